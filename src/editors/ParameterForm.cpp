@@ -139,6 +139,13 @@ ui::Panel& ParameterForm::AddRow(int y, int height, int x, int width)
     return row;
 }
 
+std::optional<Glyph> ParameterForm::PickerKind(std::string_view name) const
+{
+    for (const auto& [button, glyph] : pickers_)
+        if (button == name) return glyph;
+    return std::nullopt;
+}
+
 void ParameterForm::AddCanvasRow(int y)
 {
     auto& row = AddRow(y);
@@ -189,6 +196,7 @@ ui::SpinEdit& ParameterForm::AddSpin(ui::Panel& row, std::string name, int x, in
 
 ui::SpeedButton& ParameterForm::AddButton(ui::Panel& row, std::string name, int x, bool visible, Glyph glyph)
 {
+    pickers_.emplace_back(name, glyph);
     auto& button = row.Add<ui::SpeedButton>(std::move(name));
     button.SetBounds(x, 18, 26, 24);
     button.SetVisible(visible);

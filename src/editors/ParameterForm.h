@@ -18,8 +18,11 @@
 #include "ui/Panel.h"
 #include "ui/SpinEdit.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ix::ui {
 class Button;
@@ -69,6 +72,10 @@ public:
     // editors may replace it.
     std::string openFilter;
 
+    // What the picker button `name` does (its picture says the same), or nothing for a
+    // name that is no picker of this class.
+    std::optional<Glyph> PickerKind(std::string_view name) const;
+
 protected:
     // A borderless field row at (x, y) of the form with its decorative caption band.
     ui::Panel& AddRow(int y, int height = kRowHeight, int x = kRowLeft, int width = kRowWidth);
@@ -94,6 +101,7 @@ private:
     void BuildStrip(int height);
     void BuildBottom(int top, FrameNames names, const BottomLayout& layout);
     int rowCount_ = 0;
+    std::vector<std::pair<std::string, Glyph>> pickers_;
 };
 
 }  // namespace ix::editors
