@@ -57,7 +57,9 @@ std::string_view DialogClassName(DialogClass dialog) { return kClasses[static_ca
 
 std::unique_ptr<ParameterForm> MakeDialog(DialogClass dialog)
 {
-    return kClasses[static_cast<std::size_t>(dialog)].make();
+    std::unique_ptr<ParameterForm> form = kClasses[static_cast<std::size_t>(dialog)].make();
+    form->FinishLayout();
+    return form;
 }
 
 }  // namespace ix::editors

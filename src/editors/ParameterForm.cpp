@@ -73,6 +73,7 @@ void ParameterForm::BuildStrip(int height)
 void ParameterForm::BuildBottom(int top, FrameNames names, const BottomLayout& layout)
 {
     auto& panel = Add<ui::Panel>(std::string(names.panel));
+    bottom_ = &panel;
     panel.SetBevelOuter(ui::Bevel::None);
     panel.SetBounds(layout.left, top, layout.width, layout.height);
 
@@ -137,6 +138,11 @@ ui::Panel& ParameterForm::AddRow(int y, int height, int x, int width)
     AddLine(row, 0, 0, 2, height);
     AddLine(row, 2, 22, width - 2, 1);
     return row;
+}
+
+void ParameterForm::FinishLayout()
+{
+    if (bottom_ != nullptr) bottom_->BringToFront();
 }
 
 std::optional<Glyph> ParameterForm::PickerKind(std::string_view name) const

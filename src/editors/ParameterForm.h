@@ -72,6 +72,10 @@ public:
     // editors may replace it.
     std::string openFilter;
 
+    // Called once the class has built its rows: the bottom panel goes after them, so that
+    // Tab reaches the fields first and OK and Cancel last.
+    void FinishLayout();
+
     // What the picker button `name` does (its picture says the same), or nothing for a
     // name that is no picker of this class.
     std::optional<Glyph> PickerKind(std::string_view name) const;
@@ -101,6 +105,7 @@ private:
     void BuildStrip(int height);
     void BuildBottom(int top, FrameNames names, const BottomLayout& layout);
     int rowCount_ = 0;
+    ui::Panel* bottom_ = nullptr;
     std::vector<std::pair<std::string, Glyph>> pickers_;
 };
 

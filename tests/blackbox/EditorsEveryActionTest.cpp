@@ -475,3 +475,64 @@ TEST_F(EditorsOfEveryAction, PickerButtonsCarryPicturesThatTellThemApart)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the keyboard -------------------------------------------------------------------------
+
+TEST_F(EditorsOfEveryAction, TabWalksTheFieldsInRowOrderThenTheButtons)
+{
+    Params params({"R", "0,0,0", "Dash", "4"});
+    std::vector<std::string> forward, backward;
+    EXPECT_FALSE(EditWith(25, params, [&](ixh_form f) {
+        EXPECT_EQ(Get(f, "", "focus"), "");
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(ixh_form_key(f, IXH_KEY_TAB), 1);
+            forward.push_back(Get(f, "", "focus"));
+        }
+        for (int i = 0; i < 2; ++i) {
+            ixh_form_key(f, IXH_KEY_BACKTAB);
+            backward.push_back(Get(f, "", "focus"));
+        }
+        return IXH_MODAL_CANCEL;
+    }));
+    EXPECT_EQ(forward, (std::vector<std::string>{"LEdit1", "LEdit2", "ComboBox1", "se2", "ButtonOK50",
+                                                 "ButtonCancel50", "LEdit1"}));
+    EXPECT_EQ(backward, (std::vector<std::string>{"ButtonCancel50", "ButtonOK50"}));
+}
+
+TEST_F(EditorsOfEveryAction, ArrowsStepTheFocusedSpinEditWithinItsRangeAndEnterConfirms)
+{
+    Params params({"R", "99", "1"});
+    EXPECT_TRUE(EditWith(30, params, [&](ixh_form f) {
+        ixh_form_key(f, IXH_KEY_TAB);  // LEdit1
+        ixh_form_key(f, IXH_KEY_TAB);  // SpinEdit1
+        EXPECT_EQ(Get(f, "", "focus"), "SpinEdit1");
+        ixh_form_key(f, IXH_KEY_UP);
+        ixh_form_key(f, IXH_KEY_UP);
+        EXPECT_EQ(Get(f, "SpinEdit1", "value"), "100");  // the maximum holds
+        ixh_form_key(f, IXH_KEY_TAB);                    // SpinEdit2 at its minimum 1
+        EXPECT_EQ(ixh_form_key(f, IXH_KEY_DOWN), 1);
+        EXPECT_EQ(Get(f, "SpinEdit2", "value"), "1");
+        ixh_form_key(f, IXH_KEY_UP);
+        ixh_form_key(f, IXH_KEY_ENTER);  // the default button: OK
+        return IXH_MODAL_FROM_FORM;
+    }));
+    EXPECT_EQ(params[1], "100");
+    EXPECT_EQ(params[2], "2");
+}
+
+TEST_F(EditorsOfEveryAction, EnterOnTheFocusedCancelButtonCancels)
+{
+    Params params({"R"});
+    EXPECT_FALSE(EditWith(1, params, [&](ixh_form f) {
+        ixh_form_set(f, "LEdit1", "text", "Other");
+        ixh_form_key(f, IXH_KEY_BACKTAB);
+        EXPECT_EQ(Get(f, "", "focus"), "ButtonCancel50");
+        ixh_form_key(f, IXH_KEY_ENTER);
+        return IXH_MODAL_FROM_FORM;
+    }));
+    EXPECT_EQ(params[0], "R");
+}
+
+}  // namespace
