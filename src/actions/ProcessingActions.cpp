@@ -2,9 +2,14 @@
 
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
+#include "gfx/GfxError.h"
 #include "gfx/Resample.h"
+#include "gfx/codecs/FileSystem.h"
+#include "gfx/codecs/PictureFile.h"
+#include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
+#include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/HiddenText.h"
@@ -12,6 +17,8 @@
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/Reflection.h"
 #include "gfx/ops/RemoveNoise.h"
+#include "gfx/ops/Rotate.h"
+#include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/TeaCipher.h"
@@ -19,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace ix::actions {
@@ -65,6 +73,13 @@ double ReadFloat(std::string_view text)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) throw ReadingError("not a number");
     return value;
+}
+
+// A tenth of a side, rounded to the nearest integer with halves going to the even one.
+int TenthRoundedEven(int side)
+{
+    const int q = side / 10, r = side % 10;
+    return q + (r > 5 || (r == 5 && q % 2 != 0) ? 1 : 0);
 }
 
 } // namespace
@@ -149,6 +164,30 @@ bool ExecProcAddShadow(const ActionParams& p)
     });
 }
 
+bool ExecProcTextRotate(const ActionParams& p)
+{
+    return RunOnCanvas(p, [&](TPicture& c) {
+        gfx::ImageView& view = c.MainView();
+        view.Fit();
+        gfx::Picture& picture = Current(c);
+        const int w = picture.Width(), h = picture.Height();
+        const int mx = TenthRoundedEven(w), my = TenthRoundedEven(h);
+        // The skew is measured on the middle of the page: scanner borders, punched holes
+        // and page edges near the rim would mislead it.
+        view.SetSelectionBase(gfx::SelectionBase::Bitmap);
+        view.Select(gfx::Rect{mx, my, w - mx, h - my});
+        const gfx::Picture kept = picture;
+        const gfx::Picture middle = gfx::CropSel(kept, gfx::CurrentLayerArea(view), view.BackgroundColor());
+        const double angle = gfx::SkewAngle(middle, 20.0, 0.1);
+        picture = kept;
+        gfx::RotateAndCrop(picture, angle, true);
+        view.Update();
+        view.Fit();
+        c.RefreshView();
+        boundary::SetHostVariable(Param(p, 1), FloatText(angle));
+    });
+}
+
 bool ExecCanvasEdgeDetect(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
@@ -193,6 +232,42 @@ bool ExecCanvasWriteHiddenText(const ActionParams& p)
 bool ExecCanvasReadHiddenText(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) { boundary::SetHostVariable(Param(p, 1), gfx::ReadHiddenText(Current(c))); });
+}
+
+bool ExecCanvasSetMask(const ActionParams& p)
+{
+    return RunOnCanvas(p, [&](TPicture& c) {
+        const std::string_view file = Param(p, 3);
+        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
+        gfx::ImageView& view = c.MainView();
+        const gfx::Size size = Current(c).GetSize();
+        if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
+        // The mask is prepared in a view of its own that is never shown; it goes when the
+        // action ends, whichever way it ends.
+        gfx::ImageView temporary;
+        std::optional<gfx::Picture> loaded = gfx::codecs::LoadPictureFile(file);
+        if (!loaded || loaded->IsEmpty()) throw gfx::GfxError("not a picture");
+        gfx::Picture& mask = temporary.CurrentLayer().picture;
+        mask = std::move(*loaded);
+        // Every later step reads three colour bytes per pixel.
+        mask.ConvertTo(gfx::PixelFormat::Bgr24);
+        const int angle = ReadIntegerOr(Param(p, 1), 0);
+        if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
+        if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
+        gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
+        if (mask.GetPixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
+        mask.RemoveAlpha();
+
+        gfx::LayerStack& layers = view.Layers();
+        layers.Add();
+        layers.Current().picture = std::move(mask);
+        c.RefreshView();
+        gfx::AlphaFromRed(layers.Current().picture);
+        layers.Merge(layers.Count() - 2, layers.Count() - 1);
+        gfx::FlattenAlpha(layers.Current().picture, view.BackgroundColor());
+        view.Update();
+        c.RefreshView();
+    });
 }
 
 bool ExecCanvasResample(const ActionParams& p)
