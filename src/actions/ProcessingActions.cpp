@@ -7,7 +7,6 @@
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/AlphaChannel.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"
@@ -15,13 +14,15 @@
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
-#include "gfx/ops/Reflection.h"
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Rotate.h"
+#include "gfx/ops/SelectedColorCount.h"
+#include "gfx/ops/SelectedReflection.h"
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/TeaCipher.h"
+#include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,15 +38,9 @@ namespace {
 
 gfx::Picture& Current(TPicture& c) { return c.SurfacePicture(); }
 
-// The area a selection-aware operation works on: the selection's bounding rectangle
-// while there is a selection, else the whole picture.
-gfx::Rect WorkArea(TPicture& c)
-{
-    const gfx::ImageView& view = c.MainView();
-    if (!view.HasSelection()) return Current(c).Bounds();
-    const gfx::SelectionBounds b = view.SelectedBounds();
-    return gfx::Rect{b.x1, b.y1, b.x2 + 1, b.y2 + 1};
-}
+// The part of the current layer's picture a selection-aware operation works on: the
+// selection as it lies over that layer, or the whole picture.
+gfx::SelectedArea Area(TPicture& c) { return gfx::CurrentLayerArea(c.MainView()); }
 
 std::string Lower(std::string_view text)
 {
@@ -89,7 +84,9 @@ bool ExecProcRemovePixel(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const int groupSize = ReadInteger(Param(p, 2));
         const int colour = ReadInteger(Param(p, 1));
-        gfx::RemoveIsolatedPixels(Current(c), colour, groupSize, WorkArea(c));
+        gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
+            gfx::RemoveIsolatedPixels(picture, colour, groupSize, rect);
+        });
         c.RefreshView();
     });
 }
@@ -99,7 +96,10 @@ bool ExecProcRemoveNoise(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string word = Lower(Param(p, 1));
         if (word != "true" && word != "false") return;
-        gfx::RemoveNoise(Current(c), ReadIntegerOr(Param(p, 2), 1), word == "true", WorkArea(c));
+        const int passes = ReadIntegerOr(Param(p, 2), 1);
+        gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
+            gfx::RemoveNoise(picture, passes, word == "true", rect);
+        });
         c.RefreshView();
     });
 }
@@ -138,7 +138,8 @@ bool ExecProcReflection(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view text = Param(p, 1);
         if (text.empty() || ReadIntegerOr(text, 0) < 0 || ReadIntegerOr(text, 200) > 200) return;
-        gfx::Reflection(Current(c), ReadInteger(text), 200);
+        gfx::SelectedReflection(Current(c), Area(c), ReadInteger(text), 200);
+        c.MainView().Update();
         c.RefreshView();
     });
 }
@@ -200,7 +201,7 @@ bool ExecCanvasEdgePen(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::Sobel(Current(c));
-        gfx::Negative(Current(c), WorkArea(c));
+        gfx::Negative(Current(c), Area(c));
         c.RefreshView();
     });
 }
@@ -208,7 +209,7 @@ bool ExecCanvasEdgePen(const ActionParams& p)
 bool ExecCanvasGetNumColor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const int count = gfx::CountColors(Current(c), WorkArea(c));
+        const int count = gfx::CountSelectedColors(Current(c), Area(c));
         boundary::SetHostVariable(Param(p, 1), IntegerText(count));
     });
 }
