@@ -127,6 +127,8 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
 {
     GestureState& gesture = TheGestureState();
     if (tool == "PEN" || tool == "BRUSH" || tool == "ERASER") {
+        // The eraser's grey and the alpha it leaves need a colour picture.
+        if (tool == "ERASER") ToColourPicture(MainView());
         gfx::Painter painter = surface_.PainterOn(SurfacePicture());
         painter.MoveTo(at);
         painter.LineTo(at);
@@ -143,7 +145,8 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
         RefreshFigure(at, at);
     } else if (tool == "GET_COLOR_PIXEL") {
         const std::string variable = Setting(State::PixelGetColor);
-        if (variable.empty()) return;
+        // A press beside the picture has no colour to pick: nothing is written or run.
+        if (variable.empty() || !SurfacePicture().Bounds().Contains(at)) return;
         const std::string sub = Setting(State::SubPipette);
         const gfx::Color picked = surface_.PainterOn(SurfacePicture()).Pixel(at);
         boundary::SetHostVariable(variable, actions::ColorText(picked));
