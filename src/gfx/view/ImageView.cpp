@@ -174,9 +174,31 @@ Point ImageView::PictureToScreen(Point picture) const
     return {ClampToInt(o.x + std::floor(picture.x * f)), ClampToInt(o.y + std::floor(picture.y * f))};
 }
 
+PointF ImageView::ScreenToPictureF(Point client) const
+{
+    const Point o = Origin();
+    const double f = Factor();
+    return {(client.x + 0.5 - o.x) / f, (client.y + 0.5 - o.y) / f};
+}
+
+Point ImageView::PictureToScreenF(PointF picture) const
+{
+    const Point o = Origin();
+    const double f = Factor();
+    return {ClampToInt(std::floor(o.x + picture.x * f)), ClampToInt(std::floor(o.y + picture.y * f))};
+}
+
 Point ImageView::LayerScreenToPicture(int layer, Point client) const
 {
     const Layer& l = layers_.At(layer);
+    if (l.rotation != 0.0) {
+        const PointF local = ToLayerLocal(l, ScreenToPictureF(client));
+        const auto axis = [](double v, int shown, int own) {
+            if (shown == 0) return 0;
+            return ClampToInt(std::floor(v * own / shown));
+        };
+        return {axis(local.x, l.ShownWidth(), l.picture.Width()), axis(local.y, l.ShownHeight(), l.picture.Height())};
+    }
     const double f = Factor();
     const auto axis = [&](int c, int pos, int shown, int own, bool horizontal) {
         const int offset = ClampToInt(std::trunc(pos * f));

@@ -16,6 +16,7 @@
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "gfx/LayerStack.h"
+#include "gfx/LayerTurn.h"
 #include "gfx/Picture.h"
 #include "gfx/Surface.h"
 #include "gfx/view/BackgroundStyle.h"
@@ -98,7 +99,9 @@ public:
     // A layer's own conversion: the layer's on-screen offset (its position × zoom,
     // truncated) is taken off, the result goes through the view's conversion and is scaled
     // by picture size over display size (a display size of 0 counts as the picture's),
-    // truncated; 0 when both sizes are 0. Throws GfxError for an index naming no layer.
+    // truncated; 0 when both sizes are 0. A turned layer is turned back around its centre
+    // first, so the result is the layer pixel shown under the pointer. Throws GfxError for
+    // an index naming no layer.
     Point LayerScreenToPicture(int layer, Point client) const;
 
     // ---- look
@@ -157,7 +160,7 @@ public:
     ViewGesture Gesture() const { return band_.kind; }
     const RubberBand& Band() const { return band_; }
     // Grip rectangles of a layer on the client, in the order top-left, top, top-right,
-    // right, bottom-right, bottom, bottom-left, left.
+    // right, bottom-right, bottom, bottom-left, left; on the turned frame of a turned layer.
     std::vector<Rect> LayerGripRects(int layer) const;
     // Client rectangle of the layer as shown (its position and display size).
     Rect LayerScreenRect(int layer) const;
@@ -195,6 +198,9 @@ private:
     void OverlayChanged();
     Point BandPoint(Point client) const;
     int HitLayer(Point client) const;
+    bool LayerCovers(int layer, Point client) const; // the layer as shown, turned or not
+    PointF ScreenToPictureF(Point client) const;     // the client pixel's centre in picture pixels
+    Point PictureToScreenF(PointF picture) const;
     int HitGrip(int layer, Point client) const;
     void FinishBand(bool close);
     void MoveLayerGesture(Point client);

@@ -3,6 +3,7 @@
 // button's release ends one, except a polygon, which lives across clicks until closed.
 #include "gfx/view/ImageView.h"
 
+#include "gfx/LayerTurn.h"
 #include "gfx/view/ViewRenderer.h"
 
 #include <algorithm>
@@ -47,19 +48,33 @@ std::vector<Rect> ImageView::LayerGripRects(int layer) const
     const int s = GripSide(grips_);
     const int mx = Middle(r.left, r.right);
     const int my = Middle(r.top, r.bottom);
-    const Point centres[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
-                              {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    Point centres[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
+                        {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    const Layer& l = layers_.At(layer);
+    if (l.rotation != 0.0) {
+        // The grips sit on the turned frame: the same points of the layer, turned with it.
+        const double w = l.ShownWidth(), h = l.ShownHeight();
+        const PointF local[8] = {{0, 0}, {w / 2, 0}, {w, 0}, {w, h / 2}, {w, h}, {w / 2, h}, {0, h}, {0, h / 2}};
+        for (int i = 0; i < 8; ++i) centres[i] = PictureToScreenF(FromLayerLocal(l, local[i]));
+    }
     std::vector<Rect> grips;
     for (Point c : centres) grips.push_back(Rect::FromSize({c.x - s / 2, c.y - s / 2}, {s, s}));
     return grips;
 }
 
+bool ImageView::LayerCovers(int layer, Point client) const
+{
+    const Layer& l = layers_.At(layer);
+    if (l.rotation == 0.0) return LayerScreenRect(layer).Contains(client);
+    // The pixel's centre, turned back into the layer.
+    const PointF local = ToLayerLocal(l, ScreenToPictureF(client));
+    return local.x >= 0 && local.y >= 0 && local.x < l.ShownWidth() && local.y < l.ShownHeight();
+}
+
 int ImageView::HitLayer(Point client) const
 {
-    for (int i = layers_.Count() - 1; i >= 0; --i) {
-        const Layer& l = layers_.At(i);
-        if (l.visible && LayerScreenRect(i).Contains(client)) return i;
-    }
+    for (int i = layers_.Count() - 1; i >= 0; --i)
+        if (layers_.At(i).visible && LayerCovers(i, client)) return i;
     return -1;
 }
 
@@ -247,8 +262,15 @@ void ImageView::MoveLayerGesture(Point client)
 void ImageView::ResizeLayerGesture(Point client)
 {
     Layer& l = layers_.At(gestureLayer_);
-    const int dx = PictureDelta(pressClient_.x, client.x, Factor());
-    const int dy = PictureDelta(pressClient_.y, client.y, Factor());
+    int dx = PictureDelta(pressClient_.x, client.x, Factor());
+    int dy = PictureDelta(pressClient_.y, client.y, Factor());
+    if (l.rotation != 0.0) {
+        // A turned layer's edges follow the pointer along the layer's own axes.
+        const double t = l.rotation * std::numbers::pi / 180.0;
+        const double ux = dx * std::cos(t) - dy * std::sin(t), uy = dx * std::sin(t) + dy * std::cos(t);
+        dx = static_cast<int>(std::lround(ux));
+        dy = static_cast<int>(std::lround(uy));
+    }
     Rect r = pressRect_;
     // Grips 0..7 clockwise from the top-left corner; which edges each one drags.
     const bool left = gestureGrip_ == 0 || gestureGrip_ == 6 || gestureGrip_ == 7;
