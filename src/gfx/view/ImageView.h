@@ -23,6 +23,7 @@
 #include "gfx/view/GripStyle.h"
 #include "gfx/view/MagicWand.h"
 #include "gfx/view/MouseInteract.h"
+#include "gfx/view/ScrollBars.h"
 #include "gfx/view/Selection.h"
 
 #include <functional>
@@ -66,7 +67,8 @@ public:
     const Picture& BackgroundPicture() const { return layers_.At(0).picture; }
     // Layer pixels changed (all of them, or the part `rect` of one layer's picture).
     void InvalidateLayers();
-    void InvalidatePictureRect(int layer, const Rect& rect);
+    // `now` asks for the repaint at once (the view's "refresh" of what a tool changed).
+    void InvalidatePictureRect(int layer, const Rect& rect, bool now = false);
     // Layers whose picture is narrower and lower than this are not painted (default 2).
     int MinLayerSize() const { return minLayerSize_; }
     void SetMinLayerSize(int size);
@@ -81,6 +83,10 @@ public:
     int ViewY() const { return viewY_; }
     void SetViewXY(int x, int y); // clamped to the scroll range
     Size ScrollRange() const;     // largest ViewX and ViewY
+    // The view's own scroll bars, shown while the picture exceeds the client, and the
+    // part of the client left for the picture.
+    ScrollBarLayout ScrollBars() const;
+    Size Viewport() const { return ScrollBars().viewport; }
     bool Centered() const { return centered_; }
     void SetCentered(bool on);
     bool AutoFit() const { return autoFit_; }
@@ -157,6 +163,13 @@ public:
     bool MouseMove(Point client);
     bool MouseUp(MouseButton button, Point client);
     bool DoubleClick(MouseButton button, Point client);
+    // The wheel: one notch is 120. Plain it scrolls vertically, with Shift horizontally,
+    // with Ctrl it zooms about the pointer (a notch is a factor of 1.25).
+    bool MouseWheel(Point client, int delta, bool shift, bool ctrl);
+    // A press on a scroll bar (or their corner) belongs to the bar; a thumb being dragged
+    // takes the moves and the release. Whoever shows the view gives such input to no one else.
+    bool OnScrollBar(Point client) const;
+    bool DraggingThumb() const { return thumbAxis_ != 0; }
     ViewGesture Gesture() const { return band_.kind; }
     const RubberBand& Band() const { return band_; }
     // Grip rectangles of a layer on the client, in the order top-left, top, top-right,
@@ -172,7 +185,7 @@ public:
     using ViewChangeHandler = std::function<void()>;
     void SetViewChangeHandler(ViewChangeHandler handler) { onViewChange_ = std::move(handler); }
     void Invalidate();                  // the whole client, nothing recomposed
-    void InvalidateRect(const Rect& client);
+    void InvalidateRect(const Rect& client, bool now = false);
     void Refresh();                     // invalidate everything and repaint now
     // The client area waiting to be painted since the last TakeDirtyRect.
     Rect DirtyRect() const { return dirty_; }
@@ -206,6 +219,8 @@ private:
     void MoveLayerGesture(Point client);
     void ResizeLayerGesture(Point client);
     void RotateLayerGesture(Point client);
+    bool ScrollBarDown(Point client);
+    void ThumbDrag(Point client);
 
     LayerStack layers_;
     Size client_;
@@ -244,6 +259,10 @@ private:
     Point pressClient_;
     Rect pressRect_;
     double pressRotation_ = 0.0;
+    // Thumb drags: 0 none, 1 horizontal, 2 vertical; the press point and scroll position.
+    int thumbAxis_ = 0;
+    Point thumbPress_;
+    Point thumbFrom_;
 
     RepaintHandler onRepaint_;
     ViewChangeHandler onViewChange_;

@@ -17,6 +17,10 @@ namespace {
 
 // How near (in client pixels) a click must land to the polygon's first corner to close it.
 constexpr int kCloseDistance = 4;
+// A wheel notch scrolls this many client pixels; Ctrl + wheel zooms within these bounds.
+constexpr double kWheelStep = 48.0;
+constexpr double kWheelZoomMin = 1.0;
+constexpr double kWheelZoomMax = 6400.0;
 
 int GripSide(const GripStyle& g) { return std::clamp(g.size, 1, 64); }
 
@@ -101,8 +105,74 @@ void ImageView::SetMouseInteract(MouseInteract set)
     OverlayChanged();
 }
 
+bool ImageView::OnScrollBar(Point client) const
+{
+    const ScrollBarLayout bars = ScrollBars();
+    return bars.hTrack.Contains(client) || bars.vTrack.Contains(client) || bars.corner.Contains(client);
+}
+
+bool ImageView::ScrollBarDown(Point client)
+{
+    const ScrollBarLayout bars = ScrollBars();
+    if (bars.corner.Contains(client)) return true;
+    const Size v = bars.viewport;
+    if (bars.hTrack.Contains(client)) {
+        if (bars.hThumb.Contains(client)) {
+            thumbAxis_ = 1;
+        } else {
+            // A press on the track beside the thumb moves one viewport toward it.
+            SetViewXY(viewX_ + (client.x < bars.hThumb.left ? -v.width : v.width), viewY_);
+        }
+    } else if (bars.vTrack.Contains(client)) {
+        if (bars.vThumb.Contains(client)) {
+            thumbAxis_ = 2;
+        } else {
+            SetViewXY(viewX_, viewY_ + (client.y < bars.vThumb.top ? -v.height : v.height));
+        }
+    } else {
+        return false;
+    }
+    thumbPress_ = client;
+    thumbFrom_ = {viewX_, viewY_};
+    return true;
+}
+
+void ImageView::ThumbDrag(Point client)
+{
+    // The scroll position at the press, turned into the thumb's offset, moves with the pointer.
+    const ScrollBarLayout bars = LayOutScrollBars(client_, PictureExtent(), thumbFrom_);
+    const Size range = ScrollRange();
+    if (thumbAxis_ == 1) {
+        const int offset = bars.hThumb.left + client.x - thumbPress_.x;
+        SetViewXY(ScrollForThumb(bars.hTrack.Width(), bars.hThumb.Width(), range.width, offset), viewY_);
+    } else {
+        const int offset = bars.vThumb.top + client.y - thumbPress_.y;
+        SetViewXY(viewX_, ScrollForThumb(bars.vTrack.Height(), bars.vThumb.Height(), range.height, offset));
+    }
+}
+
+bool ImageView::MouseWheel(Point client, int delta, bool shift, bool ctrl)
+{
+    if (delta == 0) return false;
+    const double notches = delta / 120.0;
+    if (ctrl) {
+        const double zoom = std::clamp(zoom_ * std::pow(1.25, notches), kWheelZoomMin, kWheelZoomMax);
+        if (zoom == zoom_) return false;
+        ZoomAt(zoom, client);
+        return true;
+    }
+    const int step = static_cast<int>(std::lround(-notches * kWheelStep));
+    if (shift)
+        SetViewXY(viewX_ + step, viewY_);
+    else
+        SetViewXY(viewX_, viewY_ + step);
+    return true;
+}
+
 bool ImageView::MouseDown(MouseButton button, Point client)
 {
+    thumbAxis_ = 0;
+    if (OnScrollBar(client)) return button == MouseButton::Left ? ScrollBarDown(client) : true;
     if (interact_ == miNone || button != MouseButton::Left) return false;
     const Point p = BandPoint(client);
 
@@ -168,6 +238,10 @@ bool ImageView::MouseDown(MouseButton button, Point client)
 
 bool ImageView::MouseMove(Point client)
 {
+    if (thumbAxis_ != 0) {
+        ThumbDrag(client);
+        return true;
+    }
     switch (band_.kind) {
     case ViewGesture::None:
         return false;
@@ -198,6 +272,11 @@ bool ImageView::MouseMove(Point client)
 
 bool ImageView::MouseUp(MouseButton, Point client)
 {
+    if (thumbAxis_ != 0) {
+        ThumbDrag(client);
+        thumbAxis_ = 0;
+        return true;
+    }
     switch (band_.kind) {
     case ViewGesture::None:
         return false;
