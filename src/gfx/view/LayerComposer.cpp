@@ -2,6 +2,7 @@
 
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
+#include "gfx/LayerTurn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,27 +37,9 @@ void StoreOpaque(std::uint32_t* out, const Bgr* c, int n)
         out[i] = 0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 | c[i].b;
 }
 
-// A Bgr24 picture row or a 1-bit row read as Bgr.
-Bgr PixelAt(const Picture& p, int x, int y)
-{
-    if (p.Format() == PixelFormat::Bgr24) return p.BgrRow(y)[x];
-    return p.GetPixel({x, y}).ToBgr();
-}
-
 } // namespace
 
-Rect LayerComposer::LayerRegion(const Layer& layer)
-{
-    const Rect shown = layer.ShownRect();
-    if (layer.rotation == 0.0 || shown.IsEmpty()) return shown;
-    const double t = layer.rotation * std::numbers::pi / 180.0;
-    const double c = std::abs(std::cos(t)), s = std::abs(std::sin(t));
-    const double w = shown.Width(), h = shown.Height();
-    const double bw = w * c + h * s, bh = w * s + h * c;
-    const double cx = shown.left + w / 2, cy = shown.top + h / 2;
-    return {static_cast<int>(std::floor(cx - bw / 2)), static_cast<int>(std::floor(cy - bh / 2)),
-            static_cast<int>(std::ceil(cx + bw / 2)), static_cast<int>(std::ceil(cy + bh / 2))};
-}
+Rect LayerComposer::LayerRegion(const Layer& layer) { return TurnedRegion(layer); }
 
 LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize)
 {
@@ -242,35 +225,9 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
     }
 }
 
-void LayerComposer::TurnLayer(const Layer& layer, const Signature& sig, const Rect& part, Picture& out)
+void LayerComposer::TurnLayer(const Layer& layer, const Signature&, const Rect& part, Picture& out)
 {
-    if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
-    out.EnsureAlpha(0);
-    const Picture& pic = layer.picture;
-    const double t = layer.rotation * std::numbers::pi / 180.0;
-    const double ct = std::cos(t), st = std::sin(t);
-    const double w = sig.displayWidth, h = sig.displayHeight;
-    const double cx = layer.posX + w / 2, cy = layer.posY + h / 2;
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        const double yy = y + 0.5 - cy;
-        for (int x = part.left; x < part.right; ++x) {
-            const double xx = x + 0.5 - cx;
-            // Undo the counter-clockwise turn (the y axis points down).
-            const double lx = xx * ct - yy * st + w / 2;
-            const double ly = xx * st + yy * ct + h / 2;
-            const std::size_t i = static_cast<std::size_t>(x - part.left);
-            if (lx < 0 || ly < 0 || lx >= w || ly >= h) {
-                alpha[i] = 0;
-                continue;
-            }
-            const int px = std::min(pic.Width() - 1, static_cast<int>(lx * pic.Width() / w));
-            const int py = std::min(pic.Height() - 1, static_cast<int>(ly * pic.Height() / h));
-            row[i] = PixelAt(pic, px, py);
-            alpha[i] = pic.GetAlpha({px, py});
-        }
-    }
+    gfx::TurnLayer(layer, part, out);
 }
 
 } // namespace ix::gfx
