@@ -1,8 +1,10 @@
 # Shared set-up for tools/test, tools/demo and tools/bench: packages, wine prefix, Xvfb.
 # Source it; it defines functions only.
 
+# What the build and the tests need; tools/bench installs the benchmark's own packages
+# (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config googletest libgtest-dev libgmock-dev
-  libbenchmark-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev
+  libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev
   fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3)
 
 ix_as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
