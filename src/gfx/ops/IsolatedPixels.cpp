@@ -2,48 +2,91 @@
 
 #include "gfx/ops/BitPlane.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
 
+namespace {
+
+// A horizontal run of foreground pixels [x0, x1) of one row and its group.
+struct Run {
+    int x0 = 0;
+    int x1 = 0;
+    std::uint32_t group = 0;
+};
+
+// Groups of runs joined by union-find; each root knows its pixel count.
+class Groups {
+public:
+    std::uint32_t Add(std::int64_t pixels)
+    {
+        parent_.push_back(static_cast<std::uint32_t>(parent_.size()));
+        size_.push_back(pixels);
+        return parent_.back();
+    }
+    std::uint32_t Find(std::uint32_t g)
+    {
+        while (parent_[g] != g) {
+            parent_[g] = parent_[parent_[g]];
+            g = parent_[g];
+        }
+        return g;
+    }
+    void Join(std::uint32_t a, std::uint32_t b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b) return;
+        if (size_[a] < size_[b]) std::swap(a, b);
+        parent_[b] = a;
+        size_[a] += size_[b];
+    }
+    std::int64_t Size(std::uint32_t g) { return size_[Find(g)]; }
+
+private:
+    std::vector<std::uint32_t> parent_;
+    std::vector<std::int64_t> size_;
+};
+
+} // namespace
+
 void RemoveIsolatedPixels(Picture& picture, int foreground, int groupSize, const Rect& area)
 {
-    BitPlane plane = UnpackBits(picture);
+    const bool white = foreground != 0;
+    BitPlane plane = UnpackBits(picture, white);
     const Rect r = area.Intersected(picture.Bounds());
     if (groupSize <= 0 || r.IsEmpty()) return;
-    const std::uint8_t fg = foreground == 0 ? 0 : 1;
-    std::vector<std::uint8_t> visited(plane.white.size());
-    std::vector<Point> stack;
-    std::vector<Point> group;
+    // The runs of every row of the area; a run joins the runs of the row above that touch
+    // it, diagonally included (8-connected).
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowStart(static_cast<std::size_t>(r.Height()) + 1, 0);
+    Groups groups;
     for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * plane.width + x;
-            if (visited[i] || plane.white[i] != fg) continue;
-            group.clear();
-            stack.assign(1, Point{x, y});
-            visited[i] = 1;
-            while (!stack.empty()) {
-                const Point p = stack.back();
-                stack.pop_back();
-                if (group.size() <= static_cast<std::size_t>(groupSize)) group.push_back(p);
-                else group.back() = p; // only the count matters once the group is too large
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const Point q{p.x + dx, p.y + dy};
-                        if (!r.Contains(q)) continue;
-                        const std::size_t j = static_cast<std::size_t>(q.y) * plane.width + q.x;
-                        if (visited[j] || plane.white[j] != fg) continue;
-                        visited[j] = 1;
-                        stack.push_back(q);
-                    }
-                }
-            }
-            if (group.size() <= static_cast<std::size_t>(groupSize)) {
-                for (const Point p : group) plane.At(p.x, p.y) = static_cast<std::uint8_t>(1 - fg);
-            }
+        const std::size_t here = runs.size();
+        std::size_t a = y > r.top ? rowStart[static_cast<std::size_t>(y - r.top) - 1] : here; // the row above's runs
+        const std::uint64_t* row = plane.Row(y);
+        for (int x = NextSet(row, r.left, r.right); x < r.right; x = NextSet(row, x, r.right)) {
+            const int end = NextClear(row, x, r.right);
+            Run run{x, end, groups.Add(end - x)};
+            // Runs above that end before this one's reach cannot touch later runs either.
+            while (a < here && runs[a].x1 < x) ++a;
+            for (std::size_t b = a; b < here && runs[b].x0 <= end; ++b) groups.Join(run.group, runs[b].group);
+            runs.push_back(run);
+            x = end;
+        }
+        rowStart[static_cast<std::size_t>(y - r.top) + 1] = runs.size();
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint64_t* row = plane.Row(y);
+        for (std::size_t i = rowStart[static_cast<std::size_t>(y - r.top)]; i < rowStart[static_cast<std::size_t>(y - r.top) + 1]; ++i) {
+            const Run& run = runs[i];
+            if (groups.Size(run.group) > groupSize) continue;
+            for (int k = run.x0 >> 6; k <= (run.x1 - 1) >> 6; ++k) row[k] &= ~SpanMask(k, run.x0, run.x1);
         }
     }
-    PackBits(plane, picture);
+    PackBits(plane, picture, white, r);
 }
 
 } // namespace ix::gfx
