@@ -4,6 +4,7 @@
 // must give exactly the same pixels.
 #include "gfx/ops/Blur.h"
 #include "gfx/ops/ColorCount.h"
+#include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
@@ -188,6 +189,94 @@ void PlainIsolated(Picture& picture, int foreground, int groupSize, const Rect& 
         }
 }
 
+// Shen–Castan with whole-plane ISEF passes down strided columns and double integral
+// images for the window sums.
+void PlainIsefLine(float* data, int n, std::size_t stride, float b)
+{
+    std::vector<float> causal(static_cast<std::size_t>(n)), anti(static_cast<std::size_t>(n));
+    const float a = 1.0f - b;
+    float c = data[0];
+    for (int i = 0; i < n; ++i) causal[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
+    c = data[static_cast<std::size_t>(n - 1) * stride];
+    for (int i = n - 1; i >= 0; --i) anti[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
+    for (int i = 0; i < n; ++i) {
+        const float x = data[static_cast<std::size_t>(i) * stride];
+        data[static_cast<std::size_t>(i) * stride] = (causal[static_cast<std::size_t>(i)] + anti[static_cast<std::size_t>(i)] - a * x) / (1.0f + b);
+    }
+}
+
+void PlainEdgeDetect(Picture& picture, double smoothing, double ratio, int window, bool hysteresis)
+{
+    const int w = picture.Width(), h = picture.Height();
+    const std::size_t n = static_cast<std::size_t>(w) * h;
+    const float b = static_cast<float>(smoothing);
+    const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * w + x; };
+    std::vector<float> grey(n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Bgr p = picture.BgrRow(y)[x];
+            grey[at(x, y)] = 0.299f * p.r + 0.587f * p.g + 0.114f * p.b;
+        }
+    std::vector<float> smooth = grey;
+    for (int y = 0; y < h; ++y) PlainIsefLine(smooth.data() + at(0, y), w, 1, b);
+    for (int x = 0; x < w; ++x) PlainIsefLine(smooth.data() + x, h, static_cast<std::size_t>(w), b);
+    std::vector<std::uint8_t> positive(n);
+    for (std::size_t i = 0; i < n; ++i) positive[i] = smooth[i] - grey[i] > 0.0f;
+    const int half = window / 2;
+    std::vector<float> strength(n, -1.0f), candidates;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!positive[at(x, y)]) continue;
+            const bool crossing = (x + 1 < w && !positive[at(x + 1, y)]) || (x > 0 && !positive[at(x - 1, y)]) ||
+                                  (y + 1 < h && !positive[at(x, y + 1)]) || (y > 0 && !positive[at(x, y - 1)]);
+            if (!crossing) continue;
+            double cp = 0, sp = 0, sa = 0, ca = 0;
+            for (int qy = std::max(0, y - half); qy < std::min(h, y + half + 1); ++qy)
+                for (int qx = std::max(0, x - half); qx < std::min(w, x + half + 1); ++qx) {
+                    ca += 1;
+                    sa += grey[at(qx, qy)];
+                    if (positive[at(qx, qy)]) {
+                        cp += 1;
+                        sp += grey[at(qx, qy)];
+                    }
+                }
+            if (cp <= 0 || cp >= ca) continue;
+            const auto g = static_cast<float>(std::abs(sp / cp - (sa - sp) / (ca - cp)));
+            strength[at(x, y)] = g;
+            candidates.push_back(g);
+        }
+    std::vector<std::uint8_t> edge(n);
+    if (!candidates.empty()) {
+        const auto k = static_cast<std::size_t>(ratio * static_cast<double>(candidates.size() - 1));
+        std::nth_element(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(k), candidates.end());
+        const float high = std::max(candidates[k], 1.0f);
+        const float low = hysteresis ? high / 2 : high;
+        std::vector<Point> stack;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (strength[at(x, y)] < high || edge[at(x, y)]) continue;
+                edge[at(x, y)] = 1;
+                stack.push_back({x, y});
+                while (!stack.empty()) {
+                    const Point p = stack.back();
+                    stack.pop_back();
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const Point q{p.x + dx, p.y + dy};
+                            if (!picture.Bounds().Contains(q) || edge[at(q.x, q.y)] || strength[at(q.x, q.y)] < low) continue;
+                            edge[at(q.x, q.y)] = 1;
+                            stack.push_back(q);
+                        }
+                }
+            }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t v = edge[at(x, y)] ? 255 : 0;
+            picture.BgrRow(y)[x] = {v, v, v};
+        }
+}
+
 // ---- selections -----------------------------------------------------------------------
 
 // No selection, a rectangle, a feathered ellipse, and the ellipse seen from a moved layer.
@@ -344,6 +433,24 @@ TEST(ProcReference, IsolatedGroupsMatchAFloodOfEachGroup)
                     PlainIsolated(plain, foreground, groupSize, rect);
                     ASSERT_EQ(fast, plain) << size.width << "x" << size.height << " fg " << foreground << " size " << groupSize;
                 }
+}
+
+TEST(ProcReference, EdgeDetectionAgreesWithWholePlanePassesAndDoubleSums)
+{
+    // The window sums are float sums of rows instead of double integral images: a
+    // candidate whose strength lies within rounding of the threshold may fall either way.
+    for (const Size size : kSizes)
+        for (const bool hysteresis : {false, true})
+            for (const int window : {3, 7, 15}) {
+                Picture fast = Noisy(size, 21);
+                Picture plain = fast;
+                EdgeDetect(fast, 0.8, 0.9, window, 0.0, hysteresis);
+                PlainEdgeDetect(plain, 0.8, 0.9, window, hysteresis);
+                int differ = 0;
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) differ += fast.GetPixel({x, y}) != plain.GetPixel({x, y});
+                EXPECT_LE(differ, size.width * size.height / 1000) << size.width << "x" << size.height << " window " << window;
+            }
 }
 
 TEST(ProcReference, FeatherMatchesTwoPlainBoxPassesWithZeroBeyondTheEdges)
