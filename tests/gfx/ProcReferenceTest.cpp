@@ -11,6 +11,7 @@
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Sharpen.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/view/MagicWand.h"
 #include "gfx/view/Selection.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,44 @@ void PlainEdgeDetect(Picture& picture, double smoothing, double ratio, int windo
         }
 }
 
+// The magic wand: every close pixel, then a breadth-first flood of them from the seed,
+// then the complement flooded from the border (4-connected).
+std::vector<std::uint8_t> PlainWand(const Picture& p, Point seed, int tolerance, MagicWandMode mode)
+{
+    const int w = p.Width(), h = p.Height();
+    const Color s = p.GetPixel(seed);
+    std::vector<std::uint8_t> close(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Color c = p.GetPixel({x, y});
+            close[static_cast<std::size_t>(y) * w + x] = std::abs(c.R() - s.R()) <= tolerance &&
+                                                         std::abs(c.G() - s.G()) <= tolerance && std::abs(c.B() - s.B()) <= tolerance;
+        }
+    if (mode == MagicWandMode::Global) return close;
+    const auto flood = [&](const std::vector<std::uint8_t>& allowed, std::vector<Point> queue) {
+        std::vector<std::uint8_t> reached(allowed.size());
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const Point q = queue[i];
+            if (!p.Bounds().Contains(q)) continue;
+            const std::size_t k = static_cast<std::size_t>(q.y) * w + q.x;
+            if (reached[k] || !allowed[k]) continue;
+            reached[k] = 1;
+            for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) queue.push_back({q.x + d.x, q.y + d.y});
+        }
+        return reached;
+    };
+    std::vector<std::uint8_t> area = flood(close, {seed});
+    if (mode == MagicWandMode::Exclusive) return area;
+    std::vector<std::uint8_t> free(area.size());
+    for (std::size_t i = 0; i < area.size(); ++i) free[i] = !area[i];
+    std::vector<Point> border;
+    for (int x = 0; x < w; ++x) border.insert(border.end(), {Point{x, 0}, Point{x, h - 1}});
+    for (int y = 0; y < h; ++y) border.insert(border.end(), {Point{0, y}, Point{w - 1, y}});
+    const std::vector<std::uint8_t> outside = flood(free, border);
+    for (std::size_t i = 0; i < area.size(); ++i) area[i] = !outside[i];
+    return area;
+}
+
 // ---- selections -----------------------------------------------------------------------
 
 // No selection, a rectangle, a feathered ellipse, and the ellipse seen from a moved layer.
@@ -450,6 +489,26 @@ TEST(ProcReference, EdgeDetectionAgreesWithWholePlanePassesAndDoubleSums)
                 for (int y = 0; y < size.height; ++y)
                     for (int x = 0; x < size.width; ++x) differ += fast.GetPixel({x, y}) != plain.GetPixel({x, y});
                 EXPECT_LE(differ, size.width * size.height / 1000) << size.width << "x" << size.height << " window " << window;
+            }
+}
+
+TEST(ProcReference, MagicWandMatchesAPlainFloodInEveryMode)
+{
+    for (const Size size : kSizes)
+        for (const int tolerance : {-1, 0, 40, 300})
+            for (const MagicWandMode mode : {MagicWandMode::Exclusive, MagicWandMode::Inclusive, MagicWandMode::Global}) {
+                // Blocks of near colours with islands: holes for the inclusive mode.
+                Picture p(size);
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) {
+                        const bool island = (x % 6 == 3 && y % 5 == 2) || (x / 9 + y / 7) % 3 == 1;
+                        const auto v = static_cast<std::uint8_t>(island ? 200 : 60 + (Mix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
+                        p.BgrRow(y)[x] = {v, static_cast<std::uint8_t>(v / 2), 90};
+                    }
+                for (const Point seed : {Point{0, 0}, Point{size.width / 2, size.height / 2}}) {
+                    EXPECT_EQ(MagicWandMarks(p, seed, tolerance, mode), PlainWand(p, seed, tolerance, mode))
+                        << size.width << "x" << size.height << " tolerance " << tolerance << " mode " << static_cast<int>(mode);
+                }
             }
 }
 
