@@ -85,6 +85,58 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
               static_cast<std::uint8_t>((sr + sa / 2) / sa)};
 }
 
+// Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
+// coordinates u0 + i·du, v0 + i·dv: both conditions hold on an interval of i.
+void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_t dv, std::int64_t lastU, std::int64_t lastV,
+                  int n, int& i0, int& i1)
+{
+    const auto inside = [&](int i) {
+        const std::int64_t ui = (u0 + i * du) >> kFraction, vi = (v0 + i * dv) >> kFraction;
+        return ui >= 0 && ui < lastU && vi >= 0 && vi < lastV;
+    };
+    // A first guess from the straight lines, then exact steps to the interval's ends.
+    double lo = 0, hi = n;
+    const auto limit = [&](std::int64_t start, std::int64_t step, std::int64_t last) {
+        const double a = -static_cast<double>(start) / kOne, b = (static_cast<double>(last) * kOne - start) / kOne;
+        if (step == 0) {
+            if (a > 0 || b <= 0) hi = lo; // never inside
+            return;
+        }
+        const double s = static_cast<double>(step) / kOne;
+        const double e1 = a / s, e2 = b / s;
+        lo = std::max(lo, std::min(e1, e2));
+        hi = std::min(hi, std::max(e1, e2));
+    };
+    limit(u0, du, lastU);
+    limit(v0, dv, lastV);
+    if (!(hi > lo)) {
+        i0 = i1 = 0;
+        return;
+    }
+    int a = std::clamp(static_cast<int>(std::ceil(lo)), 0, n), b = std::clamp(static_cast<int>(std::floor(hi)), 0, n);
+    if (a >= b || !inside(a)) {
+        // The guess missed (rounding at a corner): scan for an inside pixel near it.
+        int found = -1;
+        for (int i = std::max(0, a - 2); i < std::min(n, a + 3); ++i)
+            if (inside(i)) {
+                found = i;
+                break;
+            }
+        if (found < 0) {
+            i0 = i1 = 0;
+            return;
+        }
+        a = b = found;
+    }
+    while (a > 0 && inside(a - 1)) --a;
+    while (a < n && !inside(a)) ++a;
+    b = std::max(b, a);
+    while (b > a && !inside(b - 1)) --b;
+    while (b < n && inside(b)) ++b;
+    i0 = a;
+    i1 = b;
+}
+
 void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
 {
     const double sx = pic.Width() / static_cast<double>(shown.Width());
@@ -92,38 +144,45 @@ void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, 
     const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
     const std::int64_t lastU = pic.Width() - 1, lastV = pic.Height() - 1;
     const std::size_t stride = pic.Stride();
-    const bool plain = !pic.HasAlpha();
+    const std::uint8_t* base = pic.Row(0);
+    const int n = part.Width();
     for (int y = part.top; y < part.bottom; ++y) {
         std::uint8_t* row = out.Row(y - part.top);
         std::uint8_t* alpha = out.AlphaRow(y - part.top);
         double lx = 0, ly = 0;
         turn.At(part.left, y, lx, ly);
         // Source coordinates of the pixel centre (pixel k's centre is at k + 0.5).
-        std::int64_t u = std::llround((lx * sx - 0.5) * kOne), v = std::llround((ly * sy - 0.5) * kOne);
-        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-            const std::int64_t ui = u >> kFraction, vi = v >> kFraction;
-            if (plain && static_cast<std::uint64_t>(ui) < static_cast<std::uint64_t>(lastU) &&
-                static_cast<std::uint64_t>(vi) < static_cast<std::uint64_t>(lastV)) {
-                const int fx = static_cast<int>((u >> (kFraction - 8)) & 255), fy = static_cast<int>((v >> (kFraction - 8)) & 255);
-                const std::uint8_t* p0 = pic.Row(static_cast<int>(vi)) + 3 * ui;
-                const std::uint8_t* p1 = p0 + stride;
-                std::uint8_t* o = row + 3 * i;
-                for (int c = 0; c < 3; ++c) {
-                    const int top = p0[c] * (256 - fx) + p0[c + 3] * fx;
-                    const int bottom = p1[c] * (256 - fx) + p1[c + 3] * fx;
-                    o[c] = static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
-                }
-                alpha[i] = 255;
-                continue;
-            }
-            if (ui < -1 || vi < -1 || ui > lastU || vi > lastV) {
-                alpha[i] = 0;
-                continue;
-            }
-            Bgr c{};
-            EdgePixel(pic, u, v, c, alpha[i]);
-            std::copy_n(&c.b, 3, row + 3 * i);
+        const std::int64_t u0 = std::llround((lx * sx - 0.5) * kOne), v0 = std::llround((ly * sy - 0.5) * kOne);
+        int i0 = 0, i1 = 0;
+        if (!pic.HasAlpha()) InteriorSpan(u0, du, v0, dv, lastU, lastV, n, i0, i1);
+        // The interior: four opaque taps, no test per pixel.
+        std::int64_t u = u0 + i0 * du, v = v0 + i0 * dv;
+        for (int i = i0; i < i1; ++i, u += du, v += dv) {
+            const int fx = static_cast<int>((u >> (kFraction - 8)) & 255), fy = static_cast<int>((v >> (kFraction - 8)) & 255);
+            const std::uint8_t* p0 = base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
+            const std::uint8_t* p1 = p0 + stride;
+            std::uint8_t* o = row + 3 * i;
+            const int w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >> 16);
         }
+        std::fill(alpha + i0, alpha + i1, std::uint8_t{255});
+        // The rest: edges that fade out, and pixels the picture does not reach.
+        const auto edges = [&](int from, int to) {
+            std::int64_t eu = u0 + from * du, ev = v0 + from * dv;
+            for (int i = from; i < to; ++i, eu += du, ev += dv) {
+                const std::int64_t ui = eu >> kFraction, vi = ev >> kFraction;
+                if (ui < -1 || vi < -1 || ui > lastU || vi > lastV) {
+                    alpha[i] = 0;
+                    continue;
+                }
+                Bgr c{};
+                EdgePixel(pic, eu, ev, c, alpha[i]);
+                std::copy_n(&c.b, 3, row + 3 * i);
+            }
+        };
+        edges(0, i0);
+        edges(i1, n);
     }
 }
 
