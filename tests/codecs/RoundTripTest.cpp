@@ -39,6 +39,8 @@ const FormatCase kFormats[] = {
     {"a.wbmp", Format::Wbmp, Alpha::None, true, 0, 0},
     {"a.ico", Format::Ico, Alpha::Full, false, 0, 0},
     {"a.jpg", Format::Jpeg, Alpha::None, false, 12, 0},
+    // The composite of a transparent document is matted with white: PsdWriterTest.
+    {"a.psd", Format::Psd, Alpha::None, false, 0, 0},
 };
 
 class RoundTrip : public ::testing::TestWithParam<FormatCase> {
