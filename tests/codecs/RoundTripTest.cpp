@@ -41,6 +41,10 @@ const FormatCase kFormats[] = {
     {"a.jpg", Format::Jpeg, Alpha::None, false, 12, 0},
     // The composite of a transparent document is matted with white: PsdWriterTest.
     {"a.psd", Format::Psd, Alpha::None, false, 0, 0},
+#ifdef IX_HAVE_OPENJPEG
+    {"a.jp2", Format::Jp2, Alpha::Full, false, 0, 0},
+    {"a.j2k", Format::J2k, Alpha::Full, false, 0, 0},
+#endif
 };
 
 class RoundTrip : public ::testing::TestWithParam<FormatCase> {
