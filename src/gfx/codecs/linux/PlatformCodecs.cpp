@@ -5,6 +5,9 @@
 #ifdef IX_HAVE_OPENJPEG
 #include "gfx/codecs/linux/Jpeg2000Codec.h"
 #endif
+#ifdef IX_HAVE_FFMPEG
+#include "gfx/codecs/linux/VideoCodec.h"
+#endif
 
 #include <vector>
 
@@ -22,6 +25,10 @@ std::span<const Codec* const> PlatformCodecs()
         static const Jpeg2000Codec jp2(true);
         static const Jpeg2000Codec j2k(false);
         list.insert(list.end(), {&jp2, &j2k});
+#endif
+#ifdef IX_HAVE_FFMPEG
+        static const VideoCodec video;
+        list.push_back(&video);
 #endif
         return list;
     }();
