@@ -71,6 +71,11 @@ IXH_API int ixh_mouse_move(ixh_window w, int x, int y);
 IXH_API int ixh_mouse_up(ixh_window w, int button, int x, int y);
 IXH_API int ixh_mouse_click(ixh_window w, int button, int x, int y);
 IXH_API int ixh_mouse_double_click(ixh_window w, int x, int y);
+/* A mouse wheel turn: delta 120 a notch, positive away from the user; keys is a
+   combination of the flags below, held during the turn. */
+#define IXH_KEY_SHIFT 1
+#define IXH_KEY_CTRL 2
+IXH_API int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys);
 /* The cursor id shown now (standard cursors are negative, 0 default). */
 IXH_API int ixh_current_cursor(void);
 

@@ -80,6 +80,7 @@ public:
     void ClientMouseDown(MouseButton b, gfx::Point p) override;
     void ClientMouseMove(gfx::Point p) override;
     void ClientMouseUp(MouseButton b, gfx::Point p) override;
+    void ClientMouseWheel(gfx::Point p, int delta, bool shift, bool ctrl) override;
     void ClientDoubleClick(gfx::Point p) override;
     std::intptr_t ClientMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void ClientBoundsChanged(const gfx::Rect& bounds) override;
@@ -91,6 +92,7 @@ protected:
     void EnabledChanged() override;
     void CaptionChanged() override;
     void RepaintRequested() override;
+    void RepaintRectRequested(const gfx::Rect& rect, bool now) override;
 
 private:
     NativeWindow& EnsureWindow();

@@ -281,6 +281,16 @@ int ixh_mouse_double_click(ixh_window w, int x, int y)
     return Guard(0, [&] { return Ws().DoubleClick(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
 }
 
+int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys)
+{
+    return Guard(0, [&] {
+        return Ws().MouseWheel(static_cast<ui::WindowHandle>(w), Clamped(x, y), delta, (keys & IXH_KEY_SHIFT) != 0,
+                               (keys & IXH_KEY_CTRL) != 0)
+                   ? 1
+                   : 0;
+    });
+}
+
 int ixh_current_cursor(void)
 {
     return Guard(0, [] { return TheHeadlessPlatform().CurrentCursor(); });
