@@ -3,12 +3,12 @@
 //
 // A page window with a host rectangle holds a canvas made by the actions, as a host makes
 // one. Each mouse move of a stroke is sent to the canvas window; when SendMessage returns,
-// the pixel under the pointer is read back from the window's device context without
-// letting any other message run: the stroke must be on screen already. The time from
-// sending the message to that read is the latency. For comparison the program also times
-// a repaint of the whole canvas, which is what each move would cost if the view were
-// invalidated whole and painted later. Figures go to standard output; the exit status is
-// 1 when a stroke was not on screen at once.
+// a pixel the move drew (where its segment starts) is read back from the window's device
+// context without letting any other message run: the stroke must be on screen already.
+// When it is not, the window is updated as the message loop would do when idle, and read
+// again. The time from sending the message to the pixel on screen is the latency. For
+// comparison the program also times a repaint of the whole canvas. Figures go to standard
+// output; the exit status is 1 when a stroke was not on screen at once.
 #include "actions/ActionRegistry.h"
 #include "boundary/HostSlots.h"
 #include "boundary/HostString.h"
@@ -81,21 +81,32 @@ struct Figures {
     }
 };
 
-// A stroke of `moves` steps across the canvas; `colour` is what must show under the
-// pointer (CLR_INVALID: a blend whose result varies, timed only).
-Figures Stroke(HWND canvas, int moves, COLORREF colour)
+// A stroke of `moves` steps across the canvas; `colour` is what must show (CLR_INVALID: a
+// blend whose result varies, timed only) where the move's segment starts (a line) or
+// under the pointer (a brush stamped there).
+Figures Stroke(HWND canvas, int moves, COLORREF colour, bool atPointer)
 {
     Figures f;
     HDC dc = GetDC(canvas);
     SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, At(40, 40));
     Pump();
+    int px = 40, py = 40;
     for (int i = 1; i <= moves; ++i) {
         const int x = 40 + i * 2, y = 40 + (i % 40) * 3;
         const double t0 = Now();
         SendMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, At(x, y));
-        const COLORREF seen = GetPixel(dc, x, y);
+        // A line does not draw its last point: the segment's start shows it.
+        const int cx = atPointer ? x : px, cy = atPointer ? y : py;
+        COLORREF seen = GetPixel(dc, cx, cy);
+        if (colour != CLR_INVALID && seen != colour) {
+            // Not there yet: what the message loop would do next when idle.
+            ++f.missed;
+            UpdateWindow(canvas);
+            seen = GetPixel(dc, cx, cy);
+        }
         f.ms.push_back(Now() - t0);
-        if (colour != CLR_INVALID && seen != colour) ++f.missed;
+        px = x;
+        py = y;
     }
     SendMessageW(canvas, WM_LBUTTONUP, 0, At(40 + moves * 2, 40));
     Pump();
@@ -142,13 +153,13 @@ int main()
     std::printf("canvas %dx%d client, picture 4000x3000\n", 800, 600);
 
     Exec(21, {"R", "255,0,0"});
-    const Figures pen = Stroke(canvas, 200, RGB(255, 0, 0));
+    const Figures pen = Stroke(canvas, 200, RGB(255, 0, 0), false);
     pen.Print("pen, move to pixels");
     Exec(38, {"R", "Circle", "20", "True", "255", "Normal", "0,0,255"});
-    const Figures brush = Stroke(canvas, 200, RGB(0, 0, 255));
+    const Figures brush = Stroke(canvas, 200, RGB(0, 0, 255), true);
     brush.Print("transparent brush, move to pixels");
     Exec(38, {"R", "Circle", "20", "True", "128", "Multiply", "0,160,0"});
-    const Figures blended = Stroke(canvas, 200, CLR_INVALID);
+    const Figures blended = Stroke(canvas, 200, CLR_INVALID, true);
     blended.Print("transparent brush (Multiply, 128)");
     WholeRepaint(canvas, 20).Print("whole canvas repaint (for comparison)");
 
