@@ -1,5 +1,7 @@
 #include "gfx/LayerTurn.h"
 
+#include "gfx/Turn.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -24,24 +26,13 @@ Turn TurnOf(const Layer& layer)
     return turn;
 }
 
-// A Bgr24 picture row or a 1-bit row read as Bgr.
-Bgr PixelAt(const Picture& p, int x, int y)
-{
-    if (p.Format() == PixelFormat::Bgr24) return p.BgrRow(y)[x];
-    return p.GetPixel({x, y}).ToBgr();
-}
-
 } // namespace
 
 Rect TurnedRegion(const Layer& layer)
 {
     const Rect shown = layer.ShownRect();
     if (layer.rotation == 0.0 || shown.IsEmpty()) return shown;
-    const Turn t = TurnOf(layer);
-    const double c = std::abs(t.c), s = std::abs(t.s);
-    const double bw = t.w * c + t.h * s, bh = t.w * s + t.h * c;
-    return {static_cast<int>(std::floor(t.cx - bw / 2)), static_cast<int>(std::floor(t.cy - bh / 2)),
-            static_cast<int>(std::ceil(t.cx + bw / 2)), static_cast<int>(std::ceil(t.cy + bh / 2))};
+    return TurnedBox(shown, layer.rotation); // the same box the turn itself covers
 }
 
 PointF ToLayerLocal(const Layer& layer, PointF picture)
@@ -61,33 +52,7 @@ PointF FromLayerLocal(const Layer& layer, PointF local)
 
 void TurnLayer(const Layer& layer, const Rect& part, Picture& out)
 {
-    if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
-    out.EnsureAlpha(0);
-    const Picture& pic = layer.picture;
-    const Turn t = TurnOf(layer);
-    if (pic.IsEmpty() || t.w <= 0 || t.h <= 0) {
-        for (int y = 0; y < out.Height(); ++y) std::fill_n(out.AlphaRow(y), out.Width(), std::uint8_t{0});
-        return;
-    }
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        const double yy = y + 0.5 - t.cy;
-        for (int x = part.left; x < part.right; ++x) {
-            const double xx = x + 0.5 - t.cx;
-            const double lx = xx * t.c - yy * t.s + t.w / 2;
-            const double ly = xx * t.s + yy * t.c + t.h / 2;
-            const std::size_t i = static_cast<std::size_t>(x - part.left);
-            if (lx < 0 || ly < 0 || lx >= t.w || ly >= t.h) {
-                alpha[i] = 0;
-                continue;
-            }
-            const int px = std::min(pic.Width() - 1, static_cast<int>(lx * pic.Width() / t.w));
-            const int py = std::min(pic.Height() - 1, static_cast<int>(ly * pic.Height() / t.h));
-            row[i] = PixelAt(pic, px, py);
-            alpha[i] = pic.GetAlpha({px, py});
-        }
-    }
+    TurnInto(layer.picture, layer.ShownRect(), layer.rotation, part, TurnFilter::Smooth, out);
 }
 
 } // namespace ix::gfx

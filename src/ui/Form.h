@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/Control.h"
+#include "ui/Keys.h"
 #include "ui/MouseRouter.h"
 #include "ui/Platform.h"
 
@@ -51,6 +52,12 @@ public:
     // Clicks the first visible, enabled default (Enter) or cancel (Esc) button, if any.
     bool PressDefaultButton();
     bool PressCancelButton();
+
+    // The control with the keyboard focus (null when none has it or it was destroyed), and
+    // what a key does to the form (Keys.h). HandleKey answers whether the key did anything.
+    Control* FocusedControl() const;
+    void SetFocusedControl(Control* c);
+    bool HandleKey(Key key);
 
     // Native window.
     bool HasWindow() const { return native_ != nullptr; }
@@ -99,6 +106,8 @@ private:
     bool fromNative_ = false;
     std::unique_ptr<NativeWindow> native_;
     MouseRouter router_{*this};
+    Control* focused_ = nullptr;
+    std::weak_ptr<const int> focusedLife_;
 };
 
 } // namespace ix::ui

@@ -2,9 +2,11 @@
 # path (wine32 or wine64), the wine prefix and Xvfb. Source it; it defines functions and
 # exports the build environment, nothing else.
 
+# What the build and the tests need; tools/bench installs the benchmark's own packages
+# (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache googletest libgtest-dev libgmock-dev
-  libbenchmark-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev
-  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3)
+  libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
+  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil)
 
 IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 

@@ -2,12 +2,10 @@
 
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
-#include "gfx/LayerTurn.h"
+#include "gfx/Turn.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
-#include <numbers>
 
 namespace ix::gfx {
 
@@ -39,9 +37,12 @@ void StoreOpaque(std::uint32_t* out, const Bgr* c, int n)
 
 } // namespace
 
-Rect LayerComposer::LayerRegion(const Layer& layer) { return TurnedRegion(layer); }
+Rect LayerComposer::LayerRegion(const Layer& layer)
+{
+    return TurnedBox(layer.ShownRect(), layer.rotation);
+}
 
-LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize)
+LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize, TurnFilter turn)
 {
     Signature s;
     s.picture = layer.picture.GetSize();
@@ -55,6 +56,7 @@ LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minL
               (layer.picture.Width() >= minLayerSize || layer.picture.Height() >= minLayerSize);
     s.blend = layer.blend;
     s.rotation = layer.rotation;
+    s.turn = layer.rotation == 0.0 ? TurnFilter::Nearest : turn;
     return s;
 }
 
@@ -93,7 +95,7 @@ void LayerComposer::Sync(const LayerStack& layers, int minLayerSize)
 {
     std::vector<Signature> now;
     now.reserve(static_cast<std::size_t>(layers.Count()));
-    for (const Layer& l : layers.Layers()) now.push_back(SignatureOf(l, minLayerSize));
+    for (const Layer& l : layers.Layers()) now.push_back(SignatureOf(l, minLayerSize, turn_));
     if (now.size() != signatures_.size() || minLayerSize != minLayerSize_) {
         everything_ = true;
     } else {
@@ -211,7 +213,7 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                 DrawLayer(target, layer, part.TopLeft(), ResampleFilter::rfNone);
                 continue;
             }
-            TurnLayer(layer, sig, part, turned);
+            TurnInto(layer.picture, layer.ShownRect(), layer.rotation, part, sig.turn, turned);
             DrawPicture(target, Rect::FromSize(part.GetSize()), turned,
                         {ResampleFilter::rfNone, layer.transparency, layer.blend});
         }
@@ -223,11 +225,6 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                 StorePremultiplied(out, target.BgrRow(y - part.top), target.AlphaRow(y - part.top), part.Width());
         }
     }
-}
-
-void LayerComposer::TurnLayer(const Layer& layer, const Signature&, const Rect& part, Picture& out)
-{
-    gfx::TurnLayer(layer, part, out);
 }
 
 } // namespace ix::gfx

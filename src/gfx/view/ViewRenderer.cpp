@@ -67,6 +67,8 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const std::vector<Re
 
 void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& dest, const Rect& clip)
 {
+    // A rotation being dragged shows the quick draft; the smooth turn follows on release.
+    composer_.SetTurnFilter(view.Gesture() == ViewGesture::RotateLayer ? TurnFilter::Nearest : TurnFilter::Smooth);
     composer_.Sync(view.Layers(), view.MinLayerSize());
     const std::vector<Rect> changed = composer_.Compose(view.Layers());
     UpdateClientCache(view, changed);
