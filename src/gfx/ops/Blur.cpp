@@ -15,9 +15,14 @@ void BoxLine(Bgr* line, int count, std::ptrdiff_t step, int r, std::vector<Bgr>&
     for (int i = 0; i < count; ++i) copy[static_cast<std::size_t>(i)] = line[i * step];
     const auto at = [&](int i) { return copy[static_cast<std::size_t>(std::clamp(i, 0, count - 1))]; };
     const int width = 2 * r + 1;
-    int sb = 0, sg = 0, sr = 0;
-    for (int i = -r; i <= r; ++i) {
-        const Bgr p = at(i);
+    // The first window, -r..r, in O(count): the repeated edges are counted, not visited,
+    // so a radius far beyond the line costs what the line costs.
+    const int inside = std::min(r, count - 1);
+    const int beyond = r - inside; // repeats of the last pixel past the end
+    const Bgr first = copy.front(), last = copy.back();
+    int sb = r * first.b + beyond * last.b, sg = r * first.g + beyond * last.g, sr = r * first.r + beyond * last.r;
+    for (int i = 0; i <= inside; ++i) {
+        const Bgr p = copy[static_cast<std::size_t>(i)];
         sb += p.b;
         sg += p.g;
         sr += p.r;

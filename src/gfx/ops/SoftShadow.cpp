@@ -1,6 +1,7 @@
 #include "gfx/ops/SoftShadow.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,57 +42,67 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     if (w64 > Picture::kMaxSide || h64 > Picture::kMaxSide) throw GfxError("soft shadow: picture too large");
     const int w = static_cast<int>(w64);
     const int h = static_cast<int>(h64);
+    const int margin = static_cast<int>(grow / 2);
+    const int r = static_cast<int>(std::lround(radius / 1.73)); // three passes: sigma ≈ radius
+    // Where the picture lands in the result, and where its shadow can fall: the shadow
+    // source (the picture moved by the offset) widened by the three box passes. Only that
+    // region is blurred; everywhere else the shadow is 0, exactly as a whole-picture blur
+    // with zero edges gives.
+    const Rect placed = Rect::FromSize({margin, margin}, picture.GetSize());
+    const Rect source = Rect::FromSize({margin + dx, margin + dy}, picture.GetSize()).Intersected(Rect::FromSize({w, h}));
+    const Rect region = source.IsEmpty() ? Rect{}
+                                         : Rect{source.left - 3 * r, source.top - 3 * r, source.right + 3 * r,
+                                                source.bottom + 3 * r}
+                                               .Intersected(Rect::FromSize({w, h}));
+    CheckWorkingMemory({BufferBytes(w, h, 4), BufferBytes(picture.Width(), picture.Height(), 4),
+                        BufferBytes(region.Width(), region.Height(), sizeof(float))},
+                       "soft shadow");
+
     Picture src = picture;
     src.ConvertTo(PixelFormat::Bgr24);
     Picture out(Size{w, h}, colour, PixelFormat::Bgr24);
     out.SetDpi(src.DpiX(), src.DpiY());
-    const int margin = static_cast<int>(grow / 2);
-    // Shadow opacity before the blur, 0..1.
-    std::vector<float> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
-    for (int y = 0; y < src.Height(); ++y) {
-        const std::int64_t sy = static_cast<std::int64_t>(y) + margin + dy;
-        if (sy < 0 || sy >= h) continue;
-        for (int x = 0; x < src.Width(); ++x) {
-            const std::int64_t sx = static_cast<std::int64_t>(x) + margin + dx;
-            if (sx < 0 || sx >= w) continue;
-            shadow[static_cast<std::size_t>(sy) * w + static_cast<std::size_t>(sx)] = src.GetAlpha({x, y}) / 255.0f;
-        }
-    }
-    const int r = static_cast<int>(std::lround(radius / 1.73)); // three passes: sigma ≈ radius
-    if (r > 0) {
+    // Shadow opacity over the region, 0..1.
+    const int rw = region.Width(), rh = region.Height();
+    std::vector<float> shadow(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh), 0.0f);
+    const auto shadowAt = [&](int x, int y) -> float& {
+        return shadow[static_cast<std::size_t>(y - region.top) * static_cast<std::size_t>(rw) + static_cast<std::size_t>(x - region.left)];
+    };
+    for (int y = source.top; y < source.bottom; ++y)
+        for (int x = source.left; x < source.right; ++x) shadowAt(x, y) = src.GetAlpha({x - margin - dx, y - margin - dy}) / 255.0f;
+    if (r > 0 && !region.IsEmpty()) {
         std::vector<float> tmp;
         for (int pass = 0; pass < 3; ++pass) {
-            for (int y = 0; y < h; ++y) BoxLine(shadow.data() + static_cast<std::size_t>(y) * w, w, 1, r, tmp);
-            for (int x = 0; x < w; ++x) BoxLine(shadow.data() + x, h, static_cast<std::size_t>(w), r, tmp);
+            for (int y = 0; y < rh; ++y) BoxLine(shadow.data() + static_cast<std::size_t>(y) * rw, rw, 1, r, tmp);
+            for (int x = 0; x < rw; ++x) BoxLine(shadow.data() + x, rh, static_cast<std::size_t>(rw), r, tmp);
         }
     }
+    // Outside the picture and the shadow region the result is transparent in the shadow
+    // colour, as made; only the pixels of the two rectangles are worked out.
     out.EnsureAlpha(0);
-    for (int y = 0; y < h; ++y) {
-        Bgr* row = out.BgrRow(y);
-        std::uint8_t* alpha = out.AlphaRow(y);
-        const int sy = y - margin;
-        for (int x = 0; x < w; ++x) {
-            const float s = shadow[static_cast<std::size_t>(y) * w + x] * static_cast<float>(intensity) / 100.0f;
-            const int sx = x - margin;
-            float a = 0.0f;
-            Bgr p{};
-            if (sy >= 0 && sy < src.Height() && sx >= 0 && sx < src.Width()) {
-                a = src.GetAlpha({sx, sy}) / 255.0f;
-                p = src.BgrRow(sy)[sx];
-            }
-            const float outA = a + s * (1.0f - a);
-            if (outA <= 0.0f) {
-                alpha[x] = 0;
-                continue;
-            }
-            const Bgr c = colour.ToBgr();
-            auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
-                return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));
-            };
-            row[x] = Bgr{mix(p.b, c.b), mix(p.g, c.g), mix(p.r, c.r)};
-            alpha[x] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+    const Bgr c = colour.ToBgr();
+    const auto mixPixel = [&](int x, int y) {
+        const float s = region.Contains({x, y}) ? shadowAt(x, y) * static_cast<float>(intensity) / 100.0f : 0.0f;
+        const int sx = x - margin, sy = y - margin;
+        float a = 0.0f;
+        Bgr p{};
+        if (sy >= 0 && sy < src.Height() && sx >= 0 && sx < src.Width()) {
+            a = src.GetAlpha({sx, sy}) / 255.0f;
+            p = src.BgrRow(sy)[sx];
         }
-    }
+        const float outA = a + s * (1.0f - a);
+        if (outA <= 0.0f) return;
+        auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
+            return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));
+        };
+        out.BgrRow(y)[x] = Bgr{mix(p.b, c.b), mix(p.g, c.g), mix(p.r, c.r)};
+        out.AlphaRow(y)[x] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
+    };
+    for (int y = region.top; y < region.bottom; ++y)
+        for (int x = region.left; x < region.right; ++x) mixPixel(x, y);
+    for (int y = placed.top; y < placed.bottom; ++y)
+        for (int x = placed.left; x < placed.right; ++x)
+            if (!region.Contains({x, y})) mixPixel(x, y);
     picture = std::move(out);
 }
 
