@@ -68,13 +68,13 @@ std::string Shorten(const std::string& text)
 class Fuzzer {
 public:
     Fuzzer(const Options& options, std::uint64_t seed, const std::string& workDir)
-        : options_(options), random_(seed), values_(options.dataDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}),
+        : options_(options), random_(seed), values_(workDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}),
           host_(random_, values_), watchdog_(std::chrono::milliseconds(options.stepLimitMs), seed), seed_(seed)
     {
         host_.nested = [this] { Step(); };
         for (const auto& [id, info] : host_.Actions()) ids_.push_back(id);
         // Files of every kind to load: the kept malformed ones and a few real pictures.
-        for (const auto& entry : std::filesystem::directory_iterator(options.dataDir + "/malformed"))
+        for (const auto& entry : std::filesystem::directory_iterator(workDir + "/malformed"))
             if (entry.path().extension() != ".py") malformed_.push_back(entry.path().string());
         std::sort(malformed_.begin(), malformed_.end());
     }
@@ -391,6 +391,17 @@ int main(int argc, char** argv)
     char pattern[] = "/tmp/ixfuzz-XXXXXX";
     const char* work = mkdtemp(pattern);
     if (work == nullptr) return 2;
+    // The actions save pictures wherever a file name points, and the dictionary's file
+    // names include the kept malformed files: the fuzzer works on copies of them, never
+    // on the source tree.
+    std::error_code copied;
+    std::filesystem::copy(options.dataDir + "/malformed", std::string(work) + "/malformed", copied);
+    if (copied) {
+        std::fprintf(stderr, "cannot copy %s/malformed: %s\n", options.dataDir.c_str(), copied.message().c_str());
+        return 2;
+    }
+    // Any text may reach an action as a file name: relative ones land in the scratch folder.
+    if (chdir(work) != 0) return 2;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < options.seeds; ++k) {
         const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(k);

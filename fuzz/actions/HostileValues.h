@@ -18,8 +18,9 @@ namespace ixfuzz {
 
 class HostileValues {
 public:
-    // `dataDir`: the tests' data folder (malformed files); `workDir`: a scratch folder
-    // the fuzzer may write pictures into.
+    // `dataDir`: a folder holding `malformed/` (a copy of the tests' malformed files, as
+    // actions may write to any name they get); `workDir`: a scratch folder the fuzzer may
+    // write pictures into.
     HostileValues(const std::string& dataDir, const std::string& workDir, std::vector<std::string> canvasNames);
 
     // A text for parameter `index` of type `type` (1 text, 5 file name, 6 variable).
