@@ -14,17 +14,20 @@ namespace ix::gfx {
 namespace {
 
 // One box pass of half-width r along a line of n values at `stride`, edges count as 0.
+// The window slides over the line only (a radius beyond the line adds nothing to visit),
+// adding and dropping values in the same order as a window sliding in from -r would.
 void BoxLine(float* data, int n, std::size_t stride, int r, std::vector<float>& tmp)
 {
     tmp.assign(static_cast<std::size_t>(n), 0.0f);
     double sum = 0;
     const int window = 2 * r + 1;
-    for (int i = -r; i < n + r; ++i) {
-        const int add = i + r;
-        if (add >= 0 && add < n) sum += data[static_cast<std::size_t>(add) * stride];
-        const int sub = i - r - 1;
-        if (sub >= 0 && sub < n) sum -= data[static_cast<std::size_t>(sub) * stride];
-        if (i >= 0 && i < n) tmp[static_cast<std::size_t>(i)] = static_cast<float>(sum / window);
+    for (int k = 0; k <= std::min(r, n - 1); ++k) sum += data[static_cast<std::size_t>(k) * stride];
+    for (int i = 0; i < n; ++i) {
+        tmp[static_cast<std::size_t>(i)] = static_cast<float>(sum / window);
+        const int add = i + r + 1;
+        if (add < n) sum += data[static_cast<std::size_t>(add) * stride];
+        const int sub = i - r;
+        if (sub >= 0) sum -= data[static_cast<std::size_t>(sub) * stride];
     }
     for (int i = 0; i < n; ++i) data[static_cast<std::size_t>(i) * stride] = tmp[static_cast<std::size_t>(i)];
 }
