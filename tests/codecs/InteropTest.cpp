@@ -3,6 +3,7 @@
 #include "CodecTestSupport.h"
 #include "PillowOracle.h"
 
+#include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
@@ -77,6 +78,29 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
         if (ch == '.' || ch == '-') ch = '_';
     return name;
 });
+
+// Every fixture cut short, or with a stretch of its bytes overwritten, is refused with
+// GfxError or decodes to some picture: nothing else escapes (the sanitizer runs check
+// memory safety on the way).
+TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
+{
+    const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
+    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
+        for (bool overwrite : {false, true}) {
+            Bytes damaged = whole;
+            if (overwrite) std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
+                                     damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
+            else damaged.resize(cut);
+            try {
+                const auto pictures = DecodePictures(damaged);
+                if (pictures) {
+                    EXPECT_FALSE(pictures->empty()) << cut;
+                }
+            } catch (const GfxError&) {
+            }
+        }
+    }
+}
 
 // Pillow cannot read a colour map of 32-bit entries; the fixture's pixels are known from
 // the way generate.py lays them out: entry (x + y) % 16 at x, y, entry i being blue

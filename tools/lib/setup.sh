@@ -3,6 +3,7 @@
 
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config googletest libgtest-dev libgmock-dev
   libbenchmark-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
+  libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools
   fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil)
 
 ix_as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
