@@ -1,4 +1,5 @@
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
@@ -199,17 +200,24 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
         return ApplyOrientation(std::move(picture), OrientationOf(t));
     }
 
-    Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, "TIFF");
-    picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
     const bool alpha = extraCount > 0 && ((photometric == PHOTOMETRIC_RGB && samples >= 4) || (grey && samples >= 2));
     const bool associated = alpha && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
-    if (alpha) picture.EnsureAlpha(255);
+    const std::uint64_t pictureBytes = BufferBytes(width, height, alpha ? 4 : 3);
+    const auto newPicture = [&] {
+        Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, "TIFF");
+        picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
+        if (alpha) picture.EnsureAlpha(255);
+        return picture;
+    };
 
-    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples.
+    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples. The
+    // line buffer counts with the picture: a header may declare thousands of samples.
     if (!tiled && bits == 8 && planar == PLANARCONFIG_CONTIG && (photometric == PHOTOMETRIC_RGB ? samples >= 3 : grey)) {
-        const std::size_t lineSize = static_cast<std::size_t>(TIFFScanlineSize(t));
-        if (lineSize != static_cast<std::size_t>(width) * samples) Fail(file, "unexpected line size");
-        std::vector<std::uint8_t> line(lineSize);
+        const std::uint64_t lineSize = static_cast<std::uint64_t>(TIFFScanlineSize64(t));
+        if (lineSize != static_cast<std::uint64_t>(width) * samples) Fail(file, "unexpected line size");
+        CheckWorkingMemory({pictureBytes, lineSize}, "TIFF");
+        Picture picture = newPicture();
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
         for (int y = 0; y < picture.Height(); ++y) {
             if (TIFFReadScanline(t, line.data(), static_cast<std::uint32_t>(y), 0) < 0) Fail(file, "read error");
             Bgr* out = picture.BgrRow(y);
@@ -239,6 +247,8 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
     // Everything else (tiles, palettes, CMYK, YCbCr, 16 bits, ...) through libtiff's RGBA
     // reader, which turns the picture upright and gives premultiplied colours for
     // associated and unassociated alpha alike: divide them back.
+    CheckWorkingMemory({pictureBytes, BufferBytes(width, height, 4)}, "TIFF");
+    Picture picture = newPicture();
     std::vector<std::uint32_t> raster(CheckedProduct(width, height, "TIFF"));
     if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) Fail(file, "read error");
     for (int y = 0; y < picture.Height(); ++y) {
