@@ -106,9 +106,9 @@ void TImageForm::RefreshFigure(gfx::Point a, gfx::Point b, std::int64_t reach)
 
 void TImageForm::RefreshView(int layer, const gfx::Rect& changed)
 {
-    // Only the changed part is composed and painted again, so that a stroke keeps up
-    // with the mouse on a large picture.
-    mainView_->InvalidatePictureRect(layer, changed);
+    // Only the changed part is composed and painted again, at once, so that a stroke
+    // keeps up with the mouse on a large picture.
+    mainView_->InvalidatePictureRect(layer, changed, true);
 }
 
 void TImageForm::ImageEnView1MouseDown(ui::MouseButton button, int X, int Y)
@@ -127,6 +127,8 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
 {
     GestureState& gesture = TheGestureState();
     if (tool == "PEN" || tool == "BRUSH" || tool == "ERASER") {
+        // The eraser's grey and the alpha it leaves need a colour picture.
+        if (tool == "ERASER") ToColourPicture(MainView());
         gfx::Painter painter = surface_.PainterOn(SurfacePicture());
         painter.MoveTo(at);
         painter.LineTo(at);
@@ -143,7 +145,8 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
         RefreshFigure(at, at);
     } else if (tool == "GET_COLOR_PIXEL") {
         const std::string variable = Setting(State::PixelGetColor);
-        if (variable.empty()) return;
+        // A press beside the picture has no colour to pick: nothing is written or run.
+        if (variable.empty() || !SurfacePicture().Bounds().Contains(at)) return;
         const std::string sub = Setting(State::SubPipette);
         const gfx::Color picked = surface_.PainterOn(SurfacePicture()).Pixel(at);
         boundary::SetHostVariable(variable, actions::ColorText(picked));

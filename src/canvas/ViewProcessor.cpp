@@ -32,6 +32,14 @@ bool Between(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo 
 
 } // namespace
 
+void ToColourPicture(gfx::ImageView& view)
+{
+    gfx::Picture& picture = view.CurrentLayer().picture;
+    if (picture.Format() == gfx::PixelFormat::Bgr24) return;
+    picture.ConvertTo(gfx::PixelFormat::Bgr24);
+    view.InvalidateLayers();
+}
+
 void FillImage(gfx::ImageView& view, gfx::Color colour)
 {
     gfx::Picture& picture = view.CurrentLayer().picture;
@@ -54,8 +62,9 @@ void FillImage(gfx::ImageView& view, gfx::Color colour)
 
 void SetTransparentColors(gfx::ImageView& view, gfx::Color lower, gfx::Color upper, int alpha)
 {
+    ToColourPicture(view);
     gfx::Picture& picture = view.CurrentLayer().picture;
-    if (picture.Format() != gfx::PixelFormat::Bgr24 || picture.IsEmpty()) return;
+    if (picture.IsEmpty()) return;
     const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
     const gfx::Bgr lo = lower.ToBgr();
     const gfx::Bgr hi = upper.ToBgr();

@@ -12,6 +12,10 @@
 
 namespace ix::canvas {
 
+// Makes the current layer's picture a 24-bit colour picture when it is black and white.
+// Operations that need colour (alpha, colours other than black and white) call it first;
+// the conversion stays in the picture, as every processor conversion does.
+void ToColourPicture(gfx::ImageView& view);
 // Every (selected) pixel := colour.
 void FillImage(gfx::ImageView& view, gfx::Color colour);
 // Every (selected) pixel whose red, green and blue each lie between those of `lower` and
