@@ -321,28 +321,48 @@ private:
     void RowPass(const std::uint8_t* in, std::uint8_t* out)
     {
         const std::size_t ch = static_cast<std::size_t>(plane_.channels);
+        const int taps = 2 * r_ + 1;
+        if (taps > kMaxDirectTaps) {
+            WideRowPass(in, out);
+            return;
+        }
         const std::size_t margin = static_cast<std::size_t>(r_) * ch;
         std::copy_n(in, bytes_, pad_.data() + margin);
         for (std::size_t i = 0; i < margin; ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[i % ch];
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
-        const int taps = 2 * r_ + 1;
-        if (taps <= kMaxDirectTaps) {
-            k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
-            if (div16_.fast) {
-                k_.divide16(acc_.data(), out, bytes_, r_, div16_.mul, div16_.shift);
-            } else if (div_.fast) {
-                k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
-            } else {
-                for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
-            }
-            return;
+        k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
+        if (div16_.fast) {
+            k_.divide16(acc_.data(), out, bytes_, r_, div16_.mul, div16_.shift);
+        } else if (div_.fast) {
+            k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
+        } else {
+            for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
         }
+    }
+
+    // A wide window: one running sum a channel over the row itself, the values beyond the
+    // ends counted rather than padded, so a row costs its width whatever the radius (a
+    // radius of 32768 over rows one pixel wide must not cost 65537 taps a row).
+    void WideRowPass(const std::uint8_t* in, std::uint8_t* out)
+    {
+        const std::size_t ch = static_cast<std::size_t>(plane_.channels);
+        const int width = plane_.width;
+        std::copy_n(in, bytes_, pad_.data()); // out may be the same row as in
+        const std::uint8_t* row = pad_.data();
+        const bool repeat = edge_ == BlurEdge::Repeat;
         for (std::size_t c = 0; c < ch; ++c) {
-            std::int64_t s = 0;
-            for (int t = 0; t < taps; ++t) s += pad_[c + static_cast<std::size_t>(t) * ch];
-            for (std::size_t j = c; j < bytes_; j += ch) {
-                out[j] = static_cast<std::uint8_t>((s + r_) / div_.w);
-                s += pad_[j + static_cast<std::size_t>(taps) * ch] - pad_[j];
+            const std::int64_t first = row[c], last = row[bytes_ - ch + c];
+            const auto at = [&](int t) -> std::int64_t {
+                if (t < 0) return repeat ? first : 0;
+                if (t >= width) return repeat ? last : 0;
+                return row[static_cast<std::size_t>(t) * ch + c];
+            };
+            const int inside = std::min(r_, width - 1);
+            std::int64_t s = repeat ? r_ * first + (r_ - inside) * last : 0;
+            for (int t = 0; t <= inside; ++t) s += row[static_cast<std::size_t>(t) * ch + c];
+            for (int p = 0; p < width; ++p) {
+                out[static_cast<std::size_t>(p) * ch + c] = static_cast<std::uint8_t>((s + r_) / div_.w);
+                s += at(p + r_ + 1) - at(p - r_);
             }
         }
     }

@@ -215,6 +215,27 @@ TEST(Blur, RadiiBeyondTheLineAverageTheRepeatedEdges)
     }
 }
 
+TEST(Blur, WideWindowsAlongRowsAndColumnsMatchTheReference)
+{
+    // 300 pixels along a row and along a column, radii whose windows pass the direct-sum
+    // width (257 taps) and reach far beyond the line.
+    std::vector<int> line;
+    for (int i = 0; i < 300; ++i) line.push_back((i * 37 + (i / 7) * 11) % 256);
+    for (const double radius : {150.0, 299.0, 100000.0}) {
+        const std::vector<int> expected = BoxedThreeTimes(line, std::min(BlurBoxRadius(radius), 300));
+        for (const bool along : {true, false}) {
+            Picture p(along ? Size{300, 1} : Size{1, 300});
+            for (int i = 0; i < 300; ++i) p.SetPixel(along ? Point{i, 0} : Point{0, i}, kRgb(line[static_cast<std::size_t>(i)], 7, 0));
+            Blur(p, radius);
+            for (int i = 0; i < 300; ++i) {
+                const Color c = p.GetPixel(along ? Point{i, 0} : Point{0, i});
+                ASSERT_EQ(c.R(), expected[static_cast<std::size_t>(i)]) << radius << (along ? " row " : " column ") << i;
+                ASSERT_EQ(c.G(), 7);
+            }
+        }
+    }
+}
+
 TEST(Blur, KeepsAUniformPictureAndPixelsOutsideTheSelection)
 {
     Picture flat({30, 20}, kRgb(90, 120, 30));

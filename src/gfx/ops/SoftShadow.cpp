@@ -24,7 +24,10 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     if (w64 > Picture::kMaxSide || h64 > Picture::kMaxSide) throw GfxError("soft shadow: picture too large");
     const int w = static_cast<int>(w64);
     const int h = static_cast<int>(h64);
-    CheckWorkingMemory({BufferBytes(w, h, 4), BufferBytes(w, h, 1)}, "soft shadow");
+    // The grown picture with its alpha plane, the shadow plane and a colour copy of the
+    // picture are held at once: the request is refused before any of them is made.
+    CheckWorkingMemory({BufferBytes(w, h, 4), BufferBytes(w, h, 1), BufferBytes(picture.Width(), picture.Height(), 4)},
+                       "soft shadow");
     Picture scratch;
     const Picture& src = AsColour(picture, scratch);
     Picture out(Size{w, h}, colour, PixelFormat::Bgr24);
