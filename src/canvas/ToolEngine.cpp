@@ -1,11 +1,12 @@
 // The tool engine: what the main view's mouse handlers draw for each tool code.
-#include "actions/readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/ArtBrush.h"
 #include "canvas/GestureState.h"
 #include "canvas/SprayAt.h"
 #include "canvas/UnitFORM.h"
-#include "canvas/ViewProcessor.h"
+#include "gfx/ColorText.h"
+#include "gfx/view/ViewProcessor.h"
+#include "text/Readings.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,9 +64,9 @@ constexpr gfx::Color kEraserColor = gfx::Color::FromRgb(224, 224, 224);
 ArtBrushSettings ArtSettings(const TImageForm& form, ArtBrushKind kind)
 {
     ArtBrushSettings s;
-    s.size = actions::ReadInteger(form.Setting(State::BrushBlurSize));
+    s.size = text::ReadInteger(form.Setting(State::BrushBlurSize));
     if (kind != ArtBrushKind::Sleek && kind != ArtBrushKind::Gradient)
-        s.pressure = actions::ReadInteger(form.Setting(State::BrushBlurPress));
+        s.pressure = text::ReadInteger(form.Setting(State::BrushBlurPress));
     return s;
 }
 
@@ -81,7 +82,7 @@ gfx::Point TImageForm::PointerToBitmap(int x, int y) const
 void TImageForm::MakeColorTransparent()
 {
     const gfx::Color colour = TheGestureState().transparentColor;
-    SetTransparentColors(MainView(), colour, colour, actions::ReadIntegerOr(Setting(State::TransparentNumber), 0));
+    gfx::SetTransparentColors(MainView(), colour, colour, text::ReadIntegerOr(Setting(State::TransparentNumber), 0));
 }
 
 void TImageForm::RefreshView()
@@ -138,7 +139,7 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
             RefreshView();
         }
     } else if (tool == "PIXEL") {
-        if (const auto colour = actions::TryReadColor(Setting(State::PixelSetColor)))
+        if (const auto colour = gfx::TryReadColor(Setting(State::PixelSetColor)))
             surface_.PainterOn(SurfacePicture()).SetPixel(at, *colour);
         RefreshFigure(at, at);
     } else if (tool == "GET_COLOR_PIXEL") {
@@ -146,7 +147,7 @@ void TImageForm::ToolPress(const std::string& tool, int X, int Y, gfx::Point at)
         if (variable.empty()) return;
         const std::string sub = Setting(State::SubPipette);
         const gfx::Color picked = surface_.PainterOn(SurfacePicture()).Pixel(at);
-        boundary::SetHostVariable(variable, actions::ColorText(picked));
+        boundary::SetHostVariable(variable, gfx::ColorText(picked));
         if (!sub.empty()) boundary::RunSubroutine(sub);
     } else if (tool == "LINE") {
         surface_.pen.mode = gfx::PenMode::NotXor;
@@ -172,9 +173,9 @@ void TImageForm::ImageEnView1MouseMove(int X, int Y)
     const gfx::Point at = PointerToBitmap(X, Y);
     // The host sees 1-based picture coordinates, for any position and any tool.
     if (const std::string& vx = Setting(State::VariableX); !vx.empty())
-        boundary::SetHostVariable(vx, actions::IntegerText(std::int64_t{at.x} + 1));
+        boundary::SetHostVariable(vx, text::IntegerText(std::int64_t{at.x} + 1));
     if (const std::string& vy = Setting(State::VariableY); !vy.empty())
-        boundary::SetHostVariable(vy, actions::IntegerText(std::int64_t{at.y} + 1));
+        boundary::SetHostVariable(vy, text::IntegerText(std::int64_t{at.y} + 1));
     ToolMove(Setting(State::Tools), X, Y, at);
 }
 
@@ -278,11 +279,11 @@ void TImageForm::AirbrushStep(gfx::Point at)
 {
     // Both texts are stored unchecked by the airbrush action; text that is not an
     // integer counts as not set.
-    const std::int32_t radius = actions::ReadIntegerOr(Setting(State::DiamSprey), 30);
-    const std::int32_t n = actions::ReadIntegerOr(Setting(State::IntensiveSprey), 10);
+    const std::int32_t radius = text::ReadIntegerOr(Setting(State::DiamSprey), 30);
+    const std::int32_t n = text::ReadIntegerOr(Setting(State::IntensiveSprey), 10);
     gfx::Color colour = gfx::colors::Black;
     if (const std::string& text = Setting(State::ColorSprey); !text.empty()) {
-        const auto read = actions::TryReadColor(text);
+        const auto read = gfx::TryReadColor(text);
         if (!read) return;
         colour = *read;
     }

@@ -1,10 +1,10 @@
 // The canvas window's reports and subroutines: rulers following the main view, the zoom
 // report, ruler clicks, the click on the main view, and the miniatures' mouse handling.
-#include "actions/readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/GestureState.h"
 #include "canvas/RulerSpacing.h"
 #include "canvas/UnitFORM.h"
+#include "text/Readings.h"
 
 namespace ix::canvas {
 
@@ -24,7 +24,7 @@ void TImageForm::ImageEnView1ViewChange()
         ruler->SetLabelFrequency(spacing.labelFrequency);
     }
     const std::string& variable = Setting(State::NumberZoom);
-    if (!variable.empty()) boundary::SetHostVariable(variable, actions::FloatText(view.Zoom()));
+    if (!variable.empty()) boundary::SetHostVariable(variable, text::FloatText(view.Zoom()));
 }
 
 void TImageForm::HorizRulerClick()
@@ -44,7 +44,7 @@ void TImageForm::ImageEnView1Click()
     if (Setting(State::Tools) == "TRANSPARENT") MakeColorTransparent();
     const std::string& variable = Setting(State::LayersCurrent);
     if (!variable.empty())
-        boundary::SetHostVariable(variable, actions::IntegerText(MainView().Layers().CurrentIndex()));
+        boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
 }
 
 void TImageForm::MiniatureMouseDown(int n, ui::MouseButton button, int x, int y)

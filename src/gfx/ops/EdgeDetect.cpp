@@ -40,7 +40,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     std::vector<float> grey(n);
     for (int y = 0; y < h; ++y) {
         const Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < w; ++x) grey[static_cast<std::size_t>(y) * w + x] = 0.299f * row[x].r + 0.587f * row[x].g + 0.114f * row[x].b;
+        for (int x = 0; x < w; ++x) grey[static_cast<std::size_t>(y) * w + x] = LuminanceF(row[x]);
     }
     std::vector<float> smooth = grey;
     std::vector<float> t1, t2;

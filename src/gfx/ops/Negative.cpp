@@ -15,8 +15,7 @@ void Negative(Picture& picture, const Rect& area)
     const Rect rect = area.Intersected(picture.Bounds());
     for (int y = rect.top; y < rect.bottom; ++y) {
         if (picture.Format() == PixelFormat::BlackWhite1) {
-            for (int x = rect.left; x < rect.right; ++x)
-                picture.Row(y)[x >> 3] ^= static_cast<std::uint8_t>(0x80u >> (x & 7));
+            for (int x = rect.left; x < rect.right; ++x) FlipBit(picture.Row(y), x);
             continue;
         }
         Bgr* row = picture.BgrRow(y);

@@ -10,13 +10,13 @@
 #include "gfx/Color.h"
 #include "gfx/view/ImageView.h"
 
-namespace ix::canvas {
+namespace ix::gfx {
 
 // Every (selected) pixel := colour.
-void FillImage(gfx::ImageView& view, gfx::Color colour);
+void FillImage(ImageView& view, Color colour);
 // Every (selected) pixel whose red, green and blue each lie between those of `lower` and
 // `upper` takes the alpha value (clamped to 0..255); the picture gets an alpha plane
 // when it has none.
-void SetTransparentColors(gfx::ImageView& view, gfx::Color lower, gfx::Color upper, int alpha);
+void SetTransparentColors(ImageView& view, Color lower, Color upper, int alpha);
 
-} // namespace ix::canvas
+} // namespace ix::gfx
