@@ -5,6 +5,7 @@
 
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
+#include "canvas/ToolCode.h"
 #include "gfx/view/ViewProcessor.h"
 
 namespace ix::actions {
@@ -13,6 +14,8 @@ namespace {
 
 using canvas::State;
 using canvas::TPicture;
+using canvas::ToolCode;
+using canvas::ToolName;
 
 constexpr gfx::MouseInteract kMoveAndResize = gfx::miMoveLayers | gfx::miResizeLayers;
 constexpr gfx::MouseInteract kMoveAndRotate = gfx::miMoveLayers | gfx::miRotateLayers;
@@ -50,7 +53,7 @@ bool ExecLayersDelete(const ActionParams& p)
 bool ExecLayersPriority(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "CANCEL");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Cancel)));
         c.MainView().SetMouseInteract(kMoveAndResize);
     });
 }
@@ -73,7 +76,7 @@ bool ExecLayersMove(const ActionParams& p)
 bool ExecLayersRotate(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "CANCEL");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Cancel)));
         c.MainView().SetMouseInteract(kMoveAndRotate);
     });
 }

@@ -10,6 +10,7 @@
 #include "actions/ClipboardPictures.h"
 #include "actions/EffectsDialog.h"
 #include "boundary/HostSlots.h"
+#include "canvas/ToolCode.h"
 #include "gfx/GfxError.h"
 #include "gfx/Resample.h"
 #include "gfx/codecs/FileSystem.h"
@@ -34,13 +35,15 @@ namespace {
 
 using canvas::State;
 using canvas::TPicture;
+using canvas::ToolCode;
+using canvas::ToolName;
 
 constexpr const char* kCropHint = "Please do select an area to crop with your mouse first!";
 
-bool SelectTool(const ActionParams& p, const char* tool, gfx::MouseInteract interact)
+bool SelectTool(const ActionParams& p, ToolCode tool, gfx::MouseInteract interact)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, tool);
+        c.SetSetting(State::Tools, std::string(ToolName(tool)));
         c.MainView().SetMouseInteract(interact);
     });
 }
@@ -85,7 +88,7 @@ bool ExecSelectMagicWand(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
-        c.SetSetting(State::Tools, "MAGIC_WAND");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::MagicWand)));
         view.SetMouseInteract(gfx::miSelectMagicWand);
         const std::string_view mode = Param(p, 1);
         gfx::MagicWandMode wand = gfx::MagicWandMode::Global;
@@ -103,10 +106,10 @@ bool ExecMagicWandTolerance(const ActionParams& p)
     });
 }
 
-bool ExecSelectRectangle(const ActionParams& p) { return SelectTool(p, "SELECT_RECTANGLE", gfx::miSelect); }
-bool ExecSelectLasso(const ActionParams& p) { return SelectTool(p, "SELECT_LASSO", gfx::miSelectLasso); }
-bool ExecSelectEllips(const ActionParams& p) { return SelectTool(p, "SELECT_CIRCLE", gfx::miSelectCircle); }
-bool ExecSelectPolygon(const ActionParams& p) { return SelectTool(p, "SELECT_POLYGON", gfx::miSelectPolygon); }
+bool ExecSelectRectangle(const ActionParams& p) { return SelectTool(p, ToolCode::SelectRectangle, gfx::miSelect); }
+bool ExecSelectLasso(const ActionParams& p) { return SelectTool(p, ToolCode::SelectLasso, gfx::miSelectLasso); }
+bool ExecSelectEllips(const ActionParams& p) { return SelectTool(p, ToolCode::SelectCircle, gfx::miSelectCircle); }
+bool ExecSelectPolygon(const ActionParams& p) { return SelectTool(p, ToolCode::SelectPolygon, gfx::miSelectPolygon); }
 
 bool ExecCoordinateSelect(const ActionParams& p)
 {
@@ -166,7 +169,7 @@ bool ExecSelectSetPicture(const ActionParams& p)
 bool ExecSelectTransparent(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "TRANSPARENT");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Transparent)));
         c.MainView().SetMouseInteract(gfx::miNone);
         c.SetSetting(State::TransparentNumber, "255");
         if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::TransparentNumber, std::string(Param(p, 1)));

@@ -3,6 +3,7 @@
 #include "boundary/HostSlots.h"
 #include "canvas/GestureState.h"
 #include "canvas/RulerSpacing.h"
+#include "canvas/ToolCode.h"
 #include "canvas/UnitFORM.h"
 #include "text/Readings.h"
 
@@ -41,7 +42,7 @@ void TImageForm::VertRulerClick()
 
 void TImageForm::ImageEnView1Click()
 {
-    if (Setting(State::Tools) == "TRANSPARENT") MakeColorTransparent();
+    if (ToolCodeByName(Setting(State::Tools)) == ToolCode::Transparent) MakeColorTransparent();
     const std::string& variable = Setting(State::LayersCurrent);
     if (!variable.empty())
         boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
