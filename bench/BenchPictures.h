@@ -7,11 +7,17 @@
 
 #include "gfx/Picture.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdint>
 
+#include <algorithm>
+#include <vector>
+
 #ifdef IX_HAVE_OPENCV
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #endif
 #ifdef IX_HAVE_VIPS
 #include <vips/vips.h>
@@ -73,6 +79,29 @@ inline gfx::Picture FloodScene(gfx::Size size)
     return out;
 }
 
+// The 4000 × 3000 photo-like picture most benchmarks work on, made once.
+inline const gfx::Picture& Photo()
+{
+    static const gfx::Picture photo = PhotoLike(kPhoto);
+    return photo;
+}
+
+// Times op(picture) on a fresh copy of `source` in every iteration; the copy is not timed.
+// Returns the last result, for the check against the peer.
+template <typename Op>
+gfx::Picture OnFreshCopies(benchmark::State& state, const gfx::Picture& source, Op&& op)
+{
+    gfx::Picture p;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p = source;
+        state.ResumeTiming();
+        op(p);
+        benchmark::DoNotOptimize(p.Row(0));
+    }
+    return p;
+}
+
 // Peers run on one thread, as we do; vips also gets its cache switched off so every
 // iteration computes.
 inline void PeersSingleThreaded()
@@ -92,9 +121,49 @@ inline void PeersSingleThreaded()
     (void)done;
 }
 
+// A black-and-white page: dark text-like strokes on white with salt-and-pepper specks
+// (about 1 in 50 pixels flipped), as a scan to be cleaned.
+inline gfx::Picture SpeckledPage(gfx::Size size)
+{
+    gfx::Picture p(size, gfx::colors::White);
+    for (int y = 0; y < size.height; ++y) {
+        gfx::Bgr* row = p.BgrRow(y);
+        for (int x = 0; x < size.width; ++x) {
+            const bool stroke = (y % 40 < 24) && ((x / 3 + y / 5) % 11 < 3) && (x % 200 < 170);
+            const bool speck = Hash(static_cast<std::uint32_t>(y) * 40503u + static_cast<std::uint32_t>(x) * 2654435761u) % 50 == 0;
+            if (stroke != speck) row[x] = {0, 0, 0};
+        }
+    }
+    p.ConvertTo(gfx::PixelFormat::BlackWhite1);
+    return p;
+}
+
+// One byte per pixel, 1 where the black-and-white picture is black (the foreground).
+inline std::vector<std::uint8_t> BlackPlane(const gfx::Picture& p)
+{
+    std::vector<std::uint8_t> plane(static_cast<std::size_t>(p.Width()) * static_cast<std::size_t>(p.Height()));
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x)
+            plane[static_cast<std::size_t>(y) * p.Width() + x] = ((p.Row(y)[x >> 3] >> (7 - (x & 7))) & 1) == 0;
+    return plane;
+}
+
 #ifdef IX_HAVE_OPENCV
 // A picture's pixels as an OpenCV matrix (3 channels, same memory).
 inline cv::Mat AsMat(gfx::Picture& p) { return cv::Mat(p.Height(), p.Width(), CV_8UC3, p.Row(0)); }
+
+// The mean absolute difference per channel between our result and the peer's (same
+// size, 8-bit, same channel count): reported once per benchmark so that a reader sees
+// that both computed the same thing.
+inline double MeanAbsDiff(const gfx::Picture& ours, const cv::Mat& peer)
+{
+    gfx::Picture copy = ours;
+    const cv::Mat mine(copy.Height(), copy.Width(), CV_8UC3, copy.Row(0));
+    if (peer.size() != mine.size()) return 1e9;
+    cv::Mat other = peer;
+    if (peer.channels() == 1) cv::cvtColor(peer, other, cv::COLOR_GRAY2BGR);
+    return cv::norm(mine, other, cv::NORM_L1) / (3.0 * static_cast<double>(mine.total()));
+}
 #endif
 
 } // namespace ix::bench

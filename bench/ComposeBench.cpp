@@ -81,15 +81,14 @@ void ComposeScreenOpenCV(benchmark::State& state)
     gfx::Picture layer = Layer(false);
     const cv::Mat src = bench::AsMat(layer);
     const cv::Mat dst = bench::AsMat(dstPicture);
-    cv::Mat invSrc, invDst, product, out;
-    const cv::Scalar white = cv::Scalar::all(255);
+    cv::Mat invSrc, invDst, product;
     for (auto _ : state) {
-        // 255 − (255 − s)(255 − d) / 255
-        cv::subtract(white, src, invSrc);
-        cv::subtract(white, dst, invDst);
+        // 255 − (255 − s)(255 − d) / 255: the inversions are bitwise nots of 8-bit values.
+        cv::bitwise_not(src, invSrc);
+        cv::bitwise_not(dst, invDst);
         cv::multiply(invSrc, invDst, product, 1.0 / 255);
-        cv::subtract(white, product, out);
-        benchmark::DoNotOptimize(out.data);
+        cv::bitwise_not(product, product);
+        benchmark::DoNotOptimize(product.data);
     }
 }
 BENCHMARK(ComposeScreenOpenCV)->Name("ComposeScreen/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();

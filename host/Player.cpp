@@ -75,6 +75,7 @@ const std::vector<Player::Command>& Player::Commands()
         {"about", 0, 0, &Player::DoAbout},
         {"press", 2, 3, &Player::DoPress},
         {"move", 2, 2, &Player::DoMove},
+        {"wheel", 3, 4, &Player::DoWheel},
         {"release", 2, 3, &Player::DoRelease},
         {"click", 2, 3, &Player::DoClick},
         {"drag", 3, -1, &Player::DoDrag},

@@ -111,6 +111,7 @@ private:
     void Delivered(bool delivered, int line);
     void DoPress(const Statement&, const Args&);
     void DoMove(const Statement&, const Args&);
+    void DoWheel(const Statement&, const Args&);
     void DoRelease(const Statement&, const Args&);
     void DoClick(const Statement&, const Args&);
     void DoDrag(const Statement&, const Args&);

@@ -7,6 +7,7 @@
 #include "host/Words.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstdio>
 
@@ -36,6 +37,19 @@ void Player::DoMove(const Statement& s, const Args& a)
     Object& o = FindObject(a[0], s.line);
     Point p = ReadPoint(a[1], s.line);
     Delivered(stage_.MouseMove(InputWindow(o), p.x, p.y), s.line);
+}
+
+// wheel OBJECT x,y DELTA [shift|ctrl]: a turn of the wheel, 120 a notch, positive away
+// from the user.
+void Player::DoWheel(const Statement& s, const Args& a)
+{
+    Object& o = FindObject(a[0], s.line);
+    Point p = ReadPoint(a[1], s.line);
+    const int delta = ReadInt(a[2], s.line, -32768, 32767);
+    std::string key = a.size() > 3 ? a[3] : "";
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!key.empty() && key != "shift" && key != "ctrl") throw ScriptError(s.line, "the wheel's key is shift or ctrl");
+    Delivered(stage_.MouseWheel(InputWindow(o), p.x, p.y, delta, key == "shift", key == "ctrl"), s.line);
 }
 
 void Player::DoRelease(const Statement& s, const Args& a)

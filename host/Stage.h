@@ -49,6 +49,8 @@ public:
     virtual bool MouseDown(WindowId w, MouseButton b, int x, int y) = 0;
     virtual bool MouseMove(WindowId w, int x, int y) = 0;
     virtual bool MouseUp(WindowId w, MouseButton b, int x, int y) = 0;
+    // A wheel turn (120 a notch, positive away from the user) with Shift or Ctrl held.
+    virtual bool MouseWheel(WindowId w, int x, int y, int delta, bool shift, bool ctrl) = 0;
 
     // Sends a message and returns its result; nothing for an unknown window.
     virtual std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam,

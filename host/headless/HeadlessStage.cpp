@@ -39,6 +39,7 @@ struct Api {
     decltype(&ixh_window_send_message) windowSendMessage = nullptr;
     decltype(&ixh_mouse_down) mouseDown = nullptr;
     decltype(&ixh_mouse_move) mouseMove = nullptr;
+    decltype(&ixh_mouse_wheel) mouseWheel = nullptr;
     decltype(&ixh_mouse_up) mouseUp = nullptr;
     decltype(&ixh_window_render_rgba) windowRenderRgba = nullptr;
     decltype(&ixh_dc_create) dcCreate = nullptr;
@@ -77,6 +78,7 @@ Api ResolveApi(const DynamicLibrary& l)
     Resolve(l, "ixh_window_send_message", a.windowSendMessage);
     Resolve(l, "ixh_mouse_down", a.mouseDown);
     Resolve(l, "ixh_mouse_move", a.mouseMove);
+    Resolve(l, "ixh_mouse_wheel", a.mouseWheel);
     Resolve(l, "ixh_mouse_up", a.mouseUp);
     Resolve(l, "ixh_window_render_rgba", a.windowRenderRgba);
     Resolve(l, "ixh_dc_create", a.dcCreate);
@@ -150,6 +152,10 @@ public:
 
     bool MouseDown(WindowId w, MouseButton b, int x, int y) override { return api_.mouseDown(w, ButtonCode(b), x, y) == 1; }
     bool MouseMove(WindowId w, int x, int y) override { return api_.mouseMove(w, x, y) == 1; }
+    bool MouseWheel(WindowId w, int x, int y, int delta, bool shift, bool ctrl) override
+    {
+        return api_.mouseWheel(w, x, y, delta, (shift ? IXH_KEY_SHIFT : 0) | (ctrl ? IXH_KEY_CTRL : 0)) == 1;
+    }
     bool MouseUp(WindowId w, MouseButton b, int x, int y) override { return api_.mouseUp(w, ButtonCode(b), x, y) == 1; }
 
     std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override

@@ -147,6 +147,21 @@ public:
         return SendMouse(w, DownMessage(b), x, y);
     }
     bool MouseMove(WindowId w, int x, int y) override { return SendMouse(w, WM_MOUSEMOVE, x, y); }
+    bool MouseWheel(WindowId id, int x, int y, int delta, bool shift, bool ctrl) override
+    {
+        HWND w = AsWindow(id);
+        if (!IsWindow(w) || !IsWindowEnabled(w) || !IsWindowVisible(w)) return false;
+        // The wheel message carries the pointer in screen coordinates.
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        const WPARAM keys = held_ | (shift ? MK_SHIFT : 0) | (ctrl ? MK_CONTROL : 0);
+        const WPARAM wParam = keys | static_cast<WPARAM>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16;
+        const LPARAM at = static_cast<LPARAM>(static_cast<std::uint16_t>(p.x)) |
+                          static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(p.y)) << 16);
+        SendMessageW(w, WM_MOUSEWHEEL, wParam, at);
+        Settle();
+        return true;
+    }
     bool MouseUp(WindowId w, MouseButton b, int x, int y) override
     {
         held_ &= ~Flag(b);

@@ -71,6 +71,11 @@ IXH_API int ixh_mouse_move(ixh_window w, int x, int y);
 IXH_API int ixh_mouse_up(ixh_window w, int button, int x, int y);
 IXH_API int ixh_mouse_click(ixh_window w, int button, int x, int y);
 IXH_API int ixh_mouse_double_click(ixh_window w, int x, int y);
+/* A mouse wheel turn: delta 120 a notch, positive away from the user; keys is a
+   combination of the flags below, held during the turn. */
+#define IXH_KEY_SHIFT 1
+#define IXH_KEY_CTRL 2
+IXH_API int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys);
 /* The cursor id shown now (standard cursors are negative, 0 default). */
 IXH_API int ixh_current_cursor(void);
 
@@ -104,8 +109,16 @@ IXH_API int ixh_form_get(ixh_form form, const char* control, const char* propert
 IXH_API int ixh_form_set(ixh_form form, const char* control, const char* property, const char* value);
 /* Presses a button, speed button or any clickable control (a visible, enabled one). */
 IXH_API int ixh_form_press(ixh_form form, const char* control);
+/* Keys a dialog answers: Tab and Shift+Tab (BACKTAB) move the focus through the fields and
+ * buttons in row order, Enter presses the focused button or else the default one, Esc the
+ * cancel button, the arrows step the focused spin edit. The form's "focus" property names
+ * the focused control. */
+#define IXH_KEY_TAB 9
 #define IXH_KEY_ENTER 13
 #define IXH_KEY_ESCAPE 27
+#define IXH_KEY_UP 38
+#define IXH_KEY_DOWN 40
+#define IXH_KEY_BACKTAB 0x109
 IXH_API int ixh_form_key(ixh_form form, int key);
 IXH_API int ixh_form_render_rgba(ixh_form form, unsigned char* rgba, size_t size, int* width, int* height);
 

@@ -5,7 +5,10 @@
  * right and popped by the callee, the result comes back in EAX (a Boolean in AL only).
  * GCC expresses that as regparm(3) + stdcall with the stack-passed arguments declared
  * last-first, which IX_HOSTCALL_TAIL3 does for the one call with three stack arguments.
- * On Linux everything uses the native C convention and the natural argument order.
+ * Everywhere else (Linux, and the 64-bit Windows build that exists for testing where 32-bit
+ * programs cannot run) the register convention does not exist: entry points and callbacks
+ * use the platform's one convention and the natural argument order. IX_HOSTCALL is the one
+ * place that says which.
  *
  * Strings are zero-terminated Windows-1251 text. A "host string" is a block from
  * GlobalAlloc(GMEM_FIXED) on Windows and from malloc on Linux, or null for none; the

@@ -4,6 +4,9 @@
 // missing), runs the action's work on it inside a catch-all guard and gives the success
 // flag: True when the work completed, False when the canvas is missing or anything
 // failed on the way. Effects made before a failure stay; nothing is rolled back.
+// The work runs inside an EventScope: a dialog or message box it shows runs a modal loop
+// in which the host may delete, close or re-create this very canvas, and the canvas
+// must outlive the work that still holds it. It is destroyed once the work returns.
 //
 // Param reads a parameter as text; a parameter the dispatcher did not hand over reads
 // as empty text. ColorOr is the nested colour guard: the colour text, or the preset
@@ -29,15 +32,18 @@ inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return gfx
 template <typename Work>
 bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept
 {
+    bool done = false;
     try {
         canvas::DestroyRetiredCanvases();
+        const canvas::EventScope inUse;
         canvas::TPicture* canvas = canvas::CanvasForAction(Param(params, 0));
         if (canvas == nullptr) return false;
         work(*canvas);
-        return true;
+        done = true;
     } catch (...) {
-        return false;
     }
+    canvas::DestroyRetiredCanvases();
+    return done;
 }
 
 } // namespace ix::actions

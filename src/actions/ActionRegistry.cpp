@@ -47,9 +47,10 @@ std::span<const ExecuteRow> ExecuteRows() {
       // Processing
       {77, &ExecProcRemovePixel},   {78, &ExecProcRemoveNoise},   {79, &ExecProcEncrypt},
       {80, &ExecProcDecrypt},       {81, &ExecProcFlip},          {82, &ExecProcReflection},
-      {83, &ExecProcAddShadow},     {85, &ExecCanvasEdgeDetect}, {86, &ExecCanvasEdgePen},     {87, &ExecCanvasGetNumColor},
+      {83, &ExecProcAddShadow},     {84, &ExecProcTextRotate},    {85, &ExecCanvasEdgeDetect},
+      {86, &ExecCanvasEdgePen},     {87, &ExecCanvasGetNumColor},
       {88, &ExecCanvasConvertTo},   {89, &ExecCanvasWriteHiddenText}, {90, &ExecCanvasReadHiddenText},
-      {92, &ExecCanvasResample},
+      {91, &ExecCanvasSetMask},     {92, &ExecCanvasResample},
       // Dialogs
       {93, &ExecCanvasColorBox},         {94, &ExecCanvasOpenDialog},
       {95, &ExecCanvasSaveDialog},

@@ -78,8 +78,14 @@ bool ExecCanvasCreateFile(const ActionParams& p)
         view.Update();
         if (Param(p, 3).empty()) {
             gfx::FillImage(view, gfx::colors::White);
+            // A blank picture is opaque: what an earlier transparent picture or the eraser
+            // left in the alpha plane goes with the old content.
+            if (view.CurrentLayer().picture.HasAlpha())
+                gfx::SetTransparentColors(view, gfx::colors::White, gfx::colors::White, 255);
         } else {
-            // The near-white marks the background, so that white drawn later stays opaque.
+            // The near-white marks the background, so that white drawn later stays opaque;
+            // a black-and-white picture could not hold it.
+            gfx::ToColourPicture(view);
             gfx::FillImage(view, kNearWhite);
             gfx::SetTransparentColors(view, kNearWhite, kNearWhite, text::ReadIntegerOr(Param(p, 3), 0));
         }

@@ -83,9 +83,9 @@ bool ExecLayersLoadFile(const ActionParams& p)
 bool ExecCanvasSaveFile(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        // False means no codec writes that extension: nothing was written, which is not a
-        // failure of the action.
-        static_cast<void>(gfx::codecs::SavePictureFile(Param(p, 1), c.MainView().CurrentLayer().picture));
+        // Nothing written for a private format or an unknown extension is not a failure;
+        // an offered format this build cannot write throws, and the action fails.
+        static_cast<void>(gfx::codecs::SaveByFileName(Param(p, 1), c.MainView().CurrentLayer().picture));
     });
 }
 
@@ -96,7 +96,7 @@ bool ExecSaveFileMergeLayers(const ActionParams& p)
         // The composition lives only in this scope: released on every way out.
         const gfx::Picture merged = gfx::ComposeAll(view.Layers(), view.BackgroundColor());
         view.Refresh();
-        static_cast<void>(gfx::codecs::SavePictureFile(Param(p, 1), merged));
+        static_cast<void>(gfx::codecs::SaveByFileName(Param(p, 1), merged));
     });
 }
 

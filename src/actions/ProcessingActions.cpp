@@ -2,23 +2,32 @@
 
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
+#include "gfx/GfxError.h"
 #include "gfx/Resample.h"
-#include "gfx/ops/ColorCount.h"
+#include "gfx/codecs/FileSystem.h"
+#include "gfx/codecs/PictureFile.h"
+#include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/ColorReduce.h"
+#include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
-#include "gfx/ops/Reflection.h"
 #include "gfx/ops/RemoveNoise.h"
+#include "gfx/ops/Rotate.h"
+#include "gfx/ops/SelectedColorCount.h"
+#include "gfx/ops/SelectedReflection.h"
+#include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/TeaCipher.h"
+#include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 
 namespace ix::actions {
@@ -29,15 +38,9 @@ namespace {
 
 gfx::Picture& Current(TPicture& c) { return c.SurfacePicture(); }
 
-// The area a selection-aware operation works on: the selection's bounding rectangle
-// while there is a selection, else the whole picture.
-gfx::Rect WorkArea(TPicture& c)
-{
-    const gfx::ImageView& view = c.MainView();
-    if (!view.HasSelection()) return Current(c).Bounds();
-    const gfx::SelectionBounds b = view.SelectedBounds();
-    return gfx::Rect{b.x1, b.y1, b.x2 + 1, b.y2 + 1};
-}
+// The part of the current layer's picture a selection-aware operation works on: the
+// selection as it lies over that layer, or the whole picture.
+gfx::SelectedArea Area(TPicture& c) { return gfx::CurrentLayerArea(c.MainView()); }
 
 std::string Lower(std::string_view text)
 {
@@ -67,6 +70,13 @@ double ReadFloat(std::string_view text)
     return value;
 }
 
+// A tenth of a side, rounded to the nearest integer with halves going to the even one.
+int TenthRoundedEven(int side)
+{
+    const int q = side / 10, r = side % 10;
+    return q + (r > 5 || (r == 5 && q % 2 != 0) ? 1 : 0);
+}
+
 } // namespace
 
 bool ExecProcRemovePixel(const ActionParams& p)
@@ -74,7 +84,9 @@ bool ExecProcRemovePixel(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const int groupSize = text::ReadInteger(Param(p, 2));
         const int colour = text::ReadInteger(Param(p, 1));
-        gfx::RemoveIsolatedPixels(Current(c), colour, groupSize, WorkArea(c));
+        gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
+            gfx::RemoveIsolatedPixels(picture, colour, groupSize, rect);
+        });
         c.RefreshView();
     });
 }
@@ -84,7 +96,10 @@ bool ExecProcRemoveNoise(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string word = Lower(Param(p, 1));
         if (word != "true" && word != "false") return;
-        gfx::RemoveNoise(Current(c), text::ReadIntegerOr(Param(p, 2), 1), word == "true", WorkArea(c));
+        const int passes = text::ReadIntegerOr(Param(p, 2), 1);
+        gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
+            gfx::RemoveNoise(picture, passes, word == "true", rect);
+        });
         c.RefreshView();
     });
 }
@@ -123,7 +138,8 @@ bool ExecProcReflection(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view text = Param(p, 1);
         if (text.empty() || text::ReadIntegerOr(text, 0) < 0 || text::ReadIntegerOr(text, 200) > 200) return;
-        gfx::Reflection(Current(c), text::ReadInteger(text), 200);
+        gfx::SelectedReflection(Current(c), Area(c), text::ReadInteger(text), 200);
+        c.MainView().Update();
         c.RefreshView();
     });
 }
@@ -149,6 +165,30 @@ bool ExecProcAddShadow(const ActionParams& p)
     });
 }
 
+bool ExecProcTextRotate(const ActionParams& p)
+{
+    return RunOnCanvas(p, [&](TPicture& c) {
+        gfx::ImageView& view = c.MainView();
+        view.Fit();
+        gfx::Picture& picture = Current(c);
+        const int w = picture.Width(), h = picture.Height();
+        const int mx = TenthRoundedEven(w), my = TenthRoundedEven(h);
+        // The skew is measured on the middle of the page: scanner borders, punched holes
+        // and page edges near the rim would mislead it.
+        view.SetSelectionBase(gfx::SelectionBase::Bitmap);
+        view.Select(gfx::Rect{mx, my, w - mx, h - my});
+        const gfx::Picture kept = picture;
+        const gfx::Picture middle = gfx::CropSel(kept, gfx::CurrentLayerArea(view), view.BackgroundColor());
+        const double angle = gfx::SkewAngle(middle, 20.0, 0.1);
+        picture = kept;
+        gfx::RotateAndCrop(picture, angle, true);
+        view.Update();
+        view.Fit();
+        c.RefreshView();
+        boundary::SetHostVariable(Param(p, 1), text::FloatText(angle));
+    });
+}
+
 bool ExecCanvasEdgeDetect(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
@@ -161,7 +201,7 @@ bool ExecCanvasEdgePen(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::Sobel(Current(c));
-        gfx::Negative(Current(c), WorkArea(c));
+        gfx::Negative(Current(c), Area(c));
         c.RefreshView();
     });
 }
@@ -169,7 +209,7 @@ bool ExecCanvasEdgePen(const ActionParams& p)
 bool ExecCanvasGetNumColor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const int count = gfx::CountColors(Current(c), WorkArea(c));
+        const int count = gfx::CountSelectedColors(Current(c), Area(c));
         boundary::SetHostVariable(Param(p, 1), text::IntegerText(count));
     });
 }
@@ -193,6 +233,42 @@ bool ExecCanvasWriteHiddenText(const ActionParams& p)
 bool ExecCanvasReadHiddenText(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) { boundary::SetHostVariable(Param(p, 1), gfx::ReadHiddenText(Current(c))); });
+}
+
+bool ExecCanvasSetMask(const ActionParams& p)
+{
+    return RunOnCanvas(p, [&](TPicture& c) {
+        const std::string_view file = Param(p, 3);
+        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
+        gfx::ImageView& view = c.MainView();
+        const gfx::Size size = Current(c).GetSize();
+        if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
+        // The mask is prepared in a view of its own that is never shown; it goes when the
+        // action ends, whichever way it ends.
+        gfx::ImageView temporary;
+        std::optional<gfx::Picture> loaded = gfx::codecs::LoadPictureFile(file);
+        if (!loaded || loaded->IsEmpty()) throw gfx::GfxError("not a picture");
+        gfx::Picture& mask = temporary.CurrentLayer().picture;
+        mask = std::move(*loaded);
+        // Every later step reads three colour bytes per pixel.
+        mask.ConvertTo(gfx::PixelFormat::Bgr24);
+        const int angle = text::ReadIntegerOr(Param(p, 1), 0);
+        if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
+        if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
+        gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
+        if (mask.GetPixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
+        mask.RemoveAlpha();
+
+        gfx::LayerStack& layers = view.Layers();
+        layers.Add();
+        layers.Current().picture = std::move(mask);
+        c.RefreshView();
+        gfx::AlphaFromRed(layers.Current().picture);
+        layers.Merge(layers.Count() - 2, layers.Count() - 1);
+        gfx::FlattenAlpha(layers.Current().picture, view.BackgroundColor());
+        view.Update();
+        c.RefreshView();
+    });
 }
 
 bool ExecCanvasResample(const ActionParams& p)

@@ -40,11 +40,12 @@ bool CreateCanvas(std::string_view name);
 // builds a new one. Nothing happens while no registry exists.
 void CloseAllCanvases();
 
-// A canvas's event handlers run inside an EventScope. A script that deletes or re-creates
-// a canvas from inside one of its handlers (a subroutine run by a click) must not destroy
-// the window whose event is still being delivered: while any scope is open, removed
-// canvases are hidden and kept aside, and they are destroyed at the next registry call
-// made outside every event.
+// A canvas's event handlers, and every action while it works on a canvas, run inside an
+// EventScope. A script that deletes or re-creates a canvas from inside one of its handlers
+// (a subroutine run by a click), or a host event that does so while an action waits in a
+// modal loop (a dialog, a message box), must not destroy the canvas still in use: while
+// any scope is open, removed canvases are hidden and kept aside, and they are destroyed
+// at the next registry call made outside every scope.
 class EventScope {
 public:
     EventScope();

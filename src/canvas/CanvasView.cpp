@@ -21,7 +21,7 @@ gfx::MouseButton ToView(ui::MouseButton b)
 CanvasView::CanvasView(ui::ImageViewHost& host) : host_(host)
 {
     view_.SetClientSize(host.ClientSize());
-    view_.SetRepaintHandler([this](const gfx::Rect&, bool) { host_.Invalidate(); });
+    view_.SetRepaintHandler([this](const gfx::Rect& rect, bool now) { host_.InvalidateRect(rect, now); });
     view_.SetViewChangeHandler([this] { host_.RaiseViewChange(); });
 }
 
@@ -41,18 +41,23 @@ void CanvasView::Paint(gfx::Surface& surface, const gfx::Rect& area, const gfx::
 
 void CanvasView::MouseDown(const ui::MouseEvent& e)
 {
+    taken_ = view_.OnScrollBar({e.x, e.y});
     view_.MouseDown(ToView(e.button), {e.x, e.y});
 }
 
 void CanvasView::MouseMove(const ui::MouseEvent& e)
 {
+    taken_ = view_.DraggingThumb();
     view_.MouseMove({e.x, e.y});
 }
 
 void CanvasView::MouseUp(const ui::MouseEvent& e)
 {
+    taken_ = view_.DraggingThumb();
     view_.MouseUp(ToView(e.button), {e.x, e.y});
 }
+
+bool CanvasView::MouseWheel(const ui::WheelEvent& e) { return view_.MouseWheel({e.x, e.y}, e.delta, e.shift, e.ctrl); }
 
 void CanvasView::Resized(gfx::Size size) { view_.SetClientSize(size); }
 

@@ -28,10 +28,13 @@ public:
     void MouseUp(const ui::MouseEvent& e) override;
     void DoubleClick() override {}
     void Resized(gfx::Size size) override;
+    bool InputTaken() const override { return taken_; }
+    bool MouseWheel(const ui::WheelEvent& e) override;
 
 private:
     ui::ImageViewHost& host_;
     gfx::ImageView view_;
+    bool taken_ = false; // the last mouse input went to the view's scroll bars
 };
 
 } // namespace ix::canvas

@@ -133,6 +133,8 @@ void TImageForm::CreateComponents()
     imageEnView1_ = &panel1_->Add<ui::ImageViewHost>("ImageEnView1");
     imageEnView1_->SetBounds(panel1_->ClientRect());
     imageEnView1_->SetAlign(ui::Align::Custom);
+    // The control shows the view's own cross-hair, the view's default cursor.
+    imageEnView1_->SetCursor(ui::cursors::ViewCross);
     mainView_ = &CanvasView::Install(*imageEnView1_);
     mainView_->SetCentered(false);
 }

@@ -60,9 +60,9 @@ void TImageForm::RefreshFigure(gfx::Point a, gfx::Point b, std::int64_t reach)
 
 void TImageForm::RefreshView(int layer, const gfx::Rect& changed)
 {
-    // Only the changed part is composed and painted again, so that a stroke keeps up
-    // with the mouse on a large picture.
-    mainView_->InvalidatePictureRect(layer, changed);
+    // Only the changed part is composed and painted again, at once, so that a stroke
+    // keeps up with the mouse on a large picture.
+    mainView_->InvalidatePictureRect(layer, changed, true);
 }
 
 void TImageForm::ImageEnView1MouseDown(ui::MouseButton button, int X, int Y)

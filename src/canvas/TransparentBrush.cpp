@@ -107,8 +107,11 @@ void TImageForm::TransparentBrushMove(int X, int Y)
         brush.displayHeight = h / 2;
     }
     const gfx::Point pointer = MainView().ScreenToPicture({X, Y});
+    // The brush's old and new places need painting; one repaint at the end shows both.
+    MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds());
     brush.posX = pointer.x - brush.ShownWidth() / 2;
     brush.posY = pointer.y - brush.ShownHeight() / 2;
+    MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds(), !MainViewHasCapture());
 
     if (MainViewHasCapture()) {
         gfx::Layer& target = layers.At(gesture.brushTargetLayer);
@@ -122,8 +125,6 @@ void TImageForm::TransparentBrushMove(int X, int Y)
         gfx::MergeAlphaRect(target.picture, at, brush.picture);
         RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, {w, h}));
     }
-    // The brush layer's new place shows by itself.
-    MainView().Invalidate();
 }
 
 void TImageForm::TransparentBrushRelease()

@@ -7,8 +7,7 @@ TDublForm::TDublForm()
 {
     // The cursor pattern has no dot: it is the resource filter hosts have always seen.
     openFilter = "Cursor (*cur)|*cur";
-    auto& row1 = AddRow(42);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(42);
     auto& row2 = AddRow(113);
     auto& edit2 = AddTextField(row2, "LEdit2");
     AddVariablePicker(row2, "SpeedButton2", edit2, 399, false);

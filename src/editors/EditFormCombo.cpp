@@ -5,8 +5,7 @@ namespace ix::editors {
 TFormCombo::TFormCombo()
     : ParameterForm("TFormCombo", 524, 336, 202)
 {
-    auto& row1 = AddRow(42);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(42);
     auto& row2 = AddRow(113);
     AddCaption(row2, "Label1", 5, false);
     AddList(row2, "ComboBox1", 5, 142, false);

@@ -4,8 +4,7 @@ namespace ix::editors {
 
 TFormFo::TFormFo() : ParameterForm("TFormFo", 524, 382, 248)
 {
-    auto& row1 = AddRow(8);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(8);
     const char* const pickers[] = {"SpeedButton2", "SpeedButton4", "SpeedButton6", "SpeedButton9"};
     for (int i = 0; i < 4; ++i) {
         auto& row = AddRow(56 + 48 * i);

@@ -5,8 +5,7 @@ namespace ix::editors {
 TFormNumber::TFormNumber()
     : ParameterForm("TFormNumber", 524, 336, 202, kNumberFrameNames)
 {
-    auto& row1 = AddRow(42);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(42);
     auto& row2 = AddRow(113, 50);
     AddCaption(row2, "Label1", 5);
     AddSpin(row2, "SpinEdit1", 5, 101, 1, 99, 2, 2);

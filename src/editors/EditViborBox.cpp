@@ -7,8 +7,7 @@ TForm10::TForm10()
 {
     openFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
                  "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
-    auto& row1 = AddRow(8);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(8);
     auto& row2 = AddRow(70);
     auto& edit2 = AddTextField(row2, "LEdit2");
     AddVariablePicker(row2, "SpeedButton2", edit2, 399, false);

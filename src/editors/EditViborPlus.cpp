@@ -5,8 +5,7 @@ namespace ix::editors {
 TFormPlus::TFormPlus()
     : ParameterForm("TFormPlus", 524, 336, 202)
 {
-    auto& row1 = AddRow(8);
-    AddObjectPicker(row1, "Kn1", AddTextField(row1, "LEdit1"));
+    AddCanvasRow(8);
     auto& row2 = AddRow(56);
     auto& edit2 = AddTextField(row2, "LEdit2");
     AddVariablePicker(row2, "SpeedButton2", edit2, 399, false);

@@ -22,4 +22,10 @@ struct EditorRow {
 
 std::span<const EditorRow> EditorRows();
 
+struct EditorSpec;
+// Runs the editor a table row describes.
+bool RunEditor(const EditorSpec& spec, EditorParams params);
+// At most this many rows reach the dispatcher (one per action id).
+inline constexpr std::size_t kEditorRowCapacity = 111;
+
 }  // namespace ix::editors

@@ -35,69 +35,82 @@ std::string EditorSession::Parameter(std::size_t index) const
     return index < params_.size() ? boundary::HostStringText(params_[index]) : std::string();
 }
 
-void EditorSession::SetCaptionText(ui::Control& target, std::string_view key, std::string_view captionUtf8)
+void EditorSession::SetCaptionText(ui::Control& target, const Field& field)
 {
-    target.SetCaption(key.empty() ? Text1251(captionUtf8) : Localized(key, captionUtf8));
+    const std::string_view text = DefaultCaption(field);
+    target.SetCaption(field.key.empty() ? Text1251(text) : Localized(field.key, text));
 }
 
-void EditorSession::CanvasField(bool withColon)
+void EditorSession::Add(const Field& field)
 {
-    TextField("LEdit1", "001*", withColon ? "Выбор прямоугольника:" : "Выбор прямоугольника");
-    Show("Kn1");
+    switch (field.kind) {
+    case FieldKind::None: return;
+    case FieldKind::Canvas:
+    case FieldKind::CanvasBare:
+    case FieldKind::Text: AddText(field); break;
+    case FieldKind::List: AddList(field); break;
+    case FieldKind::Number: AddNumber(field); break;
+    }
+    if (field.x >= 0) {
+        form_.Named(field.control).SetLeft(field.x);
+        if (!field.label.empty()) form_.Named(field.label).SetLeft(field.x);
+    }
+    fields_.push_back(field);
 }
 
-void EditorSession::TextField(std::string_view edit, std::string_view key, std::string_view captionUtf8)
+void EditorSession::AddText(const Field& f)
 {
-    ui::LabeledEdit& field = form_.Edit(edit);
-    if (ui::Label* label = field.EditLabel()) SetCaptionText(*label, key, captionUtf8);
-    field.SetText(Parameter(fields_.size()));
-    field.Show();
-    fields_.push_back({Kind::Text, std::string(edit)});
+    ui::LabeledEdit& edit = form_.Edit(f.control);
+    if (ui::Label* label = edit.EditLabel()) SetCaptionText(*label, f);
+    edit.SetText(Parameter(fields_.size()));
+    edit.Show();
+    ForEachWord(f.pickers, [this](std::string_view button) { Show(button); });
 }
 
-void EditorSession::ListField(std::string_view list, std::string_view label, std::string_view key,
-                              std::string_view captionUtf8, std::initializer_list<std::string_view> items)
+void EditorSession::AddList(const Field& f)
 {
-    ListField(list, label, key, captionUtf8, std::vector<std::string_view>(items));
-}
-
-void EditorSession::ListField(std::string_view list, std::string_view label, std::string_view key,
-                              std::string_view captionUtf8, const std::vector<std::string_view>& items)
-{
-    ui::Label& caption = form_.Caption(label);
-    SetCaptionText(caption, key, captionUtf8);
+    ui::Label& caption = form_.Caption(f.label);
+    SetCaptionText(caption, f);
     caption.Show();
-    ui::ComboBox& combo = form_.Combo(list);
+    ui::ComboBox& combo = form_.Combo(f.control);
     combo.ClearItems();
-    for (std::string_view item : items) combo.AddItem(std::string(item));
-    combo.SetItemIndex(combo.IndexOf(Parameter(fields_.size())));
+    for (std::string_view item : f.items) combo.AddItem(std::string(item));
+    const std::string parameter = Parameter(fields_.size());
+    int index = combo.IndexOf(parameter);
+    // Two lists also take the lower-case spelling of "True" and "False" that scripts write.
+    if (index < 0 && f.lowerCaseTrueFalse) {
+        if (parameter == "true") index = combo.IndexOf("True");
+        if (parameter == "false") index = combo.IndexOf("False");
+    }
+    combo.SetItemIndex(index);
     combo.Show();
-    fields_.push_back({Kind::List, std::string(list)});
 }
 
-void EditorSession::NumberField(std::string_view spin, std::string_view label, std::string_view key,
-                                std::string_view captionUtf8, const NumberSpec& spec)
+void EditorSession::AddNumber(const Field& f)
 {
-    ui::Label& caption = form_.Caption(label);
-    SetCaptionText(caption, key, captionUtf8);
+    ui::Label& caption = form_.Caption(f.label);
+    SetCaptionText(caption, f);
     caption.Show();
-    ui::SpinEdit& field = form_.Spin(spin);
-    field.SetRange(spec.min, spec.max);
-    field.SetMaxLength(spec.maxLength);
-    field.SetValue(spec.start);
+    const NumberSpec& spec = f.number;
+    ui::SpinEdit& spin = form_.Spin(f.control);
+    spin.SetRange(spec.min, spec.max);
+    spin.SetMaxLength(spec.maxLength);
+    spin.SetValue(spec.start);
     std::optional<int> shown = DigitsValue(Parameter(fields_.size()));
     if (spec.rule == NumberRule::P && shown == 0) shown.reset();
     if (shown)
-        field.SetValue(*shown);
+        spin.SetValue(*shown);
     else if (spec.otherwise)
-        field.SetValue(*spec.otherwise);
-    field.Show();
-    fields_.push_back({Kind::Number, std::string(spin)});
+        spin.SetValue(*spec.otherwise);
+    spin.Show();
 }
 
 void EditorSession::Show(std::string_view control) { form_.Named(control).Show(); }
 void EditorSession::Hide(std::string_view control) { form_.Named(control).Hide(); }
-void EditorSession::MoveTo(std::string_view control, int x) { form_.Named(control).SetLeft(x); }
+void EditorSession::HideAll(std::string_view controls)
+{
+    ForEachWord(controls, [this](std::string_view control) { Hide(control); });
+}
 
 bool EditorSession::Run(std::int32_t id, std::string_view descriptionKey, std::string_view descriptionUtf8)
 {
@@ -118,9 +131,12 @@ bool EditorSession::Run(std::int32_t id, std::string_view descriptionKey, std::s
         const Field& f = fields_[i];
         std::string text;
         switch (f.kind) {
-        case Kind::Text: text = form_.Edit(f.control).Text(); break;
-        case Kind::List: text = form_.Combo(f.control).Text(); break;
-        case Kind::Number: {
+        case FieldKind::None: break;
+        case FieldKind::Canvas:
+        case FieldKind::CanvasBare:
+        case FieldKind::Text: text = form_.Edit(f.control).Text(); break;
+        case FieldKind::List: text = form_.Combo(f.control).Text(); break;
+        case FieldKind::Number: {
             ui::SpinEdit& spin = form_.Spin(f.control);
             spin.Commit();
             text = std::to_string(spin.Value());

@@ -11,42 +11,16 @@
 // Captions and descriptions are given in UTF-8 and reach the form in Windows-1251; a
 // localization entry of the key replaces them. An empty key means the caption has none.
 #include "editors/EditorRegistry.h"
+#include "editors/EditorSpec.h"
 #include "editors/ParameterForm.h"
 
 #include <cstdint>
-#include <exception>
-#include <memory>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ix::editors {
-
-// How a number field takes its parameter: D shows any digits-only text, P also treats a
-// digits-only 0 as no number.
-enum class NumberRule { D, P };
-
-struct NumberSpec {
-    int min = 0;
-    int max = 0;
-    int start = 0;
-    int maxLength = 0;
-    NumberRule rule = NumberRule::D;
-    std::optional<int> otherwise;  // the value for a parameter the rule does not show
-};
-
-constexpr NumberSpec Range(int min, int max, int start, int maxLength, NumberRule rule = NumberRule::D)
-{
-    NumberSpec spec;
-    spec.min = min;
-    spec.max = max;
-    spec.start = start;
-    spec.maxLength = maxLength;
-    spec.rule = rule;
-    return spec;
-}
 
 class EditorSession {
 public:
@@ -55,21 +29,14 @@ public:
     // Text of parameter `index` (0-based); a null host string or a missing one reads empty.
     std::string Parameter(std::size_t index) const;
 
-    // The canvas field LEdit1 with its object picker.
-    void CanvasField(bool withColon = true);
-    // A text field; the caption goes to the edit's bound label.
-    void TextField(std::string_view edit, std::string_view key, std::string_view captionUtf8);
-    void ListField(std::string_view list, std::string_view label, std::string_view key, std::string_view captionUtf8,
-                   std::initializer_list<std::string_view> items);
-    void ListField(std::string_view list, std::string_view label, std::string_view key, std::string_view captionUtf8,
-                   const std::vector<std::string_view>& items);
-    void NumberField(std::string_view spin, std::string_view label, std::string_view key, std::string_view captionUtf8,
-                     const NumberSpec& spec);
+    // Shows the next parameter in `field`: caption, pickers, items or range, the
+    // parameter's text by the field's rule, and the move to its place in the row.
+    void Add(const Field& field);
 
     void Show(std::string_view control);
     void Hide(std::string_view control);
-    // Moves a control (for a field, also its caption when given) to x in its row.
-    void MoveTo(std::string_view control, int x);
+    // Hides every control of a blank-separated list.
+    void HideAll(std::string_view controls);
 
     void SetOpenFilter(std::string_view filter) { form_.openFilter = std::string(filter); }
 
@@ -77,30 +44,15 @@ public:
     bool Run(std::int32_t id, std::string_view descriptionKey, std::string_view descriptionUtf8);
 
 private:
-    enum class Kind { Text, List, Number };
-    struct Field {
-        Kind kind;
-        std::string control;
-    };
-    void SetCaptionText(ui::Control& target, std::string_view key, std::string_view captionUtf8);
+    void SetCaptionText(ui::Control& target, const Field& field);
+    void AddText(const Field& field);
+    void AddList(const Field& field);
+    void AddNumber(const Field& field);
 
     EditorParams params_;
     ParameterForm& form_;
     std::vector<Field> fields_;
 };
-
-// Runs one editor: the form lives for this call only, and any error ends the edit with
-// nothing written.
-template <class FormClass, class Fill> bool RunDialog(EditorParams params, Fill fill)
-{
-    try {
-        auto form = std::make_unique<FormClass>();
-        EditorSession session(params, *form);
-        return fill(session);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The integer a digits-only text stands for, saturated at the int range; nothing for any
 // other text (empty, a sign, blanks, a variable reference).
@@ -110,5 +62,16 @@ std::optional<int> DigitsValue(std::string_view text);
 // localization file.
 std::string Text1251(std::string_view utf8);
 std::string Localized(std::string_view key, std::string_view defaultUtf8);
+
+// Calls `each` for every word of a blank-separated list.
+template <class Each> void ForEachWord(std::string_view words, Each each)
+{
+    while (!words.empty()) {
+        const std::size_t blank = words.find(' ');
+        const std::string_view word = words.substr(0, blank);
+        if (!word.empty()) each(word);
+        words = blank == std::string_view::npos ? std::string_view{} : words.substr(blank + 1);
+    }
+}
 
 }  // namespace ix::editors

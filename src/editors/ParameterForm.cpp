@@ -1,5 +1,6 @@
 #include "editors/ParameterForm.h"
 
+#include "editors/Glyphs.h"
 #include "editors/Pickers.h"
 #include "ui/Button.h"
 #include "ui/GradientLabel.h"
@@ -44,7 +45,8 @@ void AddLine(ui::Control& parent, int left, int top, int width, int height)
 
 }  // namespace
 
-ParameterForm::ParameterForm(std::string className, int width, int height, int bottomTop, FrameNames names)
+ParameterForm::ParameterForm(std::string className, int width, int height, int bottomTop, FrameNames names,
+                             const BottomLayout& bottom)
     : ui::Form(className, className)
 {
     SetBorder(ui::BorderStyle::Dialog);
@@ -53,25 +55,27 @@ ParameterForm::ParameterForm(std::string className, int width, int height, int b
     SetCaption("Action Properties");
     SetClientSize({width, height});
     BuildStrip(height);
-    BuildBottom(bottomTop, names);
+    BuildBottom(bottomTop, names, bottom);
 }
 
 void ParameterForm::BuildStrip(int height)
 {
+    const int frameHeight = height > 336 ? height - 14 : height - 16;
     auto& frame = Add<ui::Shape>("Shape1");
-    frame.SetBounds(8, 8, 80, height - 16);
+    frame.SetBounds(8, 8, 80, frameHeight);
     frame.SetPenColor(kLineGrey);
     frame.SetBrushClear(true);
     auto& picture = Add<ui::Image>("Image1");
-    picture.SetBounds(10, 10 + (height - 16 - 320) / 2, 76, 316);
-    picture.SetStretch(true);
+    picture.SetBounds(10, frameHeight - 310, 76, 316);
+    picture.SetPicture(StripPicture());
 }
 
-void ParameterForm::BuildBottom(int top, FrameNames names)
+void ParameterForm::BuildBottom(int top, FrameNames names, const BottomLayout& layout)
 {
     auto& panel = Add<ui::Panel>(std::string(names.panel));
+    bottom_ = &panel;
     panel.SetBevelOuter(ui::Bevel::None);
-    panel.SetBounds(kRowLeft, top, kRowWidth, kBottomHeight);
+    panel.SetBounds(layout.left, top, layout.width, layout.height);
 
     auto& band = panel.Add<ui::GradientLabel>("GradientLabel");
     band.SetBounds(3, 0, 145, 25);
@@ -83,30 +87,31 @@ void ParameterForm::BuildBottom(int top, FrameNames names)
     command.SetFont(Arial(15, gfx::Color::FromRgb(255, 255, 225)));
 
     auto& box = panel.Add<ui::Shape>("Shape2");
-    box.SetBounds(3, 24, 425, 70);
+    box.SetBounds(3, 24, layout.infoWidth, layout.infoHeight);
     box.SetColor(kInfoFill);
     box.SetPenColor(kLineGrey);
     auto& info = panel.Add<ui::Label>("LabelInfo");
     info.SetAutoSize(false);
     info.SetWordWrap(true);
     info.SetTransparent(true);
-    info.SetBounds(9, 26, 415, 64);
+    info.SetBounds(9, 26, layout.infoWidth - 12, layout.infoHeight - 6);
     info.SetFont(Arial(13, kInfoText));
 
     auto& link = panel.Add<ui::LinkLabel>("LinkLabel1");
-    link.SetPosition({111, 102});
+    link.SetPosition({layout.linkLeft, layout.linkTop});
     link.SetUrl(std::string(kMakerUrl));
     link.SetCaption(kMakerUrl);
     auto& logo = panel.Add<ui::Image>("Image2");
-    logo.SetBounds(16, 98, 32, 32);
+    logo.SetBounds(16, layout.logoTop, 32, 32);
+    logo.SetPicture(LogoPicture());
 
     auto& ok = panel.Add<ui::Button>(std::string(names.ok));
-    ok.SetBounds(272, 103, 75, 25);
+    ok.SetBounds(layout.okLeft, layout.buttonTop, 75, 25);
     ok.SetCaption("OK");
     ok.SetDefault(true);
     ok.SetModalResultValue(ui::ModalResult::Ok);
     auto& cancel = panel.Add<ui::Button>(std::string(names.cancel));
-    cancel.SetBounds(353, 103, 75, 25);
+    cancel.SetBounds(layout.cancelLeft, layout.buttonTop, 75, 25);
     cancel.SetCaption("Cancel");
     cancel.SetDefault(true);
     cancel.SetModalResultValue(ui::ModalResult::Cancel);
@@ -133,6 +138,24 @@ ui::Panel& ParameterForm::AddRow(int y, int height, int x, int width)
     AddLine(row, 0, 0, 2, height);
     AddLine(row, 2, 22, width - 2, 1);
     return row;
+}
+
+void ParameterForm::FinishLayout()
+{
+    if (bottom_ != nullptr) bottom_->BringToFront();
+}
+
+std::optional<Glyph> ParameterForm::PickerKind(std::string_view name) const
+{
+    for (const auto& [button, glyph] : pickers_)
+        if (button == name) return glyph;
+    return std::nullopt;
+}
+
+void ParameterForm::AddCanvasRow(int y)
+{
+    auto& row = AddRow(y);
+    AddObjectPicker(row, "Kn1", AddTextField(row, "LEdit1"));
 }
 
 ui::LabeledEdit& ParameterForm::AddTextField(ui::Panel& row, std::string name, int width, int x)
@@ -177,44 +200,52 @@ ui::SpinEdit& ParameterForm::AddSpin(ui::Panel& row, std::string name, int x, in
     return spin;
 }
 
-ui::SpeedButton& ParameterForm::AddButton(ui::Panel& row, std::string name, int x, bool visible)
+ui::SpeedButton& ParameterForm::AddButton(ui::Panel& row, std::string name, int x, bool visible, Glyph glyph)
 {
+    pickers_.emplace_back(name, glyph);
     auto& button = row.Add<ui::SpeedButton>(std::move(name));
     button.SetBounds(x, 18, 26, 24);
     button.SetVisible(visible);
+    button.SetGlyph(GlyphPicture(glyph));
     return button;
 }
 
 void ParameterForm::AddObjectPicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [&field](ui::Control&) { PickObject(field); };
+    AddButton(row, std::move(name), x, visible, Glyph::Object).onClick = [&field](ui::Control&) { PickObject(field); };
 }
 
 void ParameterForm::AddVariablePicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [&field](ui::Control&) { PickVariable(field); };
+    AddButton(row, std::move(name), x, visible, Glyph::Variable).onClick = [&field](ui::Control&) {
+        PickVariable(field);
+    };
 }
 
 void ParameterForm::AddSubroutinePicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [&field](ui::Control&) { ShowSubroutineList(field); };
+    AddButton(row, std::move(name), x, visible, Glyph::Subroutines).onClick = [&field](ui::Control&) {
+        ShowSubroutineList(field);
+    };
 }
 
 void ParameterForm::AddColorPicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [this, &field](ui::Control&) { PickColor(*this, field); };
+    AddButton(row, std::move(name), x, visible, Glyph::Colour).onClick = [this, &field](ui::Control&) {
+        PickColor(*this, field);
+    };
 }
 
 void ParameterForm::AddOpenPicturePicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [this, &field](ui::Control&) {
+    AddButton(row, std::move(name), x, visible, Glyph::Open).onClick = [this, &field](ui::Control&) {
         PickOpenPicture(*this, field, openFilter);
     };
 }
 
 void ParameterForm::AddSavePicturePicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
-    AddButton(row, std::move(name), x, visible).onClick = [this, &field](ui::Control&) {
+    AddButton(row, std::move(name), x, visible, Glyph::Save).onClick = [this, &field](ui::Control&) {
         PickSavePicture(*this, field);
     };
 }

@@ -10,6 +10,7 @@
 // Controls are found by their component names (LEdit1, ComboBox1, SpinEdit1, Kn1, ...);
 // the typed lookups throw std::logic_error for a name the class does not have, which is a
 // programming error of an editor and ends the edit as a failed one.
+#include "editors/Glyphs.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -17,8 +18,11 @@
 #include "ui/Panel.h"
 #include "ui/SpinEdit.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ix::ui {
 class Button;
@@ -35,6 +39,16 @@ struct FrameNames {
 };
 inline constexpr FrameNames kNumberFrameNames{"pnl3", "btnOK", "btnCancel"};
 
+// Where the bottom panel and its parts sit; one class places them differently.
+struct BottomLayout {
+    int left = 91, width = 430, height = 134;
+    int infoWidth = 425, infoHeight = 70;  // the description box at (3, 24)
+    int okLeft = 272, cancelLeft = 353, buttonTop = 103;
+    int linkLeft = 111, linkTop = 102;
+    int logoTop = 98;  // the 32 x 32 picture at x 16
+};
+inline constexpr BottomLayout kStandardBottom{};
+
 inline constexpr int kRowLeft = 91;
 inline constexpr int kRowWidth = 430;
 inline constexpr int kRowHeight = 46;
@@ -43,8 +57,10 @@ inline constexpr int kBottomHeight = 134;
 class ParameterForm : public ui::Form {
 public:
     // A form of the given class and client size; the bottom panel goes to `bottomTop`
-    // (below the rows), the left strip takes the client height less 16.
-    ParameterForm(std::string className, int width, int height, int bottomTop, FrameNames names = {});
+    // (below the rows). The left strip's frame is 320 high on the 336-high forms and
+    // reaches 14 pixels short of the bottom on the taller ones, its picture at its foot.
+    ParameterForm(std::string className, int width, int height, int bottomTop, FrameNames names = {},
+                  const BottomLayout& bottom = kStandardBottom);
 
     ui::LabeledEdit& Edit(std::string_view name);
     ui::ComboBox& Combo(std::string_view name);
@@ -56,16 +72,26 @@ public:
     // editors may replace it.
     std::string openFilter;
 
+    // Called once the class has built its rows: the bottom panel goes after them, so that
+    // Tab reaches the fields first and OK and Cancel last.
+    void FinishLayout();
+
+    // What the picker button `name` does (its picture says the same), or nothing for a
+    // name that is no picker of this class.
+    std::optional<Glyph> PickerKind(std::string_view name) const;
+
 protected:
     // A borderless field row at (x, y) of the form with its decorative caption band.
     ui::Panel& AddRow(int y, int height = kRowHeight, int x = kRowLeft, int width = kRowWidth);
+    // The first row of most classes: LEdit1 with the object picker Kn1.
+    void AddCanvasRow(int y);
     // A labelled edit at (5, 20) of the row, 325 wide unless told.
     ui::LabeledEdit& AddTextField(ui::Panel& row, std::string name, int width = 325, int x = 5);
     ui::Label& AddCaption(ui::Panel& row, std::string name, int x, bool visible = true);
     ui::ComboBox& AddList(ui::Panel& row, std::string name, int x, int width, bool visible = true);
     ui::SpinEdit& AddSpin(ui::Panel& row, std::string name, int x, int width, int min, int max, int value,
                           int maxLength, bool visible = true);
-    ui::SpeedButton& AddButton(ui::Panel& row, std::string name, int x, bool visible);
+    ui::SpeedButton& AddButton(ui::Panel& row, std::string name, int x, bool visible, Glyph glyph);
 
     // The pickers wired to a button: each acts on `field` of this form.
     void AddObjectPicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x = 399, bool visible = true);
@@ -77,8 +103,10 @@ protected:
 
 private:
     void BuildStrip(int height);
-    void BuildBottom(int top, FrameNames names);
+    void BuildBottom(int top, FrameNames names, const BottomLayout& layout);
     int rowCount_ = 0;
+    ui::Panel* bottom_ = nullptr;
+    std::vector<std::pair<std::string, Glyph>> pickers_;
 };
 
 }  // namespace ix::editors

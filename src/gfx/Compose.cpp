@@ -3,6 +3,7 @@
 #include "gfx/Blend.h"
 #include "gfx/GfxError.h"
 #include "gfx/LayerStack.h"
+#include "gfx/LayerTurn.h"
 #include "gfx/Resample.h"
 
 #include <algorithm>
@@ -108,8 +109,19 @@ void DrawPicture(Picture& dst, const Rect& destRect, const Picture& src, const D
 
 void DrawLayer(Picture& dst, const Layer& layer, Point origin, ResampleFilter filter)
 {
-    DrawPicture(dst, layer.ShownRect().Translated(Point{} - origin), layer.picture,
-                {filter, layer.transparency, layer.blend});
+    if (layer.rotation == 0.0) {
+        DrawPicture(dst, layer.ShownRect().Translated(Point{} - origin), layer.picture,
+                    {filter, layer.transparency, layer.blend});
+        return;
+    }
+    // A turned layer: its pixels over the part of the destination it reaches, then drawn
+    // there at their own size.
+    const Rect part = TurnedRegion(layer).Intersected(dst.Bounds().Translated(origin));
+    if (part.IsEmpty()) return;
+    Picture turned;
+    TurnLayer(layer, part, turned);
+    DrawPicture(dst, part.Translated(Point{} - origin), turned,
+                {ResampleFilter::rfNone, layer.transparency, layer.blend});
 }
 
 void MergeAlphaRect(Picture& dst, Point at, const Picture& brush)
@@ -131,7 +143,7 @@ void MergeAlphaRect(Picture& dst, Point at, const Picture& brush)
 Rect LayersExtent(const LayerStack& stack)
 {
     Rect extent;
-    for (const Layer& layer : stack.Layers()) extent = extent.United(layer.ShownRect());
+    for (const Layer& layer : stack.Layers()) extent = extent.United(TurnedRegion(layer));
     return extent;
 }
 

@@ -12,7 +12,7 @@
 // Everything is clipped to the destination; nothing outside it is read or written.
 //
 // Layer composition draws the visible layers bottom-up at their positions and display
-// sizes. Layer rotation is not applied here (the view turns rotated layers itself).
+// sizes, turned by their rotation (LayerTurn.h), exactly where the view shows them.
 #pragma once
 
 #include "gfx/BlendOp.h"
@@ -49,7 +49,7 @@ void DrawLayer(Picture& dst, const Layer& layer, Point origin = {},
 // alpha plane is opaque already and stays as it is; a brush without one counts as 255.
 void MergeAlphaRect(Picture& dst, Point at, const Picture& brush);
 
-// The union of every layer's shown rectangle (visible or not), in layer-0 pixels.
+// The union of every layer's turned region (visible or not), in layer-0 pixels.
 Rect LayersExtent(const LayerStack& stack);
 
 // A new opaque picture of `area`'s size showing the visible layers composed over

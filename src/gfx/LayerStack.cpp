@@ -2,6 +2,7 @@
 
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
+#include "gfx/LayerTurn.h"
 
 #include <algorithm>
 #include <utility>
@@ -86,21 +87,28 @@ void LayerStack::Merge(int first, int second, ResampleFilter filter)
     const int hi = std::max(first, second);
     const Layer& lower = At(lo);
     const Layer& upper = At(hi);
-    const Rect lowerRect = lower.ShownRect();
-    const Rect area = upper.visible ? lowerRect.United(upper.ShownRect()) : lowerRect;
+    // Turned layers are merged as they are shown: the result is upright and covers both.
+    const Rect lowerRect = TurnedRegion(lower);
+    const Rect area = upper.visible ? lowerRect.United(TurnedRegion(upper)) : lowerRect;
 
     Picture merged;
-    if (area == lowerRect && lower.picture.GetSize() == lowerRect.GetSize()) {
+    if (area == lowerRect && lower.rotation == 0.0 && lower.picture.GetSize() == lowerRect.GetSize()) {
         merged = lower.picture;
     } else {
         merged = Picture(area.GetSize(), colors::White);
         merged.EnsureAlpha(0);
         merged.SetDpi(lower.picture.DpiX(), lower.picture.DpiY());
-        DrawPicture(merged, lowerRect.Translated(Point{} - area.TopLeft()), lower.picture, {filter, 255, BlendOp::Normal});
+        if (lower.rotation == 0.0) {
+            DrawPicture(merged, lowerRect.Translated(Point{} - area.TopLeft()), lower.picture,
+                        {filter, 255, BlendOp::Normal});
+        } else {
+            Layer base = lower; // its own pixels, turned, opaque and Normal
+            base.transparency = 255;
+            base.blend = BlendOp::Normal;
+            DrawLayer(merged, base, area.TopLeft(), filter);
+        }
     }
-    if (upper.visible)
-        DrawPicture(merged, upper.ShownRect().Translated(Point{} - area.TopLeft()), upper.picture,
-                    {filter, upper.transparency, upper.blend});
+    if (upper.visible) DrawLayer(merged, upper, area.TopLeft(), filter);
 
     // Nothing above has changed the stack; from here on nothing throws.
     Layer& target = layers_[static_cast<std::size_t>(lo)];
@@ -109,6 +117,7 @@ void LayerStack::Merge(int first, int second, ResampleFilter filter)
     target.posY = area.top;
     target.displayWidth = 0;
     target.displayHeight = 0;
+    target.rotation = 0.0;
     layers_.erase(layers_.begin() + hi);
     current_ = lo;
 }

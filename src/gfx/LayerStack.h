@@ -42,8 +42,9 @@ public:
 
     // Merges layers `first` and `second` (either order): the upper one, when visible, is
     // drawn with its transparency and blend operation onto the lower one, which grows to
-    // cover both shown rectangles (uncovered area transparent) and keeps its visibility,
-    // transparency and blend operation. The upper layer is removed; the merged layer
+    // cover both turned regions (uncovered area transparent) and keeps its visibility,
+    // transparency and blend operation; turned layers are merged as shown and the merged
+    // layer is upright. The upper layer is removed; the merged layer
     // stays at the lower index and becomes current. A layer merged with itself is left
     // unchanged. Throws GfxError, changing nothing, when an index names no layer or the
     // merged picture cannot be made.

@@ -257,6 +257,13 @@ void Control::Invalidate()
     Root().RepaintRequested();
 }
 
+void Control::InvalidateRect(const gfx::Rect& rect, bool now)
+{
+    const gfx::Rect visible = rect.Intersected(ClientRect());
+    if (visible.IsEmpty()) return;
+    Root().RepaintRectRequested(visible.Translated(RootOffset()), now);
+}
+
 void Control::HandleMouseDown(const MouseEvent& e)
 {
     // A copy: the handler may destroy this control (and with it the member) while it runs.

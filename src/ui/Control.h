@@ -128,6 +128,8 @@ public:
 
     // Asks whatever shows the root to paint it again.
     void Invalidate();
+    // Part of the control (client coordinates) needs painting; `now` asks for it at once.
+    void InvalidateRect(const gfx::Rect& rect, bool now);
 
     // --- events -----------------------------------------------------------------------
     MouseHandler onMouseDown;
@@ -143,6 +145,9 @@ public:
     // A click: the left button pressed and released over the control, or a press by code
     // (a driver pressing a button).
     virtual void HandleClick();
+    // The wheel goes to the control under the pointer, then up its parents until one
+    // takes it (returns true).
+    virtual bool HandleMouseWheel(const WheelEvent&) { return false; }
     virtual void HandleDoubleClick();
 
     // Paints the control's own content; the renderer paints the children afterwards.
@@ -160,6 +165,7 @@ protected:
     virtual void CaptionChanged() {}
     virtual void FontChanged() {}
     virtual void RepaintRequested() {} // on the root: someone called Invalidate
+    virtual void RepaintRectRequested(const gfx::Rect&, bool) { RepaintRequested(); } // root coordinates
 
 private:
     void Adopt(std::unique_ptr<Control> child);

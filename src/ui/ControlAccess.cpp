@@ -111,6 +111,7 @@ std::optional<std::string> ReadProperty(Control& c, std::string_view p)
     if (auto* f = dynamic_cast<Form*>(&c)) {
         if (p == "class") return f->ClassName();
         if (p == "modalresult") return std::to_string(static_cast<int>(f->Result()));
+        if (p == "focus") return f->FocusedControl() ? f->FocusedControl()->Name() : std::string();
     }
     return std::nullopt;
 }

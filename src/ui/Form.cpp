@@ -127,6 +127,12 @@ void Form::UpdateHoverCursor(gfx::Point p)
     if (c) ThePlatform().SetCurrentCursor(c->Cursor());
 }
 
+void Form::ClientMouseWheel(gfx::Point p, int delta, bool shift, bool ctrl)
+{
+    router_.Wheel(p, delta, shift, ctrl);
+    UpdateHoverCursor(p);
+}
+
 void Form::ClientMouseDown(MouseButton b, gfx::Point p)
 {
     router_.Down(b, p);
@@ -196,6 +202,11 @@ void Form::CaptionChanged()
 void Form::RepaintRequested()
 {
     if (native_) native_->Invalidate();
+}
+
+void Form::RepaintRectRequested(const gfx::Rect& rect, bool now)
+{
+    if (native_) native_->InvalidateRect(rect, now);
 }
 
 } // namespace ix::ui

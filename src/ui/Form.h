@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/Control.h"
+#include "ui/Keys.h"
 #include "ui/MouseRouter.h"
 #include "ui/Platform.h"
 
@@ -52,6 +53,12 @@ public:
     bool PressDefaultButton();
     bool PressCancelButton();
 
+    // The control with the keyboard focus (null when none has it or it was destroyed), and
+    // what a key does to the form (Keys.h). HandleKey answers whether the key did anything.
+    Control* FocusedControl() const;
+    void SetFocusedControl(Control* c);
+    bool HandleKey(Key key);
+
     // Native window.
     bool HasWindow() const { return native_ != nullptr; }
     WindowHandle Handle();
@@ -73,6 +80,7 @@ public:
     void ClientMouseDown(MouseButton b, gfx::Point p) override;
     void ClientMouseMove(gfx::Point p) override;
     void ClientMouseUp(MouseButton b, gfx::Point p) override;
+    void ClientMouseWheel(gfx::Point p, int delta, bool shift, bool ctrl) override;
     void ClientDoubleClick(gfx::Point p) override;
     std::intptr_t ClientMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void ClientBoundsChanged(const gfx::Rect& bounds) override;
@@ -84,6 +92,7 @@ protected:
     void EnabledChanged() override;
     void CaptionChanged() override;
     void RepaintRequested() override;
+    void RepaintRectRequested(const gfx::Rect& rect, bool now) override;
 
 private:
     NativeWindow& EnsureWindow();
@@ -97,6 +106,8 @@ private:
     bool fromNative_ = false;
     std::unique_ptr<NativeWindow> native_;
     MouseRouter router_{*this};
+    Control* focused_ = nullptr;
+    std::weak_ptr<const int> focusedLife_;
 };
 
 } // namespace ix::ui

@@ -24,27 +24,41 @@ void ImageViewHost::RaiseViewChange()
 
 void ImageViewHost::HandleMouseDown(const MouseEvent& e)
 {
-    if (hook_) hook_->MouseDown(e);
+    pressTaken_ = false;
+    if (hook_) {
+        hook_->MouseDown(e);
+        pressTaken_ = hook_->InputTaken();
+        if (pressTaken_) return;
+    }
     Control::HandleMouseDown(e);
 }
 
 void ImageViewHost::HandleMouseMove(const MouseEvent& e)
 {
-    if (hook_) hook_->MouseMove(e);
+    if (hook_) {
+        hook_->MouseMove(e);
+        if (hook_->InputTaken()) return;
+    }
     Control::HandleMouseMove(e);
 }
 
 void ImageViewHost::HandleMouseUp(const MouseEvent& e)
 {
-    if (hook_) hook_->MouseUp(e);
+    if (hook_) {
+        hook_->MouseUp(e);
+        if (hook_->InputTaken()) return;
+    }
     Control::HandleMouseUp(e);
 }
 
 void ImageViewHost::HandleClick()
 {
+    if (pressTaken_) return;
     if (hook_) hook_->Click();
     Control::HandleClick();
 }
+
+bool ImageViewHost::HandleMouseWheel(const WheelEvent& e) { return hook_ && hook_->MouseWheel(e); }
 
 void ImageViewHost::HandleDoubleClick()
 {

@@ -4,7 +4,8 @@
 // with the real view and installs it. The host forwards painting (the control's area on
 // the surface and the clip), mouse input in client coordinates, clicks, double-clicks and
 // resizes to the hook first, then raises the control's own events (onMouseDown, onClick,
-// ...), which the canvas's handlers use. The view calls RaiseViewChange when its zoom or
+// ...), which the canvas's handlers use, unless the hook took the input for itself (a
+// scroll bar). The wheel goes to the hook alone. The view calls RaiseViewChange when its zoom or
 // scroll position changes; that runs onViewChange. Without a hook the control is filled
 // with its colour.
 #pragma once
@@ -28,6 +29,10 @@ public:
     virtual void Click() {}
     virtual void DoubleClick() {}
     virtual void Resized(gfx::Size) {}
+    // Whether the mouse input just forwarded belonged to the view alone (its scroll bars):
+    // then the control raises no event for it, nor a click at its release.
+    virtual bool InputTaken() const { return false; }
+    virtual bool MouseWheel(const WheelEvent&) { return false; }
 };
 
 class ImageViewHost : public Control {
@@ -45,6 +50,7 @@ public:
     void HandleMouseMove(const MouseEvent& e) override;
     void HandleMouseUp(const MouseEvent& e) override;
     void HandleClick() override;
+    bool HandleMouseWheel(const WheelEvent& e) override;
     void HandleDoubleClick() override;
     void Paint(PaintContext& ctx) override;
 
@@ -53,6 +59,7 @@ protected:
 
 private:
     std::unique_ptr<ImageViewHook> hook_;
+    bool pressTaken_ = false; // the last press went to the view alone
 };
 
 } // namespace ix::ui

@@ -114,6 +114,19 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
         text::Guarded([&] { target->HandleClick(); });
 }
 
+void MouseRouter::Wheel(gfx::Point p, int delta, bool shift, bool ctrl)
+{
+    if (!root_.Enabled()) return;
+    for (Control* c = Receiver(p); c != nullptr; c = c->Parent()) {
+        if (!c->EffectivelyEnabled()) return;
+        const gfx::Point l = Local(*c, p);
+        bool taken = false;
+        const std::weak_ptr<const int> life = c->LifeToken();
+        text::Guarded([&] { taken = c->HandleMouseWheel({l.x, l.y, delta, shift, ctrl}); });
+        if (taken || life.expired()) return;
+    }
+}
+
 void MouseRouter::DoubleClick(gfx::Point p)
 {
     if (!root_.Enabled()) return;

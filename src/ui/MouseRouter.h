@@ -26,6 +26,7 @@ public:
     void Move(gfx::Point p);
     void Up(MouseButton button, gfx::Point p);
     void DoubleClick(gfx::Point p);
+    void Wheel(gfx::Point p, int delta, bool shift, bool ctrl);
 
     // The control that holds the capture, or null.
     Control* Captured() const;

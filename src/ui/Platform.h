@@ -40,6 +40,8 @@ public:
     virtual void ClientMouseMove(gfx::Point p) = 0;
     virtual void ClientMouseUp(MouseButton b, gfx::Point p) = 0;
     virtual void ClientDoubleClick(gfx::Point p) = 0;
+    // A wheel turn over the window (client coordinates); see WheelEvent.
+    virtual void ClientMouseWheel(gfx::Point, int /*delta*/, bool /*shift*/, bool /*ctrl*/) {}
     // A window message; the return value is the message result.
     virtual std::intptr_t ClientMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     // The window system changed the window's bounds (in its parent's client coordinates).
@@ -64,6 +66,9 @@ public:
     // Top of its siblings.
     virtual void BringToTop() = 0;
     virtual void Invalidate() = 0;
+    // Only `rect` (client coordinates) needs painting; `now` paints it before returning,
+    // so that what changed under the mouse shows at once.
+    virtual void InvalidateRect(const gfx::Rect& /*rect*/, bool /*now*/) { Invalidate(); }
 };
 
 class Platform {

@@ -19,6 +19,16 @@ struct MouseEvent {
     int y = 0;
 };
 
+// A turn of the mouse wheel at client coordinates: one notch is 120, positive away from
+// the user; the Shift and Ctrl keys held at the time.
+struct WheelEvent {
+    int x = 0;
+    int y = 0;
+    int delta = 0;
+    bool shift = false;
+    bool ctrl = false;
+};
+
 // How a control is placed inside its parent's client area when the parent lays out.
 // Top/Bottom strips keep their height, Left/Right strips their width; Client takes what
 // is left; None and Custom are placed by code and never moved by the layout.

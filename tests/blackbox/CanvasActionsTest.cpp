@@ -131,6 +131,43 @@ TEST_F(CanvasActions, CreateFileIsWhiteOrTransparentNearWhite)
     EXPECT_NEAR(half.b, 254 * 128 / 255 + 255 * 127 / 255, 2);
 }
 
+TEST_F(CanvasActions, BlankCreateFileAfterTransparencyOrEraserIsOpaqueWhite)
+{
+    ColourTheAreas();
+    constexpr Rgb kWhite{255, 255, 255};
+    // Transparent first, then blank: the blank picture must not keep the old alpha.
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "0"}));
+    ASSERT_EQ(host.Render("R").At(5, 5), kBlue);
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", ""}));
+    EXPECT_EQ(host.Render("R").At(5, 5), kWhite);
+    EXPECT_EQ(host.Render("R").At(19, 9), kWhite);
+    // A larger blank picture after a transparent one: old and new area alike.
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "0"}));
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "30", ""}));
+    EXPECT_EQ(host.Render("R").At(5, 5), kWhite);
+    EXPECT_EQ(host.Render("R").At(35, 25), kWhite);
+
+    // The eraser's holes, then blank.
+    constexpr int kPixel = 23, kEraser = 40;
+    ASSERT_TRUE(host.Exec(kPixel, {"R", "224,224,224"}));
+    host.Down("R", 10, 10);
+    host.Up("R", 10, 10);
+    ASSERT_TRUE(host.Exec(kEraser, {"R", "1", ""}));
+    host.Down("R", 30, 20);
+    host.Up("R", 30, 20);
+    ASSERT_EQ(host.Render("R").At(10, 10), kBlue) << "the eraser made a hole";
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "30", ""}));
+    EXPECT_EQ(host.Render("R").At(10, 10), kWhite);
+}
+
+TEST_F(CanvasActions, CreateFileWithANegativeHeightKeepsTheNewWidthAndFails)
+{
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "30", "20", ""}));
+    EXPECT_FALSE(host.Exec(kCreateFile, {"R", "60", "-4", ""}));
+    ASSERT_TRUE(host.Exec(kFit, {"R", "true"})) << "fit shows the picture's aspect: 60 x 20 at 300 x 200";
+    EXPECT_EQ(Zoom(), "500") << "width 60 kept, height 20 unchanged";
+}
+
 TEST_F(CanvasActions, BackgroundFallsBackToBlackAndChessboard)
 {
     ASSERT_TRUE(host.Exec(kCreateFile, {"R", "10", "10", ""}));

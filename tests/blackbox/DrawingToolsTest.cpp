@@ -201,6 +201,19 @@ TEST_F(DrawingTools, PipetteReportsAndRunsItsSubroutine)
     EXPECT_TRUE(host.scriptLines.empty());
 }
 
+TEST_F(DrawingTools, PipetteBesideThePicturePicksNothing)
+{
+    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Picked"}));
+    host.ClearRecords();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{150, 20}, {20, 120}, {299, 199}, {100, 40}}) {
+        Click(x, y);
+        EXPECT_TRUE(host.setVarCalls.empty()) << x << "," << y << " lies beside the 100 x 80 picture";
+        EXPECT_TRUE(host.scriptLines.empty()) << x << "," << y;
+    }
+    Click(99, 79);
+    EXPECT_EQ(host.Variable("C"), "255,255,255") << "the last pixel still picks";
+}
+
 TEST_F(DrawingTools, AirbrushDotCounts)
 {
     struct Case {
@@ -241,6 +254,42 @@ TEST_F(DrawingTools, EraserMakesEveryEraserColouredPixelTransparent)
     EXPECT_EQ(f.At(20, 10), kBlue) << "the stroke shows the background";
     EXPECT_EQ(f.At(90, 70), kBlue) << "also where it did not paint";
     EXPECT_EQ(f.At(60, 40), kWhite);
+}
+
+// A black-and-white picture (here made by reducing to two colours) becomes a colour
+// picture for the operations that need one, and stays so.
+TEST_F(DrawingTools, BlackAndWhitePicturesConvertForTheEraserTransparencyAndCreateFile)
+{
+    constexpr int kConvertTo = 88, kSelectTransparent = 52;
+    const auto blackAndWhite = [&] {
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kPixel, {"R", "0,0,0"}));
+        Click(70, 50);
+        ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
+        ASSERT_EQ(Frame().At(70, 50), kBlack);
+    };
+
+    blackAndWhite();
+    ASSERT_TRUE(host.Exec(kEraser, {"R", "3", ""}));
+    Stroke({{10, 10}, {40, 10}});
+    auto f = Frame();
+    EXPECT_EQ(f.At(20, 10), kBlue) << "the eraser's stroke is a hole, not grey";
+    EXPECT_EQ(f.At(60, 40), kWhite);
+    EXPECT_EQ(f.At(70, 50), kBlack);
+
+    blackAndWhite();
+    ASSERT_TRUE(host.Exec(kSelectTransparent, {"R", "0"}));
+    host.Move("R", 70, 50); // picks black
+    Click(70, 50);
+    f = Frame();
+    EXPECT_EQ(f.At(70, 50), kBlue) << "the picked black became transparent";
+    EXPECT_EQ(f.At(10, 10), kWhite);
+
+    blackAndWhite();
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "0"}));
+    EXPECT_EQ(Frame().At(10, 10), kBlue) << "the transparency of a blank picture on a black-and-white one";
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "255"}));
+    EXPECT_EQ(Frame().At(10, 10), (Rgb{254, 254, 254}));
 }
 
 TEST_F(DrawingTools, PositionReportDuringEveryTool)

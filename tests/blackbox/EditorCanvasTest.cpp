@@ -1,5 +1,6 @@
 // The design-time editors of the canvas actions through qlEditAction, the dialog answered
 // by a modal driver as an author would.
+#include "blackbox/EditorDriving.h"
 #include "blackbox/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,11 @@ namespace {
 
 using ixtest::ScriptHost;
 
-std::string Get(ixh_form form, const char* control, const char* property)
-{
-    char buffer[512] = {};
-    if (ixh_form_get(form, control, property, buffer, sizeof buffer) < 0) return "<none>";
-    return buffer;
-}
-
-char* NewHostString(const std::string& text)
-{
-    char* block = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(block, text.c_str(), text.size() + 1);
-    return block;
-}
-
-// The host's parameter array of one edit.
-struct Params {
-    explicit Params(const std::vector<std::string>& texts)
-    {
-        for (const std::string& t : texts) strings.push_back(NewHostString(t));
-    }
-    ~Params()
-    {
-        for (char* s : strings) std::free(s);
-    }
-    std::string operator[](std::size_t i) const { return strings[i] ? strings[i] : "<null>"; }
-    std::vector<char*> strings;
-};
-
-using Driver = std::function<int(ixh_form)>;
-
-int RunDriver(void* context, ixh_form form) { return (*static_cast<Driver*>(context))(form); }
+using ixtest::Driver;
+using ixtest::Get;
+using ixtest::NewHostString;
+using ixtest::Params;
+using ixtest::RunDriver;
 
 // What the fake host answers to the pickers.
 struct Picks {

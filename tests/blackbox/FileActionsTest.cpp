@@ -81,20 +81,23 @@ Bytes Bmp(const Image& img)
     return b;
 }
 
-// Reads an uncompressed 24- or 32-bit bitmap; an empty image for anything else.
+// Reads an uncompressed 1-bit (two-colour palette), 24- or 32-bit bitmap; an empty
+// image for anything else.
 Image ReadBmp(const Bytes& b)
 {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {};
     const std::int32_t offset = Get32(b, 10), w = Get32(b, 18), h = Get32(b, 22);
     const unsigned bits = Get16(b, 28);
-    if ((bits != 24 && bits != 32) || Get32(b, 30) != 0 || w <= 0 || h == 0) return {};
+    if ((bits != 1 && bits != 24 && bits != 32) || Get32(b, 30) != 0 || w <= 0 || h == 0) return {};
     const int height = h < 0 ? -h : h;
-    const std::size_t bpp = bits / 8, stride = (w * bpp + 3) / 4 * 4;
+    const std::size_t stride = (w * bits + 31) / 32 * 4;
+    const std::size_t palette = 14 + static_cast<std::size_t>(Get32(b, 14));
     Image img{w, height, {}};
     for (int y = 0; y < height; ++y) {
         const std::size_t row = offset + stride * static_cast<std::size_t>(h < 0 ? y : height - 1 - y);
         for (int x = 0; x < w; ++x) {
-            const std::size_t p = row + x * bpp;
+            std::size_t p = row + x * (bits / 8);
+            if (bits == 1) p = palette + 4 * ((b.at(row + x / 8) >> (7 - x % 8)) & 1);
             img.pixels.push_back({b.at(p + 2), b.at(p + 1), b.at(p)});
         }
     }
@@ -270,6 +273,86 @@ TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne
         EXPECT_FALSE(fs::exists(dir / "noextension"));
         fs::remove(dir / "out.png");
         fs::remove(dir / "out.bmp");
+    }
+}
+
+// Every filter of the save dialog, by the extension it appends to the typed name: the
+// file loads back as the picture, a ".lyr" is a one-layer layer file, the two private
+// formats write nothing and succeed, and a format this build cannot write fails.
+TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
+{
+    enum Outcome { kPicture, kLayerFile, kNothing, kRefused };
+    struct Case { const char* extension; Outcome outcome; int tolerance; bool bilevel; };
+#ifdef IX_HAVE_OPENJPEG
+    constexpr Outcome kJpeg2000 = kPicture;
+#else
+    constexpr Outcome kJpeg2000 = kRefused;
+#endif
+#ifdef IX_HAVE_JXR
+    constexpr Outcome kJpegXr = kPicture;
+#else
+    constexpr Outcome kJpegXr = kRefused;
+#endif
+    const Case cases[] = {
+        {".tif", kPicture, 0, false},  {".gif", kPicture, 0, false},   {".jpg", kPicture, 0, false},
+        {".pcx", kPicture, 0, false},  {".bmp", kPicture, 0, false},   {".ico", kPicture, 0, false},
+        {".png", kPicture, 0, false},  {".tga", kPicture, 0, false},   {".pxm", kPicture, 0, false},
+        {".wbmp", kPicture, 0, true},  {".jp2", kJpeg2000, 0, false},  {".j2k", kJpeg2000, 0, false},
+        {".dcx", kPicture, 0, false},  {".psd", kPicture, 0, false},   {".iev", kNothing, 0, false},
+        {".lyr", kLayerFile, 0, false}, {".all", kNothing, 0, false},  {".wdp", kJpegXr, 0, false},
+        {".avi", kPicture, 0, false},
+    };
+    static_assert(std::size(cases) == 19, "the save dialog has 19 filters");
+    const Rgb kBlack{0, 0, 0};
+    // Blocks of 8 x 8 pixels (JPEG's own blocks) of five colours, one pixel of each
+    // colour in the white block.
+    Image picture = Filled(24, 16, kWhite);
+    const Rgb colours[] = {kRed, kGreen, kBlue, kBlack, kWhite, kRed};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<std::size_t>(y * 24 + x)] = colours[y / 8 * 3 + x / 8];
+    for (int k = 0; k < 4; ++k) picture.pixels[static_cast<std::size_t>(9 * 24 + 10 + k)] = colours[k];
+    // The 1-bit format keeps whether each pixel is light (luminance at least 128).
+    Image bilevel = picture;
+    for (Rgb& c : bilevel.pixels) c = 299 * c.r + 587 * c.g + 114 * c.b >= 128000 ? kWhite : kBlack;
+    WriteFile(dir / "pic.bmp", Bmp(picture));
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
+    host.AddRectangle("S", 100, 100);
+    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string file = Name(std::string("photo") + c.extension);
+        const bool saved = host.Exec(kSaveFile, {"R", file});
+        if (c.outcome == kRefused) {
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        ASSERT_TRUE(saved);
+        if (c.outcome == kNothing) {
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        ASSERT_TRUE(fs::exists(file));
+        ASSERT_TRUE(host.Exec(kCreateFile, {"S", "2", "2", ""})); // something else first
+        ASSERT_TRUE(host.Exec(c.outcome == kLayerFile ? kLayersLoadFile : kLoadFile, {"S", file}));
+        const Image back = Current("S");
+        const Image& want = c.bilevel ? bilevel : picture;
+        ASSERT_EQ(back.width, want.width);
+        ASSERT_EQ(back.height, want.height);
+        if (std::string_view(c.extension) == ".jpg") {
+            // Lossy: the blocks keep their colours, away from the single pixels.
+            for (int k : {0, 1, 2, 3, 5}) { // not the white block with the single pixels
+                const Rgb got = back.At(k % 3 * 8 + 3, k / 3 * 8 + 3), wanted = colours[k];
+                EXPECT_LE(std::abs(got.r - wanted.r) + std::abs(got.g - wanted.g) + std::abs(got.b - wanted.b), 40) << k;
+            }
+            continue;
+        }
+        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+            EXPECT_LE(std::abs(back.pixels[i].r - want.pixels[i].r), c.tolerance) << i;
+            EXPECT_LE(std::abs(back.pixels[i].g - want.pixels[i].g), c.tolerance) << i;
+            EXPECT_LE(std::abs(back.pixels[i].b - want.pixels[i].b), c.tolerance) << i;
+        }
     }
 }
 

@@ -123,6 +123,11 @@ void ScriptHost::Up(const std::string& rectangle, int x, int y, int button)
     ixh_mouse_up(CanvasOf(rectangle), button, x, y);
 }
 
+void ScriptHost::Wheel(const std::string& rectangle, int x, int y, int delta, int keys)
+{
+    ixh_mouse_wheel(CanvasOf(rectangle), x, y, delta, keys);
+}
+
 ScriptHost::Frame ScriptHost::Render(const std::string& rectangle) const
 {
     Frame f;

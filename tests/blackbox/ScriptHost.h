@@ -52,6 +52,7 @@ public:
     void Down(const std::string& rectangle, int x, int y, int button = IXH_BUTTON_LEFT);
     void Move(const std::string& rectangle, int x, int y);
     void Up(const std::string& rectangle, int x, int y, int button = IXH_BUTTON_LEFT);
+    void Wheel(const std::string& rectangle, int x, int y, int delta, int keys = 0);
 
     // The rendered canvas of `rectangle` and one of its pixels.
     struct Frame {

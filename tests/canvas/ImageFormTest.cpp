@@ -2,6 +2,7 @@
 #include "canvas/StateLabels.h"
 #include "canvas/UnitFORM.h"
 #include "ui/Cursors.h"
+#include "ui/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,22 @@ TEST(ImageForm, RulersPanelsAndMainView)
     EXPECT_EQ(form.Gradient1().ClientSize(), (ix::gfx::Size{123, 123}));
     EXPECT_EQ(form.Gradient1().BeginColor(), ix::gfx::colors::Yellow);
     EXPECT_EQ(form.Gradient1().EndColor(), ix::gfx::colors::Fuchsia);
+}
+
+TEST(ImageForm, FreshCanvasShowsTheViewCrossHairOverThePicture)
+{
+    auto& platform = ix::ui::headless::TheHeadlessPlatform();
+    platform.Reset();
+    TPicture form;
+    form.SetBounds(0, 0, 300, 200);
+    form.Panel1().SetAlign(ix::ui::Align::Client);
+    form.ImageEnView1().SetAlign(ix::ui::Align::Client);
+    EXPECT_EQ(form.MainView().Cursor(), ix::ui::cursors::ViewCross);
+    EXPECT_EQ(form.ImageEnView1().Cursor(), ix::ui::cursors::ViewCross) << "the control shows what the view holds";
+    platform.SetCurrentCursor(ix::ui::cursors::Arrow);
+    form.ClientMouseMove({20, 20});
+    EXPECT_EQ(platform.CurrentCursor(), ix::ui::cursors::ViewCross);
+    platform.Reset();
 }
 
 } // namespace

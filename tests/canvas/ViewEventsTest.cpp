@@ -82,6 +82,33 @@ TEST_F(CanvasWindow, RulersCountInPicturePixels)
     EXPECT_GT(form.HorizRuler().ViewPosition(), 0.0);
 }
 
+TEST_F(CanvasWindow, RulersFollowTheWheelAndTheScrollBars)
+{
+    const auto follows = [&](const char* what) {
+        const double z = form.MainView().Zoom() / 100.0;
+        EXPECT_DOUBLE_EQ(form.HorizRuler().ViewPosition(), form.MainView().ViewX() / z) << what;
+        EXPECT_DOUBLE_EQ(form.VertRuler().ViewPosition(), form.MainView().ViewY() / z) << what;
+        EXPECT_DOUBLE_EQ(form.HorizRuler().DotsPerUnit(), z) << what;
+    };
+    form.ClientMouseWheel({100, 100}, -120, false, false);
+    EXPECT_EQ(form.MainView().ViewY(), 48);
+    follows("wheel");
+    form.ClientMouseWheel({100, 100}, -240, true, false);
+    EXPECT_EQ(form.MainView().ViewX(), 96);
+    follows("shift + wheel");
+    form.ClientMouseWheel({100, 100}, 360, false, true);
+    EXPECT_NEAR(form.MainView().Zoom(), 100 * 1.25 * 1.25 * 1.25, 1e-9);
+    follows("ctrl + wheel");
+    const ix::gfx::Rect thumb = form.MainView().ScrollBars().hThumb;
+    ASSERT_FALSE(thumb.IsEmpty());
+    const int before = form.MainView().ViewX();
+    Press(ix::ui::MouseButton::Left, {thumb.left + 2, thumb.top + 2});
+    form.ClientMouseMove({thumb.left + 40, thumb.top + 2});
+    Release(ix::ui::MouseButton::Left, {thumb.left + 40, thumb.top + 2});
+    EXPECT_GT(form.MainView().ViewX(), before);
+    follows("thumb");
+}
+
 TEST_F(CanvasWindow, ZoomReportGoesToTheNamedVariable)
 {
     form.MainView().SetZoom(250);

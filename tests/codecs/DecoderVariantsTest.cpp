@@ -211,7 +211,7 @@ TEST(Sniffing, ExtensionsPickTheWriter)
     EXPECT_EQ(CodecForFileName("a.JPEG")->Kind(), Format::Jpeg);
     EXPECT_EQ(CodecForFileName("dir.v2/name"), nullptr);
     EXPECT_EQ(CodecForFileName("a.xyz"), nullptr);
-    EXPECT_EQ(CodecForFileName("a.psd"), nullptr) << "PSD is read only";
+    EXPECT_EQ(CodecForFileName("a.Psd")->Kind(), Format::Psd);
     EXPECT_EQ(CodecForFileName("a.cur"), nullptr) << "cursors are read only";
     EXPECT_FALSE(EncodePicture("a.unknown", ColourPicture()).has_value());
 }

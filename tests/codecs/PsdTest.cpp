@@ -113,8 +113,15 @@ Bytes Psd(const Picture& composite, const std::vector<PsdLayer>& layers)
     Be32(out, static_cast<std::uint32_t>(layerAndMask.size()));
     out.insert(out.end(), layerAndMask.begin(), layerAndMask.end());
 
+    // Photoshop stores the composite of a transparent document mixed with white.
     Be16(out, 0);
-    for (const auto& plane : Planes(composite, true)) out.insert(out.end(), plane.begin(), plane.end());
+    auto planes = Planes(composite, true);
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t i = 0; i < planes[c].size(); ++i) {
+            const int a = planes[3][i];
+            planes[c][i] = static_cast<std::uint8_t>((planes[c][i] * a + 255 * (255 - a) + 127) / 255);
+        }
+    for (const auto& plane : planes) out.insert(out.end(), plane.begin(), plane.end());
     return out;
 }
 
@@ -132,7 +139,19 @@ TEST(Psd, CompositeWithMergedAlpha)
     const Bytes file = Psd(composite, {{Rect{0, 0, 2, 2}, "norm", 255, false, false, LayerPicture(2, 2, colors::Red, 255)}});
     EXPECT_EQ(CodecForContent(file)->Kind(), Format::Psd);
     const Picture back = *DecodePicture(file);
-    EXPECT_TRUE(SamePixels(back, composite));
+    ASSERT_EQ(back.GetSize(), composite.GetSize());
+    for (int y = 0; y < back.Height(); ++y)
+        for (int x = 0; x < back.Width(); ++x) {
+            const int a = composite.GetAlpha({x, y});
+            ASSERT_EQ(back.GetAlpha({x, y}), a);
+            if (a == 0) continue;
+            // The white matting is taken out again, to within its rounding.
+            const Color want = composite.GetPixel({x, y}), got = back.GetPixel({x, y});
+            const int tolerance = 255 / (2 * a) + 1;
+            ASSERT_LE(std::abs(got.R() - want.R()), tolerance) << x << "," << y;
+            ASSERT_LE(std::abs(got.G() - want.G()), tolerance) << x << "," << y;
+            ASSERT_LE(std::abs(got.B() - want.B()), tolerance) << x << "," << y;
+        }
 }
 
 TEST(Psd, LayersKeepPlacementVisibilityOpacityAndMode)

@@ -39,6 +39,17 @@ const FormatCase kFormats[] = {
     {"a.wbmp", Format::Wbmp, Alpha::None, true, 0, 0},
     {"a.ico", Format::Ico, Alpha::Full, false, 0, 0},
     {"a.jpg", Format::Jpeg, Alpha::None, false, 12, 0},
+    // The composite of a transparent document is matted with white: PsdWriterTest.
+    {"a.psd", Format::Psd, Alpha::None, false, 0, 0},
+#ifdef IX_HAVE_FFMPEG
+    {"a.avi", Format::Video, Alpha::Full, false, 0, 0},
+#else
+    {"a.avi", Format::Avi, Alpha::Full, false, 0, 0},
+#endif
+#ifdef IX_HAVE_OPENJPEG
+    {"a.jp2", Format::Jp2, Alpha::Full, false, 0, 0},
+    {"a.j2k", Format::J2k, Alpha::Full, false, 0, 0},
+#endif
 };
 
 class RoundTrip : public ::testing::TestWithParam<FormatCase> {

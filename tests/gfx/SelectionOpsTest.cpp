@@ -139,8 +139,9 @@ TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPixelsOnly)
 
 TEST(RemoveRedEyes, OutsideTheSelectionNothingChanges)
 {
-    Picture p({10, 1}, colors::Red);
-    const Selection s = RectSelection({10, 1}, {0, 0, 5, 1});
+    // A red square cut in half by the selection: the selected half is pupil-shaped.
+    Picture p({10, 10}, colors::Red);
+    const Selection s = RectSelection({10, 10}, {0, 0, 5, 10});
     RemoveRedEyes(p, SelectedArea(s, {}));
     EXPECT_EQ(p.GetPixel({4, 0}), colors::Black);
     EXPECT_EQ(p.GetPixel({5, 0}), colors::Red);

@@ -60,11 +60,12 @@ TEST_F(ViewFixture, ZoomOfZeroOrLessIsIgnored)
 TEST_F(ViewFixture, ScrollIsClampedToThePictureOnScreen)
 {
     Make({100, 80}, {50, 50});
-    view.SetZoom(200); // 200 × 160 on screen
+    view.SetZoom(200); // 200 × 160 on screen, seen through 34 × 34 beside both scroll bars
     view.SetViewXY(1000, -7);
-    EXPECT_EQ(view.ViewX(), 150);
+    EXPECT_EQ(view.Viewport(), (Size{50 - kScrollBarSize, 50 - kScrollBarSize}));
+    EXPECT_EQ(view.ViewX(), 166);
     EXPECT_EQ(view.ViewY(), 0);
-    EXPECT_EQ(view.ScrollRange(), (Size{150, 110}));
+    EXPECT_EQ(view.ScrollRange(), (Size{166, 126}));
 }
 
 TEST_F(ViewFixture, CentringPlacesASmallPictureInTheMiddle)

@@ -439,7 +439,11 @@ TEST_F(RenderFixture, RepaintRequestsNameWhatChanged)
     EXPECT_EQ(requests.back().first, Rect::FromSize(view.ClientSize()));
     view.InvalidatePictureRect(0, {500, 500, 600, 600}); // off screen: nothing to repaint
     view.InvalidatePictureRect(7, {0, 0, 5, 5});         // no such layer
-    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests.size(), 2u) << "a refresh asks once, to paint at once";
+    view.InvalidatePictureRect(0, {20, 20, 22, 22}, true);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(requests.back().second) << "a tool's refresh of what it changed paints at once";
+    EXPECT_LE(requests.back().first.Width(), 6);
 }
 
 TEST_F(RenderFixture, CompositionMatchesComposeLayers)

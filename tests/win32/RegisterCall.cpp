@@ -1,5 +1,9 @@
 #include "win32/RegisterCall.h"
 
+// The register convention exists only on i386; a 64-bit build calls the plug-in through
+// the platform's one convention (NativeCall.cpp).
+#if defined(__i386__)
+
 extern "C" {
 std::int32_t ixStackImbalance = 0;
 std::int32_t ixRegistersClobbered = 0;
@@ -82,3 +86,5 @@ _IxInterfaceAccessThunk:
     xorl  %eax, %eax
     ret
 )");
+
+#endif

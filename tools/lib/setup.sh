@@ -1,40 +1,120 @@
-# Shared set-up for tools/test, tools/demo and tools/bench: packages, wine prefix, Xvfb.
-# Source it; it defines functions only.
+# Shared set-up for tools/test, tools/demo and tools/bench: packages, ccache, the Windows
+# path (wine32 or wine64), the wine prefix and Xvfb. Source it; it defines functions and
+# exports the build environment, nothing else.
 
-IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config googletest libgtest-dev libgmock-dev
-  libbenchmark-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev
-  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3)
+# What the build and the tests need; tools/bench installs the benchmark's own packages
+# (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
+IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache googletest libgtest-dev libgmock-dev
+  libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
+  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil)
+
+IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 ix_as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# Installs the Debian packages that are missing (wine32 needs the i386 architecture).
+# ccache for every preset (CMakeLists.txt picks it up). The cache stays in the user's cache
+# folder, outside the checkout, so a fresh clone on the same machine reuses it; paths are
+# taken relative to the checkout so that clones in other folders share the entries.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$IX_ROOT}" CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
+
+# Whether this machine runs 32-bit (i386) programs at all: some kernels refuse them with
+# "Exec format error", and then wine32 cannot start. A 96-byte static i386 program that
+# exits with status 42 answers without any package installed.
+ix_runs_i386() {
+  local probe rc=0
+  probe="$(mktemp)" || return 1
+  printf '\177ELF\1\1\1\0\0\0\0\0\0\0\0\0\2\0\3\0\1\0\0\0\124\200\4\010\64\0\0\0\0\0\0\0\0\0\0\0\64\0\40\0\1\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\200\4\010\0\200\4\010\140\0\0\0\140\0\0\0\5\0\0\0\0\20\0\0\270\1\0\0\0\273\52\0\0\0\315\200' >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null || rc=$?
+  rm -f "$probe"
+  [ "$rc" = 42 ]
+}
+
+# Chooses the Windows path once and says which and why: the product build under wine32
+# where 32-bit programs run, otherwise a 64-bit build of the same sources under wine64.
+# IX_WIN64=1 forces the 64-bit path (to try it on a machine that could run either).
+# Sets IX_WIN_PRESET (win32 or win64) and IX_WINE (the wine to run programs with).
+ix_choose_windows_path() {
+  [ -n "${IX_WIN_PRESET:-}" ] && return 0
+  if [ "${IX_WIN64:-0}" = 1 ]; then
+    IX_WIN_PRESET=win64 IX_WIN_REASON="IX_WIN64=1 forces the 64-bit path"
+  elif ix_runs_i386; then
+    IX_WIN_PRESET=win32 IX_WIN_REASON="this machine runs 32-bit programs"
+  else
+    IX_WIN_PRESET=win64 IX_WIN_REASON="this machine cannot run 32-bit programs (Exec format error)"
+  fi
+  ix_use_windows_path "$IX_WIN_PRESET"
+  echo "== Windows path: $IX_WIN_PRESET under $(basename "$IX_WINE"), because $IX_WIN_REASON"
+}
+
+ix_use_windows_path() {
+  IX_WIN_PRESET="$1"
+  if [ "$IX_WIN_PRESET" = win32 ]; then
+    IX_WINE=wine
+    export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="${IX_WINEPREFIX:-$IX_ROOT/build/wine32}"
+    unset WINELOADER WINESERVER
+  else
+    IX_WINE="$IX_ROOT/tools/lib/wine64"
+    export WINEDEBUG=-all WINEARCH=win64 WINEPREFIX="${IX_WINEPREFIX64:-$IX_ROOT/build/wine64}"
+    export WINELOADER=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver64
+  fi
+}
+
+ix_wineserver() { if [ "$IX_WIN_PRESET" = win32 ]; then wineserver "$@"; else "$WINESERVER" "$@"; fi; }
+
+# Installs the Debian packages that are missing: the common ones, and wine32 (with the i386
+# architecture) or wine64 with the 64-bit cross-compiler, as the Windows path needs.
 ix_install_packages() {
-  local missing=()
-  for p in "${IX_APT_PACKAGES[@]}" wine wine32:i386; do
+  ix_choose_windows_path
+  local wanted=("${IX_APT_PACKAGES[@]}") missing=()
+  if [ "$IX_WIN_PRESET" = win32 ]; then
+    wanted+=(wine wine32:i386)
+  else
+    wanted+=(wine64 g++-mingw-w64-x86-64)
+  fi
+  for p in "${wanted[@]}" "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "== installing: ${missing[*]}"
-  dpkg --print-foreign-architectures | grep -qx i386 || ix_as_root dpkg --add-architecture i386
+  if [ "$IX_WIN_PRESET" = win32 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    ix_as_root dpkg --add-architecture i386
+  fi
   ix_as_root apt-get update -q
   DEBIAN_FRONTEND=noninteractive ix_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The wine prefix lives in the checkout's build folder: made once, kept between runs, and
-# one per checkout, so that test runs of several checkouts never share a wineserver.
-IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="${IX_WINEPREFIX:-$IX_ROOT/build/wine32}"
-
-# A 32-bit wine prefix made once and kept: no mono/gecko prompts, no window manager
-# stalls (Managed=N), no crash dialog that would wait forever.
+# A wine prefix made once and kept in the checkout's build folder (one per checkout, so test
+# runs of several checkouts never share a wineserver): no mono/gecko prompts, no window
+# manager stalls (Managed=N), no crash dialog that would wait forever. Returns non-zero
+# with a message when wine cannot start; where wine32 fails on a machine that seemed able
+# to run it, the 64-bit path takes over.
 ix_ensure_wine_prefix() {
-  command -v wine >/dev/null || return 0
+  ix_choose_windows_path
+  if ! ix_boot_prefix && [ "$IX_WIN_PRESET" = win32 ]; then
+    echo "== wine32 cannot start here; taking the 64-bit path instead"
+    ix_use_windows_path win64
+    ix_install_packages
+    ix_boot_prefix
+  fi
+}
+
+ix_boot_prefix() {
   [ -f "$WINEPREFIX/.ixcanvas-ready" ] && return 0
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
-  wineserver -w || true
+  if ! "$IX_WINE" --version >/dev/null 2>&1; then
+    echo "== ERROR: $IX_WINE does not run on this machine"
+    return 1
+  fi
+  mkdir -p "$WINEPREFIX"
+  if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$IX_WINE" wineboot -i >/dev/null 2>&1; then
+    echo "== ERROR: wineboot failed for the $WINEARCH prefix $WINEPREFIX"
+    ix_wineserver -k >/dev/null 2>&1 || true
+    return 1
+  fi
+  "$IX_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  "$IX_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  ix_wineserver -w || true
   touch "$WINEPREFIX/.ixcanvas-ready"
 }
 
@@ -48,12 +128,12 @@ ix_with_wine() {
   for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n 1 "$displayFile")"
   rm -f "$displayFile"
-  wineserver -p >/dev/null 2>&1 || true
+  ix_wineserver -p >/dev/null 2>&1 || true
   # The first program of a session starts wine's background services, which inherit its
   # standard output; start them here, detached from any pipe a test runner waits on.
-  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$IX_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
   "$@" || rc=$?
-  wineserver -k >/dev/null 2>&1 || true
+  ix_wineserver -k >/dev/null 2>&1 || true
   kill "$xpid" >/dev/null 2>&1 || true
   wait "$xpid" 2>/dev/null || true
   return $rc

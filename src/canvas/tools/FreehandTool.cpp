@@ -2,6 +2,7 @@
 
 #include "canvas/GestureState.h"
 #include "canvas/UnitFORM.h"
+#include "gfx/view/ViewProcessor.h"
 
 namespace ix::canvas {
 
@@ -13,6 +14,8 @@ constexpr gfx::Color kEraserColor = gfx::Color::FromRgb(224, 224, 224);
 
 void FreehandTool::Press(TImageForm& form, ToolCode code, const ToolPoint& p) const
 {
+    // The eraser's grey and the alpha it leaves need a colour picture.
+    if (code == ToolCode::Eraser) gfx::ToColourPicture(form.MainView());
     DrawingSurface& surface = form.Surface();
     gfx::Painter painter = surface.PainterOn(form.SurfacePicture());
     painter.MoveTo(p.at);

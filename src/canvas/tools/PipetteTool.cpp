@@ -9,7 +9,8 @@ namespace ix::canvas {
 void PipetteTool::Press(TImageForm& form, ToolCode, const ToolPoint& p) const
 {
     const std::string variable = form.Setting(State::PixelGetColor);
-    if (variable.empty()) return;
+    // A press beside the picture has no colour to pick: nothing is written or run.
+    if (variable.empty() || !form.SurfacePicture().Bounds().Contains(p.at)) return;
     const std::string sub = form.Setting(State::SubPipette);
     const gfx::Color picked = form.Surface().PainterOn(form.SurfacePicture()).Pixel(p.at);
     // Host calls come last: the subroutine may delete this canvas.

@@ -1,5 +1,6 @@
 // PipetteTool (GET_COLOR_PIXEL): the press writes the colour under the pointer, "R,G,B",
-// to the host variable the settings name and then runs the subroutine they name.
+// to the host variable the settings name and then runs the subroutine they name; a press
+// beside the picture picks nothing.
 #pragma once
 
 #include "canvas/tools/Tool.h"

@@ -1,5 +1,6 @@
 #include "gfx/codecs/Codecs.h"
 
+#include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/IcoCodec.h"
 #include "gfx/codecs/PcxCodec.h"
@@ -37,11 +38,15 @@ const std::vector<const Codec*>& Registry()
     static const PsdCodec psd;
     static const WbmpCodec wbmp;
     static const TgaCodec tga;
+    static const AviCodec avi;
     static const std::vector<const Codec*> all = [] {
         // Formats with a real signature come first; WBMP (checked by its exact size) and
         // TGA (no signature at all, only plausible header fields) are tried last.
         std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd};
+        // The platform's video decoder, when there is one, reads every AVI; ours only the
+        // uncompressed ones, so it comes after the platform's codecs.
         for (const Codec* codec : PlatformCodecs()) list.push_back(codec);
+        list.push_back(&avi);
         list.push_back(&wbmp);
         list.push_back(&tga);
         return list;

@@ -1,6 +1,6 @@
 // Codecs: the registry of every picture format this build reads or writes.
 //
-// Own codecs (BMP, PCX, DCX, TGA, PNM, WBMP, ICO, CUR, PSD) are the same on every
+// Own codecs (BMP, PCX, DCX, TGA, PNM, WBMP, ICO, CUR, PSD, AVI) are the same on every
 // target; PNG, JPEG, TIFF and GIF come from the platform (libpng, libjpeg-turbo, libtiff
 // and giflib on Linux, WIC on Windows, which also decodes JPEG XR and DDS).
 //

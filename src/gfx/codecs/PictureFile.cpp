@@ -1,8 +1,12 @@
 #include "gfx/codecs/PictureFile.h"
 
+#include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/SaveTarget.h"
+
+#include <string>
 
 namespace ix::gfx::codecs {
 
@@ -37,6 +41,25 @@ bool SavePictureFile(std::string_view cp1251Name, const Picture& picture, const 
     if (!bytes) return false;
     WriteWholeFile(cp1251Name, *bytes);
     return true;
+}
+
+bool SaveByFileName(std::string_view cp1251Name, const Picture& picture, const EncodeOptions& options)
+{
+    switch (SaveTargetFor(cp1251Name)) {
+    case SaveTarget::LayerFile: {
+        Layer layer;
+        layer.picture = picture;
+        SaveLayerFile(cp1251Name, std::span<const Layer>(&layer, 1), 0);
+        return true;
+    }
+    case SaveTarget::PrivateFormat: return false;
+    case SaveTarget::OfferedPicture:
+        if (!SavePictureFile(cp1251Name, picture, options))
+            throw GfxError("no writer for " + std::string(ExtensionOf(cp1251Name)) + " files in this build");
+        return true;
+    case SaveTarget::OtherPicture: break;
+    }
+    return SavePictureFile(cp1251Name, picture, options);
 }
 
 std::optional<LayerDocument> LoadLayerFile(std::string_view cp1251Name, const DecodeLimits& limits)

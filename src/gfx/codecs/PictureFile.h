@@ -26,6 +26,12 @@ std::optional<Picture> LoadPictureFile(std::string_view cp1251Name, const Decode
 // A Photoshop file as its layers; any other picture as one layer at 0,0.
 std::optional<std::vector<Layer>> LoadLayeredPictureFile(std::string_view cp1251Name, const DecodeLimits& limits = {});
 bool SavePictureFile(std::string_view cp1251Name, const Picture& picture, const EncodeOptions& options = {});
+// Saves as the name asks (SaveTarget.h): a picture file by its extension, a layer file of
+// one layer holding the picture for ".lyr", nothing for the private formats ".iev" and
+// ".all" or an extension no codec knows. Returns whether a file was written. Throws
+// GfxError when the save dialog offers the extension but this build has no writer for
+// it, or when the file cannot be written.
+bool SaveByFileName(std::string_view cp1251Name, const Picture& picture, const EncodeOptions& options = {});
 
 // Nothing when the file lacks the layer-file signature.
 std::optional<LayerDocument> LoadLayerFile(std::string_view cp1251Name, const DecodeLimits& limits = {});

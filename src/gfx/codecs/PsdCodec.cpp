@@ -5,6 +5,7 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/PackBits.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -156,6 +157,24 @@ Sections ReadSections(ByteReader& in)
     return s;
 }
 
+// Photoshop stores a transparent document's composite mixed with white by each pixel's
+// transparency; this gives the colours back (fully transparent pixels keep white).
+void RemoveWhiteMatte(Picture& picture)
+{
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* row = picture.Row(y);
+        const std::uint8_t* alpha = picture.AlphaRow(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            const int a = alpha[x];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) {
+                const int unmatted = ((row[3 * x + c] - (255 - a)) * 255 + a / 2) / a;
+                row[3 * x + c] = static_cast<std::uint8_t>(std::clamp(unmatted, 0, 255));
+            }
+        }
+    }
+}
+
 bool MergedAlpha(ByteView data, const Sections& s)
 {
     if (s.layerInfo == 0) return false;
@@ -192,7 +211,9 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
         storage.push_back(ReadPlaneRows(in, compression, rowBytes, height, counts.cbegin() + static_cast<std::ptrdiff_t>(c) * height));
     std::vector<const std::vector<std::uint8_t>*> colour;
     for (int c = 0; c < ColourChannels(h.mode); ++c) colour.push_back(&storage[static_cast<std::size_t>(c)]);
-    return Assemble(h, h.width, h.height, colour, alpha ? &storage.back() : nullptr, limits);
+    Picture picture = Assemble(h, h.width, h.height, colour, alpha ? &storage.back() : nullptr, limits);
+    if (alpha) RemoveWhiteMatte(picture);
+    return picture;
 }
 
 } // namespace
@@ -230,6 +251,8 @@ std::vector<Picture> PsdCodec::Decode(ByteView data, const DecodeOptions& option
     result.push_back(DecodeComposite(data, options.limits));
     return result;
 }
+
+Bytes PsdCodec::Encode(const Picture& picture, const EncodeOptions&) const { return EncodePsd(picture); }
 
 std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
 {

@@ -2,9 +2,11 @@
 //
 // Decode gives the composite image stored at the end of the file: bitmap (BlackWhite1),
 // grey, indexed, RGB and CMYK, 8 or 16 bits, raw or PackBits; alpha from the merged
-// transparency channel. DecodePsdLayers gives the layers (raster layers only; groups and
+// transparency channel, with the white matting Photoshop mixes into the composite's
+// colours taken out again. DecodePsdLayers gives the layers (raster layers only; groups and
 // empty layers are skipped) with position, visibility, opacity and the blend mode mapped
 // to the nearest of our operations. ZIP-compressed channels and 32-bit files are refused.
+// Encode writes an 8-bit RGB document of one layer and its composite (PsdWriter.cpp).
 #pragma once
 
 #include "gfx/Layer.h"
@@ -22,7 +24,13 @@ public:
     std::span<const std::string_view> Extensions() const override;
     bool Matches(ByteView data) const override;
     std::vector<Picture> Decode(ByteView data, const DecodeOptions& options) const override;
+    bool CanEncode() const override { return true; }
+    Bytes Encode(const Picture& picture, const EncodeOptions& options) const override;
 };
+
+// The file bytes of `picture` as a one-layer document. Throws GfxError for an empty
+// picture or one larger than the format's 30000 pixels a side.
+Bytes EncodePsd(const Picture& picture);
 
 // The layers bottom first; a file without layers gives its composite as one layer.
 // Throws GfxError.

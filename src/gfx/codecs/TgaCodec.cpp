@@ -45,7 +45,7 @@ bool Plausible(const Header& h)
     if (base != 1 && h.mapType != 0 && h.mapLength == 0) return false;
     if (h.mapType == 1 && h.mapDepth != 15 && h.mapDepth != 16 && h.mapDepth != 24 && h.mapDepth != 32) return false;
     if (base == 2 && h.depth != 15 && h.depth != 16 && h.depth != 24 && h.depth != 32) return false;
-    if (base == 3 && h.depth != 8) return false;
+    if (base == 3 && h.depth != 8 && h.depth != 16) return false; // 16: grey and alpha
     if ((h.descriptor & 0xC0) != 0 || h.width == 0 || h.height == 0) return false;
     return true;
 }
@@ -131,13 +131,17 @@ std::vector<Picture> TgaCodec::Decode(ByteView data, const DecodeOptions& option
     in.Skip(static_cast<std::size_t>(h.idLength));
 
     Palette palette;
+    std::vector<std::uint8_t> paletteAlpha; // entries of 32 bits carry an alpha byte
     if (h.mapType == 1) {
         const int entryBytes = (h.mapDepth + 7) / 8;
-        palette.resize(static_cast<std::size_t>(h.mapFirst) + static_cast<std::size_t>(h.mapLength));
+        const std::size_t entries = static_cast<std::size_t>(h.mapFirst) + static_cast<std::size_t>(h.mapLength);
+        palette.resize(entries);
+        if (entryBytes == 4) paletteAlpha.assign(entries, 255);
         for (int i = 0; i < h.mapLength; ++i) {
             ByteView e = in.Bytes(static_cast<std::size_t>(entryBytes));
-            Bgr& c = palette[static_cast<std::size_t>(h.mapFirst + i)];
-            c = entryBytes == 2 ? Color16(static_cast<std::uint16_t>(e[0] | e[1] << 8)) : Bgr{e[0], e[1], e[2]};
+            const std::size_t at = static_cast<std::size_t>(h.mapFirst + i);
+            palette[at] = entryBytes == 2 ? Color16(static_cast<std::uint16_t>(e[0] | e[1] << 8)) : Bgr{e[0], e[1], e[2]};
+            if (entryBytes == 4) paletteAlpha[at] = e[3];
         }
     }
 
@@ -147,7 +151,9 @@ std::vector<Picture> TgaCodec::Decode(ByteView data, const DecodeOptions& option
     const std::vector<std::uint8_t> pixels = ReadPixels(in, (h.type & 8) != 0, count, bytes);
 
     Picture picture = NewPicture(h.width, h.height, PixelFormat::Bgr24, options.limits, kName);
-    const bool alphaBits = h.depth == 32;
+    // Alpha comes from 32-bit colours, 16-bit grey (grey then alpha) or 32-bit map entries.
+    const bool mapped = base == 1;
+    const bool alphaBits = (base == 2 && h.depth == 32) || (base == 3 && h.depth == 16) || (mapped && !paletteAlpha.empty());
     if (alphaBits) picture.EnsureAlpha(255);
     const bool topDown = (h.descriptor & 0x20) != 0;
     const bool rightToLeft = (h.descriptor & 0x10) != 0;
@@ -160,13 +166,13 @@ std::vector<Picture> TgaCodec::Decode(ByteView data, const DecodeOptions& option
         for (int c = 0; c < h.width; ++c) {
             const int x = rightToLeft ? h.width - 1 - c : c;
             const std::uint8_t* p = src + static_cast<std::size_t>(c) * static_cast<std::size_t>(bytes);
-            if (base == 1) row[x] = p[0] < palette.size() ? palette[p[0]] : Bgr{};
+            if (mapped) row[x] = p[0] < palette.size() ? palette[p[0]] : Bgr{};
             else if (base == 3) row[x] = Bgr{p[0], p[0], p[0]};
             else if (bytes == 2) row[x] = Color16(static_cast<std::uint16_t>(p[0] | p[1] << 8));
             else row[x] = Bgr{p[0], p[1], p[2]};
             if (a) {
-                a[x] = p[3];
-                anyAlpha = anyAlpha || p[3] != 0;
+                a[x] = mapped ? (p[0] < paletteAlpha.size() ? paletteAlpha[p[0]] : 255) : p[bytes - 1];
+                anyAlpha = anyAlpha || a[x] != 0;
             }
         }
     }

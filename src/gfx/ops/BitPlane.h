@@ -1,5 +1,7 @@
-// BitPlane: a black-and-white picture unpacked to one byte per pixel (1 = white) for
-// the neighbourhood operations, and packed back. Both sizes match the picture's.
+// BitPlane: a black-and-white picture's foreground as rows of 64-pixel words, for the
+// neighbourhood operations: each word holds 64 pixels, the leftmost in the highest bit,
+// a set bit for a foreground pixel; bits past the width are 0. Operations work on 64
+// pixels per instruction and write back only the pixels they may change.
 #pragma once
 
 #include "gfx/Picture.h"
@@ -12,15 +14,24 @@ namespace ix::gfx {
 struct BitPlane {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> white; // row-major, 1 = white
+    int words = 0; // per row
+    std::vector<std::uint64_t> bits;
 
-    std::uint8_t At(int x, int y) const { return white[static_cast<std::size_t>(y) * width + x]; }
-    std::uint8_t& At(int x, int y) { return white[static_cast<std::size_t>(y) * width + x]; }
+    std::uint64_t* Row(int y) { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words); }
+    const std::uint64_t* Row(int y) const { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words); }
 };
 
-// Converts the picture to BlackWhite1 (kept in it) and unpacks it.
-BitPlane UnpackBits(Picture& picture);
-// Writes the plane into the (BlackWhite1) picture of the same size.
-void PackBits(const BitPlane& plane, Picture& picture);
+// The bits of pixels left .. right − 1 that fall in word k.
+std::uint64_t SpanMask(int k, int left, int right);
+
+// Converts the picture to BlackWhite1 (kept in it) and reads its foreground: white
+// pixels when whiteIsForeground, else black ones.
+BitPlane UnpackBits(Picture& picture, bool whiteIsForeground);
+// Writes pixels inside `area` of the plane back into the (BlackWhite1) picture.
+void PackBits(const BitPlane& plane, Picture& picture, bool whiteIsForeground, const Rect& area);
+
+// The first pixel at or after x (and before limit) that is set, or clear; limit if none.
+int NextSet(const std::uint64_t* row, int x, int limit);
+int NextClear(const std::uint64_t* row, int x, int limit);
 
 } // namespace ix::gfx

@@ -1,59 +1,259 @@
 #include "gfx/ops/ColorReduce.h"
 
+#include "gfx/ops/ColorCount.h"
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace ix::gfx {
 
 namespace {
 
-constexpr int kBins = 32; // 5 bits per channel
+// Colours are gathered in bins of 4 × 4 × 4 values (6 bits per channel) that remember
+// the exact sum of their pixels, so every mean below is a mean of the real colours.
+constexpr int kBinBits = 6;
+constexpr int kShift = 8 - kBinBits;
 
-int Index(int r, int g, int b) { return (r * kBins + g) * kBins + b; }
+int BinOf(const std::uint8_t* bgr) { return (bgr[2] >> kShift) << (2 * kBinBits) | (bgr[1] >> kShift) << kBinBits | (bgr[0] >> kShift); }
 
-struct Box {
-    std::array<int, 3> lo{0, 0, 0};
-    std::array<int, 3> hi{kBins - 1, kBins - 1, kBins - 1}; // inclusive
+using Vec = std::array<double, 3>; // blue, green, red
+
+struct Sample {
+    Vec c;       // the bin's mean colour
+    double w;    // its pixel count
+    int bin;
 };
 
-std::uint64_t Weight(const std::vector<std::uint32_t>& hist, const Box& box)
+double Distance2(const Vec& a, const Vec& b)
 {
-    std::uint64_t n = 0;
-    for (int r = box.lo[0]; r <= box.hi[0]; ++r)
-        for (int g = box.lo[1]; g <= box.hi[1]; ++g)
-            for (int b = box.lo[2]; b <= box.hi[2]; ++b) n += hist[static_cast<std::size_t>(Index(r, g, b))];
-    return n;
+    const double d0 = a[0] - b[0], d1 = a[1] - b[1], d2 = a[2] - b[2];
+    return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// Splits box at the weighted median of its longest side; false when it cannot be split.
-bool Split(const std::vector<std::uint32_t>& hist, Box& box, Box& other)
+std::vector<Sample> Histogram(const Picture& picture)
 {
-    int axis = 0;
-    for (int a = 1; a < 3; ++a)
-        if (box.hi[a] - box.lo[a] > box.hi[axis] - box.lo[axis]) axis = a;
-    if (box.hi[axis] == box.lo[axis]) return false;
-    std::vector<std::uint64_t> slice(static_cast<std::size_t>(box.hi[axis] - box.lo[axis] + 1));
-    for (int r = box.lo[0]; r <= box.hi[0]; ++r)
-        for (int g = box.lo[1]; g <= box.hi[1]; ++g)
-            for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
-                const int v[3] = {r, g, b};
-                slice[static_cast<std::size_t>(v[axis] - box.lo[axis])] += hist[static_cast<std::size_t>(Index(r, g, b))];
-            }
-    std::uint64_t total = 0;
-    for (auto s : slice) total += s;
-    std::uint64_t acc = 0;
-    int cut = box.lo[axis];
-    for (std::size_t i = 0; i + 1 < slice.size(); ++i) {
-        acc += slice[i];
-        cut = box.lo[axis] + static_cast<int>(i);
-        if (acc * 2 >= total) break;
+    struct Sum {
+        std::uint64_t c[3];
+        std::uint64_t n;
+    };
+    std::vector<Sum> sums(std::size_t{1} << (3 * kBinBits), Sum{{0, 0, 0}, 0});
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* p = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, p += 3) {
+            Sum& s = sums[static_cast<std::size_t>(BinOf(p))];
+            s.c[0] += p[0];
+            s.c[1] += p[1];
+            s.c[2] += p[2];
+            ++s.n;
+        }
     }
-    other = box;
-    box.hi[axis] = cut;
-    other.lo[axis] = cut + 1;
-    return true;
+    std::vector<Sample> points;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const Sum& s = sums[i];
+        if (s.n == 0) continue;
+        const double n = static_cast<double>(s.n);
+        points.push_back({{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n, static_cast<double>(s.c[2]) / n}, n,
+                          static_cast<int>(i)});
+    }
+    return points;
+}
+
+// Median cut by variance: the box of points with the largest squared error is split, on
+// its axis of largest variance, where the two halves' errors along that axis are least.
+std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
+{
+    struct Box {
+        std::size_t begin, end;
+        double error;
+        int axis;
+    };
+    const auto measure = [&](std::size_t begin, std::size_t end) {
+        Vec mean{0, 0, 0}, square{0, 0, 0};
+        double w = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            w += points[i].w;
+            for (int a = 0; a < 3; ++a) {
+                mean[a] += points[i].w * points[i].c[a];
+                square[a] += points[i].w * points[i].c[a] * points[i].c[a];
+            }
+        }
+        Box box{begin, end, 0, 0};
+        double widest = -1;
+        for (int a = 0; a < 3; ++a) {
+            const double variance = square[a] - mean[a] * mean[a] / w;
+            box.error += variance;
+            if (variance > widest) {
+                widest = variance;
+                box.axis = a;
+            }
+        }
+        if (end - begin < 2) box.error = -1; // cannot be split
+        return box;
+    };
+    std::vector<Box> boxes{measure(0, points.size())};
+    std::vector<double> prefixW, prefixC, prefixC2;
+    while (static_cast<int>(boxes.size()) < n) {
+        const auto worst = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
+        if (worst->error <= 0) break;
+        const Box box = *worst;
+        const int axis = box.axis;
+        std::sort(points.begin() + static_cast<std::ptrdiff_t>(box.begin), points.begin() + static_cast<std::ptrdiff_t>(box.end),
+                  [axis](const Sample& a, const Sample& b) { return a.c[axis] < b.c[axis]; });
+        // The cut minimising the two parts' squared error along the axis.
+        const std::size_t count = box.end - box.begin;
+        prefixW.assign(count + 1, 0);
+        prefixC.assign(count + 1, 0);
+        prefixC2.assign(count + 1, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Sample& p = points[box.begin + i];
+            prefixW[i + 1] = prefixW[i] + p.w;
+            prefixC[i + 1] = prefixC[i] + p.w * p.c[axis];
+            prefixC2[i + 1] = prefixC2[i] + p.w * p.c[axis] * p.c[axis];
+        }
+        std::size_t cut = 1;
+        double best = std::numeric_limits<double>::max();
+        for (std::size_t i = 1; i < count; ++i) {
+            const double wl = prefixW[i], wr = prefixW[count] - wl;
+            const double cl = prefixC[i], cr = prefixC[count] - cl;
+            const double e = (prefixC2[i] - cl * cl / wl) + (prefixC2[count] - prefixC2[i] - cr * cr / wr);
+            if (e < best) {
+                best = e;
+                cut = i;
+            }
+        }
+        *worst = measure(box.begin, box.begin + cut);
+        boxes.push_back(measure(box.begin + cut, box.end));
+    }
+    std::vector<Vec> palette;
+    for (const Box& b : boxes) {
+        Vec mean{0, 0, 0};
+        double w = 0;
+        for (std::size_t i = b.begin; i < b.end; ++i) {
+            w += points[i].w;
+            for (int a = 0; a < 3; ++a) mean[a] += points[i].w * points[i].c[a];
+        }
+        for (double& m : mean) m /= w;
+        palette.push_back(mean);
+    }
+    return palette;
+}
+
+// Appends to `out` the entries among [from, to) that can be the nearest to some colour of
+// the cube of `side` values from `lo`: those whose nearest point of the cube is no
+// farther than the cube's farthest point is from the entry closest to it.
+void CubeCandidates(const std::vector<Vec>& palette, const Vec& lo, int side, const std::uint16_t* from, const std::uint16_t* to,
+                    std::vector<std::uint16_t>& out)
+{
+    double limit = std::numeric_limits<double>::max();
+    for (const std::uint16_t* i = from; i < to; ++i) {
+        double d = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double e = std::max(palette[*i][a] - lo[a], lo[a] + side - 1 - palette[*i][a]);
+            d += e * e;
+        }
+        limit = std::min(limit, d);
+    }
+    for (const std::uint16_t* i = from; i < to; ++i) {
+        double d = 0;
+        for (int a = 0; a < 3; ++a) {
+            const double e = std::max({lo[a] - palette[*i][a], palette[*i][a] - (lo[a] + side - 1), 0.0});
+            d += e * e;
+        }
+        if (d <= limit) out.push_back(*i);
+    }
+}
+
+// The candidates of every cube of 16 × 16 × 16 colours.
+class Candidates {
+public:
+    static constexpr int kSide = 16;
+    static constexpr int kCells = 256 / kSide;
+
+    explicit Candidates(const std::vector<Vec>& palette)
+    {
+        // Per axis and slice of 16 values, each entry's squared distance to the slice's
+        // nearest and farthest value: a cube's distances are sums of three of them.
+        const std::size_t m = palette.size();
+        // Whole numbers, rounded so that the list can only grow: nearest down, farthest up.
+        std::vector<std::int32_t> nearest(3 * kCells * m), farthest(3 * kCells * m);
+        for (int a = 0; a < 3; ++a)
+            for (int slice = 0; slice < kCells; ++slice)
+                for (std::size_t i = 0; i < m; ++i) {
+                    const double lo = slice * kSide, hi = lo + kSide - 1, v = palette[i][static_cast<std::size_t>(a)];
+                    const double inside = std::max({lo - v, v - hi, 0.0}), outside = std::max(v - lo, hi - v);
+                    const std::size_t k = (static_cast<std::size_t>(a) * kCells + static_cast<std::size_t>(slice)) * m + i;
+                    nearest[k] = static_cast<std::int32_t>(std::floor(inside * inside));
+                    farthest[k] = static_cast<std::int32_t>(std::ceil(outside * outside));
+                }
+        const auto row = [&](const std::vector<std::int32_t>& t, int a, int slice) { return t.data() + (static_cast<std::size_t>(a) * kCells + slice) * m; };
+        start_.assign(kCells * kCells * kCells + 1, 0);
+        std::vector<std::int32_t> nearSum(m);
+        for (int cell = 0; cell < kCells * kCells * kCells; ++cell) {
+            const int sb = cell % kCells, sg = cell / kCells % kCells, sr = cell / kCells / kCells;
+            const std::int32_t *nb = row(nearest, 0, sb), *ng = row(nearest, 1, sg), *nr = row(nearest, 2, sr);
+            const std::int32_t *fb = row(farthest, 0, sb), *fg = row(farthest, 1, sg), *fr = row(farthest, 2, sr);
+            std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+            for (std::size_t i = 0; i < m; ++i) {
+                nearSum[i] = nb[i] + ng[i] + nr[i];
+                const std::int32_t far = fb[i] + fg[i] + fr[i];
+                limit = far < limit ? far : limit;
+            }
+            for (std::size_t i = 0; i < m; ++i)
+                if (nearSum[i] <= limit) list_.push_back(static_cast<std::uint16_t>(i));
+            start_[static_cast<std::size_t>(cell) + 1] = static_cast<std::uint32_t>(list_.size());
+        }
+    }
+    // The candidates of the cube holding colour (b, g, r).
+    std::pair<const std::uint16_t*, const std::uint16_t*> For(int b, int g, int r) const
+    {
+        const auto cell = static_cast<std::size_t>(((r / kSide) * kCells + g / kSide) * kCells + b / kSide);
+        return {list_.data() + start_[cell], list_.data() + start_[cell + 1]};
+    }
+
+private:
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint16_t> list_;
+};
+
+// Lloyd's iterations over the bins: each bin joins its nearest entry, each entry moves to
+// the mean of its bins, until nothing moves much.
+void Refine(const std::vector<Sample>& points, std::vector<Vec>& palette)
+{
+    constexpr int kRounds = 12;
+    std::vector<Vec> sum(palette.size());
+    std::vector<double> weight(palette.size());
+    for (int round = 0; round < kRounds; ++round) {
+        const Candidates near(palette);
+        std::fill(sum.begin(), sum.end(), Vec{0, 0, 0});
+        std::fill(weight.begin(), weight.end(), 0.0);
+        for (const Sample& p : points) {
+            auto [first, last] = near.For(static_cast<int>(p.c[0]), static_cast<int>(p.c[1]), static_cast<int>(p.c[2]));
+            std::uint16_t best = *first;
+            double bestD = Distance2(p.c, palette[best]);
+            for (const std::uint16_t* i = first + 1; i < last; ++i) {
+                const double d = Distance2(p.c, palette[*i]);
+                if (d < bestD) {
+                    bestD = d;
+                    best = *i;
+                }
+            }
+            weight[best] += p.w;
+            for (int a = 0; a < 3; ++a) sum[best][a] += p.w * p.c[a];
+        }
+        double moved = 0;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            if (weight[i] <= 0) continue; // an entry nobody chose stays where it is
+            Vec next;
+            for (int a = 0; a < 3; ++a) next[a] = sum[i][a] / weight[i];
+            moved = std::max(moved, Distance2(next, palette[i]));
+            palette[i] = next;
+        }
+        if (moved < 0.01) break;
+    }
 }
 
 } // namespace
@@ -66,58 +266,64 @@ void ReduceColors(Picture& picture, int n)
         return;
     }
     picture.ConvertTo(PixelFormat::Bgr24);
-    if (picture.IsEmpty()) return;
-    std::vector<std::uint32_t> hist(kBins * kBins * kBins);
-    for (int y = 0; y < picture.Height(); ++y) {
-        const Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < picture.Width(); ++x) ++hist[static_cast<std::size_t>(Index(row[x].r >> 3, row[x].g >> 3, row[x].b >> 3))];
+    if (picture.IsEmpty() || CountColors(picture, picture.Bounds()) <= n) return; // already within n: exact
+
+    std::vector<Sample> points = Histogram(picture);
+    std::vector<Vec> palette = MedianCut(points, n);
+    Refine(points, palette);
+
+    // The palette as it will be written, and each pixel's exactly nearest entry of it,
+    // searched among the few entries that can be nearest inside its 4 × 4 × 4 cube.
+    std::vector<Vec> rounded(palette.size());
+    std::vector<Bgr> colours(palette.size());
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        for (int a = 0; a < 3; ++a) rounded[i][a] = std::clamp(std::round(palette[i][a]), 0.0, 255.0);
+        colours[i] = {static_cast<std::uint8_t>(rounded[i][0]), static_cast<std::uint8_t>(rounded[i][1]),
+                      static_cast<std::uint8_t>(rounded[i][2])};
     }
-    // Shrink the first box to the occupied bins, then split the heaviest splittable box.
-    std::vector<Box> boxes(1);
-    while (static_cast<int>(boxes.size()) < n) {
-        int best = -1;
-        std::uint64_t bestWeight = 0;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Box& b = boxes[i];
-            if (b.lo == b.hi) continue;
-            const std::uint64_t wgt = Weight(hist, b);
-            if (wgt > bestWeight) {
-                bestWeight = wgt;
-                best = static_cast<int>(i);
+    // Candidates per occupied bin, narrowed from those of its 16-value cube.
+    const Candidates coarse(rounded);
+    std::vector<std::uint32_t> slot(std::size_t{1} << (3 * kBinBits), 0);
+    std::vector<std::uint32_t> start{0};
+    std::vector<std::uint16_t> list;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const int bin = points[k].bin;
+        const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift, r = (bin >> (2 * kBinBits)) << kShift;
+        const auto [from, to] = coarse.For(b, g, r);
+        CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)}, 1 << kShift, from, to, list);
+        slot[static_cast<std::size_t>(bin)] = static_cast<std::uint32_t>(k);
+        start.push_back(static_cast<std::uint32_t>(list.size()));
+    }
+    std::vector<int> pal(3 * colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        pal[3 * i] = colours[i].b;
+        pal[3 * i + 1] = colours[i].g;
+        pal[3 * i + 2] = colours[i].r;
+    }
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* p = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x, p += 3) {
+            const int b = p[0], g = p[1], r = p[2];
+            const std::uint32_t k = slot[static_cast<std::size_t>(BinOf(p))];
+            const std::uint16_t* first = list.data() + start[k];
+            const std::uint16_t* last = list.data() + start[k + 1];
+            std::uint16_t best = *first;
+            if (last - first > 1) {
+                int bestD = std::numeric_limits<int>::max();
+                for (const std::uint16_t* i = first; i < last; ++i) {
+                    const int* q = pal.data() + 3 * *i;
+                    const int d = (b - q[0]) * (b - q[0]) + (g - q[1]) * (g - q[1]) + (r - q[2]) * (r - q[2]);
+                    if (d < bestD) {
+                        bestD = d;
+                        best = *i;
+                    }
+                }
             }
+            const Bgr c = colours[best];
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
         }
-        if (best < 0) break;
-        Box other;
-        if (!Split(hist, boxes[static_cast<std::size_t>(best)], other)) break;
-        boxes.push_back(other);
-    }
-    // Each box's mean colour from the exact pixels, through a bin -> box map.
-    std::vector<std::uint16_t> boxOf(hist.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (int r = boxes[i].lo[0]; r <= boxes[i].hi[0]; ++r)
-            for (int g = boxes[i].lo[1]; g <= boxes[i].hi[1]; ++g)
-                for (int b = boxes[i].lo[2]; b <= boxes[i].hi[2]; ++b) boxOf[static_cast<std::size_t>(Index(r, g, b))] = static_cast<std::uint16_t>(i);
-    std::vector<std::array<std::uint64_t, 4>> sums(boxes.size(), {0, 0, 0, 0});
-    for (int y = 0; y < picture.Height(); ++y) {
-        const Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < picture.Width(); ++x) {
-            auto& s = sums[boxOf[static_cast<std::size_t>(Index(row[x].r >> 3, row[x].g >> 3, row[x].b >> 3))]];
-            s[0] += row[x].b;
-            s[1] += row[x].g;
-            s[2] += row[x].r;
-            ++s[3];
-        }
-    }
-    std::vector<Bgr> palette(boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const auto& s = sums[i];
-        if (s[3] == 0) continue;
-        palette[i] = Bgr{static_cast<std::uint8_t>((s[0] + s[3] / 2) / s[3]), static_cast<std::uint8_t>((s[1] + s[3] / 2) / s[3]),
-                         static_cast<std::uint8_t>((s[2] + s[3] / 2) / s[3])};
-    }
-    for (int y = 0; y < picture.Height(); ++y) {
-        Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < picture.Width(); ++x) row[x] = palette[boxOf[static_cast<std::size_t>(Index(row[x].r >> 3, row[x].g >> 3, row[x].b >> 3))]];
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/ops/Flip.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace ix::gfx {
@@ -35,9 +36,16 @@ void Flip(Picture& picture, FlipDirection direction)
         }
         return;
     }
+    // Rows are exchanged through one row of scratch by block copies.
+    std::vector<std::uint8_t> row(picture.Stride());
+    const auto exchange = [&row](std::uint8_t* a, std::uint8_t* b, std::size_t n) {
+        std::memcpy(row.data(), a, n);
+        std::memcpy(a, b, n);
+        std::memcpy(b, row.data(), n);
+    };
     for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(picture.Row(top), picture.Row(top) + picture.Stride(), picture.Row(bottom));
-        if (picture.HasAlpha()) std::swap_ranges(picture.AlphaRow(top), picture.AlphaRow(top) + w, picture.AlphaRow(bottom));
+        exchange(picture.Row(top), picture.Row(bottom), picture.Stride());
+        if (picture.HasAlpha()) exchange(picture.AlphaRow(top), picture.AlphaRow(bottom), static_cast<std::size_t>(w));
     }
 }
 

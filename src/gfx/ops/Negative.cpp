@@ -2,26 +2,56 @@
 
 namespace ix::gfx {
 
+namespace {
+
+// Bytes inverted in place: a loop the compiler turns into vector instructions.
+void InvertBytes(std::uint8_t* p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+}
+
+constexpr Bgr Inverted(Bgr p)
+{
+    return {static_cast<std::uint8_t>(255 - p.b), static_cast<std::uint8_t>(255 - p.g), static_cast<std::uint8_t>(255 - p.r)};
+}
+
+// Bits left .. right − 1 of a 1-bit row flipped, whole bytes at a time between the ends.
+void InvertBits(std::uint8_t* row, int left, int right)
+{
+    while (left < right && (left & 7) != 0) {
+        FlipBit(row, left);
+        ++left;
+    }
+    while (right > left && (right & 7) != 0) {
+        --right;
+        FlipBit(row, right);
+    }
+    InvertBytes(row + (left >> 3), static_cast<std::size_t>((right - left) >> 3));
+}
+
+} // namespace
+
 void Negative(Picture& picture, const SelectedArea& area)
 {
-    MapSelected(picture, area, [](Bgr p, int, int) {
-        return Bgr{static_cast<std::uint8_t>(255 - p.b), static_cast<std::uint8_t>(255 - p.g),
-                   static_cast<std::uint8_t>(255 - p.r)};
-    });
+    if (picture.IsEmpty()) return;
+    EnsureColourPicture(picture);
+    ForEachSelected(
+        area, area.Box(picture.GetSize()),
+        [&](int y, int x0, int x1) { InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(x0), 3 * static_cast<std::size_t>(x1 - x0)); },
+        [&](int y, int x, std::uint8_t m) {
+            Bgr& p = picture.BgrRow(y)[x];
+            p = MixBgr(p, Inverted(p), m);
+        });
 }
 
 void Negative(Picture& picture, const Rect& area)
 {
     const Rect rect = area.Intersected(picture.Bounds());
     for (int y = rect.top; y < rect.bottom; ++y) {
-        if (picture.Format() == PixelFormat::BlackWhite1) {
-            for (int x = rect.left; x < rect.right; ++x) FlipBit(picture.Row(y), x);
-            continue;
-        }
-        Bgr* row = picture.BgrRow(y);
-        for (int x = rect.left; x < rect.right; ++x)
-            row[x] = Bgr{static_cast<std::uint8_t>(255 - row[x].b), static_cast<std::uint8_t>(255 - row[x].g),
-                         static_cast<std::uint8_t>(255 - row[x].r)};
+        if (picture.Format() == PixelFormat::BlackWhite1)
+            InvertBits(picture.Row(y), rect.left, rect.right);
+        else
+            InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(rect.left), 3 * static_cast<std::size_t>(rect.Width()));
     }
 }
 

@@ -1,18 +1,23 @@
-// RemoveRedEyes: the red cast of flash-lit pupils taken out of the selected pixels.
+// RemoveRedEyes: flash-lit red pupils found in the selected pixels and made dark.
 //
-// A pixel counts as red-eye when its red is at least kRedEyeMinRed and more than
-// one and a half times the mean of its green and blue; its red then drops to that mean, so
-// the pupil turns dark grey with its shading kept. Other pixels stay. Soft selection
-// edges mix the correction in by the mask value. Alpha is kept.
+// A pupil is found by its strong red saturation and its shape. Seeds are pixels whose red
+// is at least kRedEyeMinRed and more than 1.8 times the larger of green and blue (skin
+// and other warm tones stay well below that). Seeds joined 8-connected form a region; a
+// region is a pupil when it is compact and roundish: its box at most 2.2 times as long as
+// it is wide and at least 40 % of the box filled (a disc fills 79 %, a disc with its
+// highlight still well over half; lips, a red stripe or a long edge do not qualify). A
+// pupil takes in the weaker red pixels joined to it (red at least kRedEyeMinRed and more
+// than 1.5 times the mean of green and blue) within a quarter of its size around it, so
+// its soft rim goes too. Every pupil pixel's red drops to the mean of its green and blue:
+// the pupil turns dark grey with its shading kept. Soft selection edges mix the change in
+// by the mask value; alpha is kept. Memory: two bytes per pixel of the selection's box.
 #pragma once
 
-#include "gfx/Picture.h"
 #include "gfx/ops/SelectedArea.h"
 
 namespace ix::gfx {
 
 inline constexpr int kRedEyeMinRed = 50;
-
 void RemoveRedEyes(Picture& picture, const SelectedArea& area = {});
 
 } // namespace ix::gfx

@@ -30,6 +30,9 @@ public:
     bool IsWhole() const { return mask_ == nullptr; }
     // The strength at pixel (x, y) of the layer's picture.
     std::uint8_t At(int x, int y) const { return mask_ == nullptr ? 255 : mask_->At({x + offset_.x, y + offset_.y}); }
+    // The strengths of row y indexed by the layer's x; only for rows and columns inside
+    // Box() and only with a mask (!IsWhole()).
+    const std::uint8_t* Row(int y) const { return mask_->Row(y + offset_.y) + offset_.x; }
     // The part of a picture of `size` that can change: the selection's box in the layer's
     // pixels, clipped to the picture; the whole picture without a mask.
     Rect Box(Size size) const;
@@ -59,22 +62,48 @@ void EnsureColourPicture(Picture& picture);
 // The picture itself when it is 24-bit colour, else a colour copy of it made in `scratch`.
 const Picture& AsColour(const Picture& picture, Picture& scratch);
 
+// Walks the selected pixels of `box` (inside area.Box()) row by row: whole(y, x0, x1) for
+// every run of fully selected pixels, so that runs are worked on without a test per
+// pixel, and part(y, x, m) for every partly selected pixel.
+template <typename Whole, typename Part>
+void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, Part&& part)
+{
+    for (int y = box.top; y < box.bottom; ++y) {
+        if (area.IsWhole()) {
+            whole(y, box.left, box.right);
+            continue;
+        }
+        const std::uint8_t* mask = area.Row(y);
+        int x = box.left;
+        while (x < box.right) {
+            if (mask[x] == 255) {
+                const int start = x;
+                while (x < box.right && mask[x] == 255) ++x;
+                whole(y, start, x);
+                continue;
+            }
+            if (mask[x] != 0) part(y, x, mask[x]);
+            ++x;
+        }
+    }
+}
+
 // Every selected pixel p of the picture becomes map(p), mixed in by the mask value.
 template <typename Map>
 void MapSelected(Picture& picture, const SelectedArea& area, Map&& map)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    const Rect box = area.Box(picture.GetSize());
-    for (int y = box.top; y < box.bottom; ++y) {
-        Bgr* row = picture.BgrRow(y);
-        for (int x = box.left; x < box.right; ++x) {
-            const std::uint8_t m = area.At(x, y);
-            if (m == 0) continue;
-            const Bgr q = map(row[x], x, y);
-            row[x] = m == 255 ? q : MixBgr(row[x], q, m);
-        }
-    }
+    ForEachSelected(
+        area, area.Box(picture.GetSize()),
+        [&](int y, int x0, int x1) {
+            Bgr* row = picture.BgrRow(y);
+            for (int x = x0; x < x1; ++x) row[x] = map(row[x], x, y);
+        },
+        [&](int y, int x, std::uint8_t m) {
+            Bgr& p = picture.BgrRow(y)[x];
+            p = MixBgr(p, map(p, x, y), m);
+        });
 }
 
 // A channel curve: each of red, green and blue c becomes table[c].

@@ -1,6 +1,8 @@
 #include "gfx/ops/SoftShadow.h"
 
+#include "gfx/BoxBlur.h"
 #include "gfx/GfxError.h"
+#include "gfx/ops/SelectedArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,26 +11,6 @@
 #include <vector>
 
 namespace ix::gfx {
-
-namespace {
-
-// One box pass of half-width r along a line of n values at `stride`, edges count as 0.
-void BoxLine(float* data, int n, std::size_t stride, int r, std::vector<float>& tmp)
-{
-    tmp.assign(static_cast<std::size_t>(n), 0.0f);
-    double sum = 0;
-    const int window = 2 * r + 1;
-    for (int i = -r; i < n + r; ++i) {
-        const int add = i + r;
-        if (add >= 0 && add < n) sum += data[static_cast<std::size_t>(add) * stride];
-        const int sub = i - r - 1;
-        if (sub >= 0 && sub < n) sum -= data[static_cast<std::size_t>(sub) * stride];
-        if (i >= 0 && i < n) tmp[static_cast<std::size_t>(i)] = static_cast<float>(sum / window);
-    }
-    for (int i = 0; i < n; ++i) data[static_cast<std::size_t>(i) * stride] = tmp[static_cast<std::size_t>(i)];
-}
-
-} // namespace
 
 void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour, int intensity)
 {
@@ -41,57 +23,59 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     if (w64 > Picture::kMaxSide || h64 > Picture::kMaxSide) throw GfxError("soft shadow: picture too large");
     const int w = static_cast<int>(w64);
     const int h = static_cast<int>(h64);
-    Picture src = picture;
-    src.ConvertTo(PixelFormat::Bgr24);
+    Picture scratch;
+    const Picture& src = AsColour(picture, scratch);
     Picture out(Size{w, h}, colour, PixelFormat::Bgr24);
     out.SetDpi(src.DpiX(), src.DpiY());
+    out.EnsureAlpha(0);
     const int margin = static_cast<int>(grow / 2);
-    // Shadow opacity before the blur, 0..1.
-    std::vector<float> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
-    for (int y = 0; y < src.Height(); ++y) {
-        const std::int64_t sy = static_cast<std::int64_t>(y) + margin + dy;
-        if (sy < 0 || sy >= h) continue;
-        for (int x = 0; x < src.Width(); ++x) {
-            const std::int64_t sx = static_cast<std::int64_t>(x) + margin + dx;
-            if (sx < 0 || sx >= w) continue;
-            shadow[static_cast<std::size_t>(sy) * w + static_cast<std::size_t>(sx)] = src.GetAlpha({x, y}) / 255.0f;
-        }
+    // The shadow's opacity before the blur: the picture's alpha moved by the offsets.
+    std::vector<std::uint8_t> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    const Rect moved = Rect{margin + dx, margin + dy, margin + dx + src.Width(), margin + dy + src.Height()}.Intersected(
+        Rect::FromSize({w, h}));
+    for (int sy = moved.top; sy < moved.bottom; ++sy) {
+        std::uint8_t* dst = shadow.data() + static_cast<std::size_t>(sy) * w + moved.left;
+        const int y = sy - margin - dy, x0 = moved.left - margin - dx;
+        if (src.HasAlpha())
+            std::copy_n(src.AlphaRow(y) + x0, moved.Width(), dst);
+        else
+            std::fill_n(dst, moved.Width(), std::uint8_t{255});
     }
     const int r = static_cast<int>(std::lround(radius / 1.73)); // three passes: sigma ≈ radius
-    if (r > 0) {
-        std::vector<float> tmp;
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int y = 0; y < h; ++y) BoxLine(shadow.data() + static_cast<std::size_t>(y) * w, w, 1, r, tmp);
-            for (int x = 0; x < w; ++x) BoxLine(shadow.data() + x, h, static_cast<std::size_t>(w), r, tmp);
-        }
-    }
-    out.EnsureAlpha(0);
-    for (int y = 0; y < h; ++y) {
+    const Bgr c = colour.ToBgr();
+    const float scale = static_cast<float>(intensity) / (100.0f * 255.0f);
+    const Rect placed{margin, margin, margin + src.Width(), margin + src.Height()};
+    // Each blurred row of the shadow is composed under the picture as it comes.
+    const BoxBlurPlane plane{shadow.data(), w, w, h, 1};
+    BoxBlurRows(plane, r, 3, BlurEdge::Zero, [&](int y, const std::uint8_t* blurred) {
         Bgr* row = out.BgrRow(y);
         std::uint8_t* alpha = out.AlphaRow(y);
-        const int sy = y - margin;
+        const bool picRow = y >= placed.top && y < placed.bottom;
+        const Bgr* pic = picRow ? src.BgrRow(y - margin) - margin : nullptr;
+        const std::uint8_t* picAlpha = picRow && src.HasAlpha() ? src.AlphaRow(y - margin) - margin : nullptr;
         for (int x = 0; x < w; ++x) {
-            const float s = shadow[static_cast<std::size_t>(y) * w + x] * static_cast<float>(intensity) / 100.0f;
-            const int sx = x - margin;
-            float a = 0.0f;
-            Bgr p{};
-            if (sy >= 0 && sy < src.Height() && sx >= 0 && sx < src.Width()) {
-                a = src.GetAlpha({sx, sy}) / 255.0f;
-                p = src.BgrRow(sy)[sx];
+            const float s = blurred[x] * scale;
+            const bool inside = picRow && x >= placed.left && x < placed.right;
+            const std::uint8_t a8 = inside ? (picAlpha ? picAlpha[x] : 255) : 0;
+            if (a8 == 255) {
+                row[x] = pic[x];
+                alpha[x] = 255;
+                continue;
             }
+            const float a = a8 / 255.0f;
             const float outA = a + s * (1.0f - a);
             if (outA <= 0.0f) {
                 alpha[x] = 0;
                 continue;
             }
-            const Bgr c = colour.ToBgr();
+            const Bgr p = inside ? pic[x] : Bgr{};
             auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
                 return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));
             };
             row[x] = Bgr{mix(p.b, c.b), mix(p.g, c.g), mix(p.r, c.r)};
             alpha[x] = static_cast<std::uint8_t>(std::lround(outA * 255.0f));
         }
-    }
+    });
     picture = std::move(out);
 }
 

@@ -9,7 +9,7 @@
 //
 // Limits: a radius that is not a number, negative or above kMaxShadowRadius, and a
 // growth the picture size limits refuse throw GfxError with the picture unchanged. The
-// blur costs a fixed number of operations per pixel whatever the radius.
+// blur (BoxBlur, on an 8-bit opacity plane) costs nearly the same whatever the radius.
 #pragma once
 
 #include "gfx/Picture.h"

@@ -34,7 +34,7 @@ void ImageView::InvalidateLayers()
     Update();
 }
 
-void ImageView::InvalidatePictureRect(int layer, const Rect& rect)
+void ImageView::InvalidatePictureRect(int layer, const Rect& rect, bool now)
 {
     if (layer < 0 || layer >= layers_.Count() || rect.IsEmpty()) return;
     const Layer& l = layers_.At(layer);
@@ -52,7 +52,7 @@ void ImageView::InvalidatePictureRect(int layer, const Rect& rect)
     const Point b = PictureToScreen({area.right, area.bottom});
     Rect screen = Rect{a.x - 1, a.y - 1, b.x + 2, b.y + 2};
     if (l.rotation != 0.0) screen = Rect::FromSize(client_);
-    InvalidateRect(screen);
+    InvalidateRect(screen, now);
 }
 
 void ImageView::SetMinLayerSize(int size)
@@ -72,17 +72,21 @@ Size ImageView::PictureExtent() const
     return {ClampToInt(p.Width() * f), ClampToInt(p.Height() * f)};
 }
 
+ScrollBarLayout ImageView::ScrollBars() const { return LayOutScrollBars(client_, PictureExtent(), {viewX_, viewY_}); }
+
 Size ImageView::ScrollRange() const
 {
     const Size e = PictureExtent();
-    return {std::max(0, e.width - client_.width), std::max(0, e.height - client_.height)};
+    const Size v = Viewport();
+    return {std::max(0, e.width - v.width), std::max(0, e.height - v.height)};
 }
 
 Point ImageView::Origin() const
 {
     const Size e = PictureExtent();
-    const int ox = centered_ && e.width < client_.width ? (client_.width - e.width) / 2 : 0;
-    const int oy = centered_ && e.height < client_.height ? (client_.height - e.height) / 2 : 0;
+    const Size v = Viewport();
+    const int ox = centered_ && e.width < v.width ? (v.width - e.width) / 2 : 0;
+    const int oy = centered_ && e.height < v.height ? (v.height - e.height) / 2 : 0;
     return {ox - viewX_, oy - viewY_};
 }
 
@@ -174,9 +178,31 @@ Point ImageView::PictureToScreen(Point picture) const
     return {ClampToInt(o.x + std::floor(picture.x * f)), ClampToInt(o.y + std::floor(picture.y * f))};
 }
 
+PointF ImageView::ScreenToPictureF(Point client) const
+{
+    const Point o = Origin();
+    const double f = Factor();
+    return {(client.x + 0.5 - o.x) / f, (client.y + 0.5 - o.y) / f};
+}
+
+Point ImageView::PictureToScreenF(PointF picture) const
+{
+    const Point o = Origin();
+    const double f = Factor();
+    return {ClampToInt(std::floor(o.x + picture.x * f)), ClampToInt(std::floor(o.y + picture.y * f))};
+}
+
 Point ImageView::LayerScreenToPicture(int layer, Point client) const
 {
     const Layer& l = layers_.At(layer);
+    if (l.rotation != 0.0) {
+        const PointF local = ToLayerLocal(l, ScreenToPictureF(client));
+        const auto axis = [](double v, int shown, int own) {
+            if (shown == 0) return 0;
+            return ClampToInt(std::floor(v * own / shown));
+        };
+        return {axis(local.x, l.ShownWidth(), l.picture.Width()), axis(local.y, l.ShownHeight(), l.picture.Height())};
+    }
     const double f = Factor();
     const auto axis = [&](int c, int pos, int shown, int own, bool horizontal) {
         const int offset = ClampToInt(std::trunc(pos * f));
@@ -363,19 +389,15 @@ void ImageView::OverlayChanged()
 
 void ImageView::Invalidate() { InvalidateRect(Rect::FromSize(client_)); }
 
-void ImageView::InvalidateRect(const Rect& client)
+void ImageView::InvalidateRect(const Rect& client, bool now)
 {
     const Rect rect = client.Intersected(Rect::FromSize(client_));
     if (rect.IsEmpty()) return;
     dirty_ = dirty_.United(rect);
-    if (onRepaint_) onRepaint_(rect, false);
+    if (onRepaint_) onRepaint_(rect, now);
 }
 
-void ImageView::Refresh()
-{
-    Invalidate();
-    if (onRepaint_) onRepaint_(Rect::FromSize(client_), true);
-}
+void ImageView::Refresh() { InvalidateRect(Rect::FromSize(client_), true); }
 
 Rect ImageView::TakeDirtyRect()
 {

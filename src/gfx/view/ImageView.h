@@ -16,12 +16,14 @@
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "gfx/LayerStack.h"
+#include "gfx/LayerTurn.h"
 #include "gfx/Picture.h"
 #include "gfx/Surface.h"
 #include "gfx/view/BackgroundStyle.h"
 #include "gfx/view/GripStyle.h"
 #include "gfx/view/MagicWand.h"
 #include "gfx/view/MouseInteract.h"
+#include "gfx/view/ScrollBars.h"
 #include "gfx/view/Selection.h"
 
 #include <functional>
@@ -65,7 +67,8 @@ public:
     const Picture& BackgroundPicture() const { return layers_.At(0).picture; }
     // Layer pixels changed (all of them, or the part `rect` of one layer's picture).
     void InvalidateLayers();
-    void InvalidatePictureRect(int layer, const Rect& rect);
+    // `now` asks for the repaint at once (the view's "refresh" of what a tool changed).
+    void InvalidatePictureRect(int layer, const Rect& rect, bool now = false);
     // Layers whose picture is narrower and lower than this are not painted (default 2).
     int MinLayerSize() const { return minLayerSize_; }
     void SetMinLayerSize(int size);
@@ -80,6 +83,10 @@ public:
     int ViewY() const { return viewY_; }
     void SetViewXY(int x, int y); // clamped to the scroll range
     Size ScrollRange() const;     // largest ViewX and ViewY
+    // The view's own scroll bars, shown while the picture exceeds the client, and the
+    // part of the client left for the picture.
+    ScrollBarLayout ScrollBars() const;
+    Size Viewport() const { return ScrollBars().viewport; }
     bool Centered() const { return centered_; }
     void SetCentered(bool on);
     bool AutoFit() const { return autoFit_; }
@@ -98,7 +105,9 @@ public:
     // A layer's own conversion: the layer's on-screen offset (its position × zoom,
     // truncated) is taken off, the result goes through the view's conversion and is scaled
     // by picture size over display size (a display size of 0 counts as the picture's),
-    // truncated; 0 when both sizes are 0. Throws GfxError for an index naming no layer.
+    // truncated; 0 when both sizes are 0. A turned layer is turned back around its centre
+    // first, so the result is the layer pixel shown under the pointer. Throws GfxError for
+    // an index naming no layer.
     Point LayerScreenToPicture(int layer, Point client) const;
 
     // ---- look
@@ -154,10 +163,17 @@ public:
     bool MouseMove(Point client);
     bool MouseUp(MouseButton button, Point client);
     bool DoubleClick(MouseButton button, Point client);
+    // The wheel: one notch is 120. Plain it scrolls vertically, with Shift horizontally,
+    // with Ctrl it zooms about the pointer (a notch is a factor of 1.25).
+    bool MouseWheel(Point client, int delta, bool shift, bool ctrl);
+    // A press on a scroll bar (or their corner) belongs to the bar; a thumb being dragged
+    // takes the moves and the release. Whoever shows the view gives such input to no one else.
+    bool OnScrollBar(Point client) const;
+    bool DraggingThumb() const { return thumbAxis_ != 0; }
     ViewGesture Gesture() const { return band_.kind; }
     const RubberBand& Band() const { return band_; }
     // Grip rectangles of a layer on the client, in the order top-left, top, top-right,
-    // right, bottom-right, bottom, bottom-left, left.
+    // right, bottom-right, bottom, bottom-left, left; on the turned frame of a turned layer.
     std::vector<Rect> LayerGripRects(int layer) const;
     // Client rectangle of the layer as shown (its position and display size).
     Rect LayerScreenRect(int layer) const;
@@ -169,7 +185,7 @@ public:
     using ViewChangeHandler = std::function<void()>;
     void SetViewChangeHandler(ViewChangeHandler handler) { onViewChange_ = std::move(handler); }
     void Invalidate();                  // the whole client, nothing recomposed
-    void InvalidateRect(const Rect& client);
+    void InvalidateRect(const Rect& client, bool now = false);
     void Refresh();                     // invalidate everything and repaint now
     // The client area waiting to be painted since the last TakeDirtyRect.
     Rect DirtyRect() const { return dirty_; }
@@ -195,11 +211,16 @@ private:
     void OverlayChanged();
     Point BandPoint(Point client) const;
     int HitLayer(Point client) const;
+    bool LayerCovers(int layer, Point client) const; // the layer as shown, turned or not
+    PointF ScreenToPictureF(Point client) const;     // the client pixel's centre in picture pixels
+    Point PictureToScreenF(PointF picture) const;
     int HitGrip(int layer, Point client) const;
     void FinishBand(bool close);
     void MoveLayerGesture(Point client);
     void ResizeLayerGesture(Point client);
     void RotateLayerGesture(Point client);
+    bool ScrollBarDown(Point client);
+    void ThumbDrag(Point client);
 
     LayerStack layers_;
     Size client_;
@@ -238,6 +259,10 @@ private:
     Point pressClient_;
     Rect pressRect_;
     double pressRotation_ = 0.0;
+    // Thumb drags: 0 none, 1 horizontal, 2 vertical; the press point and scroll position.
+    int thumbAxis_ = 0;
+    Point thumbPress_;
+    Point thumbFrom_;
 
     RepaintHandler onRepaint_;
     ViewChangeHandler onViewChange_;

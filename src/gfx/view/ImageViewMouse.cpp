@@ -3,6 +3,7 @@
 // button's release ends one, except a polygon, which lives across clicks until closed.
 #include "gfx/view/ImageView.h"
 
+#include "gfx/LayerTurn.h"
 #include "gfx/view/ViewRenderer.h"
 
 #include <algorithm>
@@ -16,6 +17,10 @@ namespace {
 
 // How near (in client pixels) a click must land to the polygon's first corner to close it.
 constexpr int kCloseDistance = 4;
+// A wheel notch scrolls this many client pixels; Ctrl + wheel zooms within these bounds.
+constexpr double kWheelStep = 48.0;
+constexpr double kWheelZoomMin = 1.0;
+constexpr double kWheelZoomMax = 6400.0;
 
 int GripSide(const GripStyle& g) { return std::clamp(g.size, 1, 64); }
 
@@ -47,19 +52,33 @@ std::vector<Rect> ImageView::LayerGripRects(int layer) const
     const int s = GripSide(grips_);
     const int mx = Middle(r.left, r.right);
     const int my = Middle(r.top, r.bottom);
-    const Point centres[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
-                              {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    Point centres[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
+                        {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
+    const Layer& l = layers_.At(layer);
+    if (l.rotation != 0.0) {
+        // The grips sit on the turned frame: the same points of the layer, turned with it.
+        const double w = l.ShownWidth(), h = l.ShownHeight();
+        const PointF local[8] = {{0, 0}, {w / 2, 0}, {w, 0}, {w, h / 2}, {w, h}, {w / 2, h}, {0, h}, {0, h / 2}};
+        for (int i = 0; i < 8; ++i) centres[i] = PictureToScreenF(FromLayerLocal(l, local[i]));
+    }
     std::vector<Rect> grips;
     for (Point c : centres) grips.push_back(Rect::FromSize({c.x - s / 2, c.y - s / 2}, {s, s}));
     return grips;
 }
 
+bool ImageView::LayerCovers(int layer, Point client) const
+{
+    const Layer& l = layers_.At(layer);
+    if (l.rotation == 0.0) return LayerScreenRect(layer).Contains(client);
+    // The pixel's centre, turned back into the layer.
+    const PointF local = ToLayerLocal(l, ScreenToPictureF(client));
+    return local.x >= 0 && local.y >= 0 && local.x < l.ShownWidth() && local.y < l.ShownHeight();
+}
+
 int ImageView::HitLayer(Point client) const
 {
-    for (int i = layers_.Count() - 1; i >= 0; --i) {
-        const Layer& l = layers_.At(i);
-        if (l.visible && LayerScreenRect(i).Contains(client)) return i;
-    }
+    for (int i = layers_.Count() - 1; i >= 0; --i)
+        if (layers_.At(i).visible && LayerCovers(i, client)) return i;
     return -1;
 }
 
@@ -86,8 +105,74 @@ void ImageView::SetMouseInteract(MouseInteract set)
     OverlayChanged();
 }
 
+bool ImageView::OnScrollBar(Point client) const
+{
+    const ScrollBarLayout bars = ScrollBars();
+    return bars.hTrack.Contains(client) || bars.vTrack.Contains(client) || bars.corner.Contains(client);
+}
+
+bool ImageView::ScrollBarDown(Point client)
+{
+    const ScrollBarLayout bars = ScrollBars();
+    if (bars.corner.Contains(client)) return true;
+    const Size v = bars.viewport;
+    if (bars.hTrack.Contains(client)) {
+        if (bars.hThumb.Contains(client)) {
+            thumbAxis_ = 1;
+        } else {
+            // A press on the track beside the thumb moves one viewport toward it.
+            SetViewXY(viewX_ + (client.x < bars.hThumb.left ? -v.width : v.width), viewY_);
+        }
+    } else if (bars.vTrack.Contains(client)) {
+        if (bars.vThumb.Contains(client)) {
+            thumbAxis_ = 2;
+        } else {
+            SetViewXY(viewX_, viewY_ + (client.y < bars.vThumb.top ? -v.height : v.height));
+        }
+    } else {
+        return false;
+    }
+    thumbPress_ = client;
+    thumbFrom_ = {viewX_, viewY_};
+    return true;
+}
+
+void ImageView::ThumbDrag(Point client)
+{
+    // The scroll position at the press, turned into the thumb's offset, moves with the pointer.
+    const ScrollBarLayout bars = LayOutScrollBars(client_, PictureExtent(), thumbFrom_);
+    const Size range = ScrollRange();
+    if (thumbAxis_ == 1) {
+        const int offset = bars.hThumb.left + client.x - thumbPress_.x;
+        SetViewXY(ScrollForThumb(bars.hTrack.Width(), bars.hThumb.Width(), range.width, offset), viewY_);
+    } else {
+        const int offset = bars.vThumb.top + client.y - thumbPress_.y;
+        SetViewXY(viewX_, ScrollForThumb(bars.vTrack.Height(), bars.vThumb.Height(), range.height, offset));
+    }
+}
+
+bool ImageView::MouseWheel(Point client, int delta, bool shift, bool ctrl)
+{
+    if (delta == 0) return false;
+    const double notches = delta / 120.0;
+    if (ctrl) {
+        const double zoom = std::clamp(zoom_ * std::pow(1.25, notches), kWheelZoomMin, kWheelZoomMax);
+        if (zoom == zoom_) return false;
+        ZoomAt(zoom, client);
+        return true;
+    }
+    const int step = static_cast<int>(std::lround(-notches * kWheelStep));
+    if (shift)
+        SetViewXY(viewX_ + step, viewY_);
+    else
+        SetViewXY(viewX_, viewY_ + step);
+    return true;
+}
+
 bool ImageView::MouseDown(MouseButton button, Point client)
 {
+    thumbAxis_ = 0;
+    if (OnScrollBar(client)) return button == MouseButton::Left ? ScrollBarDown(client) : true;
     if (interact_ == miNone || button != MouseButton::Left) return false;
     const Point p = BandPoint(client);
 
@@ -153,6 +238,10 @@ bool ImageView::MouseDown(MouseButton button, Point client)
 
 bool ImageView::MouseMove(Point client)
 {
+    if (thumbAxis_ != 0) {
+        ThumbDrag(client);
+        return true;
+    }
     switch (band_.kind) {
     case ViewGesture::None:
         return false;
@@ -183,6 +272,11 @@ bool ImageView::MouseMove(Point client)
 
 bool ImageView::MouseUp(MouseButton, Point client)
 {
+    if (thumbAxis_ != 0) {
+        ThumbDrag(client);
+        thumbAxis_ = 0;
+        return true;
+    }
     switch (band_.kind) {
     case ViewGesture::None:
         return false;
@@ -247,8 +341,15 @@ void ImageView::MoveLayerGesture(Point client)
 void ImageView::ResizeLayerGesture(Point client)
 {
     Layer& l = layers_.At(gestureLayer_);
-    const int dx = PictureDelta(pressClient_.x, client.x, Factor());
-    const int dy = PictureDelta(pressClient_.y, client.y, Factor());
+    int dx = PictureDelta(pressClient_.x, client.x, Factor());
+    int dy = PictureDelta(pressClient_.y, client.y, Factor());
+    if (l.rotation != 0.0) {
+        // A turned layer's edges follow the pointer along the layer's own axes.
+        const double t = l.rotation * std::numbers::pi / 180.0;
+        const double ux = dx * std::cos(t) - dy * std::sin(t), uy = dx * std::sin(t) + dy * std::cos(t);
+        dx = static_cast<int>(std::lround(ux));
+        dy = static_cast<int>(std::lround(uy));
+    }
     Rect r = pressRect_;
     // Grips 0..7 clockwise from the top-left corner; which edges each one drags.
     const bool left = gestureGrip_ == 0 || gestureGrip_ == 6 || gestureGrip_ == 7;

@@ -2,11 +2,10 @@
 
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
+#include "gfx/Turn.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
-#include <numbers>
 
 namespace ix::gfx {
 
@@ -36,29 +35,14 @@ void StoreOpaque(std::uint32_t* out, const Bgr* c, int n)
         out[i] = 0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 | c[i].b;
 }
 
-// A Bgr24 picture row or a 1-bit row read as Bgr.
-Bgr PixelAt(const Picture& p, int x, int y)
-{
-    if (p.Format() == PixelFormat::Bgr24) return p.BgrRow(y)[x];
-    return p.GetPixel({x, y}).ToBgr();
-}
-
 } // namespace
 
 Rect LayerComposer::LayerRegion(const Layer& layer)
 {
-    const Rect shown = layer.ShownRect();
-    if (layer.rotation == 0.0 || shown.IsEmpty()) return shown;
-    const double t = layer.rotation * std::numbers::pi / 180.0;
-    const double c = std::abs(std::cos(t)), s = std::abs(std::sin(t));
-    const double w = shown.Width(), h = shown.Height();
-    const double bw = w * c + h * s, bh = w * s + h * c;
-    const double cx = shown.left + w / 2, cy = shown.top + h / 2;
-    return {static_cast<int>(std::floor(cx - bw / 2)), static_cast<int>(std::floor(cy - bh / 2)),
-            static_cast<int>(std::ceil(cx + bw / 2)), static_cast<int>(std::ceil(cy + bh / 2))};
+    return TurnedBox(layer.ShownRect(), layer.rotation);
 }
 
-LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize)
+LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize, TurnFilter turn)
 {
     Signature s;
     s.picture = layer.picture.GetSize();
@@ -72,6 +56,7 @@ LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minL
               (layer.picture.Width() >= minLayerSize || layer.picture.Height() >= minLayerSize);
     s.blend = layer.blend;
     s.rotation = layer.rotation;
+    s.turn = layer.rotation == 0.0 ? TurnFilter::Nearest : turn;
     return s;
 }
 
@@ -110,7 +95,7 @@ void LayerComposer::Sync(const LayerStack& layers, int minLayerSize)
 {
     std::vector<Signature> now;
     now.reserve(static_cast<std::size_t>(layers.Count()));
-    for (const Layer& l : layers.Layers()) now.push_back(SignatureOf(l, minLayerSize));
+    for (const Layer& l : layers.Layers()) now.push_back(SignatureOf(l, minLayerSize, turn_));
     if (now.size() != signatures_.size() || minLayerSize != minLayerSize_) {
         everything_ = true;
     } else {
@@ -228,7 +213,7 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                 DrawLayer(target, layer, part.TopLeft(), ResampleFilter::rfNone);
                 continue;
             }
-            TurnLayer(layer, sig, part, turned);
+            TurnInto(layer.picture, layer.ShownRect(), layer.rotation, part, sig.turn, turned);
             DrawPicture(target, Rect::FromSize(part.GetSize()), turned,
                         {ResampleFilter::rfNone, layer.transparency, layer.blend});
         }
@@ -238,37 +223,6 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                 StoreOpaque(out, target.BgrRow(y - part.top), part.Width());
             else
                 StorePremultiplied(out, target.BgrRow(y - part.top), target.AlphaRow(y - part.top), part.Width());
-        }
-    }
-}
-
-void LayerComposer::TurnLayer(const Layer& layer, const Signature& sig, const Rect& part, Picture& out)
-{
-    if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
-    out.EnsureAlpha(0);
-    const Picture& pic = layer.picture;
-    const double t = layer.rotation * std::numbers::pi / 180.0;
-    const double ct = std::cos(t), st = std::sin(t);
-    const double w = sig.displayWidth, h = sig.displayHeight;
-    const double cx = layer.posX + w / 2, cy = layer.posY + h / 2;
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        const double yy = y + 0.5 - cy;
-        for (int x = part.left; x < part.right; ++x) {
-            const double xx = x + 0.5 - cx;
-            // Undo the counter-clockwise turn (the y axis points down).
-            const double lx = xx * ct - yy * st + w / 2;
-            const double ly = xx * st + yy * ct + h / 2;
-            const std::size_t i = static_cast<std::size_t>(x - part.left);
-            if (lx < 0 || ly < 0 || lx >= w || ly >= h) {
-                alpha[i] = 0;
-                continue;
-            }
-            const int px = std::min(pic.Width() - 1, static_cast<int>(lx * pic.Width() / w));
-            const int py = std::min(pic.Height() - 1, static_cast<int>(ly * pic.Height() / h));
-            row[i] = PixelAt(pic, px, py);
-            alpha[i] = pic.GetAlpha({px, py});
         }
     }
 }

@@ -5,7 +5,9 @@
 // stays visible. Sync() compares every layer's placement and properties with the last
 // ones and marks only the touched area (old and new place of a layer) for recomposition;
 // pixel changes must be reported with Invalidate(). Layers are placed by nearest
-// neighbour at their display size and rotated around their centre. A layer narrower and
+// neighbour at their display size and rotated around their centre, smoothly with
+// antialiased edges, or by the nearest pixel while SetTurnFilter asks for a quick draft
+// (a rotation being dragged); switching back recomposes the rotated layers. A layer narrower and
 // lower than the minimum size and a hidden one are not drawn; everything else is drawn
 // as a merge of the layers draws it. The blending itself is Compose's (the layer's
 // transparency, alpha and blend operation).
@@ -14,6 +16,7 @@
 #include "gfx/BlendOp.h"
 #include "gfx/Geometry.h"
 #include "gfx/LayerStack.h"
+#include "gfx/Turn.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,8 @@ public:
     // Reads the stack's placement; marks what changed since the last call.
     void Sync(const LayerStack& layers, int minLayerSize);
     void InvalidateAll() { everything_ = true; }
+    // How rotated layers are sampled from the next Sync on.
+    void SetTurnFilter(TurnFilter filter) { turn_ = filter; }
     void Invalidate(const Rect& pictureRect);
     // Composes every marked area; returns the picture rectangles that were recomposed.
     std::vector<Rect> Compose(const LayerStack& layers);
@@ -51,11 +56,11 @@ private:
         int transparency = 0;
         BlendOp blend = BlendOp::Normal;
         double rotation = 0.0;
+        TurnFilter turn = TurnFilter::Nearest;
         friend bool operator==(const Signature&, const Signature&) = default;
     };
-    static Signature SignatureOf(const Layer& layer, int minLayerSize);
+    static Signature SignatureOf(const Layer& layer, int minLayerSize, TurnFilter turn);
     void ComposeRect(const LayerStack& layers, const Rect& rect);
-    static void TurnLayer(const Layer& layer, const Signature& sig, const Rect& part, Picture& out);
     void SetArea(const Rect& area);
 
     std::vector<Signature> signatures_;
@@ -64,6 +69,7 @@ private:
     std::vector<std::uint32_t> pixels_;
     std::vector<Rect> dirty_;
     bool everything_ = true;
+    TurnFilter turn_ = TurnFilter::Smooth;
 };
 
 } // namespace ix::gfx

@@ -2,40 +2,97 @@
 
 #include "gfx/GfxError.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <new>
 
 namespace ix::gfx {
 
 namespace {
 
-// Scan-line flood fill over `allowed` (non-zero) from the seed, writing `mark` into out.
-// `out` entries already non-zero are treated as visited.
-void Flood(const std::vector<std::uint8_t>& allowed, std::vector<std::uint8_t>& out, Size size, Point seed,
-           std::uint8_t mark)
+// Scan-line flood fill from the seeds over the pixels whose state is open (below
+// `mark`, for which open(state) holds), setting their state to `mark`.
+template <typename Open>
+void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stack, std::uint8_t mark, Open&& open)
 {
-    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * size.width + x; };
-    std::vector<Point> stack{seed};
     while (!stack.empty()) {
         const Point p = stack.back();
         stack.pop_back();
-        if (out[at(p.x, p.y)] || !allowed[at(p.x, p.y)]) continue;
+        std::uint8_t* row = state.data() + static_cast<std::size_t>(p.y) * size.width;
+        if (!open(row[p.x])) continue;
         int left = p.x;
-        while (left > 0 && allowed[at(left - 1, p.y)] && !out[at(left - 1, p.y)]) --left;
+        while (left > 0 && open(row[left - 1])) --left;
         int right = p.x;
-        while (right + 1 < size.width && allowed[at(right + 1, p.y)] && !out[at(right + 1, p.y)]) ++right;
-        for (int x = left; x <= right; ++x) out[at(x, p.y)] = mark;
+        while (right + 1 < size.width && open(row[right + 1])) ++right;
+        std::fill(row + left, row + right + 1, mark);
         for (int dy : {-1, 1}) {
             const int y = p.y + dy;
             if (y < 0 || y >= size.height) continue;
+            const std::uint8_t* next = state.data() + static_cast<std::size_t>(y) * size.width;
             bool inRun = false;
             for (int x = left; x <= right; ++x) {
-                const bool open = allowed[at(x, y)] && !out[at(x, y)];
-                if (open && !inRun) stack.push_back({x, y});
-                inRun = open;
+                const bool free = open(next[x]);
+                if (free && !inRun) stack.push_back({x, y});
+                inRun = free;
             }
         }
     }
+}
+
+std::vector<std::uint8_t> Zeros(std::size_t count)
+{
+    try {
+        return std::vector<std::uint8_t>(count, 0);
+    } catch (const std::bad_alloc&) {
+        throw GfxError("magic wand: out of memory");
+    }
+}
+
+// 1 for every pixel of a row whose colour is close to the seed's (each channel inside
+// [lo, lo + span]), else 0: a loop the compiler vectorises (with AVX2 it gathers the
+// three channels by byte shuffles).
+[[gnu::always_inline]] inline void CloseRowBody(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo,
+                                                const std::uint8_t* span)
+{
+    for (int x = 0; x < w; ++x) {
+        const std::uint8_t* q = p + 3 * x;
+        out[x] = static_cast<std::uint8_t>((static_cast<std::uint8_t>(q[0] - lo[0]) <= span[0]) &
+                                           (static_cast<std::uint8_t>(q[1] - lo[1]) <= span[1]) &
+                                           (static_cast<std::uint8_t>(q[2] - lo[2]) <= span[2]));
+    }
+}
+
+void CloseRowPlain(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo, const std::uint8_t* span)
+{
+    CloseRowBody(p, out, w, lo, span);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void CloseRowAvx2(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo,
+                                                  const std::uint8_t* span)
+{
+    CloseRowBody(p, out, w, lo, span);
+}
+#endif
+
+void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uint8_t>& out)
+{
+    using RowFn = void (*)(const std::uint8_t*, std::uint8_t*, int, const std::uint8_t*, const std::uint8_t*);
+    static const RowFn closeRow = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) return static_cast<RowFn>(CloseRowAvx2);
+#endif
+        return static_cast<RowFn>(CloseRowPlain);
+    }();
+    const std::uint8_t s[3] = {seed.b, seed.g, seed.r};
+    std::uint8_t lo[3], span[3];
+    for (int c = 0; c < 3; ++c) {
+        const int from = std::max(0, s[c] - tolerance), to = std::min(255, s[c] + tolerance);
+        lo[c] = static_cast<std::uint8_t>(from);
+        span[c] = static_cast<std::uint8_t>(to - from);
+    }
+    for (int y = 0; y < pic.Height(); ++y)
+        closeRow(pic.Row(y), out.data() + static_cast<std::size_t>(y) * pic.Width(), pic.Width(), lo, span);
 }
 
 } // namespace
@@ -45,47 +102,39 @@ std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int
     const Size size = picture.GetSize();
     if (!picture.Bounds().Contains(seed)) return {};
     const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
-    std::vector<std::uint8_t> close;
-    try {
-        close.assign(count, 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("magic wand: out of memory");
+    Picture colour;
+    const Picture* pic = &picture;
+    if (picture.Format() != PixelFormat::Bgr24) {
+        colour = picture;
+        colour.ConvertTo(PixelFormat::Bgr24);
+        pic = &colour;
     }
-    const Color s = picture.GetPixel(seed);
-    const auto near = [&](Color c) {
-        return std::abs(c.R() - s.R()) <= tolerance && std::abs(c.G() - s.G()) <= tolerance &&
-               std::abs(c.B() - s.B()) <= tolerance;
-    };
-    for (int y = 0; y < size.height; ++y) {
-        std::uint8_t* out = close.data() + static_cast<std::size_t>(y) * size.width;
-        if (picture.Format() == PixelFormat::Bgr24) {
-            const Bgr* row = picture.BgrRow(y);
-            for (int x = 0; x < size.width; ++x) out[x] = near(Color::FromBgr(row[x]));
-        } else {
-            for (int x = 0; x < size.width; ++x) out[x] = near(picture.GetPixel({x, y}));
-        }
+    // One state per pixel: 0 far from the seed's colour, 1 close, 2 in the area, 3 reached
+    // from the border around the area.
+    std::vector<std::uint8_t> state = Zeros(count);
+    if (tolerance < 0) return state; // nothing is that close, not even the seed
+    MarkClose(*pic, pic->BgrRow(seed.y)[seed.x], tolerance, state);
+    if (mode == MagicWandMode::Global) return state;
+    std::vector<Point> stack{seed};
+    Flood(state, size, stack, 2, [](std::uint8_t v) { return v == 1; });
+    if (mode == MagicWandMode::Exclusive) {
+        for (std::size_t i = 0; i < count; ++i) state[i] = state[i] == 2;
+        return state;
     }
-    if (mode == MagicWandMode::Global) return close;
-
-    std::vector<std::uint8_t> area(count, 0);
-    Flood(close, area, size, seed, 1);
-    if (mode == MagicWandMode::Exclusive) return area;
-
-    // Holes are the non-area pixels that the outside cannot reach: flood the complement
-    // from every border pixel, and whatever stays unreached belongs to the area.
-    std::vector<std::uint8_t> outside(count, 0);
-    std::vector<std::uint8_t> free(count);
-    for (std::size_t i = 0; i < count; ++i) free[i] = !area[i];
+    // Holes are the pixels outside the area that the picture's border cannot reach
+    // through other such pixels: one flood from every border pixel, and whatever stays
+    // unreached joins the area.
     for (int x = 0; x < size.width; ++x) {
-        Flood(free, outside, size, {x, 0}, 1);
-        Flood(free, outside, size, {x, size.height - 1}, 1);
+        stack.push_back({x, 0});
+        stack.push_back({x, size.height - 1});
     }
     for (int y = 0; y < size.height; ++y) {
-        Flood(free, outside, size, {0, y}, 1);
-        Flood(free, outside, size, {size.width - 1, y}, 1);
+        stack.push_back({0, y});
+        stack.push_back({size.width - 1, y});
     }
-    for (std::size_t i = 0; i < count; ++i) area[i] = !outside[i];
-    return area;
+    Flood(state, size, stack, 3, [](std::uint8_t v) { return v < 2; });
+    for (std::size_t i = 0; i < count; ++i) state[i] = state[i] != 3;
+    return state;
 }
 
 } // namespace ix::gfx

@@ -1,5 +1,6 @@
 #include "gfx/view/Selection.h"
 
+#include "gfx/BoxBlur.h"
 #include "gfx/GfxError.h"
 
 #include <algorithm>
@@ -7,28 +8,6 @@
 #include <new>
 
 namespace ix::gfx {
-
-namespace {
-
-// One pass of a running-sum box blur of radius r along a line of n values with stride.
-void BoxBlurLine(std::uint8_t* line, int n, std::ptrdiff_t stride, int r, std::vector<std::uint32_t>& scratch)
-{
-    scratch.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) scratch[static_cast<std::size_t>(i)] = line[i * stride];
-    const std::uint32_t window = static_cast<std::uint32_t>(2 * r + 1);
-    std::uint32_t sum = 0;
-    // Outside the line counts as 0, so the selection fades out at the picture's edge too.
-    for (int i = 0; i <= std::min(r, n - 1); ++i) sum += scratch[static_cast<std::size_t>(i)];
-    for (int i = 0; i < n; ++i) {
-        line[i * stride] = static_cast<std::uint8_t>((sum + window / 2) / window);
-        const int add = i + r + 1;
-        const int drop = i - r;
-        if (add < n) sum += scratch[static_cast<std::size_t>(add)];
-        if (drop >= 0) sum -= scratch[static_cast<std::size_t>(drop)];
-    }
-}
-
-} // namespace
 
 std::uint8_t Selection::At(Point p) const
 {
@@ -197,14 +176,12 @@ void Selection::Feather(double radius)
     const int r = std::max(1, static_cast<int>(std::lround(std::min(radius, limit) / 2)));
     const Rect area = Rect{box_.left - 2 * r, box_.top - 2 * r, box_.right + 2 * r, box_.bottom + 2 * r}.Intersected(
         Rect::FromSize(size_));
-    std::vector<std::uint32_t> scratch;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int y = area.top; y < area.bottom; ++y)
-            BoxBlurLine(mask_.data() + static_cast<std::size_t>(y) * size_.width + area.left, area.Width(), 1, r, scratch);
-        for (int x = area.left; x < area.right; ++x)
-            BoxBlurLine(mask_.data() + static_cast<std::size_t>(area.top) * size_.width + x, area.Height(), size_.width,
-                        r, scratch);
-    }
+    // Outside the area counts as 0, so the selection fades out at the picture's edge too.
+    std::uint8_t* first = mask_.data() + static_cast<std::size_t>(area.top) * size_.width + area.left;
+    const BoxBlurPlane plane{first, size_.width, area.Width(), area.Height(), 1};
+    BoxBlurRows(plane, r, 2, BlurEdge::Zero, [&](int y, const std::uint8_t* row) {
+        std::copy_n(row, area.Width(), first + static_cast<std::size_t>(y) * size_.width);
+    });
     UpdateBox();
 }
 

@@ -12,6 +12,14 @@ bool Between(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo 
 
 } // namespace
 
+void ToColourPicture(ImageView& view)
+{
+    Picture& picture = view.CurrentLayer().picture;
+    if (picture.Format() == PixelFormat::Bgr24) return;
+    picture.ConvertTo(PixelFormat::Bgr24);
+    view.InvalidateLayers();
+}
+
 void FillImage(ImageView& view, Color colour)
 {
     Picture& picture = view.CurrentLayer().picture;
@@ -34,8 +42,9 @@ void FillImage(ImageView& view, Color colour)
 
 void SetTransparentColors(ImageView& view, Color lower, Color upper, int alpha)
 {
+    ToColourPicture(view);
     Picture& picture = view.CurrentLayer().picture;
-    if (picture.Format() != PixelFormat::Bgr24 || picture.IsEmpty()) return;
+    if (picture.IsEmpty()) return;
     const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
     const Bgr lo = lower.ToBgr();
     const Bgr hi = upper.ToBgr();

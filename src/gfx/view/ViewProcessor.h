@@ -12,6 +12,10 @@
 
 namespace ix::gfx {
 
+// Makes the current layer's picture a 24-bit colour picture when it is black and white.
+// Operations that need colour (alpha, colours other than black and white) call it first;
+// the conversion stays in the picture, as every processor conversion does.
+void ToColourPicture(ImageView& view);
 // Every (selected) pixel := colour.
 void FillImage(ImageView& view, Color colour);
 // Every (selected) pixel whose red, green and blue each lie between those of `lower` and

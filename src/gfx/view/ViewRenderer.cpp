@@ -67,6 +67,8 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const std::vector<Re
 
 void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& dest, const Rect& clip)
 {
+    // A rotation being dragged shows the quick draft; the smooth turn follows on release.
+    composer_.SetTurnFilter(view.Gesture() == ViewGesture::RotateLayer ? TurnFilter::Nearest : TurnFilter::Smooth);
     composer_.Sync(view.Layers(), view.MinLayerSize());
     const std::vector<Rect> changed = composer_.Compose(view.Layers());
     UpdateClientCache(view, changed);
@@ -84,6 +86,20 @@ void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& des
     DrawLayerFrames(view, canvas);
     DrawSelection(view, canvas);
     DrawBand(view, canvas);
+    DrawScrollBars(view, canvas);
+}
+
+void ViewRenderer::DrawScrollBars(const ImageView& view, ClientCanvas& canvas) const
+{
+    constexpr std::uint32_t kTrack = 0xFFF0F0F0u, kThumb = 0xFFC2C2C2u, kEdge = 0xFFA0A0A0u;
+    const ScrollBarLayout bars = view.ScrollBars();
+    for (const Rect& track : {bars.hTrack, bars.vTrack, bars.corner})
+        if (!track.IsEmpty()) canvas.FillRect(track, kTrack);
+    for (const Rect& thumb : {bars.hThumb, bars.vThumb}) {
+        if (thumb.IsEmpty()) continue;
+        canvas.FillRect(thumb, kEdge);
+        canvas.FillRect({thumb.left + 1, thumb.top + 1, thumb.right - 1, thumb.bottom - 1}, kThumb);
+    }
 }
 
 void ViewRenderer::DrawGrid(const ImageView& view, ClientCanvas& canvas) const

@@ -48,6 +48,7 @@ private:
     void UpdateClientCache(const ImageView& view, const std::vector<Rect>& changed);
     void TraceOutline(const ImageView& view);
     void DrawGrid(const ImageView& view, ClientCanvas& canvas) const;
+    void DrawScrollBars(const ImageView& view, ClientCanvas& canvas) const;
     void DrawLayerFrames(const ImageView& view, ClientCanvas& canvas) const;
     void DrawSelection(const ImageView& view, ClientCanvas& canvas);
     void DrawBand(const ImageView& view, ClientCanvas& canvas) const;

@@ -274,6 +274,16 @@ int ixh_mouse_double_click(ixh_window w, int x, int y)
     return text::Guarded(0, [&] { return Ws().DoubleClick(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
 }
 
+int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys)
+{
+    return text::Guarded(0, [&] {
+        return Ws().MouseWheel(static_cast<ui::WindowHandle>(w), Clamped(x, y), delta, (keys & IXH_KEY_SHIFT) != 0,
+                               (keys & IXH_KEY_CTRL) != 0)
+                   ? 1
+                   : 0;
+    });
+}
+
 int ixh_current_cursor(void)
 {
     return text::Guarded(0, [] { return TheHeadlessPlatform().CurrentCursor(); });
@@ -399,13 +409,15 @@ int ixh_form_key(ixh_form form, int key)
     return text::Guarded(0, [&] {
         ui::Form* f = FormOf(form);
         if (!f) return 0;
-        if (key == IXH_KEY_ENTER) return f->PressDefaultButton() ? 1 : 0;
-        if (key == IXH_KEY_ESCAPE) {
-            if (f->PressCancelButton()) return 1;
-            f->Close(); // Esc without a cancel button still closes the dialog
-            return 1;
+        switch (key) {
+        case IXH_KEY_ENTER: return f->HandleKey(ui::Key::Enter) ? 1 : 0;
+        case IXH_KEY_ESCAPE: return f->HandleKey(ui::Key::Escape) ? 1 : 0;
+        case IXH_KEY_TAB: return f->HandleKey(ui::Key::Tab) ? 1 : 0;
+        case IXH_KEY_BACKTAB: return f->HandleKey(ui::Key::BackTab) ? 1 : 0;
+        case IXH_KEY_UP: return f->HandleKey(ui::Key::Up) ? 1 : 0;
+        case IXH_KEY_DOWN: return f->HandleKey(ui::Key::Down) ? 1 : 0;
+        default: return 0;
         }
-        return 0;
     });
 }
 

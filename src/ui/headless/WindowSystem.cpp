@@ -294,6 +294,16 @@ bool WindowSystem::MouseMove(WindowHandle w, gfx::Point p)
     return true;
 }
 
+bool WindowSystem::MouseWheel(WindowHandle w, gfx::Point p, int delta, bool shift, bool ctrl)
+{
+    if (!Exists(w)) return false;
+    gfx::Point local;
+    const WindowHandle target = Receiver(w, p, local);
+    if (!target) return false;
+    if (WindowClient* c = Find(target)->client) c->ClientMouseWheel(local, delta, shift, ctrl);
+    return true;
+}
+
 bool WindowSystem::MouseUp(WindowHandle w, MouseButton b, gfx::Point p)
 {
     if (!Exists(w)) return false;

@@ -76,6 +76,8 @@ public:
     bool MouseUp(WindowHandle w, MouseButton b, gfx::Point p);
     bool Click(WindowHandle w, MouseButton b, gfx::Point p);
     bool DoubleClick(WindowHandle w, gfx::Point p);
+    // A wheel turn (120 a notch) with the Shift and Ctrl keys as given.
+    bool MouseWheel(WindowHandle w, gfx::Point p, int delta, bool shift, bool ctrl);
     WindowHandle Capture() const { return capture_; }
 
     // The window with its visible children, at its client size.

@@ -134,7 +134,17 @@ void FormWindow::BringToTop()
 
 void FormWindow::Invalidate()
 {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void FormWindow::InvalidateRect(const gfx::Rect& rect, bool now)
+{
+    if (!hwnd_) return;
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    ::InvalidateRect(hwnd_, &r, FALSE);
+    // Painted before returning: a stroke shows under the pointer at once instead of when
+    // the message queue runs dry.
+    if (now) UpdateWindow(hwnd_);
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -192,6 +202,19 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         lastMouse_ = PointOf(lParam);
         client_.ClientMouseMove(lastMouse_);
         return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // The pointer comes in screen coordinates.
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(hwnd, &p);
+        const int delta = static_cast<short>(HIWORD(wParam));
+        const WORD keys = LOWORD(wParam);
+        if (message == WM_MOUSEHWHEEL) // tilted to the right scrolls right, as Shift + wheel toward the user
+            client_.ClientMouseWheel({p.x, p.y}, -delta, true, false);
+        else
+            client_.ClientMouseWheel({p.x, p.y}, delta, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0);
+        return 0;
+    }
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != hwnd) CaptureLost();
         return 0;
@@ -205,7 +228,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             client_.ClientBoundsChanged(RectOf(r));
             if (!*alive) return 0;
         }
-        if (!(pos->flags & SWP_NOSIZE)) InvalidateRect(hwnd, nullptr, FALSE);
+        if (!(pos->flags & SWP_NOSIZE)) ::InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
     case WM_NCDESTROY:

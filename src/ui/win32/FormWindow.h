@@ -40,6 +40,7 @@ public:
     void SetCaption(const std::string& caption) override;
     void BringToTop() override;
     void Invalidate() override;
+    void InvalidateRect(const gfx::Rect& rect, bool now) override;
 
     // The class name of these windows (tests and the cursor logic recognise them by it).
     static const std::wstring& ClassName();

@@ -170,6 +170,12 @@ files['lyr_future_version.lyr'] = lyr(1, 0, lyr_layer(1, 1, pixels=b'\0' * 3, co
 files['lyr_truncated.lyr'] = lyr(2, 0, lyr_layer(4, 4, pixels=b'\0' * 48, compression=0))[:-20]
 files['lyr_run_past_row.lyr'] = lyr(1, 0, lyr_layer(2, 1, pixels=le32(2) + b'\x80\x00'))
 
+# Tiny files that declare work far beyond what they hold: each must be refused before the
+# decoder allocates for what the header claims.
+files['tiff_samples_line_bomb.tif'] = tiff([(256, 4, 1, 65535), (257, 4, 1, 900), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 2), (273, 4, 1, 8), (277, 3, 1, 65535), (278, 4, 1, 900), (279, 4, 1, 100)], b'\0' * 100)
+for kind in (b'tEXt', b'zTXt', b'iTXt', b'sCAL', b'pCAL', b'sPLT'):
+    files['png_huge_' + kind.decode() + '.png'] = PNG_SIG + chunk(b'IHDR', be32(1) + be32(1) + bytes([8, 2, 0, 0, 0])) + be32(0x3FFFFFF0) + kind + b'\0' * 16
+
 for name, data in files.items():
     (HERE / name).write_bytes(data)
 print(f'{len(files)} files')

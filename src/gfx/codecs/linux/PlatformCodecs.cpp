@@ -2,7 +2,14 @@
 
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
-#include <array>
+#ifdef IX_HAVE_OPENJPEG
+#include "gfx/codecs/linux/Jpeg2000Codec.h"
+#endif
+#ifdef IX_HAVE_FFMPEG
+#include "gfx/codecs/linux/VideoCodec.h"
+#endif
+
+#include <vector>
 
 namespace ix::gfx::codecs {
 
@@ -12,7 +19,19 @@ std::span<const Codec* const> PlatformCodecs()
     static const JpegCodec jpeg;
     static const TiffCodec tiff;
     static const GifCodec gif;
-    static const std::array<const Codec*, 4> all{&png, &jpeg, &tiff, &gif};
+    static const std::vector<const Codec*> all = [&] {
+        std::vector<const Codec*> list{&png, &jpeg, &tiff, &gif};
+#ifdef IX_HAVE_OPENJPEG
+        static const Jpeg2000Codec jp2(true);
+        static const Jpeg2000Codec j2k(false);
+        list.insert(list.end(), {&jp2, &j2k});
+#endif
+#ifdef IX_HAVE_FFMPEG
+        static const VideoCodec video;
+        list.push_back(&video);
+#endif
+        return list;
+    }();
     return all;
 }
 

@@ -28,7 +28,15 @@ void OnError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+// Warnings are dropped, with one exception: libpng reports a chunk longer than the chunk
+// memory limit as a benign error, which a reader only warns about before it allocates the
+// chunk anyway (a 57-byte file costing a gigabyte). That one is the error it names. Other
+// benign errors (extra compressed data, a doubtful colour profile) stay warnings, as
+// files in the wild have them.
+void OnWarning(png_structp png, png_const_charp message)
+{
+    if (message != nullptr && std::strstr(message, "chunk data is too large") != nullptr) OnError(png, message);
+}
 
 struct Source {
     const std::uint8_t* data;

@@ -1,4 +1,5 @@
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
@@ -119,6 +120,56 @@ int Dpi(TIFF* t, ttag_t tag)
     return static_cast<int>(std::lround(unit == RESUNIT_CENTIMETER ? res * 2.54 : res));
 }
 
+// Where the stored pixel sx, sy of a w × h image goes for a TIFF orientation (1 to 8).
+Point Oriented(int orientation, int sx, int sy, int w, int h)
+{
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: return {w - 1 - sx, sy};
+    case ORIENTATION_BOTRIGHT: return {w - 1 - sx, h - 1 - sy};
+    case ORIENTATION_BOTLEFT: return {sx, h - 1 - sy};
+    case ORIENTATION_LEFTTOP: return {sy, sx};
+    case ORIENTATION_RIGHTTOP: return {h - 1 - sy, sx};
+    case ORIENTATION_RIGHTBOT: return {h - 1 - sy, w - 1 - sx};
+    case ORIENTATION_LEFTBOT: return {sy, w - 1 - sx};
+    default: return {sx, sy};
+    }
+}
+
+// The picture as it is meant to be viewed: the rows as stored, turned and mirrored by the
+// file's orientation tag (libtiff's RGBA reader does this itself).
+Picture ApplyOrientation(Picture stored, int orientation)
+{
+    if (orientation <= ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) return stored;
+    const int w = stored.Width(), h = stored.Height();
+    const bool swap = orientation >= ORIENTATION_LEFTTOP;
+    Picture out(swap ? Size{h, w} : Size{w, h}, colors::White, stored.Format());
+    out.SetDpi(swap ? stored.DpiY() : stored.DpiX(), swap ? stored.DpiX() : stored.DpiY());
+    if (stored.HasAlpha()) out.EnsureAlpha(255);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* alpha = stored.HasAlpha() ? stored.AlphaRow(y) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const Point to = Oriented(orientation, x, y, w, h);
+            if (stored.Format() == PixelFormat::BlackWhite1) SetBit(out.Row(to.y), to.x, GetBit(stored.Row(y), x));
+            else out.BgrRow(to.y)[to.x] = stored.BgrRow(y)[x];
+            if (alpha) out.AlphaRow(to.y)[to.x] = alpha[x];
+        }
+    }
+    return out;
+}
+
+// Colours stored multiplied by their alpha, divided back.
+inline std::uint8_t Unpremultiply(std::uint32_t value, std::uint32_t alpha)
+{
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
+}
+
+int OrientationOf(TIFF* t)
+{
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation);
+    return orientation;
+}
+
 Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
 {
     std::uint32_t width = 0, height = 0;
@@ -146,20 +197,27 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
                 for (std::size_t i = 0; i < picture.Stride(); ++i) picture.Row(y)[i] = static_cast<std::uint8_t>(~picture.Row(y)[i]);
         }
         picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
-        return picture;
+        return ApplyOrientation(std::move(picture), OrientationOf(t));
     }
 
-    Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, "TIFF");
-    picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
     const bool alpha = extraCount > 0 && ((photometric == PHOTOMETRIC_RGB && samples >= 4) || (grey && samples >= 2));
     const bool associated = alpha && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
-    if (alpha) picture.EnsureAlpha(255);
+    const std::uint64_t pictureBytes = BufferBytes(width, height, alpha ? 4 : 3);
+    const auto newPicture = [&] {
+        Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, "TIFF");
+        picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
+        if (alpha) picture.EnsureAlpha(255);
+        return picture;
+    };
 
-    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples.
+    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples. The
+    // line buffer counts with the picture: a header may declare thousands of samples.
     if (!tiled && bits == 8 && planar == PLANARCONFIG_CONTIG && (photometric == PHOTOMETRIC_RGB ? samples >= 3 : grey)) {
-        const std::size_t lineSize = static_cast<std::size_t>(TIFFScanlineSize(t));
-        if (lineSize != static_cast<std::size_t>(width) * samples) Fail(file, "unexpected line size");
-        std::vector<std::uint8_t> line(lineSize);
+        const std::uint64_t lineSize = static_cast<std::uint64_t>(TIFFScanlineSize64(t));
+        if (lineSize != static_cast<std::uint64_t>(width) * samples) Fail(file, "unexpected line size");
+        CheckWorkingMemory({pictureBytes, lineSize}, "TIFF");
+        Picture picture = newPicture();
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
         for (int y = 0; y < picture.Height(); ++y) {
             if (TIFFReadScanline(t, line.data(), static_cast<std::uint32_t>(y), 0) < 0) Fail(file, "read error");
             Bgr* out = picture.BgrRow(y);
@@ -176,14 +234,21 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
             if (alpha) {
                 std::uint8_t* a = picture.AlphaRow(y);
                 const std::size_t at = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-                for (std::uint32_t x = 0; x < width; ++x) a[x] = line[static_cast<std::size_t>(x) * samples + at];
+                for (std::uint32_t x = 0; x < width; ++x) {
+                    a[x] = line[static_cast<std::size_t>(x) * samples + at];
+                    if (associated && a[x] > 0 && a[x] < 255)
+                        out[x] = Bgr{Unpremultiply(out[x].b, a[x]), Unpremultiply(out[x].g, a[x]), Unpremultiply(out[x].r, a[x])};
+                }
             }
         }
-        return picture;
+        return ApplyOrientation(std::move(picture), OrientationOf(t));
     }
 
     // Everything else (tiles, palettes, CMYK, YCbCr, 16 bits, ...) through libtiff's RGBA
-    // reader, which premultiplies unassociated alpha: undo that.
+    // reader, which turns the picture upright and gives premultiplied colours for
+    // associated and unassociated alpha alike: divide them back.
+    CheckWorkingMemory({pictureBytes, BufferBytes(width, height, 4)}, "TIFF");
+    Picture picture = newPicture();
     std::vector<std::uint32_t> raster(CheckedProduct(width, height, "TIFF"));
     if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) Fail(file, "read error");
     for (int y = 0; y < picture.Height(); ++y) {
@@ -192,17 +257,19 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
         std::uint8_t* a = alpha ? picture.AlphaRow(y) : nullptr;
         for (std::uint32_t x = 0; x < width; ++x) {
             const std::uint32_t px = src[x];
-            std::uint32_t r = TIFFGetR(px), g = TIFFGetG(px), b = TIFFGetB(px);
+            const std::uint32_t r = TIFFGetR(px), g = TIFFGetG(px), b = TIFFGetB(px);
             const std::uint32_t av = TIFFGetA(px);
-            if (a && !associated && av > 0 && av < 255) {
-                r = std::min<std::uint32_t>(255, (r * 255 + av / 2) / av);
-                g = std::min<std::uint32_t>(255, (g * 255 + av / 2) / av);
-                b = std::min<std::uint32_t>(255, (b * 255 + av / 2) / av);
-            }
-            out[x] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
+            if (a && av > 0 && av < 255) out[x] = Bgr{Unpremultiply(b, av), Unpremultiply(g, av), Unpremultiply(r, av)};
+            else out[x] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
             if (a) a[x] = static_cast<std::uint8_t>(av);
         }
     }
+    // The RGBA reader only mirrors: for the four orientations that swap rows and columns
+    // it applies the mirroring of the matching non-swapped one (5 none, 6 horizontal,
+    // 7 both, 8 vertical). Undo that, then turn the stored picture properly.
+    const int orientation = OrientationOf(t);
+    if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
+        return ApplyOrientation(ApplyOrientation(std::move(picture), orientation - 4), orientation);
     return picture;
 }
 

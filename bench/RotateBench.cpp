@@ -1,0 +1,69 @@
+// Turning a 4000 × 3000 photo-like layer by 3.7° into its whole turned box: our smooth
+// turn (bilinear, antialiased edges, with the coverage as alpha) and the nearest-pixel
+// draft, beside cv::warpAffine bilinear and nearest into the same box.
+#include "BenchPictures.h"
+
+#include "gfx/Turn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <numbers>
+
+using namespace ix;
+
+namespace {
+
+constexpr double kDegrees = 3.7;
+
+const gfx::Picture& Photo()
+{
+    static const gfx::Picture photo = bench::PhotoLike(bench::kPhoto, 11);
+    return photo;
+}
+
+void TurnOurs(benchmark::State& state, gfx::TurnFilter filter)
+{
+    const gfx::Picture& src = Photo();
+    const gfx::Rect shown = src.Bounds();
+    const gfx::Rect box = gfx::TurnedBox(shown, kDegrees);
+    gfx::Picture out;
+    for (auto _ : state) {
+        gfx::TurnInto(src, shown, kDegrees, box, filter, out);
+        benchmark::DoNotOptimize(out.Row(0));
+    }
+}
+BENCHMARK_CAPTURE(TurnOurs, smooth, gfx::TurnFilter::Smooth)->Name("TurnSmooth/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnOurs, nearest, gfx::TurnFilter::Nearest)->Name("TurnNearest/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef IX_HAVE_OPENCV
+void TurnOpenCV(benchmark::State& state, int interpolation, gfx::TurnFilter ours)
+{
+    bench::PeersSingleThreaded();
+    gfx::Picture src = Photo();
+    const cv::Mat in = bench::AsMat(src);
+    const gfx::Rect box = gfx::TurnedBox(src.Bounds(), kDegrees);
+    // The same turn: about the picture's centre, counter-clockwise on the screen, into
+    // the box (whose origin is box.left, box.top in the picture's coordinates).
+    cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(src.Width() / 2.0f, src.Height() / 2.0f), kDegrees, 1.0);
+    m.at<double>(0, 2) -= box.left;
+    m.at<double>(1, 2) -= box.top;
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::warpAffine(in, out, m, cv::Size(box.Width(), box.Height()), interpolation, cv::BORDER_CONSTANT);
+        benchmark::DoNotOptimize(out.data);
+    }
+    gfx::Picture mine;
+    gfx::TurnInto(src, src.Bounds(), kDegrees, box, ours, mine);
+    // Compared where our result is fully opaque (the edges differ by design).
+    for (int y = 0; y < mine.Height(); ++y)
+        for (int x = 0; x < mine.Width(); ++x)
+            if (mine.AlphaRow(y)[x] != 255) out.at<cv::Vec3b>(y, x) = cv::Vec3b(mine.BgrRow(y)[x].b, mine.BgrRow(y)[x].g, mine.BgrRow(y)[x].r);
+    state.counters["mad"] = bench::MeanAbsDiff(mine, out);
+}
+BENCHMARK_CAPTURE(TurnOpenCV, smooth, cv::INTER_LINEAR, gfx::TurnFilter::Smooth)
+    ->Name("TurnSmooth/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnOpenCV, nearest, cv::INTER_NEAREST, gfx::TurnFilter::Nearest)
+    ->Name("TurnNearest/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "gfx/BoxBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ix::gfx {
+
+namespace {
+
+// The widest window whose sums of 8-bit values still fit 16 bits: row passes up to it
+// add the window's values directly (vectorised); wider ones keep a running sum.
+constexpr int kMaxDirectTaps = 257;
+
+// The rounded mean (s + r) / w of a window sum: a float multiply where that gives the
+// exact quotient for every sum a window of 8-bit values can have (checked once per
+// radius), an integer division otherwise.
+struct Divider {
+    int r = 0;
+    int w = 1;
+    float inv = 1.0f;
+    bool fast = false;
+
+    explicit Divider(int radius) : r(radius), w(2 * radius + 1), inv(1.0f / static_cast<float>(2 * radius + 1))
+    {
+        if (w > 4095) return; // checking would cost more than it saves
+        for (int attempt = 0; attempt < 4 && !fast; ++attempt) {
+            fast = Exact();
+            if (!fast) inv = std::nextafter(inv, 1.0f);
+        }
+    }
+    bool Exact() const
+    {
+        for (int s = 0; s <= 255 * w; ++s)
+            if (static_cast<int>(static_cast<float>(s + r) * inv) != (s + r) / w) return false;
+        return true;
+    }
+};
+
+// Row kernels, written plainly for the compiler to vectorise; compiled twice on x86-64
+// (SSE2 and AVX2, chosen at run time).
+[[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j) acc[j] = pad[j];
+    for (int k = 1; k < taps; ++k) {
+        const std::uint8_t* p = pad + static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
+        for (std::size_t j = 0; j < n; ++j) acc[j] = static_cast<std::uint16_t>(acc[j] + p[j]);
+    }
+}
+
+[[gnu::always_inline]] inline void DivideBody(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    for (std::size_t j = 0; j < n; ++j) out[j] = static_cast<std::uint8_t>(static_cast<int>(static_cast<float>(acc[j] + r) * inv));
+}
+
+[[gnu::always_inline]] inline void ColumnBody(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                                              std::size_t n, int r, float inv)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::int32_t s = sum[j];
+        out[j] = static_cast<std::uint8_t>(static_cast<int>(static_cast<float>(s + r) * inv));
+        sum[j] = s + add[j] - sub[j];
+    }
+}
+
+void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n) { SumTapsBody(pad, step, taps, acc, n); }
+void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv) { DivideBody(acc, out, n, r, inv); }
+void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    ColumnBody(sum, add, sub, out, n, r, inv);
+}
+
+struct Kernels {
+    void (*sumTaps)(const std::uint8_t*, int, int, std::uint16_t*, std::size_t) = SumTapsPlain;
+    void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
+    void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int, float) = ColumnPlain;
+};
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+{
+    SumTapsBody(pad, step, taps, acc, n);
+}
+__attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    DivideBody(acc, out, n, r, inv);
+}
+__attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                                                std::size_t n, int r, float inv)
+{
+    ColumnBody(sum, add, sub, out, n, r, inv);
+}
+#endif
+
+const Kernels& Pick()
+{
+    static const Kernels k = [] {
+        Kernels chosen;
+#if defined(__x86_64__) && defined(__GNUC__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2};
+#endif
+        return chosen;
+    }();
+    return k;
+}
+
+// The passes as a chain of stages pulled row by row. Stage 0 is the first row pass of
+// the source rows; stage k (1..passes) is the k-th column pass over stage k − 1 followed
+// by the next row pass (the last stage has none). Every stage keeps its last rows in a
+// ring: the next stage's window of 2r + 2 rows.
+class Chain {
+public:
+    Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
+        : plane_(plane), r_(radius), edge_(edge), div_(radius), k_(Pick()),
+          bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
+          slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
+    {
+        for (Stage& s : stages_) s.ring.resize(bytes_ * static_cast<std::size_t>(slots_));
+        zeros_.assign(bytes_, 0);
+        // One pixel more than the window needs: the running sum reads one past its end.
+        pad_.resize(bytes_ + static_cast<std::size_t>(2 * r_ + 1) * static_cast<std::size_t>(plane.channels));
+        acc_.resize(bytes_);
+    }
+
+    // Row y of stage k (0 <= y < height), produced on demand in order.
+    const std::uint8_t* Row(std::size_t k, int y)
+    {
+        Stage& s = stages_[k];
+        while (s.next <= y) {
+            std::uint8_t* out = Slot(s, s.next);
+            if (k == 0) {
+                RowPass(plane_.first + static_cast<std::ptrdiff_t>(s.next) * plane_.stride, out);
+            } else {
+                ColumnStep(k, s.next, out);
+                if (k + 1 < stages_.size()) RowPass(out, out);
+            }
+            ++s.next;
+        }
+        return Slot(s, y);
+    }
+
+private:
+    struct Stage {
+        std::vector<std::uint8_t> ring;
+        int next = 0;
+        std::vector<std::int32_t> sum; // the column window's running sums
+    };
+
+    std::uint8_t* Slot(Stage& s, int y) { return s.ring.data() + static_cast<std::size_t>(y % slots_) * bytes_; }
+
+    // Row t of stage k − 1 as the column pass sees it beyond the edges.
+    const std::uint8_t* Input(std::size_t k, int t)
+    {
+        if (t < 0 || t >= plane_.height) {
+            if (edge_ == BlurEdge::Zero) return zeros_.data();
+            t = std::clamp(t, 0, plane_.height - 1);
+        }
+        return Row(k - 1, t);
+    }
+
+    void ColumnStep(std::size_t k, int y, std::uint8_t* out)
+    {
+        std::vector<std::int32_t>& sum = stages_[k].sum;
+        if (y == 0) {
+            sum.assign(bytes_, 0);
+            for (int t = -r_; t <= r_; ++t) {
+                const std::uint8_t* in = Input(k, t);
+                for (std::size_t j = 0; j < bytes_; ++j) sum[j] += in[j];
+            }
+        }
+        const std::uint8_t* add = Input(k, y + r_ + 1); // first: it may advance stage k − 1
+        const std::uint8_t* sub = Input(k, y - r_);
+        if (div_.fast) {
+            k_.column(sum.data(), add, sub, out, bytes_, r_, div_.inv);
+            return;
+        }
+        for (std::size_t j = 0; j < bytes_; ++j) {
+            out[j] = static_cast<std::uint8_t>((sum[j] + r_) / div_.w);
+            sum[j] += add[j] - sub[j];
+        }
+    }
+
+    // One row pass from `in` to `out` (which may be the same row).
+    void RowPass(const std::uint8_t* in, std::uint8_t* out)
+    {
+        const std::size_t ch = static_cast<std::size_t>(plane_.channels);
+        const std::size_t margin = static_cast<std::size_t>(r_) * ch;
+        std::copy_n(in, bytes_, pad_.data() + margin);
+        for (std::size_t i = 0; i < margin; ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[i % ch];
+        for (std::size_t i = margin + bytes_; i < pad_.size(); ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
+        const int taps = 2 * r_ + 1;
+        if (taps <= kMaxDirectTaps) {
+            k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
+            if (div_.fast) {
+                k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
+            } else {
+                for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
+            }
+            return;
+        }
+        for (std::size_t c = 0; c < ch; ++c) {
+            std::int64_t s = 0;
+            for (int t = 0; t < taps; ++t) s += pad_[c + static_cast<std::size_t>(t) * ch];
+            for (std::size_t j = c; j < bytes_; j += ch) {
+                out[j] = static_cast<std::uint8_t>((s + r_) / div_.w);
+                s += pad_[j + static_cast<std::size_t>(taps) * ch] - pad_[j];
+            }
+        }
+    }
+
+    BoxBlurPlane plane_;
+    int r_;
+    BlurEdge edge_;
+    Divider div_;
+    const Kernels& k_;
+    std::size_t bytes_;
+    int slots_;
+    std::vector<Stage> stages_;
+    std::vector<std::uint8_t> zeros_;
+    std::vector<std::uint8_t> pad_;
+    std::vector<std::uint16_t> acc_;
+};
+
+} // namespace
+
+void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,
+                 const std::function<void(int y, const std::uint8_t* row)>& sink)
+{
+    if (plane.width <= 0 || plane.height <= 0 || plane.channels <= 0) return;
+    if (radius <= 0 || passes <= 0) {
+        for (int y = 0; y < plane.height; ++y) sink(y, plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride);
+        return;
+    }
+    Chain chain(plane, radius, passes, edge);
+    for (int y = 0; y < plane.height; ++y) sink(y, chain.Row(static_cast<std::size_t>(passes), y));
+}
+
+} // namespace ix::gfx

@@ -1,0 +1,36 @@
+// BoxBlur: repeated box passes over rows of 8-bit values (interleaved channels), the
+// engine of the blur, the selection's feather and the drop shadow.
+//
+// Each pass averages a window of 2·radius + 1 values along the rows and then along the
+// columns, rounding to the nearest 8-bit value after each; `passes` such pairs run in
+// turn (three approach a Gaussian of deviation about sqrt((w² − 1) / 4) for window w).
+// Beyond the plane's edges the edge values repeat (Repeat) or count as 0 (Zero).
+//
+// The passes stream down the plane together: only a few rows per pass are held, so the
+// cost is one read and one write of the plane plus arithmetic that does not grow with
+// the radius for the column passes (running sums) and grows only slowly for the row
+// passes (vectorised sums up to a wide window, running sums beyond). The result rows go
+// to `sink` in order; a sink may write row y back into the source plane, which the
+// passes have no further use for by then.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace ix::gfx {
+
+enum class BlurEdge { Repeat, Zero };
+
+struct BoxBlurPlane {
+    const std::uint8_t* first = nullptr; // row 0
+    std::ptrdiff_t stride = 0;           // bytes from one row to the next
+    int width = 0;                       // pixels per row
+    int height = 0;
+    int channels = 1;                    // interleaved 8-bit values per pixel
+};
+
+void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,
+                 const std::function<void(int y, const std::uint8_t* row)>& sink);
+
+} // namespace ix::gfx

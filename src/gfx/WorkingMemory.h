@@ -1,0 +1,25 @@
+// WorkingMemory: the ceiling on what one operation may hold at once.
+//
+// A 32-bit host has 2 GiB of address space, shared with the host itself. The picture
+// ceiling (Picture::kMaxBytes) therefore bounds not only a picture but everything one
+// operation allocates together: the picture it produces, the copies it keeps, its line,
+// float and raster buffers. An operation adds up what it is about to take and asks
+// before allocating anything, so a request beyond the ceiling fails at once, with
+// nothing changed, instead of after gigabytes were taken.
+#pragma once
+
+#include "gfx/Picture.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace ix::gfx {
+
+// The bytes of a w × h buffer of `bytesPerItem` items; saturates instead of overflowing.
+std::uint64_t BufferBytes(std::int64_t width, std::int64_t height, std::uint64_t bytesPerItem);
+
+// Throws GfxError("<what>: needs more memory than one operation may take") when the
+// buffers add up to more than the picture ceiling.
+void CheckWorkingMemory(std::initializer_list<std::uint64_t> buffers, const char* what);
+
+} // namespace ix::gfx

@@ -1,0 +1,172 @@
+#include "gfx/ops/Rotate.h"
+
+#include "gfx/ops/SelectedArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ix::gfx {
+
+namespace {
+
+struct Turn {
+    double cos = 1.0, sin = 0.0;
+};
+
+Turn TurnOf(double degrees)
+{
+    const double t = degrees * std::numbers::pi / 180.0;
+    Turn turn{std::cos(t), std::sin(t)};
+    // Quarter turns exactly, so 90 and 180 degrees lose nothing to rounding.
+    if (std::abs(turn.cos) < 1e-12) turn.cos = 0.0;
+    if (std::abs(turn.sin) < 1e-12) turn.sin = 0.0;
+    return turn;
+}
+
+int Side(double length) { return std::max(1, static_cast<int>(std::ceil(length - 1e-9))); }
+
+// One output pixel: the source position (sx, sy) of its centre, in source pixel units
+// with pixel centres at integer + 0.5.
+struct Sampler {
+    const Picture& src;
+    Bgr back;
+    bool alpha;
+
+    void Nearest(double sx, double sy, Bgr& out, std::uint8_t& a) const
+    {
+        const int x = static_cast<int>(std::floor(sx));
+        const int y = static_cast<int>(std::floor(sy));
+        if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) {
+            out = back;
+            a = 0;
+            return;
+        }
+        out = src.BgrRow(y)[x];
+        a = alpha ? src.AlphaRow(y)[x] : 255;
+    }
+
+    void Bilinear(double sx, double sy, Bgr& out, std::uint8_t& a) const
+    {
+        const double fx = sx - 0.5;
+        const double fy = sy - 0.5;
+        const int x0 = static_cast<int>(std::floor(fx));
+        const int y0 = static_cast<int>(std::floor(fy));
+        const double wx = fx - x0;
+        const double wy = fy - y0;
+        double b = 0, g = 0, r = 0, al = 0;
+        const double weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+        for (int k = 0; k < 4; ++k) {
+            const int x = x0 + (k & 1);
+            const int y = y0 + (k >> 1);
+            const double w = weights[k];
+            if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) {
+                b += w * back.b;
+                g += w * back.g;
+                r += w * back.r;
+                continue;
+            }
+            const Bgr p = src.BgrRow(y)[x];
+            b += w * p.b;
+            g += w * p.g;
+            r += w * p.r;
+            al += w * (alpha ? src.AlphaRow(y)[x] : 255);
+        }
+        const auto q = [](double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
+        out = Bgr{q(b), q(g), q(r)};
+        a = q(al);
+    }
+};
+
+} // namespace
+
+Picture Rotated(const Picture& source, double degrees, bool antialias, Color background)
+{
+    if (source.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return source;
+    Picture scratch;
+    const Picture& src = AsColour(source, scratch);
+    const Turn t = TurnOf(degrees);
+    const double w = src.Width();
+    const double h = src.Height();
+    const double ac = std::abs(t.cos);
+    const double as = std::abs(t.sin);
+    const Size size{Side(w * ac + h * as), Side(w * as + h * ac)};
+    Picture out(size, background);
+    out.SetDpi(src.DpiX(), src.DpiY());
+    const bool alpha = src.HasAlpha();
+    if (alpha) out.EnsureAlpha(0);
+    const Sampler sampler{src, background.ToBgr(), alpha};
+    const double cx = size.width / 2.0, cy = size.height / 2.0;
+    const double scx = w / 2.0, scy = h / 2.0;
+    for (int y = 0; y < size.height; ++y) {
+        Bgr* row = out.BgrRow(y);
+        std::uint8_t* alphaRow = alpha ? out.AlphaRow(y) : nullptr;
+        const double dy = y + 0.5 - cy;
+        for (int x = 0; x < size.width; ++x) {
+            const double dx = x + 0.5 - cx;
+            // The inverse turn: where this output pixel comes from.
+            const double sx = scx + dx * t.cos - dy * t.sin;
+            const double sy = scy + dx * t.sin + dy * t.cos;
+            std::uint8_t a = 255;
+            if (antialias) sampler.Bilinear(sx, sy, row[x], a);
+            else sampler.Nearest(sx, sy, row[x], a);
+            if (alphaRow != nullptr) alphaRow[x] = a;
+        }
+    }
+    return out;
+}
+
+void Rotate(Picture& picture, double degrees, bool antialias, Color background)
+{
+    if (picture.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
+    picture = Rotated(picture, degrees, antialias, background);
+}
+
+Size LargestUprightSize(Size size, double degrees)
+{
+    if (size.IsEmpty()) return {0, 0};
+    const Turn t = TurnOf(degrees);
+    const double w = size.width, h = size.height;
+    const double s = std::abs(t.sin), c = std::abs(t.cos);
+    const bool wide = w >= h;
+    const double longSide = wide ? w : h, shortSide = wide ? h : w;
+    double rw = w, rh = h;
+    if (shortSide <= 2.0 * s * c * longSide || std::abs(s - c) < 1e-10) {
+        // Half-constrained: two corners of the rectangle touch the longer sides.
+        const double x = 0.5 * shortSide;
+        rw = wide ? x / s : x / c;
+        rh = wide ? x / c : x / s;
+    } else {
+        // Fully constrained: all four corners touch the turned sides.
+        const double c2 = c * c - s * s;
+        rw = (w * c - h * s) / c2;
+        rh = (h * c - w * s) / c2;
+    }
+    const auto side = [](double v) { return std::max(1, static_cast<int>(std::floor(v + 1e-9))); };
+    return {side(rw), side(rh)};
+}
+
+void RotateAndCrop(Picture& picture, double degrees, bool antialias)
+{
+    if (picture.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
+    Size keep = LargestUprightSize(picture.GetSize(), degrees);
+    // Interpolated border pixels still carry some of the background: keep clear of them.
+    if (antialias && TurnOf(degrees).sin != 0.0 && TurnOf(degrees).cos != 0.0)
+        keep = {std::max(1, keep.width - 2), std::max(1, keep.height - 2)};
+    Picture turned = Rotated(picture, degrees, antialias, colors::White);
+    const Point at{(turned.Width() - keep.width) / 2, (turned.Height() - keep.height) / 2};
+    Picture out(keep);
+    out.SetDpi(turned.DpiX(), turned.DpiY());
+    if (turned.HasAlpha()) out.EnsureAlpha(255);
+    for (int y = 0; y < keep.height; ++y) {
+        const Bgr* from = turned.BgrRow(y + at.y) + at.x;
+        std::copy(from, from + keep.width, out.BgrRow(y));
+        if (turned.HasAlpha()) {
+            const std::uint8_t* a = turned.AlphaRow(y + at.y) + at.x;
+            std::copy(a, a + keep.width, out.AlphaRow(y));
+        }
+    }
+    picture = std::move(out);
+}
+
+} // namespace ix::gfx

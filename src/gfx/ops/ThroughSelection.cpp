@@ -1,0 +1,59 @@
+#include "gfx/ops/ThroughSelection.h"
+
+#include <algorithm>
+
+namespace ix::gfx {
+
+Picture CroppedRect(const Picture& picture, const Rect& rect)
+{
+    const Rect r = rect.Intersected(picture.Bounds());
+    if (r.IsEmpty()) return {};
+    Picture out(r.GetSize(), colors::White, picture.Format());
+    out.SetDpi(picture.DpiX(), picture.DpiY());
+    if (picture.HasAlpha()) out.EnsureAlpha(255);
+    for (int y = 0; y < r.Height(); ++y) {
+        if (picture.Format() == PixelFormat::BlackWhite1) {
+            const std::uint8_t* from = picture.Row(r.top + y);
+            std::uint8_t* to = out.Row(y);
+            for (int x = 0; x < r.Width(); ++x) SetBit(to, x, GetBit(from, r.left + x));
+        } else {
+            const Bgr* from = picture.BgrRow(r.top + y) + r.left;
+            std::copy(from, from + r.Width(), out.BgrRow(y));
+        }
+        if (picture.HasAlpha()) {
+            const std::uint8_t* a = picture.AlphaRow(r.top + y) + r.left;
+            std::copy(a, a + r.Width(), out.AlphaRow(y));
+        }
+    }
+    return out;
+}
+
+void MergeThroughSelection(Picture& picture, const Picture& part, Point at, const SelectedArea& area)
+{
+    if (part.IsEmpty()) return;
+    if (picture.Format() != part.Format()) picture.ConvertTo(part.Format());
+    const Rect box = area.Box(picture.GetSize()).Intersected(Rect::FromSize(at, part.GetSize()));
+    const bool bw = picture.Format() == PixelFormat::BlackWhite1;
+    const bool alpha = picture.HasAlpha() && part.HasAlpha();
+    for (int y = box.top; y < box.bottom; ++y) {
+        const int py = y - at.y;
+        for (int x = box.left; x < box.right; ++x) {
+            const std::uint8_t m = area.At(x, y);
+            if (m == 0) continue;
+            const int px = x - at.x;
+            if (bw) {
+                if (m >= 128) SetBit(picture.Row(y), x, GetBit(part.Row(py), px));
+                continue;
+            }
+            Bgr& to = picture.BgrRow(y)[x];
+            const Bgr from = part.BgrRow(py)[px];
+            to = m == 255 ? from : MixBgr(to, from, m);
+            if (alpha) {
+                std::uint8_t& a = picture.AlphaRow(y)[x];
+                a = MixChannel(a, part.AlphaRow(py)[px], m);
+            }
+        }
+    }
+}
+
+} // namespace ix::gfx

@@ -1,0 +1,17 @@
+#!/bin/sh
+# The ImageMagick fixtures (Debian's imagemagick), from source-rgba.png that generate.py
+# makes. Run from this folder.
+set -e
+# Associated (premultiplied) alpha, 8-bit strips, raw and LZW; and 16-bit samples.
+convert source-rgba.png -define tiff:alpha=associated associated-alpha.tif
+convert source-rgba.png -define tiff:alpha=associated -compress lzw associated-alpha-lzw.tif
+convert source-rgba.png -define tiff:alpha=associated -depth 16 associated-alpha-16.tif
+convert source-rgba.png -define tiff:alpha=unassociated -depth 16 unassociated-alpha-16.tif
+# Orientation on a grey picture (the 8-bit path) and on a tiled one (libtiff's RGBA path).
+convert source-rgba.png -alpha off -colorspace gray -orient RightTop orientation6-grey.tif
+convert source-rgba.png -alpha off -orient LeftBottom -define tiff:tile-geometry=16x16 orientation8-tiled.tif
+# PCX: the 2-bit CGA layout and 1-bit pictures in three planes are not written by
+# ImageMagick; a 16-colour (4 planes of 1 bit) picture is.
+convert source-rgba.png -alpha off -colors 16 -type palette pcx:palette16.pcx
+# BMP: OS/2 version 1 (the short 12-byte header with a palette of 3-byte entries).
+convert source-rgba.png -alpha off -colors 16 -type palette bmp2:os2v1-4bit.bmp

@@ -1,0 +1,123 @@
+// Red-eye removal on a face: red pupils are found and darkened, skin, lips and other warm
+// tones are left as they are.
+#include "gfx/ops/RemoveRedEyes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ix::gfx {
+namespace {
+
+const Color kSkin = Color::FromRgb(225, 170, 140);
+const Color kFlushedSkin = Color::FromRgb(215, 125, 115); // reddish, but no pupil
+const Color kLips = Color::FromRgb(190, 70, 80);
+const Color kPupil = Color::FromRgb(205, 35, 40);
+const Color kRim = Color::FromRgb(170, 80, 80);
+const Color kHighlight = Color::FromRgb(250, 245, 245);
+const Color kIris = Color::FromRgb(90, 110, 140);
+
+struct Eye {
+    Point centre;
+    int radius;
+};
+
+// A face: skin with flushed cheeks, two irises with red pupils (a soft rim and a white
+// highlight each), red lips: a wide ellipse, and a red stripe (a scarf's edge).
+Picture Face(const Eye (&eyes)[2])
+{
+    Picture p({160, 120}, kSkin);
+    const auto disc = [&p](Point c, double r, Color colour) {
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (std::hypot(x - c.x, y - c.y) <= r) p.SetPixel({x, y}, colour);
+    };
+    disc({30, 70}, 12, kFlushedSkin);
+    disc({130, 70}, 12, kFlushedSkin);
+    for (const Eye& e : eyes) {
+        disc(e.centre, e.radius * 2.0, kIris);
+        disc(e.centre, e.radius + 1.0, kRim);
+        disc(e.centre, e.radius, kPupil);
+        disc({e.centre.x - 1, e.centre.y - 1}, 1, kHighlight);
+    }
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const double dx = (x - 80) / 25.0, dy = (y - 95) / 7.0;
+            if (dx * dx + dy * dy <= 1) p.SetPixel({x, y}, kLips);
+        }
+    for (int x = 0; x < p.Width(); ++x)
+        for (int y = 116; y < 120; ++y) p.SetPixel({x, y}, kPupil);
+    return p;
+}
+
+Selection RectSelection(Size picture, Rect r)
+{
+    Selection s;
+    s.SelectRect(picture, r, 255);
+    return s;
+}
+
+bool IsFixedPupil(Color c) { return c.R() <= (c.G() + c.B() + 1) / 2 && c.G() == kPupil.G() && c.B() == kPupil.B(); }
+
+TEST(RedEyes, PupilsAreFixedAndSkinLipsAndStripesStay)
+{
+    const Eye eyes[2] = {{{55, 45}, 5}, {{105, 45}, 4}};
+    const Picture before = Face(eyes);
+    Picture p = before;
+    RemoveRedEyes(p);
+    int fixed = 0, changedElsewhere = 0;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const Color was = before.GetPixel({x, y});
+            const Color now = p.GetPixel({x, y});
+            if (was == kPupil && y < 100) {
+                EXPECT_TRUE(IsFixedPupil(now)) << x << "," << y;
+                ++fixed;
+            } else if (was == kRim) {
+                EXPECT_EQ(now, Color::FromRgb(80, 80, 80)) << "the soft rim goes too: " << x << "," << y;
+            } else if (now != was) {
+                ++changedElsewhere;
+            }
+        }
+    EXPECT_GT(fixed, 100);
+    EXPECT_EQ(changedElsewhere, 0) << "skin, flushed cheeks, lips, the stripe, the highlight";
+}
+
+TEST(RedEyes, OnlyTheSelectedEyeAndItsSoftEdgeMixes)
+{
+    const Eye eyes[2] = {{{55, 45}, 5}, {{105, 45}, 4}};
+    const Picture before = Face(eyes);
+    Picture p = before;
+    Selection s = RectSelection({160, 120}, {35, 25, 75, 65}); // the left eye only
+    RemoveRedEyes(p, SelectedArea(s, {}));
+    EXPECT_TRUE(IsFixedPupil(p.GetPixel({55, 47})));
+    EXPECT_EQ(p.GetPixel({105, 47}), kPupil) << "the other eye is not selected";
+    // The same through a layer lying at (30, 0): the selection is in layer-0 pixels.
+    Picture layer = before;
+    RemoveRedEyes(layer, SelectedArea(s, {30, 0}));
+    EXPECT_EQ(layer.GetPixel({55, 47}), kPupil);
+    EXPECT_FALSE(IsFixedPupil(layer.GetPixel({55, 47})));
+    // A half-strength selection mixes the correction in halfway.
+    s.SetIntensity(128);
+    Picture soft = before;
+    RemoveRedEyes(soft, SelectedArea(s, {}));
+    const int r = soft.GetPixel({55, 47}).R();
+    EXPECT_GT(r, 38 + 40);
+    EXPECT_LT(r, 205 - 40);
+}
+
+TEST(RedEyes, EmptyAndSelectionsOffThePictureChangeNothing)
+{
+    Picture empty;
+    RemoveRedEyes(empty);
+    EXPECT_TRUE(empty.IsEmpty());
+    const Eye eyes[2] = {{{55, 45}, 5}, {{105, 45}, 4}};
+    Picture p = Face(eyes);
+    const Picture before = p;
+    const Selection s = RectSelection({160, 120}, {0, 0, 20, 20});
+    RemoveRedEyes(p, SelectedArea(s, {500, 500}));
+    EXPECT_EQ(p, before);
+}
+
+} // namespace
+} // namespace ix::gfx

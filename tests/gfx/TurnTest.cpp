@@ -1,0 +1,98 @@
+// Turning a picture over a rectangle: smooth (bilinear, antialiased edges) and nearest.
+#include "gfx/Turn.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ix::gfx {
+namespace {
+
+Picture Pattern(Size size)
+{
+    Picture p(size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>((x * y) & 255)};
+    return p;
+}
+
+TEST(Turn, NoAngleGivesThePictureItselfOpaque)
+{
+    const Picture p = Pattern({23, 17});
+    for (const TurnFilter filter : {TurnFilter::Smooth, TurnFilter::Nearest}) {
+        Picture out;
+        TurnInto(p, p.Bounds(), 0.0, p.Bounds(), filter, out);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) {
+                ASSERT_EQ(out.GetPixel({x, y}), p.GetPixel({x, y})) << x << "," << y;
+                ASSERT_EQ(out.GetAlpha({x, y}), 255);
+            }
+    }
+}
+
+TEST(Turn, SmoothEdgesFadeAndTheCoverageKeepsTheArea)
+{
+    const Picture p(Size{60, 40}, Color::FromRgb(200, 100, 50));
+    for (const double degrees : {3.7, 30.0, -45.0, 100.0}) {
+        const Rect shown{10, 20, 70, 60};
+        const Rect box = TurnedBox(shown, degrees);
+        Picture out;
+        TurnInto(p, shown, degrees, box, TurnFilter::Smooth, out);
+        double covered = 0;
+        int partial = 0;
+        for (int y = 0; y < out.Height(); ++y)
+            for (int x = 0; x < out.Width(); ++x) {
+                const int a = out.GetAlpha({x, y});
+                covered += a / 255.0;
+                partial += a > 0 && a < 255;
+                if (a > 0) {
+                    ASSERT_EQ(out.GetPixel({x, y}), Color::FromRgb(200, 100, 50)) << "a uniform picture stays uniform";
+                }
+            }
+        EXPECT_NEAR(covered, 60.0 * 40.0, 60.0 * 40.0 * 0.01) << degrees;
+        EXPECT_GT(partial, 100) << "antialiased edges at " << degrees;
+    }
+}
+
+TEST(Turn, InteriorShortcutAgreesWithTheFullyWeightedPath)
+{
+    // A picture with an opaque alpha plane takes the weighted path for every pixel; one
+    // without alpha takes the shortcut inside: the results must be the same.
+    const Picture plain = Pattern({57, 31});
+    Picture withAlpha = plain;
+    withAlpha.EnsureAlpha(255);
+    for (const double degrees : {0.5, 3.7, 45.0, 90.0, 179.0, -12.0})
+        for (const Rect shown : {Rect{0, 0, 57, 31}, Rect{-5, 3, 110, 40}}) {
+            const Rect box = TurnedBox(shown, degrees);
+            Picture a, b;
+            TurnInto(plain, shown, degrees, box, TurnFilter::Smooth, a);
+            TurnInto(withAlpha, shown, degrees, box, TurnFilter::Smooth, b);
+            ASSERT_EQ(a, b) << degrees;
+        }
+}
+
+TEST(Turn, SmoothStaysCloseToNearestAndBlackWhiteIsReadAsColour)
+{
+    Picture p = Pattern({40, 40});
+    Picture smooth, nearest;
+    TurnInto(p, p.Bounds(), 20.0, p.Bounds(), TurnFilter::Smooth, smooth);
+    TurnInto(p, p.Bounds(), 20.0, p.Bounds(), TurnFilter::Nearest, nearest);
+    int compared = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            if (smooth.GetAlpha({x, y}) != 255 || nearest.GetAlpha({x, y}) != 255) continue;
+            ++compared;
+            EXPECT_LE(std::abs(smooth.GetPixel({x, y}).G() - nearest.GetPixel({x, y}).G()), 5 * 2) << x << "," << y;
+        }
+    EXPECT_GT(compared, 800);
+    Picture bw(Size{9, 9}, colors::White, PixelFormat::BlackWhite1);
+    Picture out;
+    TurnInto(bw, bw.Bounds(), 10.0, bw.Bounds(), TurnFilter::Smooth, out);
+    EXPECT_EQ(out.GetPixel({4, 4}), colors::White);
+    EXPECT_EQ(out.GetAlpha({4, 4}), 255);
+}
+
+} // namespace
+} // namespace ix::gfx
