@@ -11,7 +11,7 @@
 #include "editors/EditorSpec.h"
 #include "editors/EditorTexts.h"
 #include "editors/ParameterForm.h"
-#include "gfx/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <cstdio>
 #include <fstream>
@@ -33,7 +33,7 @@ std::map<std::string, std::string> ReadEnglish(const char* path)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 4 && line[3] == '*' && std::isdigit(static_cast<unsigned char>(line[0])))
-            texts.emplace(line.substr(0, 4), gfx::Cp1251ToUtf8(line.substr(4)));
+            texts.emplace(line.substr(0, 4), text::Cp1251ToUtf8(line.substr(4)));
     }
     return texts;
 }
@@ -114,11 +114,11 @@ std::string Reference(const std::map<std::string, std::string>& english)
     };
     for (const boundary::CatalogueRow& row : boundary::CatalogueRows()) {
         if (row.isCategory()) {
-            md << "\n## " << gfx::Cp1251ToUtf8(row.name) << "\n";
+            md << "\n## " << text::Cp1251ToUtf8(row.name) << "\n";
             continue;
         }
         md << "\n### " << row.id << " `" << row.name << "`\n\n";
-        md << "- Hint (" << row.hintKey << "): " << gfx::Cp1251ToUtf8(row.defaultHint) << "\n";
+        md << "- Hint (" << row.hintKey << "): " << text::Cp1251ToUtf8(row.defaultHint) << "\n";
         md << "- English: " << englishOf(row.hintKey) << "\n";
         const editors::EditorSpec* spec = editors::FindEditorSpec(row.id);
         if (spec == nullptr) {

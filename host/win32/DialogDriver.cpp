@@ -1,10 +1,10 @@
 #include "host/win32/DialogDriver.h"
 
-#include "gfx/Cp1251.h"
 #include "host/PngFile.h"
 #include "host/ScriptError.h"
 #include "host/Text.h"
 #include "host/Words.h"
+#include "text/Cp1251.h"
 
 #include <string>
 #include <vector>
@@ -23,11 +23,11 @@ DialogDriver* running = nullptr;
 
 std::wstring Wide(const std::string& cp1251)
 {
-    std::u16string u = gfx::Cp1251ToUtf16(cp1251);
+    std::u16string u = text::Cp1251ToUtf16(cp1251);
     return std::wstring(u.begin(), u.end());
 }
 
-std::string Narrow(const std::wstring& w) { return gfx::Utf16ToCp1251(std::u16string(w.begin(), w.end())); }
+std::string Narrow(const std::wstring& w) { return text::Utf16ToCp1251(std::u16string(w.begin(), w.end())); }
 
 std::wstring WindowText(HWND w)
 {

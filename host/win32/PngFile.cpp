@@ -1,8 +1,8 @@
 #include "host/PngFile.h"
 
-#include "gfx/Cp1251.h"
 #include "host/ScriptError.h"
 #include "host/Text.h"
+#include "text/Cp1251.h"
 
 #include <array>
 #include <cstdint>
@@ -100,7 +100,7 @@ void WritePng(const std::string& path, const RgbaImage& image, int line)
     PutChunk(file, "IDAT", StoredZlib(raw));
     PutChunk(file, "IEND", {});
 
-    std::u16string wide = gfx::Cp1251ToUtf16(path);
+    std::u16string wide = text::Cp1251ToUtf16(path);
     std::unique_ptr<std::FILE, FileCloser> out(_wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"wb"));
     if (!out || std::fwrite(file.data(), 1, file.size(), out.get()) != file.size() || std::fflush(out.get()) != 0)
         throw ScriptError(line, "cannot write " + ToUtf8(path));

@@ -14,8 +14,9 @@
 #pragma once
 
 #include "actions/ActionRegistry.h"
-#include "actions/readings.h"
 #include "canvas/CanvasList.h"
+#include "gfx/ColorText.h"
+#include "text/Readings.h"
 
 #include <string_view>
 
@@ -26,7 +27,7 @@ inline std::string_view Param(const ActionParams& params, std::size_t index)
     return index < params.size() ? std::string_view(params[index]) : std::string_view();
 }
 
-inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return TryReadColor(text).value_or(preset); }
+inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return gfx::TryReadColor(text).value_or(preset); }
 
 template <typename Work>
 bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept

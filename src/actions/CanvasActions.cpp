@@ -5,9 +5,9 @@
 #include "actions/ActionFrame.h"
 #include "actions/CursorNames.h"
 #include "boundary/HostSlots.h"
-#include "canvas/ViewProcessor.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
+#include "gfx/view/ViewProcessor.h"
 #include "ui/Platform.h"
 
 #include <algorithm>
@@ -35,21 +35,21 @@ void SetRulerColor(ui::Ruler& ruler, ui::Panel* corner, std::string_view text)
 void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_view inverted)
 {
     if (!colourText.empty()) {
-        if (const auto colour = TryReadColor(colourText)) {
+        if (const auto colour = gfx::TryReadColor(colourText)) {
             ui::Font font = ruler.Font();
             font.color = *colour;
             ruler.SetFont(font);
         }
     }
-    if (const auto on = ReadBoolean(inverted)) ruler.SetInverted(*on);
+    if (const auto on = text::ReadBoolean(inverted)) ruler.SetInverted(*on);
 }
 
 // The drawing area's new width or height for ixCanvasSetSize: at most the size recorded
 // at creation, at least 100.
 int BoundedSize(std::string_view requested, std::string_view recorded)
 {
-    const std::int32_t n = ReadIntegerOr(requested, 100);
-    const std::int32_t limit = ReadIntegerOr(recorded, 100);
+    const std::int32_t n = text::ReadIntegerOr(requested, 100);
+    const std::int32_t limit = text::ReadIntegerOr(recorded, 100);
     if (n >= limit) return limit;
     if (n <= 100) return 100;
     return n;
@@ -73,21 +73,21 @@ bool ExecCanvasCreateFile(const ActionParams& p)
         gfx::ImageView& view = c.MainView();
         view.SetMinLayerSize(1);
         gfx::Picture& picture = view.CurrentLayer().picture;
-        picture.Resize({ReadIntegerOr(Param(p, 1), 1), picture.Height()});
-        picture.Resize({picture.Width(), ReadIntegerOr(Param(p, 2), 1)});
+        picture.Resize({text::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
+        picture.Resize({picture.Width(), text::ReadIntegerOr(Param(p, 2), 1)});
         view.Update();
         if (Param(p, 3).empty()) {
-            canvas::FillImage(view, gfx::colors::White);
+            gfx::FillImage(view, gfx::colors::White);
             // A blank picture is opaque: what an earlier transparent picture or the eraser
             // left in the alpha plane goes with the old content.
             if (view.CurrentLayer().picture.HasAlpha())
-                canvas::SetTransparentColors(view, gfx::colors::White, gfx::colors::White, 255);
+                gfx::SetTransparentColors(view, gfx::colors::White, gfx::colors::White, 255);
         } else {
             // The near-white marks the background, so that white drawn later stays opaque;
             // a black-and-white picture could not hold it.
-            canvas::ToColourPicture(view);
-            canvas::FillImage(view, kNearWhite);
-            canvas::SetTransparentColors(view, kNearWhite, kNearWhite, ReadIntegerOr(Param(p, 3), 0));
+            gfx::ToColourPicture(view);
+            gfx::FillImage(view, kNearWhite);
+            gfx::SetTransparentColors(view, kNearWhite, kNearWhite, text::ReadIntegerOr(Param(p, 3), 0));
         }
         RepaintView(c);
     });
@@ -97,7 +97,7 @@ bool ExecCanvasCenter(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.MainView().SetCentered(false);
-        if (const auto on = ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
+        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
     });
 }
 
@@ -132,7 +132,7 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
-        const auto show = ReadBoolean(Param(p, 2));
+        const auto show = text::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         if (show == true && !c.pnl1().Visible()) {
             c.pnl1().Show();
@@ -151,7 +151,7 @@ bool ExecCanvasVertRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
-        const auto show = ReadBoolean(Param(p, 2));
+        const auto show = text::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         if (show == true && !c.VertRuler().Visible()) {
             c.VertRuler().Show();
@@ -180,14 +180,14 @@ bool ExecCanvasGetZoom(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::NumberZoom, std::string(Param(p, 1)));
-        boundary::SetHostVariable(Param(p, 1), FloatText(c.MainView().Zoom()));
+        boundary::SetHostVariable(Param(p, 1), text::FloatText(c.MainView().Zoom()));
     });
 }
 
 bool ExecCanvasGrid(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = ReadBoolean(Param(p, 1))) {
+        if (const auto on = text::ReadBoolean(Param(p, 1))) {
             c.MainView().SetGridVisible(*on);
             RepaintView(c);
         }
@@ -196,7 +196,7 @@ bool ExecCanvasGrid(const ActionParams& p)
 
 bool ExecCanvasSetZoom(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(ReadIntegerOr(Param(p, 1), 100)); });
+    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(text::ReadIntegerOr(Param(p, 1), 100)); });
 }
 
 bool ExecCanvasSetCursor(const ActionParams& p)
@@ -231,7 +231,7 @@ bool ExecCanvasCoordinates(const ActionParams& p)
 bool ExecCanvasFit(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
+        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
     });
 }
 
@@ -258,7 +258,7 @@ bool ExecCanvasColorBack(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty()) return;
-        if (const auto colour = TryReadColor(Param(p, 1))) c.SetWindowColor(*colour);
+        if (const auto colour = gfx::TryReadColor(Param(p, 1))) c.SetWindowColor(*colour);
     });
 }
 
@@ -267,7 +267,7 @@ bool ExecCanvasIsEmpty(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const gfx::Picture& picture = c.MainView().CurrentLayer().picture;
         const bool empty = picture.Width() < 2 && picture.Height() < 2;
-        boundary::SetHostVariable(Param(p, 1), BooleanText(empty));
+        boundary::SetHostVariable(Param(p, 1), text::BooleanText(empty));
     });
 }
 

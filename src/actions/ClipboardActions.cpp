@@ -3,9 +3,9 @@
 
 #include "actions/ActionFrame.h"
 #include "actions/ClipboardPictures.h"
-#include "actions/SelectionPicture.h"
 #include "boundary/HostSlots.h"
-#include "canvas/ViewProcessor.h"
+#include "gfx/view/SelectionPicture.h"
+#include "gfx/view/ViewProcessor.h"
 #include "ui/Platform.h"
 
 namespace ix::actions {
@@ -20,7 +20,7 @@ ui::Clipboard& SystemClipboard() { return ui::ThePlatform().SystemClipboard(); }
 void CopySelected(TPicture& c)
 {
     gfx::ImageView& view = c.MainView();
-    CopyPictureToClipboard(SystemClipboard(), SelectedPicture(view, view.BackgroundColor()));
+    CopyPictureToClipboard(SystemClipboard(), gfx::SelectedPicture(view, view.BackgroundColor()));
 }
 
 // The clipboard's picture replaces the current layer's picture, its size included.
@@ -49,7 +49,7 @@ bool ExecCanvasClipboardTest(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture&) {
         const std::string_view variable = Param(p, 1);
         if (variable.empty()) return;
-        boundary::SetHostVariable(variable, BooleanText(ClipboardHasPicture(SystemClipboard())));
+        boundary::SetHostVariable(variable, text::BooleanText(ClipboardHasPicture(SystemClipboard())));
     });
 }
 
@@ -70,8 +70,8 @@ bool ExecSelCutToClip(const ActionParams& p)
         if (!view.HasSelection()) return;
         // The selected pixels are cleared only when the copy reached the clipboard, so a
         // busy clipboard never loses the cut part.
-        if (!CopyPictureToClipboard(SystemClipboard(), SelectedPicture(view, view.BackgroundColor()))) return;
-        canvas::FillImage(view, view.BackgroundColor());
+        if (!CopyPictureToClipboard(SystemClipboard(), gfx::SelectedPicture(view, view.BackgroundColor()))) return;
+        gfx::FillImage(view, view.BackgroundColor());
         view.Refresh();
     });
 }
@@ -86,7 +86,7 @@ bool ExecSelPasteClipStretch(const ActionParams& p)
         }
         auto picture = PasteFromClipboard(SystemClipboard(), ClipboardSource::RawOrDib);
         if (!picture) return;
-        PasteIntoSelection(view, *picture, true);
+        gfx::PasteIntoSelection(view, *picture, true);
         view.Refresh();
     });
 }

@@ -3,8 +3,8 @@
 //
 // A copy empties the clipboard and sets two formats: the device-independent bitmap
 // (CF_DIB, 24 bits, or 32 bits with an alpha mask when the picture has transparency) and
-// our own raw format, registered as "ixCanvas Picture", which keeps the resolution and
-// the alpha plane exactly. Reading takes the first available of: the raw format, a
+// our own raw format (gfx/codecs/RawPictureCodec.h), registered as "ixCanvas Picture",
+// which keeps the resolution and the alpha plane exactly. Reading takes the first available of: the raw format, a
 // format registered as "PNG", CF_DIB, the enhanced metafile.
 //
 // Limits: clipboard contents are foreign input: every format is checked against the
@@ -26,10 +26,6 @@ inline constexpr const char* kRawPictureFormat = "ixCanvas Picture";
 
 // Which formats a read may use.
 enum class ClipboardSource { Any, RawOrDib };
-
-// The raw format's bytes and back; DecodeRawPicture throws GfxError for bad data.
-std::vector<std::uint8_t> EncodeRawPicture(const gfx::Picture& picture);
-gfx::Picture DecodeRawPicture(const std::vector<std::uint8_t>& data);
 
 // Empties the clipboard and puts the picture on it; false when it cannot be opened.
 bool CopyPictureToClipboard(ui::Clipboard& clipboard, const gfx::Picture& picture);

@@ -3,6 +3,7 @@
 // cross-hair. Compared exactly (case-sensitive).
 #pragma once
 
+#include "text/NameTable.h"
 #include "ui/Cursors.h"
 
 #include <array>
@@ -38,9 +39,7 @@ inline constexpr std::array<std::pair<std::string_view, int>, 21> kCursorNames =
 
 constexpr std::optional<int> CursorByName(std::string_view name)
 {
-    for (const auto& [cursorName, id] : kCursorNames)
-        if (cursorName == name) return id;
-    return std::nullopt;
+    return text::ByName(kCursorNames, name);
 }
 
 } // namespace ix::actions

@@ -9,6 +9,7 @@
 
 #include "actions/ActionFrame.h"
 #include "canvas/ArtBrush.h"
+#include "canvas/ToolCode.h"
 #include "gfx/Gradient.h"
 #include "gfx/Painter.h"
 
@@ -21,13 +22,15 @@ namespace {
 
 using canvas::State;
 using canvas::TPicture;
+using canvas::ToolCode;
+using canvas::ToolName;
 
 gfx::Color ColourParam(std::string_view text)
 {
     return text.empty() ? gfx::colors::Black : ColorOr(text, gfx::colors::Black);
 }
 
-void SetTool(TPicture& c, const char* code) { c.SetSetting(State::Tools, code); }
+void SetTool(TPicture& c, ToolCode code) { c.SetSetting(State::Tools, std::string(ToolName(code))); }
 
 // The pen styles a line may take: the rectangle's five without "DashDotDot".
 gfx::PenStyle LineStyle(std::string_view text)
@@ -47,23 +50,23 @@ gfx::BrushStyle FillStyle(std::string_view text)
 }
 
 // The artistic brushes (ids 30 to 36): size and pressure stored as digit strings.
-bool ArtBrush(const ActionParams& p, const char* code, const char* defaultSize, bool hasPressure)
+bool ArtBrush(const ActionParams& p, ToolCode code, const char* defaultSize, bool hasPressure)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, defaultSize);
         if (hasPressure) c.SetSetting(State::BrushBlurPress, "1");
-        if (!HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (hasPressure && !HasNonDigit(Param(p, 2))) c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
+        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (hasPressure && !text::HasNonDigit(Param(p, 2))) c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
         SetTool(c, code);
     });
 }
 
-void Figure(TPicture& c, const ActionParams& p, const char* code)
+void Figure(TPicture& c, const ActionParams& p, ToolCode code)
 {
     SetTool(c, code);
     gfx::Pen& pen = c.Surface().pen;
     gfx::Brush& brush = c.Surface().brush;
-    pen.width = ReadIntegerOr(Param(p, 1), 1);
+    pen.width = text::ReadIntegerOr(Param(p, 1), 1);
     pen.color = ColourParam(Param(p, 2));
     pen.style = FigureStyle(Param(p, 3));
     brush.color = ColourParam(Param(p, 5));
@@ -79,7 +82,7 @@ constexpr std::int64_t kMaxGradientSide = 2048;
 bool ExecCanvasPen(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "PEN");
+        SetTool(c, ToolCode::Pen);
         c.Surface().pen = {ColourParam(Param(p, 1)), 1, gfx::PenStyle::Solid, gfx::PenMode::Copy};
     });
 }
@@ -87,8 +90,8 @@ bool ExecCanvasPen(const ActionParams& p)
 bool ExecCanvasBrush(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "BRUSH");
-        c.Surface().pen = {ColourParam(Param(p, 1)), ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
+        SetTool(c, ToolCode::Brush);
+        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
                            gfx::PenMode::Copy};
     });
 }
@@ -96,7 +99,7 @@ bool ExecCanvasBrush(const ActionParams& p)
 bool ExecCanvasPixel(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "PIXEL");
+        SetTool(c, ToolCode::Pixel);
         gfx::Pen& pen = c.Surface().pen;
         pen.style = gfx::PenStyle::Solid;
         pen.width = 1;
@@ -108,7 +111,7 @@ bool ExecCanvasPixel(const ActionParams& p)
 bool ExecCanvasPipette(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "GET_COLOR_PIXEL");
+        SetTool(c, ToolCode::GetColorPixel);
         c.SetSetting(State::PixelGetColor, std::string(Param(p, 1)));
         c.SetSetting(State::SubPipette, std::string(Param(p, 2)));
     });
@@ -117,26 +120,26 @@ bool ExecCanvasPipette(const ActionParams& p)
 bool ExecCanvasLine(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "LINE");
-        c.Surface().pen = {ColourParam(Param(p, 1)), ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
+        SetTool(c, ToolCode::Line);
+        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
                            gfx::PenMode::Copy};
     });
 }
 
 bool ExecCanvasRectangle(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { Figure(c, p, "RECTANGLE"); });
+    return RunOnCanvas(p, [&](TPicture& c) { Figure(c, p, ToolCode::Rectangle); });
 }
 
 bool ExecCanvasEllipse(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { Figure(c, p, "CIRCLE"); });
+    return RunOnCanvas(p, [&](TPicture& c) { Figure(c, p, ToolCode::Circle); });
 }
 
 bool ExecCanvasFloodFill(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "FILL");
+        SetTool(c, ToolCode::Fill);
         c.Surface().brush = {ColourParam(Param(p, 1)), FillStyle(Param(p, 2))};
     });
 }
@@ -144,35 +147,35 @@ bool ExecCanvasFloodFill(const ActionParams& p)
 bool ExecCanvasAirbrush(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "AERO");
+        SetTool(c, ToolCode::Aero);
         c.SetSetting(State::ColorSprey, std::string(Param(p, 1)));
         c.SetSetting(State::DiamSprey, std::string(Param(p, 2)));
         c.SetSetting(State::IntensiveSprey, std::string(Param(p, 3)));
     });
 }
 
-bool ExecCanvasBrushSmear(const ActionParams& p) { return ArtBrush(p, "BRUSH_BLUR", "2", true); }
-bool ExecCanvasBrushFlow(const ActionParams& p) { return ArtBrush(p, "BRUSH_FLOW", "2", true); }
-bool ExecCanvasBrushSleek(const ActionParams& p) { return ArtBrush(p, "BRUSH_SLEEK", "2", false); }
-bool ExecCanvasBrushEye(const ActionParams& p) { return ArtBrush(p, "BRUSH_EYE", "5", true); }
-bool ExecCanvasBrushGlow(const ActionParams& p) { return ArtBrush(p, "BRUSH_GLOW", "2", true); }
-bool ExecCanvasBrushDark(const ActionParams& p) { return ArtBrush(p, "BRUSH_DARK", "2", true); }
-bool ExecCanvasBrushSate(const ActionParams& p) { return ArtBrush(p, "BRUSH_SATE", "2", true); }
+bool ExecCanvasBrushSmear(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushBlur, "2", true); }
+bool ExecCanvasBrushFlow(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushFlow, "2", true); }
+bool ExecCanvasBrushSleek(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushSleek, "2", false); }
+bool ExecCanvasBrushEye(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushEye, "5", true); }
+bool ExecCanvasBrushGlow(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushGlow, "2", true); }
+bool ExecCanvasBrushDark(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushDark, "2", true); }
+bool ExecCanvasBrushSate(const ActionParams& p) { return ArtBrush(p, ToolCode::BrushSate, "2", true); }
 
 bool ExecCanvasBrushGR(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, "2");
-        if (!HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
-        const std::int64_t size = ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
+        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
+        const std::int64_t size = text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
         const int side = static_cast<int>(std::min(2 * size, kMaxGradientSide));
         canvas::GradientComponent& gradient = c.Gradient1();
         gradient.SetSize({side, side});
         gradient.SetBeginColor(ColourParam(Param(p, 2)));
         gradient.SetEndColor(ColourParam(Param(p, 3)));
         gradient.SetStyle(gfx::GradientStyleByName(Param(p, 4)).value_or(gfx::GradientStyle::Custom));
-        SetTool(c, "BRUSH_GRADIENT");
+        SetTool(c, ToolCode::BrushGradient);
     });
 }
 
@@ -186,22 +189,22 @@ bool ExecCanvasBrushTParent(const ActionParams& p)
         c.SetSetting(State::BrushTransparentBrushStyle, std::string(Param(p, 5)));
         c.SetSetting(State::BrushTransparentBrushColor, std::string(Param(p, 6)));
         c.MainView().SetMouseInteract(gfx::miNone);
-        SetTool(c, "BRUSHTRANSPARENT");
+        SetTool(c, ToolCode::BrushTransparent);
     });
 }
 
 bool ExecCanvasToolsCancel(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { SetTool(c, "CANCEL"); });
+    return RunOnCanvas(p, [&](TPicture& c) { SetTool(c, ToolCode::Cancel); });
 }
 
 bool ExecCanvasEraser(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        SetTool(c, "ERASER");
+        SetTool(c, ToolCode::Eraser);
         c.SetSetting(State::TransparentNumber, std::string(Param(p, 2)));
         // The eraser draws in this colour, which the engine then makes transparent.
-        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), ReadIntegerOr(Param(p, 1), 5), gfx::PenStyle::Solid,
+        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), text::ReadIntegerOr(Param(p, 1), 5), gfx::PenStyle::Solid,
                            gfx::PenMode::Copy};
     });
 }

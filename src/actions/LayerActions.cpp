@@ -5,7 +5,8 @@
 
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
-#include "canvas/ViewProcessor.h"
+#include "canvas/ToolCode.h"
+#include "gfx/view/ViewProcessor.h"
 
 namespace ix::actions {
 
@@ -13,6 +14,8 @@ namespace {
 
 using canvas::State;
 using canvas::TPicture;
+using canvas::ToolCode;
+using canvas::ToolName;
 
 constexpr gfx::MouseInteract kMoveAndResize = gfx::miMoveLayers | gfx::miResizeLayers;
 constexpr gfx::MouseInteract kMoveAndRotate = gfx::miMoveLayers | gfx::miRotateLayers;
@@ -32,7 +35,7 @@ bool ExecLayersAdd(const ActionParams& p)
         gfx::ImageView& view = c.MainView();
         c.SetLoadPsdLayers(true);
         view.Layers().Add();
-        canvas::FillImage(view, gfx::colors::White);
+        gfx::FillImage(view, gfx::colors::White);
         view.SetMouseInteract(kMoveAndResize);
         LayersRearranged(c);
     });
@@ -50,7 +53,7 @@ bool ExecLayersDelete(const ActionParams& p)
 bool ExecLayersPriority(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "CANCEL");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Cancel)));
         c.MainView().SetMouseInteract(kMoveAndResize);
     });
 }
@@ -73,7 +76,7 @@ bool ExecLayersMove(const ActionParams& p)
 bool ExecLayersRotate(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "CANCEL");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Cancel)));
         c.MainView().SetMouseInteract(kMoveAndRotate);
     });
 }
@@ -81,7 +84,7 @@ bool ExecLayersRotate(const ActionParams& p)
 bool ExecLayersVisible(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto show = ReadBoolean(Param(p, 1))) {
+        if (const auto show = text::ReadBoolean(Param(p, 1))) {
             c.MainView().CurrentLayer().visible = *show;
             c.RefreshView();
         }
@@ -100,7 +103,7 @@ bool ExecLayersMergeAll(const ActionParams& p)
 bool ExecLayersGetCount(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        boundary::SetHostVariable(Param(p, 1), IntegerText(c.MainView().Layers().Count()));
+        boundary::SetHostVariable(Param(p, 1), text::IntegerText(c.MainView().Layers().Count()));
     });
 }
 
@@ -114,7 +117,7 @@ bool ExecLayersMerge(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty() || Param(p, 2).empty()) return;
         // An index that names no layer throws, leaving the layers as they were.
-        c.MainView().Layers().Merge(ReadIntegerOr(Param(p, 1), 0), ReadIntegerOr(Param(p, 2), 0));
+        c.MainView().Layers().Merge(text::ReadIntegerOr(Param(p, 1), 0), text::ReadIntegerOr(Param(p, 2), 0));
         LayersRearranged(c);
     });
 }
@@ -130,7 +133,7 @@ bool ExecLayersEffect(const ActionParams& p)
 bool ExecLayersTransparent(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().CurrentLayer().transparency = ReadIntegerOr(Param(p, 1), 255);
+        c.MainView().CurrentLayer().transparency = text::ReadIntegerOr(Param(p, 1), 255);
         c.RefreshView();
     });
 }

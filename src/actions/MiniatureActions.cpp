@@ -2,11 +2,11 @@
 #include "actions/MiniatureActions.h"
 
 #include "actions/ActionFrame.h"
-#include "actions/SelectionPicture.h"
 #include "gfx/GfxError.h"
 #include "gfx/Painter.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
+#include "gfx/view/SelectionPicture.h"
 
 namespace ix::actions {
 
@@ -56,7 +56,7 @@ bool ExecCanvasMiniatureSelSave(const ActionParams& p)
 {
     return OnMiniature(p, [](TPicture& c, int n) {
         gfx::ImageView& main = c.MainView();
-        StorePicture(c, n, SelectedPicture(main, main.BackgroundColor()));
+        StorePicture(c, n, gfx::SelectedPicture(main, main.BackgroundColor()));
         c.MiniatureView(n).SetBackgroundColor(main.BackgroundColor());
         c.MiniatureView(n).Refresh();
     });
@@ -92,15 +92,15 @@ bool ExecCanvasMiniatureSize(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
         ui::ImageViewHost& mini = c.TMPImageEn(n);
-        mini.SetWidth(ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
-        mini.SetHeight(ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
+        mini.SetWidth(text::ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
+        mini.SetHeight(text::ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
     });
 }
 
 bool ExecCanvasMiniatureVisible(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
-        const auto on = ReadBoolean(Param(p, 2));
+        const auto on = text::ReadBoolean(Param(p, 2));
         if (!on) return;
         ui::ImageViewHost& mini = c.TMPImageEn(n);
         if (*on) {

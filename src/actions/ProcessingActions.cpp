@@ -51,22 +51,22 @@ std::string Lower(std::string_view text)
 }
 
 // A floating number written with the user's decimal separator; blanks around it are
-// allowed. Throws ReadingError for anything else.
+// allowed. Throws text::ReadingError for anything else.
 double ReadFloat(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) throw ReadingError("not a number");
+    if (first == std::string_view::npos) throw text::ReadingError("not a number");
     text = text.substr(first, text.find_last_not_of(' ') - first + 1);
     std::string s(text);
-    const char sep = DecimalSeparator();
+    const char sep = text::DecimalSeparator();
     if (sep != '.') {
-        if (s.find('.') != std::string::npos) throw ReadingError("not a number");
+        if (s.find('.') != std::string::npos) throw text::ReadingError("not a number");
         std::replace(s.begin(), s.end(), sep, '.');
     }
     if (!s.empty() && s[0] == '+') s.erase(0, 1);
     double value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) throw ReadingError("not a number");
+    if (ec != std::errc() || end != s.data() + s.size()) throw text::ReadingError("not a number");
     return value;
 }
 
@@ -82,8 +82,8 @@ int TenthRoundedEven(int side)
 bool ExecProcRemovePixel(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const int groupSize = ReadInteger(Param(p, 2));
-        const int colour = ReadInteger(Param(p, 1));
+        const int groupSize = text::ReadInteger(Param(p, 2));
+        const int colour = text::ReadInteger(Param(p, 1));
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
             gfx::RemoveIsolatedPixels(picture, colour, groupSize, rect);
         });
@@ -96,7 +96,7 @@ bool ExecProcRemoveNoise(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string word = Lower(Param(p, 1));
         if (word != "true" && word != "false") return;
-        const int passes = ReadIntegerOr(Param(p, 2), 1);
+        const int passes = text::ReadIntegerOr(Param(p, 2), 1);
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
             gfx::RemoveNoise(picture, passes, word == "true", rect);
         });
@@ -137,8 +137,8 @@ bool ExecProcReflection(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view text = Param(p, 1);
-        if (text.empty() || ReadIntegerOr(text, 0) < 0 || ReadIntegerOr(text, 200) > 200) return;
-        gfx::SelectedReflection(Current(c), Area(c), ReadInteger(text), 200);
+        if (text.empty() || text::ReadIntegerOr(text, 0) < 0 || text::ReadIntegerOr(text, 200) > 200) return;
+        gfx::SelectedReflection(Current(c), Area(c), text::ReadInteger(text), 200);
         c.MainView().Update();
         c.RefreshView();
     });
@@ -150,16 +150,16 @@ bool ExecProcAddShadow(const ActionParams& p)
         double radius = 0;
         gfx::Color colour;
         try {
-            const std::vector<std::string> items = SplitDelimited(Param(p, 5));
+            const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
             radius = ReadFloat(Param(p, 1));
-            if (items.size() < 3) throw ReadingError("colour needs three items");
-            colour = gfx::Color::FromRgb(ReadInteger(items[0]), ReadInteger(items[1]), ReadInteger(items[2]));
-        } catch (const ReadingError&) {
+            if (items.size() < 3) throw text::ReadingError("colour needs three items");
+            colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]), text::ReadInteger(items[2]));
+        } catch (const text::ReadingError&) {
             return; // a bad radius or colour skips the shadow and is no failure
         }
-        const int intensity = ReadIntegerOr(Param(p, 4), 100);
-        const int dx = ReadIntegerOr(Param(p, 2), 0);
-        const int dy = ReadIntegerOr(Param(p, 3), 0);
+        const int intensity = text::ReadIntegerOr(Param(p, 4), 100);
+        const int dx = text::ReadIntegerOr(Param(p, 2), 0);
+        const int dy = text::ReadIntegerOr(Param(p, 3), 0);
         gfx::AddSoftShadow(Current(c), radius, dx, dy, colour, intensity);
         c.RefreshView();
     });
@@ -185,7 +185,7 @@ bool ExecProcTextRotate(const ActionParams& p)
         view.Update();
         view.Fit();
         c.RefreshView();
-        boundary::SetHostVariable(Param(p, 1), FloatText(angle));
+        boundary::SetHostVariable(Param(p, 1), text::FloatText(angle));
     });
 }
 
@@ -210,14 +210,14 @@ bool ExecCanvasGetNumColor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const int count = gfx::CountSelectedColors(Current(c), Area(c));
-        boundary::SetHostVariable(Param(p, 1), IntegerText(count));
+        boundary::SetHostVariable(Param(p, 1), text::IntegerText(count));
     });
 }
 
 bool ExecCanvasConvertTo(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        gfx::ReduceColors(Current(c), ReadIntegerOr(Param(p, 1), 0));
+        gfx::ReduceColors(Current(c), text::ReadIntegerOr(Param(p, 1), 0));
         c.RefreshView();
     });
 }
@@ -252,7 +252,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         mask = std::move(*loaded);
         // Every later step reads three colour bytes per pixel.
         mask.ConvertTo(gfx::PixelFormat::Bgr24);
-        const int angle = ReadIntegerOr(Param(p, 1), 0);
+        const int angle = text::ReadIntegerOr(Param(p, 1), 0);
         if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
         if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
         gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
@@ -277,8 +277,8 @@ bool ExecCanvasResample(const ActionParams& p)
         const auto it = std::find(gfx::kResampleFilterNames.begin(), gfx::kResampleFilterNames.end(), Param(p, 1));
         if (it == gfx::kResampleFilterNames.end()) return;
         const auto filter = static_cast<gfx::ResampleFilter>(it - gfx::kResampleFilterNames.begin());
-        const gfx::Size size{ReadIntegerOr(Param(p, 2), 100), ReadIntegerOr(Param(p, 3), 100)};
-        if (size.width <= 0 || size.height <= 0) throw ReadingError("resample: size must be positive");
+        const gfx::Size size{text::ReadIntegerOr(Param(p, 2), 100), text::ReadIntegerOr(Param(p, 3), 100)};
+        if (size.width <= 0 || size.height <= 0) throw text::ReadingError("resample: size must be positive");
         gfx::Resample(Current(c), size, filter);
         c.RefreshView();
     });

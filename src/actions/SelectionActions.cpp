@@ -7,10 +7,10 @@
 #include "actions/SelectionActions.h"
 
 #include "actions/ActionFrame.h"
-#include "actions/EffectsDialog.h"
 #include "actions/ClipboardPictures.h"
+#include "actions/EffectsDialog.h"
 #include "boundary/HostSlots.h"
-#include "canvas/ViewProcessor.h"
+#include "canvas/ToolCode.h"
 #include "gfx/GfxError.h"
 #include "gfx/Resample.h"
 #include "gfx/codecs/FileSystem.h"
@@ -22,6 +22,7 @@
 #include "gfx/ops/MaskedCopy.h"
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/RemoveRedEyes.h"
+#include "gfx/view/ViewProcessor.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 
@@ -34,13 +35,15 @@ namespace {
 
 using canvas::State;
 using canvas::TPicture;
+using canvas::ToolCode;
+using canvas::ToolName;
 
 constexpr const char* kCropHint = "Please do select an area to crop with your mouse first!";
 
-bool SelectTool(const ActionParams& p, const char* tool, gfx::MouseInteract interact)
+bool SelectTool(const ActionParams& p, ToolCode tool, gfx::MouseInteract interact)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, tool);
+        c.SetSetting(State::Tools, std::string(ToolName(tool)));
         c.MainView().SetMouseInteract(interact);
     });
 }
@@ -71,21 +74,21 @@ void SelCutToClip(gfx::ImageView& view, ui::Clipboard& clipboard)
     const gfx::Color background = view.BackgroundColor();
     const gfx::Picture cut = gfx::CropSel(view.CurrentLayer().picture, gfx::CurrentLayerArea(view), background);
     if (!CopyPictureToClipboard(clipboard, cut)) throw gfx::GfxError("the clipboard cannot be opened");
-    canvas::FillImage(view, background);
+    gfx::FillImage(view, background);
 }
 
 } // namespace
 
 bool ExecSelectIntensity(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetSelectionIntensity(ReadIntegerOr(Param(p, 1), 255)); });
+    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetSelectionIntensity(text::ReadIntegerOr(Param(p, 1), 255)); });
 }
 
 bool ExecSelectMagicWand(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
-        c.SetSetting(State::Tools, "MAGIC_WAND");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::MagicWand)));
         view.SetMouseInteract(gfx::miSelectMagicWand);
         const std::string_view mode = Param(p, 1);
         gfx::MagicWandMode wand = gfx::MagicWandMode::Global;
@@ -98,15 +101,15 @@ bool ExecSelectMagicWand(const ActionParams& p)
 bool ExecMagicWandTolerance(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().SetMagicWandTolerance(ReadIntegerOr(Param(p, 1), gfx::kDefaultMagicWandTolerance));
+        c.MainView().SetMagicWandTolerance(text::ReadIntegerOr(Param(p, 1), gfx::kDefaultMagicWandTolerance));
         c.RefreshView();
     });
 }
 
-bool ExecSelectRectangle(const ActionParams& p) { return SelectTool(p, "SELECT_RECTANGLE", gfx::miSelect); }
-bool ExecSelectLasso(const ActionParams& p) { return SelectTool(p, "SELECT_LASSO", gfx::miSelectLasso); }
-bool ExecSelectEllips(const ActionParams& p) { return SelectTool(p, "SELECT_CIRCLE", gfx::miSelectCircle); }
-bool ExecSelectPolygon(const ActionParams& p) { return SelectTool(p, "SELECT_POLYGON", gfx::miSelectPolygon); }
+bool ExecSelectRectangle(const ActionParams& p) { return SelectTool(p, ToolCode::SelectRectangle, gfx::miSelect); }
+bool ExecSelectLasso(const ActionParams& p) { return SelectTool(p, ToolCode::SelectLasso, gfx::miSelectLasso); }
+bool ExecSelectEllips(const ActionParams& p) { return SelectTool(p, ToolCode::SelectCircle, gfx::miSelectCircle); }
+bool ExecSelectPolygon(const ActionParams& p) { return SelectTool(p, ToolCode::SelectPolygon, gfx::miSelectPolygon); }
 
 bool ExecCoordinateSelect(const ActionParams& p)
 {
@@ -115,7 +118,7 @@ bool ExecCoordinateSelect(const ActionParams& p)
         const int values[] = {b.x1, b.y1, b.x2, b.y2};
         for (std::size_t i = 0; i < 4; ++i) {
             const std::string_view variable = Param(p, i + 1);
-            if (!variable.empty()) boundary::SetHostVariable(variable, IntegerText(values[i]));
+            if (!variable.empty()) boundary::SetHostVariable(variable, text::IntegerText(values[i]));
         }
     });
 }
@@ -123,7 +126,7 @@ bool ExecCoordinateSelect(const ActionParams& p)
 bool ExecSelectFloodFill(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        canvas::FillImage(c.MainView(), ColorOr(Param(p, 1), gfx::colors::Black));
+        gfx::FillImage(c.MainView(), ColorOr(Param(p, 1), gfx::colors::Black));
         c.RefreshView();
     });
 }
@@ -166,10 +169,10 @@ bool ExecSelectSetPicture(const ActionParams& p)
 bool ExecSelectTransparent(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.SetSetting(State::Tools, "TRANSPARENT");
+        c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Transparent)));
         c.MainView().SetMouseInteract(gfx::miNone);
         c.SetSetting(State::TransparentNumber, "255");
-        if (!HasNonDigit(Param(p, 1))) c.SetSetting(State::TransparentNumber, std::string(Param(p, 1)));
+        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::TransparentNumber, std::string(Param(p, 1)));
     });
 }
 
@@ -178,8 +181,8 @@ bool ExecSelectGradTparent(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const gfx::Color lower = ColorOr(Param(p, 2), gfx::colors::Black);
         const gfx::Color upper = ColorOr(Param(p, 3), gfx::colors::Black);
-        const std::int32_t alpha = ReadIntegerOr(Param(p, 1), 255);
-        canvas::SetTransparentColors(c.MainView(), lower, upper, alpha & 0xFF);
+        const std::int32_t alpha = text::ReadIntegerOr(Param(p, 1), 255);
+        gfx::SetTransparentColors(c.MainView(), lower, upper, alpha & 0xFF);
         c.RefreshView();
     });
 }
@@ -187,7 +190,7 @@ bool ExecSelectGradTparent(const ActionParams& p)
 bool ExecSelectFeather(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().FeatherSelection(ReadIntegerOr(Param(p, 1), 1));
+        c.MainView().FeatherSelection(text::ReadIntegerOr(Param(p, 1), 1));
         c.RefreshView();
     });
 }
@@ -249,8 +252,8 @@ bool ExecSelectBlur(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view radius = Param(p, 1);
-        if (HasNonDigit(radius)) return;
-        const std::int32_t r = ReadInteger(radius);
+        if (text::HasNonDigit(radius)) return;
+        const std::int32_t r = text::ReadInteger(radius);
         if (r <= 0) return;
         gfx::ImageView& view = c.MainView();
         gfx::Blur(view.CurrentLayer().picture, r, gfx::CurrentLayerArea(view));
@@ -274,9 +277,9 @@ bool ExecCanvasSelectStyle(const ActionParams& p)
         style.outline = ColorOr(Param(p, 2), gfx::colors::Black);
         style.fill = ColorOr(Param(p, 3), gfx::colors::White);
         style.fillStyle = gfx::GripFill::Solid;
-        style.size = ReadIntegerOr(Param(p, 1), 5);
+        style.size = text::ReadIntegerOr(Param(p, 1), 5);
         style.shape = gfx::GripShape::Circle;
-        if (const auto extended = ReadBoolean(Param(p, 4))) {
+        if (const auto extended = text::ReadBoolean(Param(p, 4))) {
             style.extended = *extended;
             c.MainView().SetGripStyle(style);
         }

@@ -29,11 +29,11 @@ void RunSubroutine(std::string_view name) {
   RunScriptLine(line);
 }
 
-InterfaceAnswer AskInterface(std::int32_t code, std::string_view text) {
+std::optional<InterfaceAnswer> AskInterface(InterfaceRequest request, std::string_view text) {
+  if (!Host().interfaceAccess) return std::nullopt;
   InterfaceAnswer answer;
-  if (!Host().interfaceAccess) return answer;
   ScopedHostString variable(text);
-  answer.answered = Host().interfaceAccess(code, &variable.variable()) != 0;
+  answer.answered = Host().interfaceAccess(static_cast<std::int32_t>(request), &variable.variable()) != 0;
   answer.text = variable.text();
   return answer;
 }

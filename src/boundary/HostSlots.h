@@ -4,11 +4,13 @@
 //
 // Limits: the slots are plain data touched only on the host's user-interface thread.
 // A call through an empty slot does nothing (and an InterfaceAccess request then answers
-// false), so nothing breaks when the host has not registered a callback yet.
+// nothing), so nothing breaks when the host has not registered a callback yet. Only the
+// exports fill the slots; every other layer reaches the host through the typed calls.
 
 #include <ixcanvas/plugin.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,12 +36,20 @@ void RunScriptLine(std::string_view line);
 // Runs the subroutine `name` through the line "GoSub "name"".
 void RunSubroutine(std::string_view name);
 
+// The InterfaceAccess requests the plug-in makes, by the host's request codes.
+enum class InterfaceRequest : std::int32_t {
+  SubroutineList = IX_IA_SUBROUTINE_LIST,  // the names of the script's subroutines
+  ObjectWindow = IX_IA_OBJECT_WINDOW,      // the window handle of a named object
+  PickObject = IX_IA_PICK_OBJECT,          // the host's object picker
+  PickVariable = IX_IA_PICK_VARIABLE,      // the host's variable picker
+};
+
 struct InterfaceAnswer {
   bool answered = false;  // the host's Boolean
   std::string text;       // what the text variable held afterwards
 };
 // An InterfaceAccess request: `text` goes in as a host string, which is freed afterwards
-// whatever the host put there.
-InterfaceAnswer AskInterface(std::int32_t code, std::string_view text);
+// whatever the host put there. Nothing when the host has registered no InterfaceAccess.
+std::optional<InterfaceAnswer> AskInterface(InterfaceRequest request, std::string_view text);
 
 }  // namespace ix::boundary

@@ -16,17 +16,6 @@ namespace ix::canvas {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ArtBrushKind>, 8> kCodes = {{
-    {"BRUSH_BLUR", ArtBrushKind::Blur},
-    {"BRUSH_FLOW", ArtBrushKind::Flow},
-    {"BRUSH_SLEEK", ArtBrushKind::Sleek},
-    {"BRUSH_EYE", ArtBrushKind::Eye},
-    {"BRUSH_GLOW", ArtBrushKind::Glow},
-    {"BRUSH_DARK", ArtBrushKind::Dark},
-    {"BRUSH_SATE", ArtBrushKind::Sate},
-    {"BRUSH_GRADIENT", ArtBrushKind::Gradient},
-}};
-
 // Copies `rect` of `picture` into `b` (resized to the rectangle) as 24-bit colour.
 void CaptureRegion(const gfx::Picture& picture, const gfx::Rect& rect, gfx::Picture& b)
 {
@@ -79,11 +68,25 @@ gfx::Rect GradientStamp(ArtBrushStroke& stroke, gfx::Picture& picture, const gfx
 
 } // namespace
 
+std::optional<ArtBrushKind> ArtBrushKindOf(ToolCode code)
+{
+    switch (code) {
+    case ToolCode::BrushBlur: return ArtBrushKind::Blur;
+    case ToolCode::BrushFlow: return ArtBrushKind::Flow;
+    case ToolCode::BrushSleek: return ArtBrushKind::Sleek;
+    case ToolCode::BrushEye: return ArtBrushKind::Eye;
+    case ToolCode::BrushGlow: return ArtBrushKind::Glow;
+    case ToolCode::BrushDark: return ArtBrushKind::Dark;
+    case ToolCode::BrushSate: return ArtBrushKind::Sate;
+    case ToolCode::BrushGradient: return ArtBrushKind::Gradient;
+    default: return std::nullopt;
+    }
+}
+
 std::optional<ArtBrushKind> ArtBrushKindOf(std::string_view toolCode)
 {
-    for (const auto& [code, kind] : kCodes)
-        if (code == toolCode) return kind;
-    return std::nullopt;
+    const auto code = ToolCodeByName(toolCode);
+    return code ? ArtBrushKindOf(*code) : std::nullopt;
 }
 
 void ApplyArtFilter(ArtBrushKind kind, gfx::Picture& b, std::optional<gfx::Picture>& eye, std::int64_t pressure)

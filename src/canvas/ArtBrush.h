@@ -13,6 +13,7 @@
 // the caller refreshes.
 #pragma once
 
+#include "canvas/ToolCode.h"
 #include "gfx/Geometry.h"
 #include "gfx/Picture.h"
 
@@ -25,8 +26,9 @@ namespace ix::canvas {
 
 enum class ArtBrushKind { Blur, Flow, Sleek, Eye, Glow, Dark, Sate, Gradient };
 
-// The brush of a tool code ("BRUSH_BLUR" ... "BRUSH_SATE", "BRUSH_GRADIENT"), compared
-// exactly; nothing for any other code.
+// The brush of a tool code (BRUSH_BLUR ... BRUSH_SATE, BRUSH_GRADIENT); nothing for any
+// other code. The text form compares the code's name exactly.
+std::optional<ArtBrushKind> ArtBrushKindOf(ToolCode code);
 std::optional<ArtBrushKind> ArtBrushKindOf(std::string_view toolCode);
 
 // Sets the gradient component to the size given (sizes below 0 count as 0) and returns

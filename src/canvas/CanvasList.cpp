@@ -1,6 +1,6 @@
 #include "canvas/CanvasList.h"
+#include "text/Readings.h"
 
-#include "actions/readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/CanvasName.h"
 
@@ -19,8 +19,6 @@ std::unique_ptr<Registry>& CanvasListSlot()
     static std::unique_ptr<Registry> list;
     return list;
 }
-
-constexpr std::int32_t kObjectWindow = 7;
 
 int& EventDepth()
 {
@@ -119,9 +117,9 @@ bool CreateCanvas(std::string_view name)
     try {
         DeleteCanvas(name);
 
-        if (boundary::Host().interfaceAccess == nullptr) return false;
-        const boundary::InterfaceAnswer answer = boundary::AskInterface(kObjectWindow, name);
-        const auto handle = actions::TryReadInteger(answer.text);
+        const auto answer = boundary::AskInterface(boundary::InterfaceRequest::ObjectWindow, name);
+        if (!answer) return false;
+        const auto handle = text::TryReadInteger(answer->text);
         if (!handle) return false;
         if (*handle == 0) return true;
 

@@ -2,7 +2,8 @@
 #include "canvas/CanvasList.h"
 #include "canvas/CanvasView.h"
 #include "canvas/UnitFORM.h"
-#include "canvas/ViewProcessor.h"
+#include "gfx/view/ViewProcessor.h"
+#include "text/Guarded.h"
 #include "ui/Cursors.h"
 
 #include <chrono>
@@ -45,13 +46,12 @@ std::string Numbered(const char* name, int n)
 // Runs an event handler so that nothing it throws leaves it, inside an event scope (a
 // canvas removed by a script the handler runs is destroyed only after the event).
 template <typename F>
-void Guarded(F&& f) noexcept
+void GuardedEvent(F&& f) noexcept
 {
-    try {
+    text::Guarded([&] {
         const EventScope scope;
         f();
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace
@@ -142,27 +142,27 @@ void TImageForm::CreateComponents()
 void TImageForm::ConnectHandlers()
 {
     imageEnView1_->onMouseDown = [this](ui::Control&, const ui::MouseEvent& e) {
-        Guarded([&] { ImageEnView1MouseDown(e.button, e.x, e.y); });
+        GuardedEvent([&] { ImageEnView1MouseDown(e.button, e.x, e.y); });
     };
     imageEnView1_->onMouseMove = [this](ui::Control&, const ui::MouseEvent& e) {
-        Guarded([&] { ImageEnView1MouseMove(e.x, e.y); });
+        GuardedEvent([&] { ImageEnView1MouseMove(e.x, e.y); });
     };
     imageEnView1_->onMouseUp = [this](ui::Control&, const ui::MouseEvent& e) {
-        Guarded([&] { ImageEnView1MouseUp(e.button, e.x, e.y); });
+        GuardedEvent([&] { ImageEnView1MouseUp(e.button, e.x, e.y); });
     };
-    imageEnView1_->onClick = [this](ui::Control&) { Guarded([&] { ImageEnView1Click(); }); };
-    imageEnView1_->onViewChange = [this](ui::Control&) { Guarded([&] { ImageEnView1ViewChange(); }); };
-    horizRuler_->onClick = [this](ui::Control&) { Guarded([&] { HorizRulerClick(); }); };
-    vertRuler_->onClick = [this](ui::Control&) { Guarded([&] { VertRulerClick(); }); };
+    imageEnView1_->onClick = [this](ui::Control&) { GuardedEvent([&] { ImageEnView1Click(); }); };
+    imageEnView1_->onViewChange = [this](ui::Control&) { GuardedEvent([&] { ImageEnView1ViewChange(); }); };
+    horizRuler_->onClick = [this](ui::Control&) { GuardedEvent([&] { HorizRulerClick(); }); };
+    vertRuler_->onClick = [this](ui::Control&) { GuardedEvent([&] { VertRulerClick(); }); };
     for (int n = 1; n <= kMiniatureCount; ++n) {
         ui::ImageViewHost& host = TMPImageEn(n);
         host.onMouseDown = [this, n](ui::Control&, const ui::MouseEvent& e) {
-            Guarded([&] { MiniatureMouseDown(n, e.button, e.x, e.y); });
+            GuardedEvent([&] { MiniatureMouseDown(n, e.button, e.x, e.y); });
         };
         host.onMouseMove = [this, n](ui::Control&, const ui::MouseEvent& e) {
-            Guarded([&] { MiniatureMouseMove(n, e.x, e.y); });
+            GuardedEvent([&] { MiniatureMouseMove(n, e.x, e.y); });
         };
-        host.onMouseUp = [this, n](ui::Control&, const ui::MouseEvent&) { Guarded([&] { MiniatureMouseUp(n); }); };
+        host.onMouseUp = [this, n](ui::Control&, const ui::MouseEvent&) { GuardedEvent([&] { MiniatureMouseUp(n); }); };
     }
 }
 
@@ -171,7 +171,7 @@ void TImageForm::FormCreate()
     // The view paints a layer only when its picture is at least this wide or high; the
     // view's own default of 2 would leave 1 × 1 layers unpainted.
     mainView_->SetMinLayerSize(1);
-    FillImage(*mainView_, gfx::colors::White);
+    gfx::FillImage(*mainView_, gfx::colors::White);
     mainView_->SetSelectionMaskDepth(8);
     for (int n = 1; n <= kMiniatureCount; ++n) {
         MiniatureView(n).SetMinLayerSize(1);

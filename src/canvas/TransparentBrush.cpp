@@ -5,12 +5,13 @@
 // The brush layer is always a layer of its own, added at the press on top of the others
 // and removed at the release, so a picture with several layers loses none of them; with
 // a single layer this is layer 1 over the background, stamping into layer 0.
-#include "actions/readings.h"
 #include "canvas/GestureState.h"
 #include "canvas/TransparentStamp.h"
 #include "canvas/UnitFORM.h"
+#include "gfx/ColorText.h"
 #include "gfx/Compose.h"
 #include "gfx/Painter.h"
+#include "text/Readings.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ namespace {
 
 bool AntiAliasOn(const TImageForm& form)
 {
-    return actions::ReadBoolean(form.Setting(State::BrushTransparentAntiAlias)) == true;
+    return text::ReadBoolean(form.Setting(State::BrushTransparentAntiAlias)) == true;
 }
 
 } // namespace
@@ -44,13 +45,13 @@ void TImageForm::CreateBrush(int X, int Y)
     brush.posX = brush.posY = 0;
     brush.displayWidth = brush.displayHeight = 0;
 
-    std::int64_t s = actions::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
+    std::int64_t s = text::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
     if (s == 1) SetSetting(State::BrushTransparentAntiAlias, "false");
     if (AntiAliasOn(*this)) s = 2 * s;
     if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
 
     if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
-        if (const auto colour = actions::TryReadColor(text)) brushOutline_ = brushFill_ = *colour;
+        if (const auto colour = gfx::TryReadColor(text)) brushOutline_ = brushFill_ = *colour;
     } else {
         brushOutline_ = brushFill_ = gfx::colors::Black;
     }
@@ -58,7 +59,7 @@ void TImageForm::CreateBrush(int X, int Y)
                                    Setting(State::BrushTransparentFormBrush),
                                    brushOutline_,
                                    brushFill_,
-                                   std::clamp(actions::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
+                                   std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
                                    AntiAliasOn(*this)};
     brush.picture = gfx::Picture();
 

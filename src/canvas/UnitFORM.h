@@ -4,8 +4,9 @@
 // canvas settings, StateLabels.h), the hidden gradient component of the gradient brush,
 // five floating miniature views with their labels, two rulers on their panels, and the
 // main image view ImageEnView1 on Panel1, created in that order (later ones lie above
-// earlier siblings). It also holds the event handlers of the main view (the tool engine),
-// the rulers and the miniatures.
+// earlier siblings). It also holds the event handlers of the main view (the tool engine,
+// which hands each gesture to the tool of the canvas's tool code, canvas/tools/), the
+// rulers and the miniatures.
 //
 // TPicture is the canvas as the registry keeps it: a TImageForm that knows the name of
 // the host rectangle holding it (CanvasName) and answers the host's control message
@@ -119,10 +120,6 @@ protected:
 private:
     void CreateComponents();
     void ConnectHandlers();
-    void ToolPress(const std::string& tool, int X, int Y, gfx::Point at);
-    void ToolMove(const std::string& tool, int X, int Y, gfx::Point at);
-    void ToolRelease(const std::string& tool, gfx::Point at);
-    void AirbrushStep(gfx::Point at);
 
     std::array<ui::Label*, kStateLabelNames.size()> stateLabels_{};
     GradientComponent* gradient1_ = nullptr;

@@ -1,10 +1,11 @@
 // The canvas window's reports and subroutines: rulers following the main view, the zoom
 // report, ruler clicks, the click on the main view, and the miniatures' mouse handling.
-#include "actions/readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/GestureState.h"
 #include "canvas/RulerSpacing.h"
+#include "canvas/ToolCode.h"
 #include "canvas/UnitFORM.h"
+#include "text/Readings.h"
 
 namespace ix::canvas {
 
@@ -24,7 +25,7 @@ void TImageForm::ImageEnView1ViewChange()
         ruler->SetLabelFrequency(spacing.labelFrequency);
     }
     const std::string& variable = Setting(State::NumberZoom);
-    if (!variable.empty()) boundary::SetHostVariable(variable, actions::FloatText(view.Zoom()));
+    if (!variable.empty()) boundary::SetHostVariable(variable, text::FloatText(view.Zoom()));
 }
 
 void TImageForm::HorizRulerClick()
@@ -41,10 +42,10 @@ void TImageForm::VertRulerClick()
 
 void TImageForm::ImageEnView1Click()
 {
-    if (Setting(State::Tools) == "TRANSPARENT") MakeColorTransparent();
+    if (ToolCodeByName(Setting(State::Tools)) == ToolCode::Transparent) MakeColorTransparent();
     const std::string& variable = Setting(State::LayersCurrent);
     if (!variable.empty())
-        boundary::SetHostVariable(variable, actions::IntegerText(MainView().Layers().CurrentIndex()));
+        boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
 }
 
 void TImageForm::MiniatureMouseDown(int n, ui::MouseButton button, int x, int y)

@@ -1,50 +1,43 @@
 #include "editors/Pickers.h"
 
 #include "boundary/HostSlots.h"
-#include "gfx/Cp1251.h"
+#include "gfx/ColorText.h"
 #include "gfx/codecs/FileFilters.h"
+#include "text/Cp1251.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 
-#include <ixcanvas/plugin.h>
-
+#include <optional>
 
 namespace ix::editors {
 namespace {
 
-void PickThroughHost(std::int32_t code, ui::LabeledEdit& field)
+void PickThroughHost(boundary::InterfaceRequest request, ui::LabeledEdit& field)
 {
-    if (boundary::Host().interfaceAccess == nullptr) return;
-    boundary::InterfaceAnswer answer = boundary::AskInterface(code, field.Text());
-    if (answer.answered) field.SetText(std::move(answer.text));
+    std::optional<boundary::InterfaceAnswer> answer = boundary::AskInterface(request, field.Text());
+    if (answer && answer->answered) field.SetText(std::move(answer->text));
 }
-
 
 }  // namespace
 
-void PickObject(ui::LabeledEdit& field) { PickThroughHost(IX_IA_PICK_OBJECT, field); }
+void PickObject(ui::LabeledEdit& field) { PickThroughHost(boundary::InterfaceRequest::PickObject, field); }
 
-void PickVariable(ui::LabeledEdit& field) { PickThroughHost(IX_IA_PICK_VARIABLE, field); }
+void PickVariable(ui::LabeledEdit& field) { PickThroughHost(boundary::InterfaceRequest::PickVariable, field); }
 
 void ShowSubroutineList(ui::LabeledEdit& field)
 {
-    if (boundary::Host().interfaceAccess == nullptr) return;
-    const boundary::InterfaceAnswer answer = boundary::AskInterface(IX_IA_SUBROUTINE_LIST, field.Text());
-    if (answer.answered && !answer.text.empty())
-        ui::ShowMessage(gfx::Utf8ToCp1251("Список подпрограмм") + "\r\r" + answer.text);
+    const auto answer = boundary::AskInterface(boundary::InterfaceRequest::SubroutineList, field.Text());
+    if (!answer) return;
+    if (answer->answered && !answer->text.empty())
+        ui::ShowMessage(text::Utf8ToCp1251("Список подпрограмм") + "\r\r" + answer->text);
     else
-        ui::ShowMessage(gfx::Utf8ToCp1251("Подпрограммы отсутствуют"));
-}
-
-std::string ColorText(gfx::Color c)
-{
-    return std::to_string(c.R()) + "," + std::to_string(c.G()) + "," + std::to_string(c.B());
+        ui::ShowMessage(text::Utf8ToCp1251("Подпрограммы отсутствуют"));
 }
 
 void PickColor(ui::Form& form, ui::LabeledEdit& field)
 {
     const std::optional<gfx::Color> chosen = ui::ThePlatform().ChooseColor(ui::ColorDialogRequest{});
-    if (chosen) field.SetText(ColorText(*chosen));
+    if (chosen) field.SetText(gfx::ColorText(*chosen));
     form.BringWindowToTop();
 }
 

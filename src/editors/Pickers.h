@@ -28,7 +28,4 @@ void PickSavePicture(ui::Form& form, ui::LabeledEdit& field);
 const std::string& SaveFilter();
 std::string_view SaveExtension(int filterIndex);
 
-// Colour text of the readings: "r,g,b" in decimal without blanks.
-std::string ColorText(gfx::Color c);
-
 }  // namespace ix::editors

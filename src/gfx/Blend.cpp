@@ -17,8 +17,6 @@ namespace ix::gfx {
 
 namespace {
 
-// round(v / 255) for 0 <= v <= 65025, without a division.
-constexpr int Div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 constexpr int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Separable operations: one formula per channel, s = source, d = destination, 0..255.

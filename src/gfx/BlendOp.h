@@ -3,6 +3,8 @@
 // writes them down.
 #pragma once
 
+#include "text/NameTable.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -29,9 +31,7 @@ inline constexpr std::array<std::string_view, kBlendOpCount> kBlendOpNames = {
 // The operation of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<BlendOp> BlendOpByName(std::string_view name)
 {
-    for (int i = 0; i < kBlendOpCount; ++i)
-        if (kBlendOpNames[i] == name) return static_cast<BlendOp>(i);
-    return std::nullopt;
+    return text::ByName<BlendOp>(kBlendOpNames, name);
 }
 
 // Any stored number made into a valid operation: out-of-range numbers are Normal.

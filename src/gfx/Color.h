@@ -40,6 +40,26 @@ private:
     std::uint32_t value_ = 0;
 };
 
+// The luminance weights of ITU-R BT.601 in thousandths: 0.299 R + 0.587 G + 0.114 B.
+inline constexpr int kLumaRed = 299;
+inline constexpr int kLumaGreen = 587;
+inline constexpr int kLumaBlue = 114;
+
+// The weighted sum in thousandths (0 to 255000), for callers that threshold or round it
+// their own way.
+constexpr int LuminanceThousandths(Bgr p) { return p.r * kLumaRed + p.g * kLumaGreen + p.b * kLumaBlue; }
+// The luminance rounded to the nearest level, 0 to 255.
+constexpr std::uint8_t Luminance(Bgr p) { return static_cast<std::uint8_t>((LuminanceThousandths(p) + 500) / 1000); }
+// The luminance in single precision, unrounded.
+constexpr float LuminanceF(Bgr p)
+{
+    return kLumaRed / 1000.0f * p.r + kLumaGreen / 1000.0f * p.g + kLumaBlue / 1000.0f * p.b;
+}
+
+// round(v / 255) for 0 <= v <= 65025, without a division: the product of two 8-bit
+// levels brought back to a level.
+constexpr int Div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
 namespace colors {
 inline constexpr Color Black = Color::FromRgb(0, 0, 0);
 inline constexpr Color White = Color::FromRgb(255, 255, 255);

@@ -14,8 +14,6 @@ namespace ix::gfx {
 
 namespace {
 
-constexpr int Div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
-
 // Source over a destination that has its own alpha (see the header for the formula).
 // `scratch` holds at least `count` pixels.
 void OverRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst, std::uint8_t* dstAlpha,

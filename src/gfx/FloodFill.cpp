@@ -64,7 +64,7 @@ struct BytePlane {
 struct BitPlane {
     const Picture& p;
     bool target;
-    bool Same(const std::uint8_t* row, int x) const { return ((row[x >> 3] >> (7 - (x & 7))) & 1) == target; }
+    bool Same(const std::uint8_t* row, int x) const { return GetBit(row, x) == target; }
     // For x a multiple of 8: 1 when the 8 pixels from x all match, 0 when none does,
     // -1 otherwise. Lets runs of bits be walked a byte at a time.
     int Uniform8(const std::uint8_t* row, int x) const

@@ -24,6 +24,8 @@
 //   RadialRect    begin at the centre, end along the whole border (rectangular rings)
 #pragma once
 
+#include "text/NameTable.h"
+
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "gfx/Picture.h"
@@ -51,9 +53,7 @@ inline constexpr std::array<std::string_view, kGradientStyleCount> kGradientStyl
 // The style of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<GradientStyle> GradientStyleByName(std::string_view name)
 {
-    for (int i = 0; i < kGradientStyleCount; ++i)
-        if (kGradientStyleNames[i] == name) return static_cast<GradientStyle>(i);
-    return std::nullopt;
+    return text::ByName<GradientStyle>(kGradientStyleNames, name);
 }
 
 // A new opaque picture of `size` in that style. Throws GfxError for a refused size.

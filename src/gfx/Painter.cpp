@@ -11,7 +11,7 @@ namespace ix::gfx {
 
 namespace {
 
-std::uint8_t GreyOf(Color c) { return static_cast<std::uint8_t>((c.R() * 299 + c.G() * 587 + c.B() * 114 + 500) / 1000); }
+std::uint8_t GreyOf(Color c) { return Luminance(c.ToBgr()); }
 Color GreyColor(std::uint8_t v) { return Color::FromRgb(v, v, v); }
 Bgr NotXor(Bgr d, Bgr c)
 {

@@ -22,6 +22,8 @@
 // Everything is clipped to the picture; coordinates far outside cost nothing.
 #pragma once
 
+#include "text/NameTable.h"
+
 #include "gfx/Color.h"
 #include "gfx/FloodFill.h"
 #include "gfx/Geometry.h"
@@ -44,15 +46,11 @@ inline constexpr std::array<std::string_view, 8> kBrushStyleNames = {
 // Exact (case-sensitive) keyword lookups.
 constexpr std::optional<PenStyle> PenStyleByName(std::string_view name)
 {
-    for (std::size_t i = 0; i < kPenStyleNames.size(); ++i)
-        if (kPenStyleNames[i] == name) return static_cast<PenStyle>(i);
-    return std::nullopt;
+    return text::ByName<PenStyle>(kPenStyleNames, name);
 }
 constexpr std::optional<BrushStyle> BrushStyleByName(std::string_view name)
 {
-    for (std::size_t i = 0; i < kBrushStyleNames.size(); ++i)
-        if (kBrushStyleNames[i] == name) return static_cast<BrushStyle>(i);
-    return std::nullopt;
+    return text::ByName<BrushStyle>(kBrushStyleNames, name);
 }
 
 struct Pen {

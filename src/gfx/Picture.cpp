@@ -27,7 +27,7 @@ void AllocateOrThrow(Vector& v, std::size_t bytes, std::uint8_t value)
     }
 }
 
-bool Luminous(Bgr p) { return (p.r * 299 + p.g * 587 + p.b * 114) >= 128 * 1000; }
+bool Luminous(Bgr p) { return LuminanceThousandths(p) >= 128 * 1000; }
 
 } // namespace
 
@@ -61,8 +61,7 @@ Color Picture::GetPixel(Point p) const
 {
     if (!Bounds().Contains(p)) return colors::Black;
     if (format_ == PixelFormat::BlackWhite1) {
-        const bool white = (Row(p.y)[p.x >> 3] >> (7 - (p.x & 7))) & 1;
-        return white ? colors::White : colors::Black;
+        return GetBit(Row(p.y), p.x) ? colors::White : colors::Black;
     }
     return Color::FromBgr(BgrRow(p.y)[p.x]);
 }
@@ -71,9 +70,7 @@ void Picture::SetPixel(Point p, Color c)
 {
     if (!Bounds().Contains(p)) return;
     if (format_ == PixelFormat::BlackWhite1) {
-        std::uint8_t& byte = Row(p.y)[p.x >> 3];
-        const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (p.x & 7));
-        byte = Luminous(c.ToBgr()) ? (byte | bit) : (byte & ~bit);
+        SetBit(Row(p.y), p.x, Luminous(c.ToBgr()));
         return;
     }
     BgrRow(p.y)[p.x] = c.ToBgr();

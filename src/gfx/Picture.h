@@ -21,6 +21,16 @@ namespace ix::gfx {
 
 enum class PixelFormat { Bgr24, BlackWhite1 };
 
+// Pixel x of a BlackWhite1 row (most significant bit first, a set bit is white).
+inline std::uint8_t BitMask(int x) { return static_cast<std::uint8_t>(0x80u >> (x & 7)); }
+inline bool GetBit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+inline void SetBit(std::uint8_t* row, int x, bool white)
+{
+    if (white) row[x >> 3] |= BitMask(x);
+    else row[x >> 3] &= static_cast<std::uint8_t>(~BitMask(x));
+}
+inline void FlipBit(std::uint8_t* row, int x) { row[x >> 3] ^= BitMask(x); }
+
 class Picture {
 public:
     static constexpr int kMaxSide = 1 << 18;

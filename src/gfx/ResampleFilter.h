@@ -2,6 +2,8 @@
 // their one name table. docs/resampling.md says what each filter computes.
 #pragma once
 
+#include "text/NameTable.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -24,9 +26,7 @@ inline constexpr std::array<std::string_view, kResampleFilterCount> kResampleFil
 // The filter of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<ResampleFilter> ResampleFilterByName(std::string_view name)
 {
-    for (int i = 0; i < kResampleFilterCount; ++i)
-        if (kResampleFilterNames[i] == name) return static_cast<ResampleFilter>(i);
-    return std::nullopt;
+    return text::ByName<ResampleFilter>(kResampleFilterNames, name);
 }
 
 // Any stored number made into a valid filter: out-of-range numbers are rfNone.

@@ -13,7 +13,7 @@
 #include "plugin/AboutBox.h"
 #include "plugin/Dispatch.h"
 #include "plugin/Export.h"
-#include "plugin/Guard.h"
+#include "text/Guarded.h"
 #include "plugin/MessageBox.h"
 #include "plugin/Registration.h"
 
@@ -28,7 +28,7 @@ IxBool AsHostBool(bool value) { return value ? 1 : 0; }
 }  // namespace
 
 IX_EXPORT void IX_HOSTCALL qlInitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint) {
-  plugin::Guarded([&] {
+  text::Guarded([&] {
     boundary::Host().hostWindow = hostWindow;
     if (title) boundary::SetHostString(*title, "ixCanvas 2.0");
     if (publisher) boundary::SetHostString(*publisher, boundary::kMakerCredit);
@@ -38,7 +38,7 @@ IX_EXPORT void IX_HOSTCALL qlInitPlugIn(std::int32_t hostWindow, char** title, c
 
 IX_EXPORT void IX_HOSTCALL qlRegisterPlugIn(IxAddActionProc addAction, void* value2, void* value3,
                                             IxSetVarProc setVar) {
-  plugin::Guarded([&] {
+  text::Guarded([&] {
     if (boundary::CheckLocalizationHeader() == boundary::HeaderCheck::Modified) {
       plugin::ShowMessage(boundary::kLocalizationWarning);
     }
@@ -60,21 +60,21 @@ IX_EXPORT void IX_HOSTCALL qlRegisterInterfaceAccess(IxInterfaceAccess proc) {
 }
 
 IX_EXPORT IxBool IX_HOSTCALL qlExecAction(std::int32_t id, char** params) {
-  return plugin::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Execute(id, params)); });
+  return text::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Execute(id, params)); });
 }
 
 IX_EXPORT IxBool IX_HOSTCALL qlEditAction(std::int32_t id, char** params) {
-  return plugin::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Edit(id, params)); });
+  return text::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Edit(id, params)); });
 }
 
 IX_EXPORT void IX_HOSTCALL qlMessage(std::int32_t code, std::int32_t, std::int32_t) {
-  plugin::Guarded([&] {
+  text::Guarded([&] {
     if (code == kCloseAllCanvases) canvas::CloseAllCanvases();
   });
 }
 
 IX_EXPORT void IX_HOSTCALL qlAbout() {
-  plugin::Guarded([] { plugin::ShowAboutBox(); });
+  text::Guarded([] { plugin::ShowAboutBox(); });
 }
 
 // The definitions above must keep the types the ABI header gives hosts.

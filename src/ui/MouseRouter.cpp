@@ -1,5 +1,6 @@
 #include "ui/MouseRouter.h"
 
+#include "text/Guarded.h"
 #include "ui/Control.h"
 
 namespace ix::ui {
@@ -19,15 +20,6 @@ Control* HitChild(Control& c, gfx::Point p)
         return HitChild(child, p - child.Bounds().TopLeft());
     }
     return &c;
-}
-
-template <class F> void Guarded(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        // A handler's failure must not unwind into the window system.
-    }
 }
 
 // Visible up to the root; the root's own flag belongs to whatever shows it (a window).
@@ -84,7 +76,7 @@ void MouseRouter::Down(MouseButton button, gfx::Point p)
     }
     buttons_ |= Bit(button);
     if (button == MouseButton::Left) leftPressed_.Set(target);
-    Guarded([&] { target->HandleMouseDown({button, Local(*target, p).x, Local(*target, p).y}); });
+    text::Guarded([&] { target->HandleMouseDown({button, Local(*target, p).x, Local(*target, p).y}); });
 }
 
 void MouseRouter::Move(gfx::Point p)
@@ -93,7 +85,7 @@ void MouseRouter::Move(gfx::Point p)
     Control* target = Receiver(p);
     if (!target || !target->EffectivelyEnabled()) return;
     const gfx::Point l = Local(*target, p);
-    Guarded([&] { target->HandleMouseMove({MouseButton::Left, l.x, l.y}); });
+    text::Guarded([&] { target->HandleMouseMove({MouseButton::Left, l.x, l.y}); });
 }
 
 void MouseRouter::Up(MouseButton button, gfx::Point p)
@@ -111,7 +103,7 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
     // The handler may destroy the whole tree, this router with it (a canvas deleted by
     // the subroutine its click runs): touch nothing of ours afterwards unless it lives.
     const std::weak_ptr<const int> rootLife = root_.LifeToken();
-    Guarded([&] { target->HandleMouseUp({button, l.x, l.y}); });
+    text::Guarded([&] { target->HandleMouseUp({button, l.x, l.y}); });
     if (rootLife.expired() || button != MouseButton::Left) return;
     Control* pressed = leftPressed_.Get();
     leftPressed_.Set(nullptr);
@@ -119,7 +111,7 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
     if (life.expired()) return;
     if (pressed && pressed == target && VisibleInTree(*target) &&
         target->EffectivelyEnabled() && target->ClientRect().Contains(Local(*target, p)))
-        Guarded([&] { target->HandleClick(); });
+        text::Guarded([&] { target->HandleClick(); });
 }
 
 void MouseRouter::Wheel(gfx::Point p, int delta, bool shift, bool ctrl)
@@ -130,7 +122,7 @@ void MouseRouter::Wheel(gfx::Point p, int delta, bool shift, bool ctrl)
         const gfx::Point l = Local(*c, p);
         bool taken = false;
         const std::weak_ptr<const int> life = c->LifeToken();
-        Guarded([&] { taken = c->HandleMouseWheel({l.x, l.y, delta, shift, ctrl}); });
+        text::Guarded([&] { taken = c->HandleMouseWheel({l.x, l.y, delta, shift, ctrl}); });
         if (taken || life.expired()) return;
     }
 }
@@ -140,7 +132,7 @@ void MouseRouter::DoubleClick(gfx::Point p)
     if (!root_.Enabled()) return;
     Control* target = Receiver(p);
     if (!target || !target->EffectivelyEnabled()) return;
-    Guarded([&] { target->HandleDoubleClick(); });
+    text::Guarded([&] { target->HandleDoubleClick(); });
 }
 
 } // namespace ix::ui

@@ -5,6 +5,7 @@
 
 #include "actions/ClipboardPictures.h"
 #include "gfx/codecs/BmpCodec.h"
+#include "gfx/codecs/RawPictureCodec.h"
 
 using namespace ix;
 using ix::actions::test::CanvasFixture;
@@ -248,7 +249,7 @@ TEST(RawPicture, RoundTripsPixelsAlphaAndResolution)
     p.SetPixel({2, 1}, Color::FromRgb(250, 100, 7));
     p.SetAlpha({1, 0}, 9);
     p.SetDpi(72, 300);
-    const gfx::Picture back = actions::DecodeRawPicture(actions::EncodeRawPicture(p));
+    const gfx::Picture back = gfx::codecs::DecodeRawPicture(gfx::codecs::EncodeRawPicture(p));
     EXPECT_EQ(back, p);
 }
 

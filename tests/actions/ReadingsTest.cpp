@@ -1,4 +1,5 @@
-#include "actions/readings.h"
+#include "gfx/ColorText.h"
+#include "text/Readings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,11 @@
 #include <optional>
 #include <string>
 
-using namespace ix::actions;
+using namespace ix::text;
 using ix::gfx::Color;
+using ix::gfx::ColorText;
+using ix::gfx::ReadColor;
+using ix::gfx::TryReadColor;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // headless window system's file dialog driver.
 #include "editors/EditDuibl.h"
 #include "editors/Pickers.h"
+#include "gfx/ColorText.h"
 
 #include <ixcanvas/headless.h>
 

@@ -1,10 +1,10 @@
-#include "gfx/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ix::gfx {
+namespace ix::text {
 namespace {
 
 std::string AllBytes() {
@@ -76,4 +76,4 @@ TEST(Cp1251, Utf16PairsAndLoneSurrogatesBecomeOneQuestionMarkEach) {
 }
 
 }  // namespace
-}  // namespace ix::gfx
+}  // namespace ix::text

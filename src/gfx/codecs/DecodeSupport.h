@@ -29,14 +29,6 @@ bool IsBlackWhitePalette(const Palette& palette);
 // Grey levels 0..255 spread over 2^bits entries.
 Palette GreyPalette(int bits);
 
-// Sets pixel x of a BlackWhite1 row.
-inline void SetBit(std::uint8_t* row, int x, bool white)
-{
-    const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    if (white) row[x >> 3] |= mask; else row[x >> 3] &= static_cast<std::uint8_t>(~mask);
-}
-inline bool GetBit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
-
 // Stores a row of palette indexes into row y: Bgr24 looks every index up (out-of-range
 // indexes give black), BlackWhite1 sets the bit where the entry is white.
 void StoreIndexedRow(Picture& picture, int y, const std::uint8_t* indexes, const Palette& palette);

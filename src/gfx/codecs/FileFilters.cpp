@@ -1,6 +1,6 @@
 #include "gfx/codecs/FileFilters.h"
 
-#include "gfx/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <array>
 
@@ -80,7 +80,7 @@ std::string FilterText(std::span<const FileFilter> filters)
         if (!utf8.empty()) utf8 += '|';
         utf8.append(f.description).append("|").append(f.patterns);
     }
-    return Utf8ToCp1251(utf8);
+    return text::Utf8ToCp1251(utf8);
 }
 
 std::string_view SaveFilterExtension(int index)

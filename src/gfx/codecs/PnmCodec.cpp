@@ -174,7 +174,7 @@ Bytes PnmCodec::Encode(const Picture& picture, const EncodeOptions& options) con
         const Bgr* row = source.BgrRow(y);
         for (int x = 0; x < source.Width(); ++x) {
             if (kind == 5) {
-                out.U8(static_cast<unsigned>((row[x].r * 299 + row[x].g * 587 + row[x].b * 114 + 500) / 1000));
+                out.U8(Luminance(row[x]));
             } else {
                 out.U8(row[x].r);
                 out.U8(row[x].g);

@@ -148,7 +148,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     for (int y = 0; y < h; ++y) {
         const Bgr* row = picture.BgrRow(y);
         float* g = grey.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) g[x] = 0.299f * row[x].r + 0.587f * row[x].g + 0.114f * row[x].b;
+        for (int x = 0; x < w; ++x) g[x] = LuminanceF(row[x]);
         IsefRow(g, smooth.data() + static_cast<std::size_t>(y) * w, w, b, causal);
     }
     IsefColumns(smooth.data(), w, h, b);

@@ -11,12 +11,10 @@ namespace {
 void ReverseBits(std::uint8_t* row, int width)
 {
     for (int i = 0, j = width - 1; i < j; ++i, --j) {
-        const bool a = (row[i >> 3] >> (7 - (i & 7))) & 1;
-        const bool b = (row[j >> 3] >> (7 - (j & 7))) & 1;
-        const auto maskI = static_cast<std::uint8_t>(0x80u >> (i & 7));
-        const auto maskJ = static_cast<std::uint8_t>(0x80u >> (j & 7));
-        row[i >> 3] = static_cast<std::uint8_t>(b ? row[i >> 3] | maskI : row[i >> 3] & ~maskI);
-        row[j >> 3] = static_cast<std::uint8_t>(a ? row[j >> 3] | maskJ : row[j >> 3] & ~maskJ);
+        const bool a = GetBit(row, i);
+        const bool b = GetBit(row, j);
+        SetBit(row, i, b);
+        SetBit(row, j, a);
     }
 }
 

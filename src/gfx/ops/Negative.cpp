@@ -19,12 +19,12 @@ constexpr Bgr Inverted(Bgr p)
 void InvertBits(std::uint8_t* row, int left, int right)
 {
     while (left < right && (left & 7) != 0) {
-        row[left >> 3] ^= static_cast<std::uint8_t>(0x80u >> (left & 7));
+        FlipBit(row, left);
         ++left;
     }
     while (right > left && (right & 7) != 0) {
         --right;
-        row[right >> 3] ^= static_cast<std::uint8_t>(0x80u >> (right & 7));
+        FlipBit(row, right);
     }
     InvertBytes(row + (left >> 3), static_cast<std::size_t>((right - left) >> 3));
 }

@@ -1,21 +1,8 @@
 #include "gfx/ops/ThroughSelection.h"
 
-
 #include <algorithm>
 
 namespace ix::gfx {
-
-namespace {
-
-bool Bit(const std::uint8_t* row, int x) { return (row[x >> 3] & (0x80u >> (x & 7))) != 0; }
-
-void SetBit(std::uint8_t* row, int x, bool white)
-{
-    const auto bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
-    row[x >> 3] = static_cast<std::uint8_t>(white ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-}
-
-} // namespace
 
 Picture CroppedRect(const Picture& picture, const Rect& rect)
 {
@@ -28,7 +15,7 @@ Picture CroppedRect(const Picture& picture, const Rect& rect)
         if (picture.Format() == PixelFormat::BlackWhite1) {
             const std::uint8_t* from = picture.Row(r.top + y);
             std::uint8_t* to = out.Row(y);
-            for (int x = 0; x < r.Width(); ++x) SetBit(to, x, Bit(from, r.left + x));
+            for (int x = 0; x < r.Width(); ++x) SetBit(to, x, GetBit(from, r.left + x));
         } else {
             const Bgr* from = picture.BgrRow(r.top + y) + r.left;
             std::copy(from, from + r.Width(), out.BgrRow(y));
@@ -55,7 +42,7 @@ void MergeThroughSelection(Picture& picture, const Picture& part, Point at, cons
             if (m == 0) continue;
             const int px = x - at.x;
             if (bw) {
-                if (m >= 128) SetBit(picture.Row(y), x, Bit(part.Row(py), px));
+                if (m >= 128) SetBit(picture.Row(y), x, GetBit(part.Row(py), px));
                 continue;
             }
             Bgr& to = picture.BgrRow(y)[x];

@@ -90,7 +90,7 @@ void Wallpaper(const BackdropLook& look, const Picture& wp, std::vector<std::uin
 
 Color ContrastShade(Color c)
 {
-    const int lum = (c.R() * 299 + c.G() * 587 + c.B() * 114) / 1000;
+    const int lum = LuminanceThousandths(c.ToBgr()) / 1000;
     if (lum >= 128) return Color::FromRgb(c.R() * 3 / 4, c.G() * 3 / 4, c.B() * 3 / 4);
     return Color::FromRgb(c.R() + (255 - c.R()) / 2, c.G() + (255 - c.G()) / 2, c.B() + (255 - c.B()) / 2);
 }

@@ -2,6 +2,8 @@
 // its picture, and their exact style names as scripts give them.
 #pragma once
 
+#include "text/NameTable.h"
+
 #include <array>
 #include <optional>
 #include <string_view>
@@ -21,9 +23,7 @@ inline constexpr std::array<std::string_view, 14> kBackgroundStyleNames = {
 // The style of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<BackgroundStyle> BackgroundStyleByName(std::string_view name)
 {
-    for (std::size_t i = 0; i < kBackgroundStyleNames.size(); ++i)
-        if (kBackgroundStyleNames[i] == name) return static_cast<BackgroundStyle>(i);
-    return std::nullopt;
+    return text::ByName<BackgroundStyle>(kBackgroundStyleNames, name);
 }
 
 // Normal: the wallpaper once at the view's top-left corner; Stretch: scaled to the whole
@@ -34,9 +34,7 @@ inline constexpr std::array<std::string_view, 3> kWallpaperStyleNames = {"Normal
 
 constexpr std::optional<WallpaperStyle> WallpaperStyleByName(std::string_view name)
 {
-    for (std::size_t i = 0; i < kWallpaperStyleNames.size(); ++i)
-        if (kWallpaperStyleNames[i] == name) return static_cast<WallpaperStyle>(i);
-    return std::nullopt;
+    return text::ByName<WallpaperStyle>(kWallpaperStyleNames, name);
 }
 
 } // namespace ix::gfx

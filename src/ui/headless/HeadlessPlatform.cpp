@@ -1,8 +1,8 @@
 #include "ui/headless/HeadlessPlatform.h"
 
+#include "text/Cp1251.h"
 #include "ui/Form.h"
 #include "ui/Render.h"
-#include "gfx/Cp1251.h"
 
 #include <fstream>
 #include <new>
@@ -131,7 +131,7 @@ bool HeadlessPlatform::LoadCursorFile(int slot, const std::string& fileName)
 {
     cursorSlots_.erase(slot);
     if (slot <= 0) return false;
-    const std::string path = gfx::Cp1251ToUtf8(fileName);
+    const std::string path = text::Cp1251ToUtf8(fileName);
     if (path.empty() || !LooksLikeCursorFile(path)) return false;
     cursorSlots_[slot] = path;
     return true;

@@ -149,23 +149,15 @@ void FormWindow::InvalidateRect(const gfx::Rect& rect, bool now)
 
 LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->hwnd_ = hwnd;
-    LRESULT result = 0;
-    if (Guarded(false, [&] {
-            result = self->OnMessage(message, wParam, lParam);
-            return true;
-        }))
-        return result;
-    // A handler failed (and `self` may be gone): our own messages answer 0, the system's
-    // get the system's default.
-    if (IsFormMessage(message)) return 0;
-    return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
+    return OwnedWindowProcedure<FormWindow>(
+        hwnd, message, wParam, lParam, [](FormWindow& self, HWND h) { self.hwnd_ = h; },
+        [](FormWindow& self, UINT m, WPARAM w, LPARAM l) { return self.OnMessage(m, w, l); },
+        [&]() -> LRESULT {
+            // A handler failed (and the window object may be gone): our own messages
+            // answer 0, the system's get the system's default.
+            if (IsFormMessage(message)) return 0;
+            return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
+        });
 }
 
 LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -607,20 +607,10 @@ void Dialog::FocusFirst()
 
 LRESULT CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCCREATE) self->hwnd_ = hwnd;
-    LRESULT result = 0;
-    if (Guarded(false, [&] {
-            result = self->OnMessage(message, wParam, lParam);
-            return true;
-        }))
-        return result;
-    return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
+    return OwnedWindowProcedure<Dialog>(
+        hwnd, message, wParam, lParam, [](Dialog& self, HWND h) { self.hwnd_ = h; },
+        [](Dialog& self, UINT m, WPARAM w, LPARAM l) { return self.OnMessage(m, w, l); },
+        [&] { return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0; });
 }
 
 LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,7 +1,7 @@
 #include "gfx/codecs/FileSystem.h"
 
-#include "gfx/Cp1251.h"
 #include "gfx/GfxError.h"
+#include "text/Cp1251.h"
 
 #include <windows.h>
 
@@ -16,7 +16,7 @@ std::wstring Wide(std::string_view cp1251Name)
 {
     if (cp1251Name.empty() || cp1251Name.size() > 32767 || cp1251Name.find('\0') != std::string_view::npos)
         throw GfxError("bad file name");
-    const std::u16string utf16 = gfx::Cp1251ToUtf16(cp1251Name);
+    const std::u16string utf16 = text::Cp1251ToUtf16(cp1251Name);
     return std::wstring(utf16.begin(), utf16.end());
 }
 

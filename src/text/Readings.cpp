@@ -1,9 +1,9 @@
-#include "actions/readings.h"
+#include "text/Readings.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace ix::actions {
+namespace ix::text {
 
 namespace {
 
@@ -135,25 +135,6 @@ std::vector<std::string> SplitDelimited(std::string_view text)
     return items;
 }
 
-std::optional<gfx::Color> TryReadColor(std::string_view text)
-{
-    const auto items = SplitDelimited(text);
-    if (items.size() < 3) return std::nullopt;
-    int component[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        const auto value = TryReadInteger(items[static_cast<std::size_t>(i)]);
-        if (!value) return std::nullopt;
-        component[i] = *value & 0xFF;
-    }
-    return gfx::Color::FromRgb(component[0], component[1], component[2]);
-}
-
-gfx::Color ReadColor(std::string_view text)
-{
-    if (const auto color = TryReadColor(text)) return *color;
-    throw ReadingError("not a colour");
-}
-
 std::optional<bool> ReadBoolean(std::string_view text)
 {
     std::string lower(text);
@@ -167,11 +148,6 @@ std::optional<bool> ReadBoolean(std::string_view text)
 std::string IntegerText(std::int64_t value) { return std::to_string(value); }
 
 std::string BooleanText(bool value) { return value ? "True" : "False"; }
-
-std::string ColorText(gfx::Color color)
-{
-    return std::to_string(color.R()) + ',' + std::to_string(color.G()) + ',' + std::to_string(color.B());
-}
 
 std::string FloatText(double value, char separator)
 {
@@ -217,4 +193,4 @@ std::string FloatText(double value, char separator)
 
 std::string FloatText(double value) { return FloatText(value, DecimalSeparator()); }
 
-} // namespace ix::actions
+} // namespace ix::text

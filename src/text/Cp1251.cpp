@@ -1,11 +1,11 @@
-#include "gfx/Cp1251.h"
+#include "text/Cp1251.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
 
-namespace ix::gfx {
+namespace ix::text {
 namespace {
 
 // Code points of bytes 0x80 to 0xFF; bytes below 0x80 are ASCII.
@@ -153,4 +153,4 @@ std::string Utf16ToCp1251(std::u16string_view utf16) {
   return out;
 }
 
-}  // namespace ix::gfx
+}  // namespace ix::text

@@ -11,17 +11,17 @@
 #include "gfx/Picture.h"
 #include "gfx/view/ImageView.h"
 
-namespace ix::actions {
+namespace ix::gfx {
 
 // With a selection: a new picture of the selection's bounding box, holding the current
 // layer's pixels where selected and `background` elsewhere (also where the box lies off
 // the layer). Without one: a copy of the current layer's whole picture.
-gfx::Picture SelectedPicture(gfx::ImageView& view, gfx::Color background);
+Picture SelectedPicture(ImageView& view, Color background);
 
 // Stretches `source` (halftone) to the selection's bounding box and puts it into the
 // selected pixels of the current layer, each weighted by its mask value and, when
 // `useAlpha` and the source carries alpha, by the source's alpha too. Nothing without a
 // selection or with an empty source. Tells the view what changed.
-void PasteIntoSelection(gfx::ImageView& view, const gfx::Picture& source, bool useAlpha);
+void PasteIntoSelection(ImageView& view, const Picture& source, bool useAlpha);
 
-} // namespace ix::actions
+} // namespace ix::gfx

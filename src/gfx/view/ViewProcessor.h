@@ -10,17 +10,17 @@
 #include "gfx/Color.h"
 #include "gfx/view/ImageView.h"
 
-namespace ix::canvas {
+namespace ix::gfx {
 
 // Makes the current layer's picture a 24-bit colour picture when it is black and white.
 // Operations that need colour (alpha, colours other than black and white) call it first;
 // the conversion stays in the picture, as every processor conversion does.
-void ToColourPicture(gfx::ImageView& view);
+void ToColourPicture(ImageView& view);
 // Every (selected) pixel := colour.
-void FillImage(gfx::ImageView& view, gfx::Color colour);
+void FillImage(ImageView& view, Color colour);
 // Every (selected) pixel whose red, green and blue each lie between those of `lower` and
 // `upper` takes the alpha value (clamped to 0..255); the picture gets an alpha plane
 // when it has none.
-void SetTransparentColors(gfx::ImageView& view, gfx::Color lower, gfx::Color upper, int alpha);
+void SetTransparentColors(ImageView& view, Color lower, Color upper, int alpha);
 
-} // namespace ix::canvas
+} // namespace ix::gfx
