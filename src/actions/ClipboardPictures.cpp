@@ -4,6 +4,9 @@
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/RawPictureCodec.h"
+#include "gfx/codecs/EnhMetafile.h"
+
+#include <cstring>
 
 namespace ix::actions {
 
@@ -36,7 +39,7 @@ std::optional<gfx::Picture> PasteFromClipboard(ui::Clipboard& clipboard, Clipboa
 {
     const unsigned rawFormat = clipboard.RegisterFormat(kRawPictureFormat);
     const unsigned pngFormat = source == ClipboardSource::Any ? clipboard.RegisterFormat("PNG") : 0;
-    std::optional<std::vector<std::uint8_t>> raw, png, dib;
+    std::optional<std::vector<std::uint8_t>> raw, png, dib, emf;
     {
         // Only the bytes are taken while the clipboard is open; decoding happens after
         // it is closed again.
@@ -45,6 +48,8 @@ std::optional<gfx::Picture> PasteFromClipboard(ui::Clipboard& clipboard, Clipboa
         if (rawFormat != 0 && session->Has(rawFormat)) raw = session->Get(rawFormat);
         else if (pngFormat != 0 && session->Has(pngFormat)) png = session->Get(pngFormat);
         else if (session->Has(ui::Clipboard::kDib)) dib = session->Get(ui::Clipboard::kDib);
+        else if (source == ClipboardSource::Any && session->Has(ui::Clipboard::kEnhMetafile))
+            emf = session->Get(ui::Clipboard::kEnhMetafile);
     }
     if (raw) return gfx::codecs::DecodeRawPicture(*raw);
     if (png) {
@@ -56,6 +61,7 @@ std::optional<gfx::Picture> PasteFromClipboard(ui::Clipboard& clipboard, Clipboa
         return picture;
     }
     if (dib) return gfx::codecs::DecodeDib(*dib, gfx::codecs::DecodeLimits{}, false);
+    if (emf) return gfx::codecs::PlayEnhMetafile(*emf);
     return std::nullopt;
 }
 

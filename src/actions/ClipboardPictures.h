@@ -9,8 +9,9 @@
 //
 // Limits: clipboard contents are foreign input: every format is checked against the
 // decoders' size limits, and a truncated or malformed block throws GfxError (nothing is
-// allocated from an unchecked size). Enhanced metafiles are recognised but not rendered:
-// reading one gives no picture. An unavailable clipboard copies nothing and reads nothing.
+// allocated from an unchecked size). An enhanced metafile is played into a picture of its
+// size (EnhMetafile: all of it on Windows, its bitmaps elsewhere). An unavailable
+// clipboard copies nothing and reads nothing.
 #pragma once
 
 #include "gfx/Picture.h"

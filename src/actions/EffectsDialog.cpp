@@ -142,7 +142,6 @@ private:
     {
         const EffectPage& page = EffectPages()[index];
         auto& panel = Strip(fields, "Page" + std::to_string(index + 1), 240, 300, ui::Align::Client);
-        panel.SetCaption(std::string(page.name));
         std::vector<ui::Control*> controls;
         int top = 8;
         for (const EffectParam& param : page.params) {

@@ -100,7 +100,7 @@ TEST_F(ClipboardActions, NothingUsableOrNoClipboardChangesNothingAndSucceeds)
     SetPicture({8, 8}, kWhite);
     const gfx::Picture before = Current();
     Clip().Put(Clip().RegisterFormat("CF_TEXT"), {'x', 0});
-    Clip().Put(ui::Clipboard::kEnhMetafile, {1, 2, 3, 4}); // recognised, not rendered
+    Clip().Put(Clip().RegisterFormat("CF_OEMTEXT"), {'y', 0}); // metafiles: MetafilePasteTest
     for (int id : {73, 76}) EXPECT_TRUE(Exec(id, {"Pic"})) << id;
     EXPECT_EQ(Current(), before);
 
