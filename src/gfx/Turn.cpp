@@ -20,15 +20,18 @@ namespace {
 struct InverseTurn {
     double ct = 1, st = 0, cx = 0, cy = 0, halfW = 0, halfH = 0;
 
-    InverseTurn(const Rect& shown, double degrees)
+    InverseTurn(const TurnPlacement& at, double degrees)
     {
         const double t = degrees * std::numbers::pi / 180.0;
         ct = std::cos(t);
         st = std::sin(t);
-        halfW = shown.Width() / 2.0;
-        halfH = shown.Height() / 2.0;
-        cx = shown.left + halfW;
-        cy = shown.top + halfH;
+        // Quarter turns exactly, so that 90 and 180 degrees move whole pixels.
+        if (std::abs(ct) < 1e-12) ct = 0.0;
+        if (std::abs(st) < 1e-12) st = 0.0;
+        halfW = at.width / 2.0;
+        halfH = at.height / 2.0;
+        cx = at.centreX;
+        cy = at.centreY;
     }
     // (lx, ly) in the shown rectangle of the destination pixel (x, y).
     void At(int x, int y, double& lx, double& ly) const
@@ -39,9 +42,9 @@ struct InverseTurn {
     }
 };
 
-void TurnNearest(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
 {
-    const double w = shown.Width(), h = shown.Height();
+    const double w = shown.width, h = shown.height;
     for (int y = part.top; y < part.bottom; ++y) {
         Bgr* row = out.BgrRow(y - part.top);
         std::uint8_t* alpha = out.AlphaRow(y - part.top);
@@ -231,10 +234,10 @@ InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
     return InteriorPlain;
 }
 
-void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
 {
-    const double sx = pic.Width() / static_cast<double>(shown.Width());
-    const double sy = pic.Height() / static_cast<double>(shown.Height());
+    const double sx = pic.Width() / shown.width;
+    const double sy = pic.Height() / shown.height;
     const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
     const std::int64_t lastU = pic.Width() - 1, lastV = pic.Height() - 1;
     const std::size_t stride = pic.Stride();
@@ -288,10 +291,17 @@ Rect TurnedBox(const Rect& shown, double degrees)
 
 void TurnInto(const Picture& src, const Rect& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
 {
+    const TurnPlacement at{shown.left + shown.Width() / 2.0, shown.top + shown.Height() / 2.0, static_cast<double>(shown.Width()),
+                           static_cast<double>(shown.Height())};
+    TurnInto(src, at, degrees, part, filter, out);
+}
+
+void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
+{
     if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
     out.EnsureAlpha(0);
     if (part.IsEmpty()) return;
-    if (src.IsEmpty() || shown.IsEmpty()) {
+    if (src.IsEmpty() || !(shown.width > 0) || !(shown.height > 0)) {
         for (int y = 0; y < out.Height(); ++y) std::fill_n(out.AlphaRow(y), out.Width(), std::uint8_t{0});
         return;
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ix::gfx;
 
 namespace {
@@ -110,17 +112,32 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
         view.Layers().At(1).rotation = rotation;
         const Picture composed = ComposeAll(view.Layers(), colors::White);
         int checked = 0;
+        const Picture& layer = view.Layers().At(1).picture;
         for (int y = 20; y < 80; y += 3)
             for (int x = 20; x < 80; x += 3) {
-                const bool covers = Coloured(composed.GetPixel({x, y}));
+                const Color shown = composed.GetPixel({x, y});
                 const Point local = view.LayerScreenToPicture(1, {x, y});
-                const bool inside = view.Layers().At(1).picture.Bounds().Contains(local);
-                EXPECT_EQ(inside, covers) << rotation << "° at " << x << "," << y;
-                if (covers && inside) {
-                    EXPECT_EQ(view.Layers().At(1).picture.GetPixel(local), composed.GetPixel({x, y}))
-                        << rotation << "° at " << x << "," << y;
-                    ++checked;
+                // Turned layers are interpolated with antialiased edges: within a pixel of
+                // the layer's edge the pointer's pixel may be partly covered either way.
+                const bool deepInside = Rect{1, 1, layer.Width() - 1, layer.Height() - 1}.Contains(local);
+                const bool farOutside = !Rect{-1, -1, layer.Width() + 1, layer.Height() + 1}.Contains(local);
+                if (farOutside) {
+                    EXPECT_FALSE(Coloured(shown)) << rotation << "° at " << x << "," << y;
                 }
+                if (!deepInside) continue;
+                // Inside, the shown colour lies within the colours around the pointer's pixel.
+                for (const auto channel : {&Color::R, &Color::G, &Color::B}) {
+                    int lo = 255, hi = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int v = (layer.GetPixel({local.x + dx, local.y + dy}).*channel)();
+                            lo = std::min(lo, v);
+                            hi = std::max(hi, v);
+                        }
+                    const int v = (shown.*channel)();
+                    EXPECT_TRUE(v >= lo && v <= hi) << rotation << "° at " << x << "," << y << ": " << v << " not in " << lo << ".." << hi;
+                }
+                ++checked;
             }
         EXPECT_GT(checked, 10);
     }
