@@ -76,14 +76,12 @@ namespace {
 void RotatedOurs(benchmark::State& state, bool crop)
 {
     const gfx::Picture& src = Photo();
+    if (crop) {
+        bench::OnFreshCopies(state, src, [](gfx::Picture& p) { gfx::RotateAndCrop(p, kDegrees, true); });
+        return;
+    }
     for (auto _ : state) {
-        gfx::Picture p;
-        if (crop) {
-            p = src;
-            gfx::RotateAndCrop(p, kDegrees, true);
-        } else {
-            p = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
-        }
+        const gfx::Picture p = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
         benchmark::DoNotOptimize(p.Row(0));
     }
 }

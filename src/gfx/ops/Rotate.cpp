@@ -40,29 +40,20 @@ Picture Rotated(const Picture& source, double degrees, bool antialias, Color bac
     const double ac = std::abs(t.cos);
     const double as = std::abs(t.sin);
     const Size size{Side(w * ac + h * as), Side(w * as + h * ac)};
-    Picture out(size, background);
-    out.SetDpi(src.DpiX(), src.DpiY());
     // The turn itself (bilinear with antialiased edges, or nearest) about the box's middle;
-    // its coverage then lays the turned picture over the background.
-    Picture turned;
+    // its coverage then lays the turned picture over the background, in place.
+    Picture out;
     TurnInto(src, TurnPlacement{size.width / 2.0, size.height / 2.0, w, h}, degrees, Rect::FromSize(size),
-             antialias ? TurnFilter::Smooth : TurnFilter::Nearest, turned);
-    const bool alpha = src.HasAlpha();
-    if (alpha) out.EnsureAlpha(0);
+             antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
+    out.SetDpi(src.DpiX(), src.DpiY());
     const Bgr back = background.ToBgr();
     for (int y = 0; y < size.height; ++y) {
         Bgr* row = out.BgrRow(y);
-        const Bgr* colour = turned.BgrRow(y);
-        const std::uint8_t* cover = turned.AlphaRow(y);
-        if (alpha) std::copy_n(cover, size.width, out.AlphaRow(y));
-        for (int x = 0; x < size.width; ++x) {
-            const std::uint8_t a = cover[x];
-            if (a == 255)
-                row[x] = colour[x];
-            else if (a != 0)
-                row[x] = MixBgr(back, colour[x], a);
-        }
+        const std::uint8_t* cover = out.AlphaRow(y);
+        for (int x = 0; x < size.width; ++x)
+            if (cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
     }
+    if (!src.HasAlpha()) out.RemoveAlpha();
     return out;
 }
 
