@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace ix::gfx;
 
@@ -102,6 +103,14 @@ TEST(RotatedLayer, ATurnedLowerLayerMergesUprightWithTheLayerAbove)
     EXPECT_EQ(alpha({60, 50}), 0) << "beside the turned strip nothing covers";
 }
 
+// Turned layers are drawn smoothly: a pixel is interpolated from the four layer pixels
+// around the point under it (neighbours differ by at most 20 per channel here), and the
+// edges are antialiased over one pixel, so only points clearly inside or outside count.
+bool Near(Color a, Color b)
+{
+    return std::abs(a.R() - b.R()) <= 20 && std::abs(a.G() - b.G()) <= 20 && std::abs(a.B() - b.B()) <= 20;
+}
+
 TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
 {
     ImageView view;
@@ -110,34 +119,24 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
     view.Layers() = StackWith(90);
     for (const double rotation : {90.0, 30.0, -135.0}) {
         view.Layers().At(1).rotation = rotation;
+        const Layer& layer = view.Layers().At(1);
         const Picture composed = ComposeAll(view.Layers(), colors::White);
         int checked = 0;
-        const Picture& layer = view.Layers().At(1).picture;
         for (int y = 20; y < 80; y += 3)
             for (int x = 20; x < 80; x += 3) {
-                const Color shown = composed.GetPixel({x, y});
+                const PointF exact = ToLayerLocal(layer, {x + 0.5, y + 0.5});
+                const double margin = std::min({exact.x, exact.y, layer.picture.Width() - exact.x,
+                                                layer.picture.Height() - exact.y});
+                if (std::abs(margin) < 1.0) continue;
+                const bool covers = Coloured(composed.GetPixel({x, y}));
                 const Point local = view.LayerScreenToPicture(1, {x, y});
-                // Turned layers are interpolated with antialiased edges: within a pixel of
-                // the layer's edge the pointer's pixel may be partly covered either way.
-                const bool deepInside = Rect{1, 1, layer.Width() - 1, layer.Height() - 1}.Contains(local);
-                const bool farOutside = !Rect{-1, -1, layer.Width() + 1, layer.Height() + 1}.Contains(local);
-                if (farOutside) {
-                    EXPECT_FALSE(Coloured(shown)) << rotation << "° at " << x << "," << y;
+                const bool inside = layer.picture.Bounds().Contains(local);
+                EXPECT_EQ(inside, covers) << rotation << "° at " << x << "," << y;
+                if (covers && inside) {
+                    EXPECT_TRUE(Near(layer.picture.GetPixel(local), composed.GetPixel({x, y})))
+                        << rotation << "° at " << x << "," << y;
+                    ++checked;
                 }
-                if (!deepInside) continue;
-                // Inside, the shown colour lies within the colours around the pointer's pixel.
-                for (const auto channel : {&Color::R, &Color::G, &Color::B}) {
-                    int lo = 255, hi = 0;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int v = (layer.GetPixel({local.x + dx, local.y + dy}).*channel)();
-                            lo = std::min(lo, v);
-                            hi = std::max(hi, v);
-                        }
-                    const int v = (shown.*channel)();
-                    EXPECT_TRUE(v >= lo && v <= hi) << rotation << "° at " << x << "," << y << ": " << v << " not in " << lo << ".." << hi;
-                }
-                ++checked;
             }
         EXPECT_GT(checked, 10);
     }
