@@ -42,28 +42,6 @@ struct InverseTurn {
     }
 };
 
-void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
-{
-    const double w = shown.width, h = shown.height;
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        for (int x = part.left; x < part.right; ++x) {
-            double lx = 0, ly = 0;
-            turn.At(x, y, lx, ly);
-            const std::size_t i = static_cast<std::size_t>(x - part.left);
-            if (lx < 0 || ly < 0 || lx >= w || ly >= h) {
-                alpha[i] = 0;
-                continue;
-            }
-            const int px = std::min(pic.Width() - 1, static_cast<int>(lx * pic.Width() / w));
-            const int py = std::min(pic.Height() - 1, static_cast<int>(ly * pic.Height() / h));
-            row[i] = pic.BgrRow(py)[px];
-            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(py)[px] : 255;
-        }
-    }
-}
-
 constexpr int kFraction = 16;            // fixed-point bits of the source coordinates
 constexpr std::int64_t kOne = std::int64_t{1} << kFraction;
 
@@ -92,6 +70,30 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
     alpha = static_cast<std::uint8_t>((sa + 32768) >> 16);
     colour = {static_cast<std::uint8_t>((sb + sa / 2) / sa), static_cast<std::uint8_t>((sg + sa / 2) / sa),
               static_cast<std::uint8_t>((sr + sa / 2) / sa)};
+}
+
+// The source pixel under each pixel's centre, stepped along the row in fixed point.
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+{
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    for (int y = part.top; y < part.bottom; ++y) {
+        Bgr* row = out.BgrRow(y - part.top);
+        std::uint8_t* alpha = out.AlphaRow(y - part.top);
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                alpha[i] = 0;
+                continue;
+            }
+            row[i] = pic.BgrRow(static_cast<int>(py))[px];
+            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
+        }
+    }
 }
 
 // Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
