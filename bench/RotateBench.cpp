@@ -4,6 +4,7 @@
 #include "BenchPictures.h"
 
 #include "gfx/Turn.h"
+#include "gfx/ops/Rotate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,49 @@ BENCHMARK_CAPTURE(TurnOpenCV, smooth, cv::INTER_LINEAR, gfx::TurnFilter::Smooth)
     ->Name("TurnSmooth/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TurnOpenCV, nearest, cv::INTER_NEAREST, gfx::TurnFilter::Nearest)
     ->Name("TurnNearest/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+} // namespace
+
+namespace {
+
+// A whole picture turned (the straightening of a scanned page), and turned and cropped
+// to its largest upright rectangle, beside cv::warpAffine bilinear into the turned size.
+void RotatedOurs(benchmark::State& state, bool crop)
+{
+    const gfx::Picture& src = Photo();
+    if (crop) {
+        bench::OnFreshCopies(state, src, [](gfx::Picture& p) { gfx::RotateAndCrop(p, kDegrees, true); });
+        return;
+    }
+    for (auto _ : state) {
+        const gfx::Picture p = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
+        benchmark::DoNotOptimize(p.Row(0));
+    }
+}
+BENCHMARK_CAPTURE(RotatedOurs, whole, false)->Name("RotatePicture/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedOurs, crop, true)->Name("RotateAndCrop/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef IX_HAVE_OPENCV
+void RotatedOpenCV(benchmark::State& state)
+{
+    bench::PeersSingleThreaded();
+    gfx::Picture src = Photo();
+    const cv::Mat in = bench::AsMat(src);
+    const gfx::Picture ours = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
+    cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(src.Width() / 2.0f, src.Height() / 2.0f), kDegrees, 1.0);
+    m.at<double>(0, 2) += (ours.Width() - src.Width()) / 2.0;
+    m.at<double>(1, 2) += (ours.Height() - src.Height()) / 2.0;
+    cv::Mat out;
+    for (auto _ : state) {
+        cv::warpAffine(in, out, m, cv::Size(ours.Width(), ours.Height()), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                       cv::Scalar::all(255));
+        benchmark::DoNotOptimize(out.data);
+    }
+    state.counters["mad"] = bench::MeanAbsDiff(ours, out);
+}
+BENCHMARK(RotatedOpenCV)->Name("RotatePicture/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RotatedOpenCV)->Name("RotateAndCrop/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

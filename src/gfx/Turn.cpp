@@ -20,15 +20,18 @@ namespace {
 struct InverseTurn {
     double ct = 1, st = 0, cx = 0, cy = 0, halfW = 0, halfH = 0;
 
-    InverseTurn(const Rect& shown, double degrees)
+    InverseTurn(const TurnPlacement& at, double degrees)
     {
         const double t = degrees * std::numbers::pi / 180.0;
         ct = std::cos(t);
         st = std::sin(t);
-        halfW = shown.Width() / 2.0;
-        halfH = shown.Height() / 2.0;
-        cx = shown.left + halfW;
-        cy = shown.top + halfH;
+        // Quarter turns exactly, so that 90 and 180 degrees move whole pixels.
+        if (std::abs(ct) < 1e-12) ct = 0.0;
+        if (std::abs(st) < 1e-12) st = 0.0;
+        halfW = at.width / 2.0;
+        halfH = at.height / 2.0;
+        cx = at.centreX;
+        cy = at.centreY;
     }
     // (lx, ly) in the shown rectangle of the destination pixel (x, y).
     void At(int x, int y, double& lx, double& ly) const
@@ -38,28 +41,6 @@ struct InverseTurn {
         ly = xx * st + yy * ct + halfH;
     }
 };
-
-void TurnNearest(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
-{
-    const double w = shown.Width(), h = shown.Height();
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        for (int x = part.left; x < part.right; ++x) {
-            double lx = 0, ly = 0;
-            turn.At(x, y, lx, ly);
-            const std::size_t i = static_cast<std::size_t>(x - part.left);
-            if (lx < 0 || ly < 0 || lx >= w || ly >= h) {
-                alpha[i] = 0;
-                continue;
-            }
-            const int px = std::min(pic.Width() - 1, static_cast<int>(lx * pic.Width() / w));
-            const int py = std::min(pic.Height() - 1, static_cast<int>(ly * pic.Height() / h));
-            row[i] = pic.BgrRow(py)[px];
-            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(py)[px] : 255;
-        }
-    }
-}
 
 constexpr int kFraction = 16;            // fixed-point bits of the source coordinates
 constexpr std::int64_t kOne = std::int64_t{1} << kFraction;
@@ -89,6 +70,30 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
     alpha = static_cast<std::uint8_t>((sa + 32768) >> 16);
     colour = {static_cast<std::uint8_t>((sb + sa / 2) / sa), static_cast<std::uint8_t>((sg + sa / 2) / sa),
               static_cast<std::uint8_t>((sr + sa / 2) / sa)};
+}
+
+// The source pixel under each pixel's centre, stepped along the row in fixed point.
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+{
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    for (int y = part.top; y < part.bottom; ++y) {
+        Bgr* row = out.BgrRow(y - part.top);
+        std::uint8_t* alpha = out.AlphaRow(y - part.top);
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                alpha[i] = 0;
+                continue;
+            }
+            row[i] = pic.BgrRow(static_cast<int>(py))[px];
+            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
+        }
+    }
 }
 
 // Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
@@ -231,10 +236,10 @@ InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
     return InteriorPlain;
 }
 
-void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
 {
-    const double sx = pic.Width() / static_cast<double>(shown.Width());
-    const double sy = pic.Height() / static_cast<double>(shown.Height());
+    const double sx = pic.Width() / shown.width;
+    const double sy = pic.Height() / shown.height;
     const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
     const std::int64_t lastU = pic.Width() - 1, lastV = pic.Height() - 1;
     const std::size_t stride = pic.Stride();
@@ -288,10 +293,17 @@ Rect TurnedBox(const Rect& shown, double degrees)
 
 void TurnInto(const Picture& src, const Rect& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
 {
+    const TurnPlacement at{shown.left + shown.Width() / 2.0, shown.top + shown.Height() / 2.0, static_cast<double>(shown.Width()),
+                           static_cast<double>(shown.Height())};
+    TurnInto(src, at, degrees, part, filter, out);
+}
+
+void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
+{
     if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
     out.EnsureAlpha(0);
     if (part.IsEmpty()) return;
-    if (src.IsEmpty() || shown.IsEmpty()) {
+    if (src.IsEmpty() || !(shown.width > 0) || !(shown.height > 0)) {
         for (int y = 0; y < out.Height(); ++y) std::fill_n(out.AlphaRow(y), out.Width(), std::uint8_t{0});
         return;
     }

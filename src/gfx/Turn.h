@@ -22,6 +22,16 @@ enum class TurnFilter { Nearest, Smooth };
 
 void TurnInto(const Picture& src, const Rect& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out);
 
+// The same with the shown rectangle given by its centre and size, which need not be
+// whole numbers (a picture turned about the middle of a box of another size).
+struct TurnPlacement {
+    double centreX = 0.0;
+    double centreY = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out);
+
 // The box of the pixels a turned `shown` rectangle touches.
 Rect TurnedBox(const Rect& shown, double degrees);
 

@@ -1,8 +1,8 @@
 #include "gfx/ops/Rotate.h"
 
-#include "gfx/ops/ThroughSelection.h"
-
+#include "gfx/Turn.h"
 #include "gfx/ops/SelectedArea.h"
+#include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,58 +28,6 @@ Turn TurnOf(double degrees)
 
 int Side(double length) { return std::max(1, static_cast<int>(std::ceil(length - 1e-9))); }
 
-// One output pixel: the source position (sx, sy) of its centre, in source pixel units
-// with pixel centres at integer + 0.5.
-struct Sampler {
-    const Picture& src;
-    Bgr back;
-    bool alpha;
-
-    void Nearest(double sx, double sy, Bgr& out, std::uint8_t& a) const
-    {
-        const int x = static_cast<int>(std::floor(sx));
-        const int y = static_cast<int>(std::floor(sy));
-        if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) {
-            out = back;
-            a = 0;
-            return;
-        }
-        out = src.BgrRow(y)[x];
-        a = alpha ? src.AlphaRow(y)[x] : 255;
-    }
-
-    void Bilinear(double sx, double sy, Bgr& out, std::uint8_t& a) const
-    {
-        const double fx = sx - 0.5;
-        const double fy = sy - 0.5;
-        const int x0 = static_cast<int>(std::floor(fx));
-        const int y0 = static_cast<int>(std::floor(fy));
-        const double wx = fx - x0;
-        const double wy = fy - y0;
-        double b = 0, g = 0, r = 0, al = 0;
-        const double weights[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
-        for (int k = 0; k < 4; ++k) {
-            const int x = x0 + (k & 1);
-            const int y = y0 + (k >> 1);
-            const double w = weights[k];
-            if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) {
-                b += w * back.b;
-                g += w * back.g;
-                r += w * back.r;
-                continue;
-            }
-            const Bgr p = src.BgrRow(y)[x];
-            b += w * p.b;
-            g += w * p.g;
-            r += w * p.r;
-            al += w * (alpha ? src.AlphaRow(y)[x] : 255);
-        }
-        const auto q = [](double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
-        out = Bgr{q(b), q(g), q(r)};
-        a = q(al);
-    }
-};
-
 } // namespace
 
 Picture Rotated(const Picture& source, double degrees, bool antialias, Color background)
@@ -93,28 +41,20 @@ Picture Rotated(const Picture& source, double degrees, bool antialias, Color bac
     const double ac = std::abs(t.cos);
     const double as = std::abs(t.sin);
     const Size size{Side(w * ac + h * as), Side(w * as + h * ac)};
-    Picture out(size, background);
+    // The turn itself (bilinear with antialiased edges, or nearest) about the box's middle;
+    // its coverage then lays the turned picture over the background, in place.
+    Picture out;
+    TurnInto(src, TurnPlacement{size.width / 2.0, size.height / 2.0, w, h}, degrees, Rect::FromSize(size),
+             antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
     out.SetDpi(src.DpiX(), src.DpiY());
-    const bool alpha = src.HasAlpha();
-    if (alpha) out.EnsureAlpha(0);
-    const Sampler sampler{src, background.ToBgr(), alpha};
-    const double cx = size.width / 2.0, cy = size.height / 2.0;
-    const double scx = w / 2.0, scy = h / 2.0;
+    const Bgr back = background.ToBgr();
     for (int y = 0; y < size.height; ++y) {
         Bgr* row = out.BgrRow(y);
-        std::uint8_t* alphaRow = alpha ? out.AlphaRow(y) : nullptr;
-        const double dy = y + 0.5 - cy;
-        for (int x = 0; x < size.width; ++x) {
-            const double dx = x + 0.5 - cx;
-            // The inverse turn: where this output pixel comes from.
-            const double sx = scx + dx * t.cos - dy * t.sin;
-            const double sy = scy + dx * t.sin + dy * t.cos;
-            std::uint8_t a = 255;
-            if (antialias) sampler.Bilinear(sx, sy, row[x], a);
-            else sampler.Nearest(sx, sy, row[x], a);
-            if (alphaRow != nullptr) alphaRow[x] = a;
-        }
+        const std::uint8_t* cover = out.AlphaRow(y);
+        for (int x = 0; x < size.width; ++x)
+            if (cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
     }
+    if (!src.HasAlpha()) out.RemoveAlpha();
     return out;
 }
 
