@@ -35,8 +35,8 @@ gfx::ImageView& CanvasView::Install(ui::ImageViewHost& host)
 
 void CanvasView::Paint(gfx::Surface& surface, const gfx::Rect& area, const gfx::Rect& clip)
 {
-    const gfx::Point at = area.TopLeft();
-    view_.Paint(surface, area, clip.Intersected(area).Translated({-at.x, -at.y}));
+    // Both rectangles are in surface coordinates, as the view takes them.
+    view_.Paint(surface, area, clip.Intersected(area));
 }
 
 void CanvasView::MouseDown(const ui::MouseEvent& e)

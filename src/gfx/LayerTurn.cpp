@@ -32,11 +32,7 @@ Rect TurnedRegion(const Layer& layer)
 {
     const Rect shown = layer.ShownRect();
     if (layer.rotation == 0.0 || shown.IsEmpty()) return shown;
-    const Turn t = TurnOf(layer);
-    const double c = std::abs(t.c), s = std::abs(t.s);
-    const double bw = t.w * c + t.h * s, bh = t.w * s + t.h * c;
-    return {static_cast<int>(std::floor(t.cx - bw / 2)), static_cast<int>(std::floor(t.cy - bh / 2)),
-            static_cast<int>(std::ceil(t.cx + bw / 2)), static_cast<int>(std::ceil(t.cy + bh / 2))};
+    return TurnedBox(shown, layer.rotation); // the same box the turn itself covers
 }
 
 PointF ToLayerLocal(const Layer& layer, PointF picture)

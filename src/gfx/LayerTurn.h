@@ -2,7 +2,7 @@
 // and the merged save must draw it.
 //
 // A layer turns counter-clockwise by `rotation` degrees around the centre of its shown
-// rectangle (the y axis points down). Its pixels are sampled by nearest neighbour, scaled
+// rectangle (the y axis points down). Its pixels are interpolated smoothly (Turn.h), scaled
 // from the picture's size to the shown size. The functions below speak of layer-0
 // (picture) coordinates; "local" coordinates run from 0 to the shown width and height on
 // the unturned layer.

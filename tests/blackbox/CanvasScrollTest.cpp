@@ -51,6 +51,20 @@ TEST_F(CanvasScroll, BarsShowOnlyWhileThePictureExceedsTheView)
     EXPECT_EQ(frame.At(300 - kBar / 2, 100), (Rgb{0, 0, 255}));
 }
 
+// The drawing area placed below and beside the rulers is painted whole, bars included.
+TEST_F(CanvasScroll, BarsShowWholeBesideTheRulers)
+{
+    constexpr int kHorizRuler = 7, kVertRuler = 8, kSetSize = 18;
+    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "60,60,60", "True", ""}));
+    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "60,60,60", "True", ""}));
+    ASSERT_TRUE(host.Exec(kSetSize, {"R", "Client", ""}));
+    const auto frame = host.Render("R");
+    EXPECT_EQ(frame.At(150, 200 - kBar / 2).g, kTrack.g) << "the horizontal bar at the canvas's bottom";
+    EXPECT_EQ(frame.At(300 - kBar / 2, 100).g, kTrack.g) << "the vertical bar at its right edge";
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "20", ""}));
+    EXPECT_EQ(host.Render("R").At(290, 190), (Rgb{0, 0, 255})) << "the background down to the corner";
+}
+
 TEST_F(CanvasScroll, WheelScrollsAndEveryScrollReportsTheZoom)
 {
     EXPECT_EQ(PictureAt(10, 10), std::make_pair(10, 10));

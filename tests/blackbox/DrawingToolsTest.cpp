@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using ixtest::Rgb;
@@ -155,6 +157,22 @@ TEST_F(DrawingTools, RectangleClearAndSolid)
     ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,255", ""}));
     Click(25, 20);
     EXPECT_EQ(Frame().At(25, 20), kBlue);
+}
+
+TEST_F(DrawingTools, RectangleAndEllipseDrawDashDotDotOutlines)
+{
+    for (const int tool : {kRectangle, kEllipse}) {
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(tool, {"R", "1", "0,0,0", "DashDotDot", "Clear", ""}));
+        Stroke({{10, 10}, {90, 70}});
+        const int dashed = CountOf(Frame(), kBlack);
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(tool, {"R", "1", "0,0,0", "Solid", "Clear", ""}));
+        Stroke({{10, 10}, {90, 70}});
+        const int solid = CountOf(Frame(), kBlack);
+        EXPECT_GT(dashed, solid / 3) << tool << ": an outline is drawn";
+        EXPECT_LT(dashed, solid) << tool << ": with gaps, unlike the line tool's solid DashDotDot";
+    }
 }
 
 TEST_F(DrawingTools, EllipseIsFilledInside)
@@ -394,6 +412,60 @@ TEST_F(DrawingTools, TransparentBrushCircleWithAntialiasing)
     EXPECT_EQ(f.At(50, 40), kRed) << "the middle of the 20-pixel disc";
     EXPECT_EQ(f.At(50, 25), kWhite) << "outside its radius";
     EXPECT_EQ(f.At(41, 31), kWhite) << "the corner of its box";
+}
+
+TEST_F(DrawingTools, TransparentBrushBlendStylesOtherThanNormal)
+{
+    struct Case {
+        const char* style;
+        Rgb onWhite; // a mid-grey brush over the white picture
+    };
+    const Case cases[] = {
+        {"Normal", {128, 128, 128}},
+        {"Mul", {128, 128, 128}},     // multiply by white keeps the brush
+        {"MIN", {128, 128, 128}},
+        {"MAX", kWhite},              // the larger value is white's
+        {"Screen", kWhite},
+        {"Add", kWhite},              // saturates
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", c.style, "128,128,128"}));
+        Click(50, 40); // one stamp: the styles also act on earlier stamps of the same stroke
+        EXPECT_EQ(Frame().At(50, 40), c.onWhite) << c.style;
+        EXPECT_EQ(Frame().At(10, 10), kWhite) << c.style << ": away from the stroke";
+    }
+}
+
+TEST_F(DrawingTools, EyeBlurAndSmoothingBrushesChangeOnlyAroundTheStroke)
+{
+    struct Case {
+        int tool;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {
+        {kBrushEye, {"R", "8", "3"}},
+        {kBrushSmear, {"R", "6", "3"}},
+        {kBrushSleek, {"R", "6"}},
+    };
+    for (const Case& c : cases) {
+        // Stripes for the brushes to work on.
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kLine, {"R", "0,0,0", "Solid", "1"}));
+        for (int x = 20; x < 80; x += 3) Stroke({{x, 10}, {x, 70}});
+        const auto before = Frame();
+        ASSERT_TRUE(host.Exec(c.tool, c.params));
+        Stroke({{40, 40}, {44, 40}, {48, 40}, {52, 40}});
+        const auto after = Frame();
+        int changedNear = 0, changedFar = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (after.At(x, y) == before.At(x, y)) continue;
+                (std::abs(y - 40) <= 12 && x >= 26 && x <= 66 ? changedNear : changedFar)++;
+            }
+        EXPECT_GT(changedNear, 0) << c.tool << ": the brush works around the stroke";
+        EXPECT_EQ(changedFar, 0) << c.tool << ": and nowhere else";
+    }
 }
 
 TEST_F(DrawingTools, ChangingTheToolMidGestureDropsTheFinalFigure)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,104 @@ TEST_F(LayerActions, PriorityAndRotateHandTheMouseToTheLayers)
     host.Move("R", 90, 60);
     host.Up("R", 90, 60);
     EXPECT_NE(host.Render("R"), beforeTurn) << "the layer turned or moved with the mouse";
+}
+
+// A 40 × 10 green layer over the red picture, moved to 30,35 (its centre at 50,40) and
+// turned by 90° with the mouse: it stands upright over 45..55 × 20..60.
+class TurnedLayer : public LayerActions {
+protected:
+    void SetUp() override
+    {
+        LayerActions::SetUp();
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        host.Down("R", 10, 10);
+        host.Up("R", 10, 10);
+        ASSERT_TRUE(host.Exec(kAdd, {"R"}));
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "10", ""})); // the current layer's picture
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,160,0"}));
+        host.Down("R", 5, 5);
+        host.Up("R", 5, 5);
+        ASSERT_TRUE(host.Exec(kPriority, {"R"}));
+        Drag({20, 5}, {50, 40});
+        ASSERT_TRUE(host.Exec(kRotate, {"R"}));
+        Drag({70, 35}, {45, 20}); // the top-right corner grip, a quarter turn
+        ASSERT_TRUE(host.Exec(kSelectCancel, {"R"})); // no frames or grips in the pictures
+    }
+    void Drag(std::pair<int, int> from, std::pair<int, int> to)
+    {
+        host.Down("R", from.first, from.second);
+        host.Move("R", (from.first + to.first) / 2, (from.second + to.second) / 2);
+        host.Move("R", to.first, to.second);
+        host.Up("R", to.first, to.second);
+    }
+    void ExpectTurned(const ScriptHost::Frame& f, const char* what)
+    {
+        EXPECT_EQ(f.At(50, 24), kGreen) << what << ": inside the turned layer";
+        EXPECT_EQ(f.At(50, 56), kGreen) << what;
+        EXPECT_EQ(f.At(34, 40), kRed) << what << ": where the upright layer lay";
+        EXPECT_EQ(f.At(66, 40), kRed) << what;
+    }
+    static constexpr Rgb kGreen{0, 160, 0};
+};
+
+TEST_F(TurnedLayer, ShowsTurnedAndEveryMergeKeepsTheTurn)
+{
+    const auto shown = host.Render("R");
+    ExpectTurned(shown, "view");
+    ASSERT_TRUE(host.Exec(kMerge, {"R", "1", "0"}));
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(host.Render("R"), shown) << "merging two layers";
+}
+
+TEST_F(TurnedLayer, MergeAllKeepsTheTurn)
+{
+    const auto shown = host.Render("R");
+    ASSERT_TRUE(host.Exec(kMergeAll, {"R"}));
+    EXPECT_EQ(Count(), "1");
+    EXPECT_EQ(host.Render("R"), shown);
+    ExpectTurned(host.Render("R"), "merged all");
+}
+
+TEST_F(TurnedLayer, MergedSaveKeepsTheTurn)
+{
+    constexpr int kLoadFile = 108, kSaveMerged = 111;
+    const std::string file = ::testing::TempDir() + "ixcanvas-turned-merged.bmp";
+    ASSERT_TRUE(host.Exec(kSaveMerged, {"R", file}));
+    host.AddRectangle("S", 300, 200);
+    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kLoadFile, {"S", file}));
+    const auto saved = host.Render("S");
+    ExpectTurned(saved, "saved");
+    std::remove(file.c_str());
+}
+
+TEST_F(TurnedLayer, APressHitsTheLayerWhereItShows)
+{
+    ASSERT_TRUE(host.Exec(kPriority, {"R"}));
+    struct Case {
+        int x, y;
+        std::string layer;
+    };
+    const Case cases[] = {{50, 24, "1"}, {34, 40, "0"}, {50, 56, "1"}, {66, 40, "0"}};
+    for (const Case& c : cases) {
+        host.variables.erase("L");
+        host.Down("R", c.x, c.y);
+        host.Up("R", c.x, c.y);
+        EXPECT_EQ(host.Variable("L").value_or("<none>"), c.layer) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TurnedLayer, AddTakesTheCurrentLayersSizeAtTheOrigin)
+{
+    // The current layer is 40 × 10 at 30,35 (turned): the new one is 40 × 10 at 0,0.
+    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+    const auto f = host.Render("R");
+    EXPECT_EQ(f.At(5, 5), kWhite);
+    EXPECT_EQ(f.At(39, 9), kWhite);
+    EXPECT_EQ(f.At(45, 5), kRed) << "no wider than the current layer";
+    EXPECT_EQ(f.At(5, 15), kRed) << "no higher";
+    EXPECT_EQ(Count(), "3");
 }
 
 } // namespace

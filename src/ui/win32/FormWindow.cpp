@@ -134,7 +134,7 @@ void FormWindow::BringToTop()
 
 void FormWindow::Invalidate()
 {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void FormWindow::InvalidateRect(const gfx::Rect& rect, bool now)
@@ -236,7 +236,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             client_.ClientBoundsChanged(RectOf(r));
             if (!*alive) return 0;
         }
-        if (!(pos->flags & SWP_NOSIZE)) InvalidateRect(hwnd, nullptr, FALSE);
+        if (!(pos->flags & SWP_NOSIZE)) ::InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
     case WM_NCDESTROY:
