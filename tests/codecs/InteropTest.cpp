@@ -41,7 +41,11 @@ const InteropCase kCases[] = {
     {"associated-alpha-16.tif", Format::Tiff, 2},
     {"unassociated-alpha-16.tif", Format::Tiff, 1},
     {"palette16.pcx", Format::Pcx, 0},
+    // Pillow reads neither: ImageMagick's decoding (generate.sh) is the reference.
+    {"planes3.pcx", Format::Pcx, 0, "planes3-magick.png"},
+    {"cga2bit.pcx", Format::Pcx, 0, "cga2bit-magick.png"},
     {"os2v1-4bit.bmp", Format::Bmp, 0},
+    {"os2v1-short-palette.bmp", Format::Bmp, 0, "os2v1-short-palette-magick.png"},
     {"grey-alpha.tga", Format::Tga, 0},
     {"grey-alpha-rle.tga", Format::Tga, 0},
     {"rgba-rle.tga", Format::Tga, 0},
@@ -131,6 +135,51 @@ TEST(InteropAvi, OurReaderGivesTheFirstUncompressedFrame)
     EXPECT_EQ(MaxChannelDifference(frames[0], *reference), 0);
     EXPECT_FALSE(frames[0].HasAlpha());
     EXPECT_THROW(avi.Decode(ReadWholeFile(folder + "mjpeg.avi"), DecodeOptions{}), GfxError);
+}
+
+// Neither Pillow nor ImageMagick reads these BMP variants; their pixels are known from
+// the way generate.py lays them out: palette entry f(x, y) at x, y.
+TEST(InteropBmp, TwoBitAndShortOs2HeaderFilesGiveTheirPaletteColours)
+{
+    const Color colours[] = {Color::FromRgb(10, 20, 30), Color::FromRgb(200, 0, 50), Color::FromRgb(0, 180, 90),
+                             Color::FromRgb(250, 250, 240), Color::FromRgb(90, 60, 30)};
+    const struct {
+        const char* file;
+        int (*entry)(int x, int y);
+    } cases[] = {
+        {"bits2.bmp", [](int x, int y) { return (x + 2 * y) % 4; }},
+        {"os2v2-16byte.bmp", [](int x, int y) { return x * y % 5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto picture = LoadPictureFile(std::string(IX_TEST_DATA) + "/interop/" + c.file);
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_EQ(picture->GetSize(), (Size{13, 9}));
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x) ASSERT_EQ(picture->GetPixel({x, y}), colours[c.entry(x, y)]) << x << "," << y;
+    }
+}
+
+// A 16-bit file with an alpha mask (ImageMagick's ARGB4444): each pixel's four 4-bit
+// fields, read here straight from the file, scale to 8 bits as v * 17.
+TEST(InteropBmp, SixteenBitAlphaMaskGivesAlpha)
+{
+    const std::string path = std::string(IX_TEST_DATA) + "/interop/argb4444.bmp";
+    const Bytes file = ReadWholeFile(path);
+    const auto picture = LoadPictureFile(path);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->GetSize(), (Size{13, 9}));
+    ASSERT_TRUE(picture->HasAlpha());
+    const std::size_t offset = file[10] | file[11] << 8, stride = 28;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const std::size_t at = offset + static_cast<std::size_t>(8 - y) * stride + static_cast<std::size_t>(x) * 2;
+            const unsigned v = file[at] | file[at + 1] << 8;
+            ASSERT_EQ(picture->GetAlpha({x, y}), (v >> 12) * 17) << x << "," << y;
+            if ((v >> 12) != 0) {
+                ASSERT_EQ(picture->GetPixel({x, y}), Color::FromRgb((v >> 8 & 15) * 17, (v >> 4 & 15) * 17, (v & 15) * 17)) << x << "," << y;
+            }
+        }
 }
 
 // Pillow cannot read a colour map of 32-bit entries; the fixture's pixels are known from

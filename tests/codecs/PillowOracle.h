@@ -14,12 +14,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace ix::gfx::codecs::testing {
 
 // The file as Pillow decodes it (an alpha plane always), or nothing when Pillow refuses it.
 inline std::optional<Picture> DecodeWithPillow(const std::filesystem::path& file)
 {
-    const std::filesystem::path out = file.string() + ".pillow";
+    // A name of its own in the temporary folder: tests run in parallel, and several share
+    // one reference picture.
+    static int calls = 0;
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("ixpillow_" + std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".rgba");
     const std::string command = "/usr/bin/python3 '" IX_TEST_SOURCE "/codecs/oracle/pil_decode.py' '" + file.string() + "' '" +
                                 out.string() + "'";
     if (std::system(command.c_str()) != 0) return std::nullopt;

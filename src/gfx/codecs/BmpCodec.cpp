@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace ix::gfx::codecs {
@@ -73,13 +74,26 @@ DibHeader ReadDibHeader(ByteReader& in)
         h.paletteEntrySize = 3;
         return h;
     }
-    if (size < 40 || size > 1024) in.Fail("unsupported header");
+    // OS/2 2.x headers may stop after any field from the 16th byte on; their first 40
+    // bytes lay out like Windows' header, and missing fields keep their defaults.
+    if (size < 16 || size > 1024 || size % 2) in.Fail("unsupported header");
     h.width = in.I32LE();
     const std::int64_t height = in.I32LE();
     h.topDown = height < 0;
     h.height = height < 0 ? -height : height;
     if (in.U16LE() != 1) in.Fail("bad plane count");
     h.bpp = in.U16LE();
+    if (size < 40) {
+        if (size >= 20) h.compression = in.U32LE();
+        if (size >= 36) {
+            in.Skip(4);
+            h.dpiX = DpiOf(in.I32LE());
+            h.dpiY = DpiOf(in.I32LE());
+            h.colorsUsed = in.U32LE();
+        }
+        in.Seek(start + size);
+        return h;
+    }
     h.compression = in.U32LE();
     in.U32LE(); // image size
     h.dpiX = DpiOf(in.I32LE());
@@ -102,11 +116,14 @@ DibHeader ReadDibHeader(ByteReader& in)
     return h;
 }
 
-Palette ReadPalette(ByteReader& in, const DibHeader& h)
+// `room`: the bytes before the pixels, when the file says where they start; a palette
+// shorter than the depth allows ends there.
+Palette ReadPalette(ByteReader& in, const DibHeader& h, std::size_t room = SIZE_MAX)
 {
     if (h.bpp > 8) return {};
     const std::uint32_t maxEntries = 1u << h.bpp;
     std::uint32_t count = h.colorsUsed == 0 || h.colorsUsed > maxEntries ? maxEntries : h.colorsUsed;
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, room / static_cast<std::size_t>(h.paletteEntrySize)));
     // Some writers leave the table short; read what is there.
     count = static_cast<std::uint32_t>(std::min<std::size_t>(count, in.Remaining() / static_cast<std::size_t>(h.paletteEntrySize)));
     Palette palette(count);
@@ -158,7 +175,7 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
                      const DecodeLimits& limits, bool icon)
 {
     const int bpp = h.bpp;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) in.Fail("unsupported bit depth");
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) in.Fail("unsupported bit depth");
     const bool rle = h.compression == kRle8 || h.compression == kRle4;
     if (rle && !((h.compression == kRle8 && bpp == 8) || (h.compression == kRle4 && bpp == 4))) in.Fail("bad RLE depth");
     if (!rle && h.compression != kRgb && h.compression != kBitfields && h.compression != kAlphaBitfields)
@@ -191,7 +208,7 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
         if (bpp == 32) { masks[0] = 0x00FF0000; masks[1] = 0x0000FF00; masks[2] = 0x000000FF; }
     }
     const Channel ch[4] = {Channel::Of(masks[0]), Channel::Of(masks[1]), Channel::Of(masks[2]), Channel::Of(masks[3])};
-    bool alpha = bpp == 32 && masks[3] != 0;
+    bool alpha = (bpp == 32 || bpp == 16) && masks[3] != 0;
     bool guessAlpha = bpp == 32 && !h.hasMasks && masks[3] == 0; // BI_RGB: the fourth byte may be alpha
     if (alpha || guessAlpha) picture.EnsureAlpha(255);
 
@@ -288,7 +305,7 @@ bool BmpCodec::Matches(ByteView data) const
 {
     if (data.size() < 18 || data[0] != 'B' || data[1] != 'M') return false;
     const std::uint32_t header = static_cast<std::uint32_t>(data[14] | data[15] << 8 | data[16] << 16) | static_cast<std::uint32_t>(data[17]) << 24;
-    return header == 12 || (header >= 40 && header <= 1024);
+    return header == 12 || (header >= 16 && header <= 1024 && header % 2 == 0);
 }
 
 Picture DecodeDib(ByteView dib, const DecodeLimits& limits, bool icon)
@@ -307,7 +324,7 @@ std::vector<Picture> BmpCodec::Decode(ByteView data, const DecodeOptions& option
     in.Skip(8);
     const std::uint32_t offset = in.U32LE();
     const DibHeader h = ReadDibHeader(in);
-    const Palette palette = ReadPalette(in, h);
+    const Palette palette = ReadPalette(in, h, offset > in.Position() && offset < data.size() ? offset - in.Position() : SIZE_MAX);
     if (offset < in.Position() || offset >= data.size()) {
         // Some writers leave the offset 0: the pixels follow the palette.
         if (offset != 0 && offset >= data.size()) in.Fail("pixel offset out of range");

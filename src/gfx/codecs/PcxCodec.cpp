@@ -27,6 +27,10 @@ Palette EgaPalette()
     return p;
 }
 
+// CGA's palette 1 with high intensity (black, cyan, magenta, white), used when a 2-bit
+// file leaves its header palette 0.
+Palette CgaPalette() { return {Bgr{0, 0, 0}, Bgr{255, 255, 85}, Bgr{255, 85, 255}, Bgr{255, 255, 255}}; }
+
 Picture DecodePcx(ByteView data, const DecodeLimits& limits)
 {
     ByteReader in(data, kName);
@@ -46,11 +50,13 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
     const int width = xMax - xMin + 1;
     const int height = yMax - yMin + 1;
     const bool mono = bits == 1 && planes == 1;
-    const bool ega = bits == 1 && planes == 4;
+    // 1 bit in 2 to 4 planes (4: EGA's 16 colours, 3: 8 colours), 2 bits in one (CGA).
+    const bool planar = bits == 1 && planes >= 2 && planes <= 4;
+    const bool pal2 = bits == 2 && planes == 1;
     const bool pal4 = bits == 4 && planes == 1;
     const bool pal8 = bits == 8 && planes == 1;
     const bool rgb = bits == 8 && (planes == 3 || planes == 4);
-    if (!mono && !ega && !pal4 && !pal8 && !rgb) in.Fail("unsupported bit depth");
+    if (!mono && !planar && !pal2 && !pal4 && !pal8 && !rgb) in.Fail("unsupported bit depth");
     if (bytesPerLine < (width * bits + 7) / 8) in.Fail("line too short");
     CheckDimensions(width, height, limits, kName);
     const std::size_t scanBytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(planes);
@@ -62,13 +68,13 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
     if (pal8) {
         if (data.size() < 128 + 769 || data[data.size() - 769] != 0x0C) in.Fail("missing palette");
         for (std::size_t i = data.size() - 768; i < data.size(); i += 3) palette.push_back(Bgr{data[i + 2], data[i + 1], data[i]});
-    } else if (ega || pal4) {
+    } else if (planar || pal2 || pal4) {
         bool zero = true;
         for (int i = 0; i < 16; ++i) {
             palette.push_back(Bgr{headerPalette[static_cast<std::size_t>(3 * i + 2)], headerPalette[static_cast<std::size_t>(3 * i + 1)], headerPalette[static_cast<std::size_t>(3 * i)]});
             zero = zero && palette.back() == Bgr{};
         }
-        if (zero) palette = EgaPalette();
+        if (zero) palette = pal2 ? CgaPalette() : EgaPalette();
     }
 
     Picture picture = NewPicture(width, height, mono ? PixelFormat::BlackWhite1 : PixelFormat::Bgr24, limits, kName);
@@ -109,9 +115,10 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
                 const auto px = static_cast<std::size_t>(x);
                 if (pal8) indexes[px] = scan[px];
                 else if (pal4) indexes[px] = static_cast<std::uint8_t>(x & 1 ? scan[px / 2] & 0x0F : scan[px / 2] >> 4);
+                else if (pal2) indexes[px] = static_cast<std::uint8_t>(scan[px / 4] >> (6 - 2 * (x & 3)) & 3);
                 else {
                     int v = 0;
-                    for (int p = 0; p < 4; ++p) v |= GetBit(scan.data() + static_cast<std::size_t>(p) * line, x) << p;
+                    for (int p = 0; p < planes; ++p) v |= GetBit(scan.data() + static_cast<std::size_t>(p) * line, x) << p;
                     indexes[px] = static_cast<std::uint8_t>(v);
                 }
             }

@@ -41,3 +41,54 @@ for y in range(24):
     for x in range(32):
         video.putpixel((x, y), (x * 8, y * 10, 255 - x * 4 - y * 2))
 video.save("video-frame.png")
+
+# PCX variants that Pillow neither writes nor reads, written field by field as the
+# format describes them; generate.sh has ImageMagick decode them as the reference.
+def pcx(name, bits, planes, width, height, palette, rows):
+    bytes_per_line = (width * bits + 15) // 16 * 2
+    header = struct.pack("<BBBBHHHHHH", 10, 5, 0, bits, 0, 0, width - 1, height - 1, 72, 72)
+    header += bytes(palette).ljust(48, b"\0") + bytes([0, planes]) + struct.pack("<HH", bytes_per_line, 1)
+    header = header.ljust(128, b"\0")
+    body = b""
+    for row in rows:  # each row: one list of pixel values
+        for plane in range(planes):
+            line = bytearray(bytes_per_line)
+            for x, value in enumerate(row):
+                sample = (value >> (plane * bits)) & ((1 << bits) - 1) if planes > 1 else value
+                for b in range(bits):
+                    if sample & (1 << (bits - 1 - b)):
+                        bit = x * bits + b
+                        line[bit // 8] |= 0x80 >> (bit % 8)
+            body += bytes(line)
+    open(name, "wb").write(header + body)
+
+
+ega = [0, 0, 0, 0, 0, 170, 0, 170, 0, 0, 170, 170, 170, 0, 0, 170, 0, 170, 170, 85, 0, 170, 170, 170]
+pcx("planes3.pcx", 1, 3, 13, 9, ega, [[(x + y) % 8 for x in range(13)] for y in range(9)])
+pcx("cga2bit.pcx", 2, 1, 13, 9, [0, 0, 0, 0, 170, 170, 170, 0, 170, 255, 255, 255], [[(x * y) % 4 for x in range(13)] for y in range(9)])
+
+# BMP variants, written field by field (generate.sh has ImageMagick decode them too):
+# 2 bits a pixel; an OS/2 1.x file whose palette has fewer entries than the depth
+# allows; an OS/2 2.x file with the 16-byte header.
+def bmp(name, header, palette, bits, rows, entry=4):
+    width = len(rows[0])
+    stride = (width * bits + 31) // 32 * 4
+    pixels = b""
+    for row in reversed(rows):
+        line = bytearray(stride)
+        for x, value in enumerate(row):
+            bit = x * bits
+            line[bit // 8] |= value << (8 - bits - bit % 8)
+        pixels += bytes(line)
+    table = b"".join(bytes(c[::-1]) + (b"\0" if entry == 4 else b"") for c in palette)
+    offset = 14 + len(header) + len(table)
+    open(name, "wb").write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header + table + pixels)
+
+
+grid = [[(x + 2 * y) % 4 for x in range(13)] for y in range(9)]
+colours = [(10, 20, 30), (200, 0, 50), (0, 180, 90), (250, 250, 240), (90, 60, 30)]
+bmp("bits2.bmp", struct.pack("<IiiHHIIiiII", 40, 13, 9, 1, 2, 0, 0, 2835, 2835, 4, 0), colours[:4], 2, grid)
+bmp("os2v1-short-palette.bmp", struct.pack("<IHHHH", 12, 13, 9, 1, 4), colours, 4,
+    [[(x + y) % 5 for x in range(13)] for y in range(9)], entry=3)
+bmp("os2v2-16byte.bmp", struct.pack("<IiiHH", 16, 13, 9, 1, 4), colours, 4,
+    [[(x * y) % 5 for x in range(13)] for y in range(9)])

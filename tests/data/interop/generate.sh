@@ -21,3 +21,11 @@ ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v rawvideo -pix_fmt
 ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v mjpeg -q:v 2 mjpeg.avi
 ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -r 25 -c:v mpeg1video -q:v 2 video.mpg
 ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v wmv2 -q:v 2 video.wmv
+# ImageMagick's decoding of the PCX variants that Pillow cannot read (generate.py).
+convert planes3.pcx planes3-magick.png
+convert cga2bit.pcx cga2bit-magick.png
+# 16 bits a pixel with an alpha mask (ImageMagick itself reads its 4-bit alpha as v * 16,
+# never opaque, so the test reads the stored fields); and ImageMagick's decoding of an
+# OS/2 BMP with a short palette, which Pillow cannot read.
+convert source-rgba.png -define bmp:subtype=ARGB4444 argb4444.bmp
+for f in os2v1-short-palette; do convert $f.bmp PNG32:$f-magick.png; done

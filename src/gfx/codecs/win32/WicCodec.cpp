@@ -89,7 +89,9 @@ const FormatInfo& Info(Format f)
         {Format::Jpeg, "JPEG", &GUID_ContainerFormatJpeg, true},
         {Format::Tiff, "TIFF", &GUID_ContainerFormatTiff, true},
         {Format::Gif, "GIF", &GUID_ContainerFormatGif, true},
-        {Format::JpegXr, "JPEG XR", &GUID_ContainerFormatWmp, false},
+        // Windows has a JPEG XR encoder; where WIC has none (wine) the encoder cannot be
+        // made, Encode throws and the save fails.
+        {Format::JpegXr, "JPEG XR", &GUID_ContainerFormatWmp, true},
         {Format::Dds, "DDS", nullptr, false},
     };
     for (const auto& i : kInfo)

@@ -1,4 +1,4 @@
-// WicCodec: PNG, JPEG, TIFF and GIF, and reading JPEG XR and DDS, through the Windows
+// WicCodec: PNG, JPEG, TIFF, GIF and JPEG XR, and reading DDS, through the Windows
 // Imaging Component.
 //
 // Every call makes its own factory (and enters COM for the calling thread when nobody
