@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace ix::gfx;
 
 namespace {
@@ -107,18 +110,28 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
     view.SetClientSize({100, 100});
     view.Layers() = StackWith(90);
     for (const double rotation : {90.0, 30.0, -135.0}) {
-        view.Layers().At(1).rotation = rotation;
+        Layer& layer = view.Layers().At(1);
+        layer.rotation = rotation;
         const Picture composed = ComposeAll(view.Layers(), colors::White);
         int checked = 0;
         for (int y = 20; y < 80; y += 3)
             for (int x = 20; x < 80; x += 3) {
+                // The turn is smooth: edges fade over a pixel and colours are interpolated
+                // between neighbours, so points near the edge are left out and colours
+                // may differ by one source pixel's step (6 in red, 20 in green).
+                const PointF at = ToLayerLocal(layer, {x + 0.5, y + 0.5});
+                const bool nearEdge = std::min({at.x, at.y, 40 - at.x, 10 - at.y}) > -1.5 &&
+                                      std::min({at.x, at.y, 40 - at.x, 10 - at.y}) < 1.5;
+                if (nearEdge) continue;
                 const bool covers = Coloured(composed.GetPixel({x, y}));
                 const Point local = view.LayerScreenToPicture(1, {x, y});
-                const bool inside = view.Layers().At(1).picture.Bounds().Contains(local);
+                const bool inside = layer.picture.Bounds().Contains(local);
                 EXPECT_EQ(inside, covers) << rotation << "° at " << x << "," << y;
                 if (covers && inside) {
-                    EXPECT_EQ(view.Layers().At(1).picture.GetPixel(local), composed.GetPixel({x, y}))
-                        << rotation << "° at " << x << "," << y;
+                    const Bgr want = layer.picture.GetPixel(local).ToBgr();
+                    const Bgr got = composed.GetPixel({x, y}).ToBgr();
+                    EXPECT_LE(std::abs(want.r - got.r), 6) << rotation << "° at " << x << "," << y;
+                    EXPECT_LE(std::abs(want.g - got.g), 20) << rotation << "° at " << x << "," << y;
                     ++checked;
                 }
             }
