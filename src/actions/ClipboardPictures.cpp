@@ -48,6 +48,7 @@ std::vector<std::uint8_t> EncodeRawPicture(const gfx::Picture& source)
     PutU32(p + 16, static_cast<std::uint32_t>(picture->DpiY()));
     p[20] = picture->HasAlpha() ? 1 : 0;
     p += kHeaderSize;
+    if (pixels == 0) return out; // no rows to copy: an empty picture has no row memory
     for (int y = 0; y < h; ++y, p += w * 3) std::memcpy(p, picture->Row(y), w * 3);
     if (picture->HasAlpha())
         for (int y = 0; y < h; ++y, p += w) std::memcpy(p, picture->AlphaRow(y), w);

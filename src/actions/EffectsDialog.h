@@ -1,26 +1,27 @@
-// EffectsDialog: the effects window of a canvas — a modal dialog that applies one colour
-// or detail effect to the current layer's picture, inside the selection when there is one.
+// EffectsDialog: the effects window of a canvas — a modal, resizable dialog with the
+// fourteen effect pages of EffectPages, a live preview, and the effect applied to the
+// current layer's picture, inside the selection when there is one, when it is confirmed.
 //
-// The form (class "TEffectsForm", 536 × 421, resizable, centred on the screen) offers the
-// effects in the combo box "EffectList" ("Contrast", "Gamma", "Sharpen"), the strength in
-// the spin edit "EffectAmount" and the buttons "OkButton" and "CancelButton". Strengths:
-// contrast -100 to 100, gamma in hundredths (100 is neutral, 10 to 500), sharpening 0 to
-// 100. Nothing changes unless the dialog is confirmed; RunEffectsDialog tells which.
+// The form (class "TEffectsForm", 536 × 421 at 96 pixels per inch, scaled to the
+// screen's resolution, centred on the screen): the page list "EffectList" at the top;
+// on the left the page's fields (the panel "Page1" … "Page14" of the chosen page is the
+// one shown); on the right the selected part of the picture ("OriginalImage") and the
+// effect on it ("PreviewImage"); at the bottom "LockPreview" (ticked at start: the
+// preview follows every change of the fields; unticked, "PreviewButton" updates it),
+// "OkButton" and "CancelButton". Resizing gives the extra room to the preview.
 #pragma once
 
 #include "gfx/view/ImageView.h"
 
-#include <string_view>
+#include <span>
 
 namespace ix::actions {
-
-inline constexpr std::string_view kEffectNames[] = {"Contrast", "Gamma", "Sharpen"};
 
 // Shows the dialog; true when an effect was applied.
 bool RunEffectsDialog(gfx::ImageView& view);
 
-// Applies the effect of that list index with that strength, as a confirmed dialog does;
-// an index outside the list applies nothing.
-void ApplyEffect(gfx::ImageView& view, int effect, int amount);
+// Applies page `page` (an index of EffectPages) with these values to the current layer's
+// picture, inside the selection, as a confirmed dialog does; another index applies nothing.
+void ApplyEffect(gfx::ImageView& view, int page, std::span<const int> values);
 
 } // namespace ix::actions

@@ -7,6 +7,7 @@
 // a single layer this is layer 1 over the background, stamping into layer 0.
 #include "actions/readings.h"
 #include "canvas/GestureState.h"
+#include "canvas/TransparentStamp.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/Compose.h"
 #include "gfx/Painter.h"
@@ -20,17 +21,6 @@ namespace {
 bool AntiAliasOn(const TImageForm& form)
 {
     return actions::ReadBoolean(form.Setting(State::BrushTransparentAntiAlias)) == true;
-}
-
-void DrawShape(gfx::Painter& painter, const std::string& shape, int s)
-{
-    // The box reaches one pixel past the picture on the right and bottom: the rectangle
-    // covers the picture, the ellipse is a disc of diameter s + 1 cut by the picture.
-    const gfx::Rect box{0, 0, s + 1, s + 1};
-    if (shape == "Rectangle")
-        painter.Rectangle(box);
-    else if (shape == "Circle")
-        painter.Ellipse(box);
 }
 
 } // namespace
@@ -58,28 +48,19 @@ void TImageForm::CreateBrush(int X, int Y)
     if (s == 1) SetSetting(State::BrushTransparentAntiAlias, "false");
     if (AntiAliasOn(*this)) s = 2 * s;
     if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
-    const int side = static_cast<int>(s);
-    brush.picture = gfx::Picture({side, side}, gfx::colors::White);
 
     if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
         if (const auto colour = actions::TryReadColor(text)) brushOutline_ = brushFill_ = *colour;
     } else {
         brushOutline_ = brushFill_ = gfx::colors::Black;
     }
-
-    brush.picture.EnsureAlpha(0);
-    for (int y = 0; y < side; ++y) std::fill_n(brush.picture.AlphaRow(y), side, std::uint8_t{0});
-    const int t = std::clamp(actions::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255);
-
-    const std::string& shape = Setting(State::BrushTransparentFormBrush);
-    gfx::Painter colour(brush.picture);
-    colour.pen.color = brushOutline_;
-    colour.brush.color = brushFill_;
-    DrawShape(colour, shape, side);
-    gfx::Painter alpha(brush.picture, gfx::PaintPlane::Alpha);
-    alpha.pen.color = alpha.brush.color = gfx::Color::FromRgb(t, t, t);
-    DrawShape(alpha, shape, side);
-    RefreshView(gesture.brushLayer, brush.picture.Bounds());
+    brushStamp_ = TransparentStamp{static_cast<int>(s),
+                                   Setting(State::BrushTransparentFormBrush),
+                                   brushOutline_,
+                                   brushFill_,
+                                   std::clamp(actions::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
+                                   AntiAliasOn(*this)};
+    brush.picture = gfx::Picture();
 
     // As a pointer move to the press point: reported, and stamped there since the press
     // holds the capture. (Placing it under the view's top-left corner instead would leave
@@ -97,32 +78,36 @@ void TImageForm::TransparentBrushMove(int X, int Y)
         gesture.brushTargetLayer < 0 || gesture.brushTargetLayer >= gesture.brushLayer)
         return;
 
+    // The stamp centred on the pointer, in the view's picture coordinates, and the part of
+    // it over the layer being painted: only that part is drawn, shown and blended.
     gfx::Layer& brush = layers.At(gesture.brushLayer);
-    const int w = brush.picture.Width();
-    const int h = brush.picture.Height();
-    const bool antiAlias = AntiAliasOn(*this);
-    if (antiAlias) {
-        brush.displayWidth = w / 2;
-        brush.displayHeight = h / 2;
-    }
+    gfx::Layer& target = layers.At(gesture.brushTargetLayer);
+    const TransparentStamp& stamp = brushStamp_;
+    const int shown = stamp.ShownSide();
     const gfx::Point pointer = MainView().ScreenToPicture({X, Y});
     // The brush's old and new places need painting; one repaint at the end shows both.
     MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds());
-    brush.posX = pointer.x - brush.ShownWidth() / 2;
-    brush.posY = pointer.y - brush.ShownHeight() / 2;
+    const gfx::Rect full = gfx::Rect::FromSize({pointer.x - shown / 2, pointer.y - shown / 2}, {shown, shown});
+    const gfx::Rect part = full.Intersected(gfx::Rect::FromSize({target.posX, target.posY}, target.picture.GetSize()));
+    const int scale = stamp.antiAlias ? 2 : 1;
+    const gfx::Point inStamp{part.left - full.left, part.top - full.top};
+    brush.picture = stamp.Render(gfx::Rect::FromSize({inStamp.x * scale, inStamp.y * scale},
+                                                     {part.Width() * scale, part.Height() * scale}));
+    brush.posX = part.IsEmpty() ? full.left : part.left;
+    brush.posY = part.IsEmpty() ? full.top : part.top;
+    brush.displayWidth = stamp.antiAlias ? part.Width() : 0;
+    brush.displayHeight = stamp.antiAlias ? part.Height() : 0;
     MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds(), !MainViewHasCapture());
 
-    if (MainViewHasCapture()) {
-        gfx::Layer& target = layers.At(gesture.brushTargetLayer);
-        const gfx::Point at{brush.posX - target.posX, brush.posY - target.posY};
+    if (MainViewHasCapture() && !part.IsEmpty()) {
+        const gfx::Point at{part.left - target.posX, part.top - target.posY};
         gfx::DrawOptions options;
         options.blend = op;
         options.transparency = 255;
-        options.filter = antiAlias ? gfx::ResampleFilter::rfFastLinear : gfx::ResampleFilter::rfNone;
-        const gfx::Size size = antiAlias ? gfx::Size{w / 2, h / 2} : gfx::Size{w, h};
-        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, size), brush.picture, options);
+        options.filter = stamp.antiAlias ? gfx::ResampleFilter::rfFastLinear : gfx::ResampleFilter::rfNone;
+        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, part.GetSize()), brush.picture, options);
         gfx::MergeAlphaRect(target.picture, at, brush.picture);
-        RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, {w, h}));
+        RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, part.GetSize()));
     }
 }
 

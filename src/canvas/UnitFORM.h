@@ -17,6 +17,7 @@
 #pragma once
 
 #include "canvas/ArtBrush.h"
+#include "canvas/TransparentStamp.h"
 #include "canvas/DrawingSurface.h"
 #include "canvas/GradientComponent.h"
 #include "canvas/StateLabels.h"
@@ -140,6 +141,8 @@ private:
     // stroke when a colour text cannot be read.
     gfx::Color brushOutline_ = gfx::colors::Black;
     gfx::Color brushFill_ = gfx::colors::White;
+    // The transparent brush's stamp, fixed at the press for the whole stroke.
+    TransparentStamp brushStamp_;
     std::minstd_rand random_;
     bool loadPsdLayers_ = false;
 };

@@ -1,6 +1,5 @@
 #include "editors/EditFormSeven.h"
 
-#include <string>
 
 namespace ix::editors {
 namespace {
@@ -17,13 +16,16 @@ TFormSeven::TFormSeven() : ParameterForm("TFormSeven", 710, 336, 152, {}, kSeven
         int top, fieldWidth, buttonLeft;
     };
     constexpr Place kPlaces[] = {{8, 230, 264}, {56, 188, 224}, {104, 140, 176}};
+    constexpr const char* kEdits[] = {"LEdit1", "LEdit2", "LEdit3", "LEdit4", "LEdit5", "LEdit6"};
+    constexpr const char* kButtons[] = {"SpeedButton1", "SpeedButton2", "SpeedButton3",
+                                        "SpeedButton4", "SpeedButton5", "SpeedButton6"};
     for (int column = 0; column < 2; ++column) {
         for (int i = 0; i < 3; ++i) {
-            const int n = column * 3 + i + 1;
+            const int n = column * 3 + i;
             const int left = column == 1 ? 400 : (i == 0 ? 91 : 90);
             auto& row = AddRow(kPlaces[i].top, kRowHeight, left, 300);
-            auto& edit = AddTextField(row, "LEdit" + std::to_string(n), kPlaces[i].fieldWidth);
-            AddVariablePicker(row, "SpeedButton" + std::to_string(n), edit, kPlaces[i].buttonLeft, true);
+            auto& edit = AddTextField(row, kEdits[n], kPlaces[i].fieldWidth);
+            AddVariablePicker(row, kButtons[n], edit, kPlaces[i].buttonLeft, true);
         }
     }
 }

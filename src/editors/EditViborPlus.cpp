@@ -6,10 +6,7 @@ TFormPlus::TFormPlus()
     : ParameterForm("TFormPlus", 524, 336, 202)
 {
     AddCanvasRow(8);
-    auto& row2 = AddRow(56);
-    auto& edit2 = AddTextField(row2, "LEdit2");
-    AddVariablePicker(row2, "SpeedButton2", edit2, 399, false);
-    AddColorPicker(row2, "SpeedButton1", edit2, 367, false);
+    AddColourRow(56, "LEdit2", "SpeedButton2", "SpeedButton1", false);
     auto& row3 = AddRow(104);
     AddCaption(row3, "Label1", 5);
     AddList(row3, "ComboBox1", 5, 164);

@@ -158,6 +158,15 @@ void ParameterForm::AddCanvasRow(int y)
     AddObjectPicker(row, "Kn1", AddTextField(row, "LEdit1"));
 }
 
+void ParameterForm::AddColourRow(int y, std::string edit, std::string variableButton, std::string colourButton,
+                                 bool visible)
+{
+    auto& row = AddRow(y);
+    auto& field = AddTextField(row, std::move(edit));
+    AddVariablePicker(row, std::move(variableButton), field, 399, visible);
+    AddColorPicker(row, std::move(colourButton), field, 367, visible);
+}
+
 ui::LabeledEdit& ParameterForm::AddTextField(ui::Panel& row, std::string name, int width, int x)
 {
     auto& edit = row.Add<ui::LabeledEdit>(std::move(name));

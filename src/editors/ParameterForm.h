@@ -85,6 +85,9 @@ protected:
     ui::Panel& AddRow(int y, int height = kRowHeight, int x = kRowLeft, int width = kRowWidth);
     // The first row of most classes: LEdit1 with the object picker Kn1.
     void AddCanvasRow(int y);
+    // A row of a colour field: the edit with its variable picker at x 399 and its colour
+    // picker at x 367.
+    void AddColourRow(int y, std::string edit, std::string variableButton, std::string colourButton, bool visible);
     // A labelled edit at (5, 20) of the row, 325 wide unless told.
     ui::LabeledEdit& AddTextField(ui::Panel& row, std::string name, int width = 325, int x = 5);
     ui::Label& AddCaption(ui::Panel& row, std::string name, int x, bool visible = true);

@@ -4,6 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace ix::gfx {
 
 namespace {
@@ -37,6 +44,30 @@ struct Divider {
     }
 };
 
+// The same quotient by a 16-bit multiply-high and a shift, for windows up to 255 wide
+// (their sums fit 16 bits): exact when some multiplier passes the check.
+struct Divider16 {
+    int r = 0;
+    std::uint16_t mul = 0;
+    int shift = 0;
+    bool fast = false;
+
+    explicit Divider16(int radius) : r(radius)
+    {
+        const int w = 2 * radius + 1;
+        if (w > 255) return;
+        for (shift = 0; shift <= 8 && !fast; ++shift) {
+            const std::uint32_t m = ((std::uint32_t{1} << (16 + shift)) + static_cast<std::uint32_t>(w) - 1) / static_cast<std::uint32_t>(w);
+            if (m > 0xFFFF) break;
+            mul = static_cast<std::uint16_t>(m);
+            fast = true;
+            for (std::uint32_t x = static_cast<std::uint32_t>(r); x <= 255u * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(r) && fast; ++x)
+                fast = ((x * mul) >> (16 + shift)) == x / static_cast<std::uint32_t>(w);
+        }
+        --shift;
+    }
+};
+
 // Row kernels, written plainly for the compiler to vectorise; compiled twice on x86-64
 // (SSE2 and AVX2, chosen at run time).
 [[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
@@ -63,6 +94,64 @@ struct Divider {
     }
 }
 
+// The multiply-high division of 16-bit sums, written with SSE2 (and AVX2) intrinsics:
+// compilers do not find the multiply-high themselves.
+inline std::uint8_t Quotient16(std::uint16_t sum, int r, std::uint16_t mul, int shift)
+{
+    const auto x = static_cast<std::uint16_t>(sum + r);
+    return static_cast<std::uint8_t>(((static_cast<std::uint32_t>(x) * mul) >> 16) >> shift);
+}
+
+#if defined(__SSE2__)
+// 16 quotients of the sums at s (two vectors of eight), packed to bytes.
+inline __m128i Quotients16(__m128i lo, __m128i hi, __m128i r, __m128i mul, __m128i shift)
+{
+    lo = _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(lo, r), mul), shift);
+    hi = _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(hi, r), mul), shift);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+void Divide16Plain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift);
+    for (; j + 16 <= n; j += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + j));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + j + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
+    }
+#endif
+    for (; j < n; ++j) out[j] = Quotient16(acc[j], r, mul, shift);
+}
+
+void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r,
+                   std::uint16_t mul, int shift)
+{
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift), zero = _mm_setzero_si128();
+    for (; j + 16 <= n; j += 16) {
+        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + j));
+        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + j + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sub + j));
+        lo = _mm_sub_epi16(_mm_add_epi16(lo, _mm_unpacklo_epi8(a, zero)), _mm_unpacklo_epi8(b, zero));
+        hi = _mm_sub_epi16(_mm_add_epi16(hi, _mm_unpackhi_epi8(a, zero)), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sum + j), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sum + j + 8), hi);
+    }
+#endif
+    for (; j < n; ++j) {
+        out[j] = Quotient16(sum[j], r, mul, shift);
+        sum[j] = static_cast<std::uint16_t>(sum[j] + add[j] - sub[j]);
+    }
+}
+
 void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n) { SumTapsBody(pad, step, taps, acc, n); }
 void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv) { DivideBody(acc, out, n, r, inv); }
 void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r, float inv)
@@ -74,6 +163,9 @@ struct Kernels {
     void (*sumTaps)(const std::uint8_t*, int, int, std::uint16_t*, std::size_t) = SumTapsPlain;
     void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
     void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int, float) = ColumnPlain;
+    void (*divide16)(const std::uint16_t*, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Divide16Plain;
+    void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int, std::uint16_t, int) =
+        Column16Plain;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -84,6 +176,43 @@ __attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int st
 __attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
 {
     DivideBody(acc, out, n, r, inv);
+}
+__attribute__((target("avx2"))) void Divide16Avx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
+                                                  int shift)
+{
+    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift);
+    std::size_t j = 0;
+    for (; j + 32 <= n; j += 32) {
+        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + j));
+        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + j + 16));
+        lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
+        hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
+        // The pack works within 128-bit halves: put the quarters back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    }
+    Divide16Plain(acc + j, out + j, n - j, r, mul, shift);
+}
+__attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                                                  std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift);
+    std::size_t j = 0;
+    for (; j + 32 <= n; j += 32) {
+        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + j));
+        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + j + 16));
+        const __m256i qlo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
+        const __m256i qhi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(_mm256_packus_epi16(qlo, qhi), 0xD8));
+        const __m128i* a = reinterpret_cast<const __m128i*>(add + j);
+        const __m128i* b = reinterpret_cast<const __m128i*>(sub + j);
+        lo = _mm256_sub_epi16(_mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(a))), _mm256_cvtepu8_epi16(_mm_loadu_si128(b)));
+        hi = _mm256_sub_epi16(_mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(a + 1))), _mm256_cvtepu8_epi16(_mm_loadu_si128(b + 1)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j), lo);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j + 16), hi);
+    }
+    Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
 }
 __attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
                                                 std::size_t n, int r, float inv)
@@ -98,7 +227,7 @@ const Kernels& Pick()
         Kernels chosen;
 #if defined(__x86_64__) && defined(__GNUC__)
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2};
+        if (__builtin_cpu_supports("avx2")) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Divide16Avx2, Column16Avx2};
 #endif
         return chosen;
     }();
@@ -112,7 +241,7 @@ const Kernels& Pick()
 class Chain {
 public:
     Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
-        : plane_(plane), r_(radius), edge_(edge), div_(radius), k_(Pick()),
+        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(Pick()),
           bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
           slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
     {
@@ -144,7 +273,8 @@ private:
     struct Stage {
         std::vector<std::uint8_t> ring;
         int next = 0;
-        std::vector<std::int32_t> sum; // the column window's running sums
+        std::vector<std::int32_t> sum;    // the column window's running sums
+        std::vector<std::uint16_t> sum16; // the same when they fit 16 bits
     };
 
     std::uint8_t* Slot(Stage& s, int y) { return s.ring.data() + static_cast<std::size_t>(y % slots_) * bytes_; }
@@ -171,6 +301,12 @@ private:
         }
         const std::uint8_t* add = Input(k, y + r_ + 1); // first: it may advance stage k − 1
         const std::uint8_t* sub = Input(k, y - r_);
+        if (div16_.fast) {
+            std::vector<std::uint16_t>& sum16 = stages_[k].sum16;
+            if (y == 0) sum16.assign(sum.begin(), sum.end());
+            k_.column16(sum16.data(), add, sub, out, bytes_, r_, div16_.mul, div16_.shift);
+            return;
+        }
         if (div_.fast) {
             k_.column(sum.data(), add, sub, out, bytes_, r_, div_.inv);
             return;
@@ -192,7 +328,9 @@ private:
         const int taps = 2 * r_ + 1;
         if (taps <= kMaxDirectTaps) {
             k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
-            if (div_.fast) {
+            if (div16_.fast) {
+                k_.divide16(acc_.data(), out, bytes_, r_, div16_.mul, div16_.shift);
+            } else if (div_.fast) {
                 k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
             } else {
                 for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
@@ -213,6 +351,7 @@ private:
     int r_;
     BlurEdge edge_;
     Divider div_;
+    Divider16 div16_;
     const Kernels& k_;
     std::size_t bytes_;
     int slots_;

@@ -4,19 +4,38 @@
 
 namespace ix::gfx {
 
-void GradientBox::Render(Size size, Color begin, Color end, GradientStyle style)
+const Picture& GradientBox::Image() const
 {
-    Picture image = RenderGradient(size, begin, end, style); // may throw: nothing changed yet
-    image_ = std::move(image);
-    size_ = size;
-    begin_ = begin;
-    end_ = end;
-    style_ = style;
+    if (stale_) {
+        image_ = RenderGradient(size_, begin_, end_, style_);
+        stale_ = false;
+    }
+    return image_;
 }
 
-void GradientBox::SetSize(Size size) { Render(size, begin_, end_, style_); }
-void GradientBox::SetBeginColor(Color c) { Render(size_, c, end_, style_); }
-void GradientBox::SetEndColor(Color c) { Render(size_, begin_, c, style_); }
-void GradientBox::SetStyle(GradientStyle style) { Render(size_, begin_, end_, style); }
+void GradientBox::SetSize(Size size)
+{
+    Picture::CheckedByteCount(size, PixelFormat::Bgr24); // throws: nothing changed yet
+    size_ = size;
+    stale_ = true;
+}
+
+void GradientBox::SetBeginColor(Color c)
+{
+    begin_ = c;
+    stale_ = true;
+}
+
+void GradientBox::SetEndColor(Color c)
+{
+    end_ = c;
+    stale_ = true;
+}
+
+void GradientBox::SetStyle(GradientStyle style)
+{
+    style_ = style;
+    stale_ = true;
+}
 
 } // namespace ix::gfx

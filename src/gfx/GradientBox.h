@@ -1,8 +1,10 @@
 // GradientBox: a gradient of a given size, begin and end colour and style that keeps its
 // rendered image up to date, the way the canvas's hidden gradient component does.
 //
-// Every setter re-renders at once; a refused size throws GfxError and leaves the box as
-// it was. A new box is 0 × 0, black to black, Custom.
+// The image is rendered when it is asked for, once after any number of changes: a script
+// sets size, colours and style one after another, and a 2048-pixel square rendered at
+// each of them costs four times what it must. A refused size still throws GfxError at
+// once and leaves the box as it was. A new box is 0 × 0, black to black, Custom.
 #pragma once
 
 #include "gfx/Gradient.h"
@@ -24,18 +26,19 @@ public:
     void SetEndColor(Color c);
     void SetStyle(GradientStyle style);
 
-    const Picture& Image() const { return image_; }
+    // The rendered image (rendered now when a change is pending; throws GfxError when it
+    // cannot be allocated).
+    const Picture& Image() const;
     // A copy of the rendered image, for callers that change it.
-    Picture CopyImage() const { return image_; }
+    Picture CopyImage() const { return Image(); }
 
 private:
-    void Render(Size size, Color begin, Color end, GradientStyle style);
-
     Size size_;
     Color begin_ = colors::Black;
     Color end_ = colors::Black;
     GradientStyle style_ = GradientStyle::Custom;
-    Picture image_;
+    mutable Picture image_;
+    mutable bool stale_ = false;
 };
 
 } // namespace ix::gfx

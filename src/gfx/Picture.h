@@ -24,7 +24,10 @@ enum class PixelFormat { Bgr24, BlackWhite1 };
 class Picture {
 public:
     static constexpr int kMaxSide = 1 << 18;
-    static constexpr std::size_t kMaxBytes = std::size_t{3} << 29; // 1.5 GiB: a 32-bit process has 2 GiB
+    // A 32-bit host has 2 GiB of address space, its own code and data and a fragmented
+    // rest: 512 MiB is what one operation can still expect to get in one piece, and
+    // WorkingMemory counts every buffer of an operation against it, not the picture only.
+    static constexpr std::size_t kMaxBytes = std::size_t{1} << 29;
 
     Picture() = default; // 0 × 0, Bgr24, no alpha
     // A picture of the given size filled with `fill` (opaque). Throws GfxError.

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace ix::gfx {
 
@@ -137,6 +143,94 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     i1 = b;
 }
 
+// The interior of a row, one pixel at a time.
+void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                   std::uint8_t* out, int count)
+{
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        const int fx = static_cast<int>((u >> (kFraction - 8)) & 255), fy = static_cast<int>((v >> (kFraction - 8)) & 255);
+        const std::uint8_t* p0 = base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
+        const std::uint8_t* p1 = p0 + stride;
+        std::uint8_t* o = out + 3 * i;
+        const int w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
+        for (int c = 0; c < 3; ++c)
+            o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >> 16);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels at a time with AVX2: the four taps of each gathered as 32-bit words (a
+// tap's three bytes and one neighbouring byte), the channels weighted in 32-bit lanes. The same
+// arithmetic as InteriorPlain, so the results are identical.
+__attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v,
+                                                  std::int64_t du, std::int64_t dv, std::uint8_t* out, int count)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
+    const __m256i vstride = _mm256_set1_epi32(static_cast<int>(stride));
+    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
+    const __m256i stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
+    const auto* b = reinterpret_cast<const int*>(base);
+    alignas(32) std::uint32_t packed[8];
+    int i = 0;
+    for (; i + 8 <= count; i += 8, u += 8 * du, v += 8 * dv) {
+        const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), stepU);
+        const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), stepV);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, kFraction - 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, kFraction - 8), byte);
+        const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
+        const __m256i w00 = _mm256_mullo_epi32(gx, gy), w01 = _mm256_mullo_epi32(fx, gy);
+        const __m256i w10 = _mm256_mullo_epi32(gx, fy), w11 = _mm256_mullo_epi32(fx, fy);
+        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kFraction), vstride),
+                                                _mm256_mullo_epi32(_mm256_srai_epi32(U, kFraction), _mm256_set1_epi32(3)));
+        const __m256i t00 = _mm256_i32gather_epi32(b, offset, 1);
+        // The right taps are read from one byte before them, so that no word reaches past
+        // the tap's own last byte (the picture's last byte, at the bottom-right corner).
+        const __m256i t01 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_set1_epi32(2)), 1);
+        const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
+        const __m256i t11 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, _mm256_set1_epi32(2))), 1);
+        __m256i result = _mm256_setzero_si256();
+        for (int c = 0; c < 3; ++c) {
+            const __m128i shift = _mm_cvtsi32_si128(8 * c), right = _mm_cvtsi32_si128(8 * c + 8);
+            const __m256i c00 = _mm256_and_si256(_mm256_srl_epi32(t00, shift), byte);
+            const __m256i c01 = _mm256_and_si256(_mm256_srl_epi32(t01, right), byte);
+            const __m256i c10 = _mm256_and_si256(_mm256_srl_epi32(t10, shift), byte);
+            const __m256i c11 = _mm256_and_si256(_mm256_srl_epi32(t11, right), byte);
+            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(c00, w00), _mm256_mullo_epi32(c01, w01));
+            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(c10, w10));
+            sum = _mm256_add_epi32(sum, _mm256_add_epi32(_mm256_mullo_epi32(c11, w11), half));
+            result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
+        }
+        _mm256_store_si256(reinterpret_cast<__m256i*>(packed), result);
+        std::uint8_t* o = out + 3 * i;
+        for (int k = 0; k < 8; ++k) std::memcpy(o + 3 * k, &packed[k], 3);
+    }
+    InteriorPlain(base, stride, u, v, du, dv, out + 3 * i, count - i);
+}
+#endif
+
+using InteriorFn = void (*)(const std::uint8_t*, std::size_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::uint8_t*, int);
+
+// AVX2 where the processor has it and the coordinates fit its 32-bit lanes.
+InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    const std::int64_t limit = std::int64_t{1} << (31 - kFraction);
+    const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 && std::llabs(du) * 8 < (std::int64_t{1} << 30) &&
+                      std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&
+                      static_cast<std::int64_t>(pic.Stride()) * pic.Height() < (std::int64_t{1} << 31) - 4 * static_cast<std::int64_t>(pic.Stride());
+    if (avx2 && fits) return InteriorAvx2;
+#endif
+    (void)pic;
+    (void)du;
+    (void)dv;
+    return InteriorPlain;
+}
+
 void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, const Rect& part, Picture& out)
 {
     const double sx = pic.Width() / static_cast<double>(shown.Width());
@@ -146,6 +240,7 @@ void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, 
     const std::size_t stride = pic.Stride();
     const std::uint8_t* base = pic.Row(0);
     const int n = part.Width();
+    const InteriorFn interior = PickInterior(pic, du, dv);
     for (int y = part.top; y < part.bottom; ++y) {
         std::uint8_t* row = out.Row(y - part.top);
         std::uint8_t* alpha = out.AlphaRow(y - part.top);
@@ -156,16 +251,7 @@ void TurnSmooth(const Picture& pic, const Rect& shown, const InverseTurn& turn, 
         int i0 = 0, i1 = 0;
         if (!pic.HasAlpha()) InteriorSpan(u0, du, v0, dv, lastU, lastV, n, i0, i1);
         // The interior: four opaque taps, no test per pixel.
-        std::int64_t u = u0 + i0 * du, v = v0 + i0 * dv;
-        for (int i = i0; i < i1; ++i, u += du, v += dv) {
-            const int fx = static_cast<int>((u >> (kFraction - 8)) & 255), fy = static_cast<int>((v >> (kFraction - 8)) & 255);
-            const std::uint8_t* p0 = base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
-            const std::uint8_t* p1 = p0 + stride;
-            std::uint8_t* o = row + 3 * i;
-            const int w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >> 16);
-        }
+        interior(base, stride, u0 + i0 * du, v0 + i0 * dv, du, dv, row + 3 * i0, i1 - i0);
         std::fill(alpha + i0, alpha + i1, std::uint8_t{255});
         // The rest: edges that fade out, and pixels the picture does not reach.
         const auto edges = [&](int from, int to) {

@@ -1,6 +1,7 @@
 #include "ui/ControlAccess.h"
 
 #include "ui/Button.h"
+#include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/LabeledEdit.h"
@@ -93,6 +94,9 @@ std::optional<std::string> ReadProperty(Control& c, std::string_view p)
         if (p == "max") return std::to_string(s->MaxValue());
         if (p == "maxlength") return std::to_string(s->MaxLength());
     }
+    if (auto* k = dynamic_cast<CheckBox*>(&c)) {
+        if (p == "checked") return Bool(k->Checked());
+    }
     if (auto* b = dynamic_cast<Button*>(&c)) {
         if (p == "default") return Bool(b->IsDefault());
         if (p == "cancel") return Bool(b->IsCancel());
@@ -148,6 +152,13 @@ bool WriteProperty(Control& c, std::string_view p, const std::string& value)
         const auto v = Int(value);
         if (!b || !v) return false;
         b->SetItemIndex(*v);
+        return true;
+    }
+    if (p == "checked") {
+        auto* k = dynamic_cast<CheckBox*>(&c);
+        const auto f = Flag(value);
+        if (!k || !f) return false;
+        k->SetChecked(*f);
         return true;
     }
     if (p == "value") {

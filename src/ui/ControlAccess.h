@@ -7,10 +7,11 @@
 //     fontcolor, fontstyle, cursor, tag, zindex, align
 //   LabeledEdit: label, maxlength        ComboBox: items (one per line), itemindex, count
 //   SpinEdit: value, min, max, maxlength Button: default, cancel, modalresult
+//   CheckBox: checked
 //   Ruler: vertical, dotsperunit, tickfrequency, labelfrequency, viewposition, inverted,
 //     gripbase, maxgripheight          Form: class, modalresult
 // Writable: text (as typing; a spin edit then loses the focus, so its range applies),
-//   caption, itemindex, value, visible, enabled, left, top, width, height.
+//   caption, itemindex, value, checked, visible, enabled, left, top, width, height.
 // Reads give nothing and writes false for an unknown property or a malformed value.
 #pragma once
 

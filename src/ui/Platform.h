@@ -87,6 +87,9 @@ public:
     // context is unknown.
     virtual bool PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at) = 0;
     virtual gfx::Size ScreenSize() const = 0;
+    // The screen's resolution in pixels per logical inch (96 at 100 % scaling); forms
+    // designed at 96 scale their sizes by it.
+    virtual int ScreenPixelsPerInch() const = 0;
     // The cursor shown now; the view under the mouse or an action sets it.
     virtual void SetCurrentCursor(int id) = 0;
     virtual int CurrentCursor() const = 0;

@@ -63,8 +63,15 @@ int SpinEdit::Value() const
 
 void SpinEdit::SetValue(int v)
 {
-    text_ = std::to_string(Clamp(v));
+    Replace(std::to_string(Clamp(v)));
+}
+
+void SpinEdit::Replace(std::string text)
+{
+    if (text == text_) return;
+    text_ = std::move(text);
     Invalidate();
+    if (onChange) onChange(*this);
 }
 
 void SpinEdit::Commit()
@@ -75,8 +82,7 @@ void SpinEdit::Commit()
 void SpinEdit::SetText(std::string text)
 {
     if (maxLength_ > 0 && text.size() > static_cast<std::size_t>(maxLength_)) text.resize(maxLength_);
-    text_ = std::move(text);
-    Invalidate();
+    Replace(std::move(text));
 }
 
 void SpinEdit::HandleMouseDown(const MouseEvent& e)

@@ -6,11 +6,13 @@
 // MaxLength characters (0: no limit) and does not check the range; Commit (the field losing
 // the input focus) rewrites an out-of-range integer as the nearest bound. A range whose
 // maximum lies below its minimum counts as the single value MinValue. Pressing the upper
-// half of the arrow area steps up by one, the lower half down.
+// half of the arrow area steps up by one, the lower half down. onChange follows every
+// change of the text.
 #pragma once
 
 #include "ui/Control.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,10 +42,15 @@ public:
     // The strict integer reading the field uses; nothing for any other text.
     static std::optional<int> ParseInteger(const std::string& text);
 
+    // Runs whenever the text changes (typing, the arrows, SetValue).
+    std::function<void(Control&)> onChange;
+
     void HandleMouseDown(const MouseEvent& e) override;
     void Paint(PaintContext& ctx) override;
 
 private:
+    void Replace(std::string text);
+
     std::string text_ = "0";
     int min_ = 0;
     int max_ = 0;

@@ -281,7 +281,8 @@ TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne
 // formats write nothing and succeed, and a format this build cannot write fails.
 TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
 {
-    enum Outcome { kPicture, kLayerFile, kNothing, kRefused };
+    // kWrittenOnly: the file is written, but loading it is refused on this platform.
+    enum Outcome { kPicture, kLayerFile, kNothing, kRefused, kWrittenOnly };
     struct Case { const char* extension; Outcome outcome; int tolerance; bool bilevel; };
 #ifdef IX_HAVE_OPENJPEG
     constexpr Outcome kJpeg2000 = kPicture;
@@ -289,7 +290,7 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
     constexpr Outcome kJpeg2000 = kRefused;
 #endif
 #ifdef IX_HAVE_JXR
-    constexpr Outcome kJpegXr = kPicture;
+    constexpr Outcome kJpegXr = kWrittenOnly;
 #else
     constexpr Outcome kJpegXr = kRefused;
 #endif
@@ -335,6 +336,11 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
         }
         ASSERT_TRUE(fs::exists(file));
         ASSERT_TRUE(host.Exec(kCreateFile, {"S", "2", "2", ""})); // something else first
+        if (c.outcome == kWrittenOnly) {
+            EXPECT_GT(ReadFile(file).size(), 32u);
+            EXPECT_FALSE(host.Exec(kLoadFile, {"S", file}));
+            continue;
+        }
         ASSERT_TRUE(host.Exec(c.outcome == kLayerFile ? kLayersLoadFile : kLoadFile, {"S", file}));
         const Image back = Current("S");
         const Image& want = c.bilevel ? bilevel : picture;

@@ -463,7 +463,7 @@ TEST_F(SelectionActions, GripStyleAndOutlineColoursChangeTheLookOnly)
 int PressOk(void*, ixh_form form)
 {
     ixh_form_set(form, "EffectList", "itemindex", "0");
-    ixh_form_set(form, "EffectAmount", "text", "100");
+    ixh_form_set(form, "ContrastValue", "text", "100");
     return IXH_MODAL_OK;
 }
 

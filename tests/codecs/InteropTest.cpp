@@ -3,6 +3,8 @@
 #include "CodecTestSupport.h"
 #include "PillowOracle.h"
 
+#include "gfx/GfxError.h"
+#include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
@@ -22,6 +24,9 @@ struct InteropCase {
     // Per colour channel for opaque pixels; scaled by 255 / alpha for the others, as
     // files with premultiplied colours lose that much precision.
     int tolerance;
+    // The picture Pillow decodes as the reference, when it cannot read `file` itself:
+    // for videos, the picture their first frame was made from.
+    const char* reference = nullptr;
 };
 
 void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.file; }
@@ -40,6 +45,15 @@ const InteropCase kCases[] = {
     {"grey-alpha.tga", Format::Tga, 0},
     {"grey-alpha-rle.tga", Format::Tga, 0},
     {"rgba-rle.tga", Format::Tga, 0},
+#ifdef IX_HAVE_FFMPEG
+    {"raw.avi", Format::Video, 0, "video-frame.png"},
+    // Lossy, with the colours subsampled: smooth colours come back close.
+    {"mjpeg.avi", Format::Video, 16, "video-frame.png"},
+    {"video.mpg", Format::Video, 16, "video-frame.png"},
+    {"video.wmv", Format::Video, 16, "video-frame.png"},
+#else
+    {"raw.avi", Format::Avi, 0, "video-frame.png"},
+#endif
 #ifdef IX_HAVE_OPENJPEG
     {"rgb.jp2", Format::Jp2, 0},
     {"grey.jp2", Format::Jp2, 0},
@@ -53,7 +67,7 @@ TEST_P(Interop, DecodesAsPillowDoes)
 {
     const InteropCase& c = GetParam();
     const std::string path = std::string(IX_TEST_DATA) + "/interop/" + c.file;
-    const auto pillow = DecodeWithPillow(path);
+    const auto pillow = DecodeWithPillow(std::string(IX_TEST_DATA) + "/interop/" + (c.reference ? c.reference : c.file));
     ASSERT_TRUE(pillow.has_value()) << "Pillow could not read " << c.file;
     const auto pictures = LoadPictureFiles(path);
     ASSERT_TRUE(pictures.has_value()) << "no codec recognised " << c.file;
@@ -77,6 +91,47 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
         if (ch == '.' || ch == '-') ch = '_';
     return name;
 });
+
+// Every fixture cut short, or with a stretch of its bytes overwritten, is refused with
+// GfxError or decodes to some picture: nothing else escapes (the sanitizer runs check
+// memory safety on the way).
+TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
+{
+    const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
+    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
+        for (bool overwrite : {false, true}) {
+            Bytes damaged = whole;
+            if (overwrite) std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
+                                     damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
+            else damaged.resize(cut);
+            try {
+                const auto pictures = DecodePictures(damaged);
+                if (pictures) {
+                    EXPECT_FALSE(pictures->empty()) << cut;
+                }
+            } catch (const GfxError&) {
+            }
+        }
+    }
+}
+
+// Our own AVI reader, also where a platform video decoder comes first, on a video that
+// FFmpeg wrote with uncompressed frames; a compressed one is refused.
+TEST(InteropAvi, OurReaderGivesTheFirstUncompressedFrame)
+{
+    const AviCodec avi;
+    const std::string folder = std::string(IX_TEST_DATA) + "/interop/";
+    const auto reference = DecodeWithPillow(folder + "video-frame.png");
+    ASSERT_TRUE(reference.has_value());
+    const Bytes file = ReadWholeFile(folder + "raw.avi");
+    ASSERT_TRUE(avi.Matches(file));
+    const std::vector<Picture> frames = avi.Decode(file, DecodeOptions{});
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_EQ(frames[0].GetSize(), reference->GetSize());
+    EXPECT_EQ(MaxChannelDifference(frames[0], *reference), 0);
+    EXPECT_FALSE(frames[0].HasAlpha());
+    EXPECT_THROW(avi.Decode(ReadWholeFile(folder + "mjpeg.avi"), DecodeOptions{}), GfxError);
+}
 
 // Pillow cannot read a colour map of 32-bit entries; the fixture's pixels are known from
 // the way generate.py lays them out: entry (x + y) % 16 at x, y, entry i being blue

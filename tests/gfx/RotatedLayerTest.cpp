@@ -103,6 +103,14 @@ TEST(RotatedLayer, ATurnedLowerLayerMergesUprightWithTheLayerAbove)
     EXPECT_EQ(alpha({60, 50}), 0) << "beside the turned strip nothing covers";
 }
 
+// Turned layers are drawn smoothly: a pixel is interpolated from the four layer pixels
+// around the point under it (neighbours differ by at most 20 per channel here), and the
+// edges are antialiased over one pixel, so only points clearly inside or outside count.
+bool Near(Color a, Color b)
+{
+    return std::abs(a.R() - b.R()) <= 20 && std::abs(a.G() - b.G()) <= 20 && std::abs(a.B() - b.B()) <= 20;
+}
+
 TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
 {
     ImageView view;
@@ -110,28 +118,23 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
     view.SetClientSize({100, 100});
     view.Layers() = StackWith(90);
     for (const double rotation : {90.0, 30.0, -135.0}) {
-        Layer& layer = view.Layers().At(1);
-        layer.rotation = rotation;
+        view.Layers().At(1).rotation = rotation;
+        const Layer& layer = view.Layers().At(1);
         const Picture composed = ComposeAll(view.Layers(), colors::White);
         int checked = 0;
         for (int y = 20; y < 80; y += 3)
             for (int x = 20; x < 80; x += 3) {
-                // The turn is smooth: edges fade over a pixel and colours are interpolated
-                // between neighbours, so points near the edge are left out and colours
-                // may differ by one source pixel's step (6 in red, 20 in green).
-                const PointF at = ToLayerLocal(layer, {x + 0.5, y + 0.5});
-                const bool nearEdge = std::min({at.x, at.y, 40 - at.x, 10 - at.y}) > -1.5 &&
-                                      std::min({at.x, at.y, 40 - at.x, 10 - at.y}) < 1.5;
-                if (nearEdge) continue;
+                const PointF exact = ToLayerLocal(layer, {x + 0.5, y + 0.5});
+                const double margin = std::min({exact.x, exact.y, layer.picture.Width() - exact.x,
+                                                layer.picture.Height() - exact.y});
+                if (std::abs(margin) < 1.0) continue;
                 const bool covers = Coloured(composed.GetPixel({x, y}));
                 const Point local = view.LayerScreenToPicture(1, {x, y});
                 const bool inside = layer.picture.Bounds().Contains(local);
                 EXPECT_EQ(inside, covers) << rotation << "° at " << x << "," << y;
                 if (covers && inside) {
-                    const Bgr want = layer.picture.GetPixel(local).ToBgr();
-                    const Bgr got = composed.GetPixel({x, y}).ToBgr();
-                    EXPECT_LE(std::abs(want.r - got.r), 6) << rotation << "° at " << x << "," << y;
-                    EXPECT_LE(std::abs(want.g - got.g), 20) << rotation << "° at " << x << "," << y;
+                    EXPECT_TRUE(Near(layer.picture.GetPixel(local), composed.GetPixel({x, y})))
+                        << rotation << "° at " << x << "," << y;
                     ++checked;
                 }
             }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -176,6 +177,42 @@ TEST(Blur, SpreadsADotSymmetricallyAndWiderWithTheRadius)
     const int wide = spread(4);
     EXPECT_GT(narrow, 1);
     EXPECT_GT(wide, narrow);
+}
+
+// Three box passes over one line, the edge pixels repeated beyond the ends, visiting
+// every pixel of every window: the slow reference for the blur's sliding sums.
+std::vector<int> BoxedThreeTimes(std::vector<int> line, int r)
+{
+    const int n = static_cast<int>(line.size());
+    const int width = 2 * r + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<int> out(line.size());
+        for (int i = 0; i < n; ++i) {
+            long long sum = 0;
+            for (int k = -r; k <= r; ++k) sum += line[static_cast<std::size_t>(std::clamp(i + k, 0, n - 1))];
+            out[static_cast<std::size_t>(i)] = static_cast<int>((sum + width / 2) / width);
+        }
+        line = out;
+    }
+    return line;
+}
+
+TEST(Blur, RadiiBeyondTheLineAverageTheRepeatedEdges)
+{
+    // A column of 9 distinct greys: the horizontal passes see lines of one pixel, the
+    // vertical ones the column. Radii below, at and far beyond its length.
+    std::vector<int> column;
+    for (int y = 0; y < 9; ++y) column.push_back((y * 97 + 13) % 256);
+    for (const double radius : {1.0, 3.0, 8.0, 40.0, 5000.0}) {
+        Picture p({1, 9});
+        for (int y = 0; y < 9; ++y) p.SetPixel({0, y}, kRgb(column[static_cast<std::size_t>(y)], 0, 255));
+        Blur(p, radius);
+        const std::vector<int> expected = BoxedThreeTimes(column, std::min(BlurBoxRadius(radius), 9));
+        for (int y = 0; y < 9; ++y) {
+            EXPECT_EQ(p.GetPixel({0, y}).R(), expected[static_cast<std::size_t>(y)]) << radius << " at " << y;
+            EXPECT_EQ(p.GetPixel({0, y}).B(), 255) << radius << " at " << y;
+        }
+    }
 }
 
 TEST(Blur, KeepsAUniformPictureAndPixelsOutsideTheSelection)

@@ -18,26 +18,27 @@ namespace {
 
 using ixwin::PluginLibrary;
 
+struct CaptionSearch {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchCaption(HWND h, LPARAM l) {
+  auto* s = reinterpret_cast<CaptionSearch*>(l);
+  wchar_t text[128] = {};
+  GetWindowTextW(h, text, 128);
+  if (IsWindowVisible(h) && s->caption == text) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The visible top-level window of this thread captioned `caption` (an editor's dialog
 // carries the action's name), or null.
 HWND DialogCaptioned(const std::wstring& caption) {
-  struct Search {
-    std::wstring caption;
-    HWND found = nullptr;
-  } search{caption, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM l) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(l);
-        wchar_t text[128] = {};
-        GetWindowTextW(h, text, 128);
-        if (IsWindowVisible(h) && s->caption == text) {
-          s->found = h;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  CaptionSearch search{caption, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchCaption, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -137,20 +138,20 @@ IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack) {
     IX_CHECK(params.strings[2] == params.before[2]);
   }
 
-  // The line (TForm10): a list item chosen and a number typed beyond its range.
+  // The line (TForm10): a list item chosen and a number typed below its range.
   {
     Params params({"Rect1", "0,0,0", "Solid", "3"});
     bool seen = false;
     const bool ok = Edit(library, 25, L"ixCanvasLine", params, [&](HWND dialog) {
       ChooseItem(dialog, Named(dialog, L"ComboBox1"), 2);
-      SetWindowTextW(Named(dialog, L"se2"), L"150");
+      SetWindowTextW(Named(dialog, L"se2"), L"0");
       SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
       return true;
     }, &seen);
     CheckCleanCall();
     IX_CHECK(seen && ok);
     IX_CHECK_EQ(params[2], std::string("Dot"));
-    IX_CHECK_EQ(params[3], std::string("99"));
+    IX_CHECK_EQ(params[3], std::string("1"));
   }
 
   // The open dialog action (TFormSeven, two columns): all six texts come back.

@@ -254,6 +254,7 @@ void WritePixels(Bytes& bytes, const Picture& picture, int bpp)
     const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
     const std::size_t start = bytes.size();
     bytes.resize(start + stride * static_cast<std::size_t>(picture.Height()), 0);
+    if (width == 0) return; // rows of no bytes: an empty picture has no row memory to copy from
     for (int y = 0; y < picture.Height(); ++y) {
         std::uint8_t* row = bytes.data() + start + static_cast<std::size_t>(picture.Height() - 1 - y) * stride;
         if (bpp == 1) {

@@ -1,5 +1,7 @@
 #include "gfx/ops/Rotate.h"
 
+#include "gfx/ops/ThroughSelection.h"
+
 #include "gfx/ops/SelectedArea.h"
 
 #include <algorithm>
@@ -120,6 +122,30 @@ void Rotate(Picture& picture, double degrees, bool antialias, Color background)
 {
     if (picture.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
     picture = Rotated(picture, degrees, antialias, background);
+}
+
+void RotateSelected(Picture& picture, double degrees, bool antialias, Color background, const SelectedArea& area)
+{
+    if (area.IsWhole()) {
+        Rotate(picture, degrees, antialias, background);
+        return;
+    }
+    const Rect box = area.Box(picture.GetSize());
+    if (box.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
+    EnsureColourPicture(picture);
+    const Picture turned = Rotated(CroppedRect(picture, box), degrees, antialias, background);
+    // The turned box centred on the box again; a quarter turn of an oblong box leaves
+    // parts of it uncovered.
+    Picture kept(box.GetSize(), background);
+    const Point shift{(turned.Width() - box.Width()) / 2, (turned.Height() - box.Height()) / 2};
+    for (int y = 0; y < box.Height(); ++y) {
+        const int sy = y + shift.y;
+        if (sy < 0 || sy >= turned.Height()) continue;
+        Bgr* row = kept.BgrRow(y);
+        const Bgr* from = turned.BgrRow(sy);
+        for (int x = std::max(0, -shift.x); x < box.Width() && x + shift.x < turned.Width(); ++x) row[x] = from[x + shift.x];
+    }
+    MergeThroughSelection(picture, kept, box.TopLeft(), area);
 }
 
 Size LargestUprightSize(Size size, double degrees)

@@ -15,12 +15,18 @@
 
 #include "gfx/Color.h"
 #include "gfx/Picture.h"
+#include "gfx/ops/SelectedArea.h"
 
 namespace ix::gfx {
 
 Picture Rotated(const Picture& src, double degrees, bool antialias, Color background);
 void Rotate(Picture& picture, double degrees, bool antialias, Color background);
 void RotateAndCrop(Picture& picture, double degrees, bool antialias);
+
+// Within a selection: the selection's box turned about its own centre and kept at its
+// size (corners uncovered by the turn take `background`), merged back through the
+// selection. Without a selection the whole picture is turned (Rotate).
+void RotateSelected(Picture& picture, double degrees, bool antialias, Color background, const SelectedArea& area);
 
 // The size of the largest upright rectangle inside a `size` rectangle turned by `degrees`
 // (each side rounded down, at least 1 for a non-empty size).

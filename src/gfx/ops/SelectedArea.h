@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ix::gfx {
 
@@ -62,6 +63,20 @@ void EnsureColourPicture(Picture& picture);
 // The picture itself when it is 24-bit colour, else a colour copy of it made in `scratch`.
 const Picture& AsColour(const Picture& picture, Picture& scratch);
 
+// The end of the run of 255 values of mask[x .. end), eight values per step.
+inline int FullRunEnd(const std::uint8_t* mask, int x, int end)
+{
+    constexpr std::uint64_t kFull = ~std::uint64_t{0};
+    while (x + 8 <= end) {
+        std::uint64_t word;
+        std::memcpy(&word, mask + x, 8);
+        if (word != kFull) break;
+        x += 8;
+    }
+    while (x < end && mask[x] == 255) ++x;
+    return x;
+}
+
 // Walks the selected pixels of `box` (inside area.Box()) row by row: whole(y, x0, x1) for
 // every run of fully selected pixels, so that runs are worked on without a test per
 // pixel, and part(y, x, m) for every partly selected pixel.
@@ -78,7 +93,7 @@ void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, P
         while (x < box.right) {
             if (mask[x] == 255) {
                 const int start = x;
-                while (x < box.right && mask[x] == 255) ++x;
+                x = FullRunEnd(mask, x, box.right);
                 whole(y, start, x);
                 continue;
             }

@@ -5,13 +5,45 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ix::gfx {
 
 namespace {
 
-std::uint8_t Away(std::uint8_t c, std::uint8_t blurred, int amount)
+// c + (c − blurred) · amount / 10 (the quotient truncated toward 0), clamped.
+inline std::uint8_t Away(std::uint8_t c, std::uint8_t blurred, int amount)
 {
     return static_cast<std::uint8_t>(std::clamp(c + (c - blurred) * amount / 10, 0, 255));
+}
+
+// The same for a run of bytes, 16 at a time with SSE2: |c − blurred| · amount fits 16
+// bits, and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
+void AwayRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(static_cast<short>(amount));
+    const __m128i tenth = _mm_set1_epi16(static_cast<short>(52429));
+    const auto half = [&](__m128i c, __m128i b) {
+        const __m128i d = _mm_sub_epi16(c, b);
+        const __m128i negative = _mm_cmplt_epi16(d, zero);
+        const __m128i size = _mm_max_epi16(d, _mm_sub_epi16(zero, d));
+        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(size, a), tenth), 3);
+        const __m128i change = _mm_sub_epi16(_mm_xor_si128(q, negative), negative); // q or −q
+        return _mm_add_epi16(c, change);
+    };
+    for (; j + 16 <= n; j += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(soft + j));
+        const __m128i lo = half(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi)); // clamps to 0..255
+    }
+#endif
+    for (; j < n; ++j) out[j] = Away(out[j], soft[j], amount);
 }
 
 } // namespace
@@ -37,9 +69,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
         const std::uint8_t* soft = row - 3 * static_cast<std::ptrdiff_t>(region.left);
         ForEachSelected(
             area, {box.left, y, box.right, y + 1},
-            [&](int, int x0, int x1) {
-                for (int j = 3 * x0; j < 3 * x1; ++j) out[j] = Away(out[j], soft[j], a);
-            },
+            [&](int, int x0, int x1) { AwayRun(out + 3 * x0, soft + 3 * x0, 3 * (x1 - x0), a); },
             [&](int, int x, std::uint8_t m) {
                 Bgr& p = reinterpret_cast<Bgr*>(out)[x];
                 const Bgr s = reinterpret_cast<const Bgr*>(soft)[x];

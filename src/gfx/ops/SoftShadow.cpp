@@ -2,6 +2,7 @@
 
 #include "gfx/BoxBlur.h"
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/ops/SelectedArea.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     if (w64 > Picture::kMaxSide || h64 > Picture::kMaxSide) throw GfxError("soft shadow: picture too large");
     const int w = static_cast<int>(w64);
     const int h = static_cast<int>(h64);
+    CheckWorkingMemory({BufferBytes(w, h, 4), BufferBytes(w, h, 1)}, "soft shadow");
     Picture scratch;
     const Picture& src = AsColour(picture, scratch);
     Picture out(Size{w, h}, colour, PixelFormat::Bgr24);

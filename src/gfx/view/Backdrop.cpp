@@ -24,6 +24,13 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weightB) // weightB of 2
 
 void Darken(std::uint32_t& p, int amount) { p = Mix(p, 0xFF000000u, amount); }
 
+// The pixel of the painted area at client position (x, y).
+std::uint32_t& At(const BackdropLook& look, std::vector<std::uint32_t>& out, int x, int y)
+{
+    return out[static_cast<std::size_t>(y - look.area.top) * static_cast<std::size_t>(look.area.Width()) +
+               static_cast<std::size_t>(x - look.area.left)];
+}
+
 // Distance in pixels from (x, y) to the rectangle (0 inside).
 double DistanceTo(const Rect& r, int x, int y)
 {
@@ -36,44 +43,45 @@ void SoftShadow(const BackdropLook& look, std::vector<std::uint32_t>& out, int o
 {
     const Rect shadow = look.picture.Translated({offset, offset});
     const Rect reach = Rect{shadow.left - kShadow, shadow.top - kShadow, shadow.right + kShadow, shadow.bottom + kShadow}
-                           .Intersected(Rect::FromSize(look.client));
+                           .Intersected(look.area);
     for (int y = reach.top; y < reach.bottom; ++y)
         for (int x = reach.left; x < reach.right; ++x) {
             if (look.picture.Contains({x, y})) continue;
             const double d = DistanceTo(shadow, x, y);
             if (d >= kShadow) continue;
-            Darken(out[static_cast<std::size_t>(y) * look.client.width + x], static_cast<int>(128 * (1.0 - d / kShadow)));
+            Darken(At(look, out, x, y), static_cast<int>(128 * (1.0 - d / kShadow)));
         }
 }
 
 void Frame(const BackdropLook& look, std::vector<std::uint32_t>& out, const Rect& inner, int width, std::uint32_t colour)
 {
-    const Rect client = Rect::FromSize(look.client);
     const Rect outer = Rect{inner.left - width, inner.top - width, inner.right + width, inner.bottom + width};
-    const Rect rect = outer.Intersected(client);
+    const Rect rect = outer.Intersected(look.area);
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
-            if (!inner.Contains({x, y})) out[static_cast<std::size_t>(y) * look.client.width + x] = colour;
+            if (!inner.Contains({x, y})) At(look, out, x, y) = colour;
 }
 
 void Wallpaper(const BackdropLook& look, const Picture& wp, std::vector<std::uint32_t>& out)
 {
     if (wp.IsEmpty()) return;
     const int cw = look.client.width, ch = look.client.height;
-    Rect rect = Rect::FromSize(look.client);
+    Rect rect = look.area;
     if (look.wallpaperStyle == WallpaperStyle::Normal) rect = rect.Intersected(wp.Bounds());
+    if (rect.IsEmpty()) return;
     for (int y = rect.top; y < rect.bottom; ++y) {
         const int sy = look.wallpaperStyle == WallpaperStyle::Stretch
                            ? static_cast<int>(static_cast<std::int64_t>(y) * wp.Height() / std::max(1, ch))
                            : y % wp.Height();
-        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * cw;
+        std::uint32_t* row = &At(look, out, rect.left, y);
         for (int x = rect.left; x < rect.right; ++x) {
             const int sx = look.wallpaperStyle == WallpaperStyle::Stretch
                                ? static_cast<int>(static_cast<std::int64_t>(x) * wp.Width() / std::max(1, cw))
                                : x % wp.Width();
             const std::uint32_t p = ToArgb(wp.GetPixel({sx, sy}));
             const int a = wp.GetAlpha({sx, sy});
-            row[x] = a == 255 ? p : Mix(row[x], p, a * 256 / 255);
+            std::uint32_t& pixel = row[x - rect.left];
+            pixel = a == 255 ? p : Mix(pixel, p, a * 256 / 255);
         }
     }
 }
@@ -95,14 +103,16 @@ bool StyleFramesPicture(BackgroundStyle style)
 
 void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vector<std::uint32_t>& out)
 {
-    const int cw = look.client.width, ch = look.client.height;
-    out.assign(static_cast<std::size_t>(std::max(0, cw)) * static_cast<std::size_t>(std::max(0, ch)), 0);
+    const int ch = look.client.height;
+    const Rect area = look.area;
+    out.assign(static_cast<std::size_t>(std::max(0, area.Width())) * static_cast<std::size_t>(std::max(0, area.Height())), 0);
+    if (area.IsEmpty()) return;
     const std::uint32_t bg = ToArgb(look.color);
     const std::uint32_t alt = ToArgb(ContrastShade(look.color));
     using S = BackgroundStyle;
-    for (int y = 0; y < ch; ++y) {
-        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * cw;
-        for (int x = 0; x < cw; ++x) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::uint32_t* row = &At(look, out, area.left, y);
+        for (int x = area.left; x < area.right; ++x) {
             bool line = false;
             switch (look.style) {
             case S::Horizontal: line = y % kHatch == 0; break;
@@ -115,11 +125,11 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
             case S::Diagonals: line = (x + y) / kSquare % 2 == 1; break;
             default: break;
             }
-            row[x] = line ? alt : bg;
+            row[x - area.left] = line ? alt : bg;
         }
         if (look.style == S::Gradient) {
             const int w = ch > 1 ? y * 256 / (ch - 1) : 0;
-            std::fill_n(row, cw, Mix(bg, alt, w));
+            std::fill_n(row, area.Width(), Mix(bg, alt, w));
         }
     }
     switch (look.style) {
@@ -127,10 +137,10 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
         Frame(look, out, look.picture, 1, alt);
         break;
     case S::CropShadow:
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
                 if (look.picture.Translated({kShadow / 2, kShadow / 2}).Contains({x, y}) && !look.picture.Contains({x, y}))
-                    Darken(out[static_cast<std::size_t>(y) * cw + x], 128);
+                    Darken(At(look, out, x, y), 128);
         Frame(look, out, look.picture, 1, alt);
         break;
     case S::SoftShadow:

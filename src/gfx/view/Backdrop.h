@@ -19,6 +19,7 @@ namespace ix::gfx {
 
 struct BackdropLook {
     Size client;
+    Rect area; // the part of the client painted: what can be on screen
     BackgroundStyle style = BackgroundStyle::Solid;
     Color color;
     Rect picture; // the picture on the client, for the framing styles
@@ -33,7 +34,9 @@ Color ContrastShade(Color c);
 // Whether the style draws something that depends on where the picture lies.
 bool StyleFramesPicture(BackgroundStyle style);
 
-// Paints look.client.width × look.client.height pixels (0xAARRGGBB, opaque) into out.
+// Paints the look.area part of the client (0xAARRGGBB, opaque) into out, row by row,
+// look.area.Width() pixels a row. Patterns stay anchored at the client's corner, so any
+// part is painted exactly as the whole client would show it there.
 void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vector<std::uint32_t>& out);
 
 } // namespace ix::gfx

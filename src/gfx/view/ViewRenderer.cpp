@@ -31,10 +31,11 @@ void ViewRenderer::InvalidateCompositionRect(const Rect& pictureRect, const Laye
     composer_.Invalidate(rotated ? LayerComposer::LayerRegion(*rotated) : pictureRect);
 }
 
-void ViewRenderer::UpdateClientCache(const ImageView& view, const std::vector<Rect>& changed)
+void ViewRenderer::UpdateClientCache(const ImageView& view, const Rect& area, const std::vector<Rect>& changed)
 {
     const Size client = view.ClientSize();
     BackdropLook look{client,
+                      area,
                       view.Background(),
                       view.BackgroundColor(),
                       StyleFramesPicture(view.Background()) ? view.PictureScreenRect() : Rect{},
@@ -46,14 +47,18 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const std::vector<Re
         backdropValid_ = true;
         clientValid_ = false;
     }
+    // The caches hold the area only: to the scaler they are a client of the area's size
+    // whose picture origin lies shifted by the area's corner.
+    const Point origin = view.Origin() - area.TopLeft();
+    const Size size = area.GetSize();
     const ClientKey key{look, view.Origin(), view.Factor(), composer_.Area()};
-    const ScaleTarget target{nullptr, backdrop_.data(), client};
+    const ScaleTarget target{nullptr, backdrop_.data(), size};
     if (!clientValid_ || !(key == clientKey_)) {
         client_.resize(backdrop_.size());
         ScaleTarget t = target;
         t.pixels = client_.data();
-        if (!composer_.Area().IsEmpty())
-            ScaleComposition(composer_, key.origin, key.factor, Rect::FromSize(client), t);
+        if (!composer_.Area().IsEmpty() && !area.IsEmpty())
+            ScaleComposition(composer_, origin, key.factor, Rect::FromSize(size), t);
         else
             client_ = backdrop_;
         clientKey_ = key;
@@ -62,7 +67,7 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const std::vector<Re
     }
     ScaleTarget t = target;
     t.pixels = client_.data();
-    for (const Rect& r : changed) ScaleComposition(composer_, key.origin, key.factor, ScreenRectOf(r, key.origin, key.factor), t);
+    for (const Rect& r : changed) ScaleComposition(composer_, origin, key.factor, ScreenRectOf(r, origin, key.factor), t);
 }
 
 void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& dest, const Rect& clip)
@@ -71,15 +76,19 @@ void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& des
     composer_.SetTurnFilter(view.Gesture() == ViewGesture::RotateLayer ? TurnFilter::Nearest : TurnFilter::Smooth);
     composer_.Sync(view.Layers(), view.MinLayerSize());
     const std::vector<Rect> changed = composer_.Compose(view.Layers());
-    UpdateClientCache(view, changed);
-
+    // Only the part of the client that lies on the target can ever show: a view far
+    // larger than its window (a huge miniature) costs what its window shows.
     const Size client = view.ClientSize();
-    const Rect visible = clip.Intersected(dest).Translated(Point{} - dest.TopLeft()).Intersected(Rect::FromSize(client));
+    const Rect area = dest.Intersected(target.Bounds()).Translated(Point{} - dest.TopLeft()).Intersected(Rect::FromSize(client));
+    UpdateClientCache(view, area, changed);
+
+    const Rect visible = clip.Intersected(dest).Translated(Point{} - dest.TopLeft()).Intersected(area);
     ClientCanvas canvas(target, dest.TopLeft(), visible);
     const Rect rect = canvas.Clip();
     for (int y = rect.top; y < rect.bottom; ++y)
         std::memcpy(target.Row(y + dest.top) + rect.left + dest.left,
-                    client_.data() + static_cast<std::size_t>(y) * client.width + rect.left,
+                    client_.data() + static_cast<std::size_t>(y - area.top) * static_cast<std::size_t>(area.Width()) +
+                        (rect.left - area.left),
                     static_cast<std::size_t>(rect.Width()) * 4);
     if (rect.IsEmpty()) return;
     DrawGrid(view, canvas);

@@ -45,7 +45,7 @@ private:
         Size client;
         friend bool operator==(const OutlineKey&, const OutlineKey&) = default;
     };
-    void UpdateClientCache(const ImageView& view, const std::vector<Rect>& changed);
+    void UpdateClientCache(const ImageView& view, const Rect& area, const std::vector<Rect>& changed);
     void TraceOutline(const ImageView& view);
     void DrawGrid(const ImageView& view, ClientCanvas& canvas) const;
     void DrawScrollBars(const ImageView& view, ClientCanvas& canvas) const;

@@ -155,6 +155,7 @@ void HeadlessPlatform::Reset()
     urls_.clear();
     cursorSlots_.clear();
     cursor_ = 0;
+    pixelsPerInch_ = 96;
 }
 
 HeadlessPlatform& TheHeadlessPlatform()

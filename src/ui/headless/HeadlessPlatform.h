@@ -40,6 +40,9 @@ public:
     TextRenderer& Text() override { return text_; }
     bool PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at) override;
     gfx::Size ScreenSize() const override { return kScreen; }
+    int ScreenPixelsPerInch() const override { return pixelsPerInch_; }
+    // The resolution the next forms see (96 after Reset).
+    void SetScreenPixelsPerInch(int dpi) { pixelsPerInch_ = dpi > 0 ? dpi : 96; }
     void SetCurrentCursor(int id) override { cursor_ = id; }
     int CurrentCursor() const override { return cursor_; }
     bool LoadCursorFile(int slot, const std::string& fileName) override;
@@ -67,6 +70,7 @@ private:
     FreeTypeText text_;
     HeadlessClipboard clipboard_;
     ModalDriver modalDriver_;
+    int pixelsPerInch_ = 96;
     MessageBoxDriver messageBoxDriver_;
     ColorDriver colorDriver_;
     FileDriver fileDriver_;

@@ -19,6 +19,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +156,7 @@ private:
     HWND lastFocus_ = nullptr;
     std::string caption_;
     bool syncing_ = false;
+    SIZE minTrack_{0, 0};
     unsigned buttons_ = 0;
     gfx::Point lastMouse_;
 };
@@ -206,12 +208,14 @@ bool Dialog::Create(HWND owner)
         style |= WS_CAPTION | WS_SYSMENU;
         exStyle |= WS_EX_DLGMODALFRAME;
         break;
-    case BorderStyle::Single:
-    case BorderStyle::Sizeable: style |= WS_CAPTION | WS_SYSMENU | WS_BORDER; break;
+    case BorderStyle::Single: style |= WS_CAPTION | WS_SYSMENU | WS_BORDER; break;
+    case BorderStyle::Sizeable: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX; break;
     }
     RECT r{0, 0, form_.Width(), form_.Height()};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int w = r.right - r.left, h = r.bottom - r.top;
+    // A sizeable form may shrink to half its designed size, no further.
+    minTrack_ = {w / 2, h / 2};
     int x = form_.Left() + r.left, y = form_.Top() + r.top;
     if (form_.Placement() == FormPosition::ScreenCenter) {
         RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -518,7 +522,11 @@ void Dialog::Command(int id, int code)
         if (code == EN_CHANGE) ReadOne(*n);
         break;
     case Kind::Spin:
-        if (code == EN_CHANGE) ReadOne(*n);
+        if (code == EN_CHANGE) {
+            // The form may follow the typing (a live preview): show what it changed.
+            ReadOne(*n);
+            AfterHandler();
+        }
         if (code == EN_KILLFOCUS) {
             ReadOne(*n);
             static_cast<SpinEdit&>(*n->control).Commit();
@@ -640,6 +648,19 @@ LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return brush ? brush : DefWindowProcW(hwnd_, message, wParam, lParam);
     }
     case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_SIZE:
+        // A sizeable form lays its controls out again for the new client area.
+        if (wParam != SIZE_MINIMIZED && !syncing_) {
+            form_.SetSize({LOWORD(lParam), HIWORD(lParam)});
+            AfterHandler();
+        }
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, minTrack_.cx);
+        info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, minTrack_.cy);
+        return 0;
+    }
     case WM_DRAWITEM: {
         // A drawn control shows its part of the backdrop, where our renderer painted it.
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -81,6 +81,15 @@ gfx::Size Win32Platform::ScreenSize() const
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+int Win32Platform::ScreenPixelsPerInch() const
+{
+    HDC screen = GetDC(nullptr);
+    if (!screen) return 96;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
 void Win32Platform::SetCurrentCursor(int id)
 {
     const bool changed = id != cursor_;

@@ -24,6 +24,7 @@ public:
     TextRenderer& Text() override { return text_; }
     bool PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at) override;
     gfx::Size ScreenSize() const override;
+    int ScreenPixelsPerInch() const override;
     void SetCurrentCursor(int id) override;
     int CurrentCursor() const override { return cursor_; }
     bool LoadCursorFile(int slot, const std::string& fileName) override;

@@ -34,3 +34,10 @@ entries = [(x * 30 % 256, 200 - x * 10, x * 7, x * 17) for x in range(16)]
 header = struct.pack("<BBBHHBHHHHBB", 0, 1, 1, 0, 16, 32, 0, 0, 13, 9, 8, 0x28)
 body = b"".join(bytes(e) for e in entries) + bytes((x + y) % 16 for y in range(9) for x in range(13))
 open("map32.tga", "wb").write(header + body)
+
+# A smooth 32 x 24 picture, the first frame of the video fixtures (generate.sh).
+video = Image.new("RGB", (32, 24))
+for y in range(24):
+    for x in range(32):
+        video.putpixel((x, y), (x * 8, y * 10, 255 - x * 4 - y * 2))
+video.save("video-frame.png")

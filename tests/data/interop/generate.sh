@@ -15,3 +15,9 @@ convert source-rgba.png -alpha off -orient LeftBottom -define tiff:tile-geometry
 convert source-rgba.png -alpha off -colors 16 -type palette pcx:palette16.pcx
 # BMP: OS/2 version 1 (the short 12-byte header with a palette of 3-byte entries).
 convert source-rgba.png -alpha off -colors 16 -type palette bmp2:os2v1-4bit.bmp
+# Videos by FFmpeg's command-line tool (Debian's ffmpeg), two frames each, the first being
+# video-frame.png: uncompressed AVI, Motion JPEG AVI, MPEG-1 and Windows Media Video 8.
+ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v rawvideo -pix_fmt bgr24 raw.avi
+ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v mjpeg -q:v 2 mjpeg.avi
+ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -r 25 -c:v mpeg1video -q:v 2 video.mpg
+ffmpeg -v error -y -loop 1 -i video-frame.png -frames:v 2 -c:v wmv2 -q:v 2 video.wmv

@@ -8,6 +8,9 @@
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"
 #endif
+#ifdef IX_HAVE_JXR
+#include "gfx/codecs/linux/JpegXrCodec.h"
+#endif
 
 #include <vector>
 
@@ -25,6 +28,10 @@ std::span<const Codec* const> PlatformCodecs()
         static const Jpeg2000Codec jp2(true);
         static const Jpeg2000Codec j2k(false);
         list.insert(list.end(), {&jp2, &j2k});
+#endif
+#ifdef IX_HAVE_JXR
+        static const JpegXrCodec jpegXr;
+        list.push_back(&jpegXr);
 #endif
 #ifdef IX_HAVE_FFMPEG
         static const VideoCodec video;

@@ -1,0 +1,23 @@
+// JpegXrCodec: JPEG XR / HD Photo (".wdp", ".hdp", ".jxr") through jxrlib (libjxr).
+//
+// Encode writes lossless 24-bit BGR, or 32-bit BGRA with the alpha plane. Files are
+// recognised but not read: jxrlib's decoder asserts and crashes on damaged files, which
+// a plug-in in the host's process must not risk, so loading one fails with GfxError.
+#pragma once
+
+#include "gfx/codecs/Codec.h"
+
+namespace ix::gfx::codecs {
+
+class JpegXrCodec final : public Codec {
+public:
+    Format Kind() const override { return Format::JpegXr; }
+    std::string_view Name() const override { return "JPEG XR"; }
+    std::span<const std::string_view> Extensions() const override;
+    bool Matches(ByteView data) const override;
+    std::vector<Picture> Decode(ByteView data, const DecodeOptions& options) const override;
+    bool CanEncode() const override { return true; }
+    Bytes Encode(const Picture& picture, const EncodeOptions& options) const override;
+};
+
+} // namespace ix::gfx::codecs

@@ -1,0 +1,26 @@
+// FftFilter: the selected pixels filtered in the frequency domain.
+//
+// Each channel is transformed with a two-dimensional fast Fourier transform (the
+// picture is extended to power-of-two sides by repeating its edge pixels), its spectrum
+// weighted by a Gaussian of the distance from the zero frequency, and transformed back.
+// A low pass keeps frequencies below `cutoff` percent of the highest (the picture
+// softens); a high pass keeps those above it (only detail remains, on middle grey).
+// Soft selection edges mix the change in.
+//
+// Limits: the extended picture holds at most kFftMaxElements pixels; a larger picture
+// throws GfxError and is left unchanged.
+#pragma once
+
+#include "gfx/ops/SelectedArea.h"
+
+#include <cstddef>
+
+namespace ix::gfx {
+
+inline constexpr std::size_t kFftMaxElements = std::size_t{1} << 22;
+
+enum class FftPass { LowPass, HighPass };
+
+void FftFilter(Picture& picture, FftPass pass, int cutoff, const SelectedArea& area = {});
+
+} // namespace ix::gfx

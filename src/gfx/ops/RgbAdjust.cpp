@@ -1,0 +1,33 @@
+#include "gfx/ops/RgbAdjust.h"
+
+#include <algorithm>
+
+namespace ix::gfx {
+
+namespace {
+
+ChannelTable Offset(int amount)
+{
+    ChannelTable t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::clamp(c + amount, 0, 255));
+    return t;
+}
+
+} // namespace
+
+void RgbAdjust(Picture& picture, int red, int green, int blue, const SelectedArea& area)
+{
+    if (red == 0 && green == 0 && blue == 0) return;
+    const ChannelTable r = Offset(std::clamp(red, -255, 255));
+    const ChannelTable g = Offset(std::clamp(green, -255, 255));
+    const ChannelTable b = Offset(std::clamp(blue, -255, 255));
+    MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
+}
+
+void Brightness(Picture& picture, int amount, const SelectedArea& area)
+{
+    if (amount == 0) return;
+    ApplyChannelTable(picture, Offset(std::clamp(amount, -100, 100) * 255 / 100), area);
+}
+
+} // namespace ix::gfx

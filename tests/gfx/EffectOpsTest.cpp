@@ -1,0 +1,211 @@
+// Tests of the effect operations of the effects dialog: colour models, colour curves,
+// equalization, distortions, relief, user filter, morphology, frequency filter and
+// rotation inside a selection.
+#include "gfx/GfxError.h"
+#include "gfx/ops/ColorSpaces.h"
+#include "gfx/ops/Distort.h"
+#include "gfx/ops/Equalize.h"
+#include "gfx/ops/FftFilter.h"
+#include "gfx/ops/HueAdjust.h"
+#include "gfx/ops/Morphology.h"
+#include "gfx/ops/Relief.h"
+#include "gfx/ops/RgbAdjust.h"
+#include "gfx/ops/Rotate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ix::gfx {
+namespace {
+
+Color Rgb(int r, int g, int b) { return Color::FromRgb(r, g, b); }
+
+Picture Stripes(Size size, int period)
+{
+    Picture p(size, colors::Black);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            if ((x / period) % 2 == 0) p.SetPixel({x, y}, colors::White);
+    return p;
+}
+
+Selection Box(Size picture, Rect r)
+{
+    Selection s;
+    s.SelectRect(picture, r, 255);
+    return s;
+}
+
+TEST(ColorSpaces, RoundTripsAndKnownValues)
+{
+    for (const Color c : {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(12, 200, 99), Rgb(128, 64, 250), Rgb(7, 7, 8)}) {
+        EXPECT_EQ(Color::FromBgr(HslToRgb(RgbToHsl(c.ToBgr()))), c) << c.Value();
+        EXPECT_EQ(Color::FromBgr(HsvToRgb(RgbToHsv(c.ToBgr()))), c) << c.Value();
+    }
+    const HueColor green = RgbToHsl(Rgb(0, 255, 0).ToBgr());
+    EXPECT_DOUBLE_EQ(green.h, 120.0);
+    EXPECT_DOUBLE_EQ(green.s, 1.0);
+    EXPECT_DOUBLE_EQ(green.l, 0.5);
+}
+
+TEST(ColourEffects, HueSaturationLightnessValueAndChannels)
+{
+    struct Case {
+        const char* what;
+        void (*apply)(Picture&);
+        Color in, out;
+    };
+    const Case cases[] = {
+        {"hue +120", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 120, 0, 0); }, Rgb(255, 0, 0), Rgb(0, 255, 0)},
+        {"hue -120 hsv", [](Picture& p) { HueAdjust(p, HueModel::Hsv, -120, 0, 0); }, Rgb(255, 0, 0), Rgb(0, 0, 255)},
+        {"no saturation", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, -100, 0); }, Rgb(200, 100, 0), Rgb(100, 100, 100)},
+        {"full lightness", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, 0, 100); }, Rgb(20, 90, 10), Rgb(255, 255, 255)},
+        {"no value", [](Picture& p) { HueAdjust(p, HueModel::Hsv, 0, 0, -100); }, Rgb(20, 90, 10), Rgb(0, 0, 0)},
+        {"nothing", [](Picture& p) { HueAdjust(p, HueModel::Hsv, 360, 0, 0); }, Rgb(20, 90, 10), Rgb(20, 90, 10)},
+        {"rgb", [](Picture& p) { RgbAdjust(p, 5, -30, 300); }, Rgb(10, 20, 30), Rgb(15, 0, 255)},
+        {"brightness", [](Picture& p) { Brightness(p, 100); }, Rgb(10, 20, 30), Rgb(255, 255, 255)},
+        {"darker", [](Picture& p) { Brightness(p, -10); }, Rgb(10, 20, 30), Rgb(0, 0, 5)},
+    };
+    for (const Case& c : cases) {
+        Picture p({2, 2}, c.in);
+        c.apply(p);
+        EXPECT_EQ(p.GetPixel({1, 1}), c.out) << c.what;
+    }
+}
+
+TEST(ColourEffects, EqualizeSpreadsTheTonesOfTheSelection)
+{
+    Picture p({16, 1});
+    for (int x = 0; x < 16; ++x) p.SetPixel({x, 0}, Rgb(100 + x, 100 + x, 100 + x));
+    Picture each = p;
+    Equalize(p, EqualizeMode::Luminance);
+    EXPECT_EQ(p.GetPixel({0, 0}), Rgb(0, 0, 0));
+    EXPECT_EQ(p.GetPixel({15, 0}), Rgb(255, 255, 255));
+    Equalize(each, EqualizeMode::EachChannel);
+    EXPECT_EQ(each.GetPixel({15, 0}), Rgb(255, 255, 255));
+    Picture flat({4, 4}, Rgb(60, 70, 80));
+    const Picture before = flat;
+    Equalize(flat, EqualizeMode::EachChannel);
+    EXPECT_EQ(flat, before) << "one tone has nothing to spread";
+    // Only the selected half changes, and its own histogram counts.
+    Picture half({16, 1});
+    for (int x = 0; x < 16; ++x) half.SetPixel({x, 0}, Rgb(100 + x, 100 + x, 100 + x));
+    const Selection s = Box({16, 1}, {8, 0, 16, 1});
+    Equalize(half, EqualizeMode::Luminance, SelectedArea(s, {}));
+    EXPECT_EQ(half.GetPixel({7, 0}), Rgb(107, 107, 107));
+    EXPECT_EQ(half.GetPixel({8, 0}), Rgb(0, 0, 0));
+}
+
+TEST(Distortions, LensAndWaveMovePixelsAndZeroKeepsThem)
+{
+    const Picture stripes = Stripes({64, 64}, 4);
+    Picture p = stripes;
+    Lens(p, 0, 50, 50, 50);
+    Wave(p, 0, 10, 0, WaveDirection::Horizontal);
+    EXPECT_EQ(p, stripes);
+    Lens(p, 80, 50, 50, 50);
+    EXPECT_NE(p, stripes);
+    EXPECT_EQ(p.GetPixel({2, 2}), stripes.GetPixel({2, 2})) << "outside the lens";
+    EXPECT_EQ(p.GetPixel({32, 10}), stripes.GetPixel({32, 10})) << "the lens's radius is 16";
+    Picture w = stripes;
+    Wave(w, 2, 16, 90, WaveDirection::Horizontal); // row 0 shifts by 2 pixels
+    EXPECT_EQ(w.GetPixel({2, 0}), stripes.GetPixel({4, 0}));
+    EXPECT_EQ(w.GetPixel({2, 8}), stripes.GetPixel({0, 8})) << "half a wave on, shifted the other way";
+    Picture v = stripes;
+    Wave(v, 3, 20, 0, WaveDirection::Vertical);
+    EXPECT_EQ(v, stripes) << "vertical stripes moved along themselves";
+}
+
+TEST(Relief, BumpMapLightsSlopesAndKeepsFlats)
+{
+    Picture flat({8, 8}, Rgb(90, 120, 150));
+    const Picture before = flat;
+    BumpMap(flat, 135, 45, 3);
+    EXPECT_EQ(flat, before);
+    Picture step({20, 10}, Rgb(100, 100, 100));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) step.SetPixel({x, y}, Rgb(200, 200, 200));
+    BumpMap(step, 180, 45, 5); // light from the left: the rising edge faces it
+    EXPECT_GT(step.GetPixel({9, 5}).R(), 100) << "slope toward the light brightens";
+    BumpMap(step, 0, 45, 5);
+    EXPECT_LT(step.GetPixel({10, 5}).R(), 200);
+}
+
+TEST(Relief, UserFilterIdentityBoxAndBias)
+{
+    Picture dot({5, 5}, colors::Black);
+    dot.SetPixel({2, 2}, Rgb(90, 180, 255));
+    Picture p = dot;
+    UserFilter(p, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 1, 0);
+    EXPECT_EQ(p, dot);
+    UserFilter(p, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0);
+    EXPECT_EQ(p.GetPixel({1, 1}), Rgb(10, 20, 28));
+    EXPECT_EQ(p.GetPixel({0, 0}), colors::Black);
+    Picture q = dot;
+    UserFilter(q, {0, 0, 0, 0, -1, 0, 0, 0, 0}, 0, 255);
+    EXPECT_EQ(q.GetPixel({0, 0}), colors::White) << "divisor 0 counts as 1; bias added";
+}
+
+TEST(Morphology, DilateErodeOpenClose)
+{
+    Picture dot({7, 7}, colors::Black);
+    dot.SetPixel({3, 3}, colors::White);
+    Picture d = dot;
+    Morphology(d, MorphOp::Dilate, 1);
+    EXPECT_EQ(d.GetPixel({2, 2}), colors::White);
+    EXPECT_EQ(d.GetPixel({1, 1}), colors::Black);
+    Morphology(d, MorphOp::Erode, 1);
+    EXPECT_EQ(d, dot) << "a 3 × 3 square erodes back to its centre";
+    Picture o = dot;
+    Morphology(o, MorphOp::Open, 1);
+    EXPECT_EQ(o.GetPixel({3, 3}), colors::Black) << "opening removes a light speck";
+    Picture hole({7, 7}, colors::White);
+    hole.SetPixel({3, 3}, colors::Black);
+    Morphology(hole, MorphOp::Close, 1);
+    EXPECT_EQ(hole.GetPixel({3, 3}), colors::White) << "closing fills a dark speck";
+    Picture same = dot;
+    Morphology(same, MorphOp::Dilate, 0);
+    EXPECT_EQ(same, dot);
+}
+
+TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
+{
+    Picture flat({30, 20}, Rgb(50, 100, 200));
+    Picture low = flat;
+    FftFilter(low, FftPass::LowPass, 20);
+    for (const Point p : {Point{0, 0}, Point{15, 10}, Point{29, 19}}) {
+        EXPECT_NEAR(low.GetPixel(p).R(), 50, 1);
+        EXPECT_NEAR(low.GetPixel(p).B(), 200, 1);
+    }
+    Picture high = flat;
+    FftFilter(high, FftPass::HighPass, 20);
+    EXPECT_NEAR(high.GetPixel({15, 10}).G(), 128, 1);
+    Picture stripes = Stripes({32, 32}, 1);
+    FftFilter(stripes, FftPass::LowPass, 20);
+    EXPECT_NEAR(stripes.GetPixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
+    Picture huge({4097, 1025});
+    const Picture copy = huge;
+    EXPECT_THROW(FftFilter(huge, FftPass::LowPass, 20), GfxError);
+    EXPECT_EQ(huge, copy);
+}
+
+TEST(RotateSelected, TurnsTheBoxInPlaceThroughTheSelection)
+{
+    Picture p({20, 20}, colors::White);
+    p.SetPixel({5, 5}, colors::Black);
+    const Selection s = Box({20, 20}, {5, 5, 15, 15});
+    RotateSelected(p, 180, true, Rgb(1, 2, 3), SelectedArea(s, {}));
+    EXPECT_EQ(p.GetPixel({14, 14}), colors::Black);
+    EXPECT_EQ(p.GetPixel({5, 5}), colors::White);
+    EXPECT_EQ(p.GetSize(), (Size{20, 20}));
+    RotateSelected(p, 45, false, Rgb(1, 2, 3), SelectedArea(s, {}));
+    EXPECT_EQ(p.GetPixel({5, 5}), Rgb(1, 2, 3)) << "a corner the turn left uncovered";
+    EXPECT_EQ(p.GetPixel({4, 4}), colors::White) << "outside the selection";
+    Picture whole({10, 4});
+    RotateSelected(whole, 90, false, colors::Black, SelectedArea());
+    EXPECT_EQ(whole.GetSize(), (Size{4, 10}));
+}
+
+} // namespace
+} // namespace ix::gfx
