@@ -220,3 +220,47 @@ TEST(Drag, AFormDestroyedByItsOwnHandlerIsSafe)
 }
 
 } // namespace
+
+namespace {
+
+// A panel that takes the wheel when told to, and logs what reached it.
+class WheelPanel : public Panel {
+public:
+    WheelPanel(std::string name, std::vector<std::string>& log, bool takes)
+        : Panel(std::move(name)), log_(log), takes_(takes)
+    {
+    }
+    bool HandleMouseWheel(const WheelEvent& e) override
+    {
+        log_.push_back(Name() + ":" + std::to_string(e.x) + "," + std::to_string(e.y) + ":" + std::to_string(e.delta) +
+                       (e.shift ? ":shift" : "") + (e.ctrl ? ":ctrl" : ""));
+        return takes_;
+    }
+
+private:
+    std::vector<std::string>& log_;
+    bool takes_;
+};
+
+} // namespace
+
+TEST(RouterWheel, GoesUnderThePointerThenUpToTheFirstTaker)
+{
+    std::vector<std::string> log;
+    Form form{"form"};
+    form.SetClientSize({200, 200});
+    auto& outer = form.Add<WheelPanel>("outer", log, true);
+    outer.SetBounds(10, 10, 150, 150);
+    auto& inner = outer.Add<WheelPanel>("inner", log, false);
+    inner.SetBounds(20, 20, 50, 50);
+    form.Router().Wheel({40, 40}, -120, true, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner:10,10:-120:shift", "outer:30,30:-120:shift"}))
+        << "client coordinates of each; the inner one passes it on";
+    log.clear();
+    form.Router().Wheel({150, 150}, 240, false, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer:140,140:240:ctrl"}));
+    log.clear();
+    outer.SetEnabled(false);
+    form.Router().Wheel({40, 40}, -120, false, false);
+    EXPECT_TRUE(log.empty()) << "a disabled subtree takes no wheel";
+}

@@ -1,0 +1,65 @@
+// A Photoshop file loaded after ixLayersAdd brings its layers in as the view's layers;
+// before it, the file's composite replaces the current picture.
+#include "actions/CanvasFixture.h"
+#include "codecs/PsdWriter.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace ix::actions::test {
+namespace {
+
+using LayersPsdLoad = CanvasFixture;
+
+constexpr int kLoadFile = 108, kLayersAdd = 96;
+
+gfx::Picture Opaque(gfx::Size size, gfx::Color c)
+{
+    gfx::Picture p(size, c);
+    p.EnsureAlpha(255);
+    return p;
+}
+
+std::string WritePsd()
+{
+    using gfx::codecs::test::PsdLayer;
+    const gfx::codecs::Bytes bytes = gfx::codecs::test::Psd(
+        Opaque({8, 6}, gfx::colors::White), {{gfx::Rect{0, 0, 8, 6}, "norm", 255, false, false, Opaque({8, 6}, gfx::colors::Red)},
+                                             {gfx::Rect{2, 1, 5, 3}, "mul ", 128, false, true, Opaque({3, 2}, gfx::Color::FromRgb(0, 0, 255))}});
+    const std::string path = ::testing::TempDir() + "ixcanvas-layers.psd";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST_F(LayersPsdLoad, WithoutAddTheCompositeReplacesThePicture)
+{
+    const std::string file = WritePsd();
+    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    EXPECT_EQ(Main().Layers().Count(), 1);
+    EXPECT_EQ(Current().GetSize(), (gfx::Size{8, 6}));
+    std::remove(file.c_str());
+}
+
+TEST_F(LayersPsdLoad, AfterAddTheFilesLayersComeIn)
+{
+    const std::string file = WritePsd();
+    ASSERT_TRUE(Exec(kLayersAdd, {"Pic"}));
+    ASSERT_EQ(Main().Layers().Count(), 2);
+    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    ASSERT_EQ(Main().Layers().Count(), 2) << "the file's two layers";
+    const gfx::Layer& top = Main().Layers().At(1);
+    EXPECT_EQ(top.picture.GetSize(), (gfx::Size{3, 2}));
+    EXPECT_EQ(top.posX, 2);
+    EXPECT_EQ(top.posY, 1);
+    EXPECT_EQ(top.transparency, 128);
+    EXPECT_EQ(top.blend, gfx::BlendOp::Mul);
+    EXPECT_EQ(Main().Layers().At(0).picture.GetPixel({0, 0}), gfx::colors::Red);
+    // The import stays on: a second load brings the layers in again.
+    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    EXPECT_EQ(Main().Layers().Count(), 2);
+    EXPECT_EQ(Main().Layers().At(1).posX, 2);
+    std::remove(file.c_str());
+}
+
+} // namespace
+} // namespace ix::actions::test
