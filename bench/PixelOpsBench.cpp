@@ -49,7 +49,7 @@ void NegativeSelectionOurs(benchmark::State& state)
 {
     gfx::Picture p = bench::Photo();
     gfx::Selection selection;
-    selection.SelectRect(p.GetSize(), p.Bounds(), 255);
+    selection.SelectRect(p.Dimensions(), p.Bounds(), 255);
     const gfx::SelectedArea area(selection, {0, 0});
     for (auto _ : state) {
         gfx::Negative(p, area);

@@ -52,7 +52,7 @@ void ReduceImagequant(benchmark::State& state, int speed)
             o[0] = c.r, o[1] = c.g, o[2] = c.b, o[3] = 255;
         }
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
-    gfx::Picture out(src.GetSize());
+    gfx::Picture out(src.Dimensions());
     for (auto _ : state) {
         liq_attr* attr = liq_attr_create();
         liq_set_max_colors(attr, 256);

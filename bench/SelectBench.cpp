@@ -47,7 +47,7 @@ void FeatherOurs(benchmark::State& state)
     gfx::Selection selection;
     for (auto _ : state) {
         state.PauseTiming();
-        selection.SelectEllipse(p.GetSize(), {200, 200, p.Width() - 200, p.Height() - 200}, 255);
+        selection.SelectEllipse(p.Dimensions(), {200, 200, p.Width() - 200, p.Height() - 200}, 255);
         state.ResumeTiming();
         selection.Feather(10);
         benchmark::DoNotOptimize(selection.Row(0));
@@ -101,7 +101,7 @@ void FeatherOpenCV(benchmark::State& state)
     bench::PeersSingleThreaded();
     const gfx::Picture& p = Scene();
     gfx::Selection selection;
-    selection.SelectEllipse(p.GetSize(), {200, 200, p.Width() - 200, p.Height() - 200}, 255);
+    selection.SelectEllipse(p.Dimensions(), {200, 200, p.Width() - 200, p.Height() - 200}, 255);
     const cv::Mat mask(p.Height(), p.Width(), CV_8UC1, const_cast<std::uint8_t*>(selection.Row(0)));
     const cv::Size box(2 * 5 + 1, 2 * 5 + 1); // two passes of half the radius each
     cv::Mat a, b;

@@ -39,7 +39,7 @@ std::vector<std::string> Choices(std::string_view text)
 gfx::Picture Thumbnail(gfx::ImageView& view, gfx::Size bound)
 {
     const gfx::Picture& picture = view.CurrentLayer().picture;
-    const gfx::Rect box = gfx::CurrentLayerArea(view).Box(picture.GetSize());
+    const gfx::Rect box = gfx::CurrentLayerArea(view).Box(picture.Dimensions());
     gfx::Picture part = gfx::CroppedRect(picture, box);
     if (part.IsEmpty()) return part;
     gfx::EnsureColourPicture(part);
@@ -220,9 +220,9 @@ void ApplyEffect(gfx::ImageView& view, int page, std::span<const int> values)
     const EffectPage& effect = EffectPages()[static_cast<std::size_t>(page)];
     if (values.size() < effect.params.size()) return;
     gfx::Picture& picture = view.CurrentLayer().picture;
-    const gfx::Size before = picture.GetSize();
+    const gfx::Size before = picture.Dimensions();
     effect.apply(picture, gfx::CurrentLayerArea(view), values, view.BackgroundColor());
-    if (picture.GetSize() != before) view.Update();
+    if (picture.Dimensions() != before) view.Update();
     view.InvalidateLayers();
 }
 

@@ -241,7 +241,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         const std::string_view file = Param(p, 3);
         if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
         gfx::ImageView& view = c.MainView();
-        const gfx::Size size = Current(c).GetSize();
+        const gfx::Size size = Current(c).Dimensions();
         if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
         // The mask is prepared in a view of its own that is never shown; it goes when the
         // action ends, whichever way it ends.
@@ -256,7 +256,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
         if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
         gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
-        if (mask.GetPixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
+        if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();

@@ -213,7 +213,7 @@ bool ExecSelectTrimming(const ActionParams& p)
         }
         gfx::Layer& layer = view.CurrentLayer();
         const gfx::SelectedArea area = gfx::CurrentLayerArea(view);
-        const gfx::Rect box = area.Box(layer.picture.GetSize());
+        const gfx::Rect box = area.Box(layer.picture.Dimensions());
         gfx::Picture cropped = gfx::CropSel(layer.picture, area, view.BackgroundColor());
         if (cropped.IsEmpty()) return; // the selection misses this layer
         layer.picture = std::move(cropped);

@@ -19,14 +19,14 @@ namespace {
 // Copies `rect` of `picture` into `b` (resized to the rectangle) as 24-bit colour.
 void CaptureRegion(const gfx::Picture& picture, const gfx::Rect& rect, gfx::Picture& b)
 {
-    b = gfx::Picture(rect.GetSize(), gfx::colors::Black);
+    b = gfx::Picture(rect.Dimensions(), gfx::colors::Black);
     if (picture.Format() == gfx::PixelFormat::Bgr24) {
         for (int y = 0; y < rect.Height(); ++y)
             std::memcpy(b.Row(y), picture.BgrRow(rect.top + y) + rect.left, static_cast<std::size_t>(rect.Width()) * 3);
         return;
     }
     for (int y = 0; y < rect.Height(); ++y)
-        for (int x = 0; x < rect.Width(); ++x) b.SetPixel({x, y}, picture.GetPixel({rect.left + x, rect.top + y}));
+        for (int x = 0; x < rect.Width(); ++x) b.SetPixel({x, y}, picture.Pixel({rect.left + x, rect.top + y}));
 }
 
 // Copies `b` back into `rect` of `picture`, as far as both reach.
@@ -40,7 +40,7 @@ void StampRegion(gfx::Picture& picture, const gfx::Rect& rect, const gfx::Pictur
         return;
     }
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) picture.SetPixel({rect.left + x, rect.top + y}, b.GetPixel({x, y}));
+        for (int x = 0; x < w; ++x) picture.SetPixel({rect.left + x, rect.top + y}, b.Pixel({x, y}));
 }
 
 gfx::Rect FilterStamp(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture& picture, const gfx::Rect& rect,
@@ -57,7 +57,7 @@ gfx::Rect FilterStamp(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture& p
 gfx::Rect GradientStamp(ArtBrushStroke& stroke, gfx::Picture& picture, const gfx::Rect& rect,
                         const gfx::Picture& rendered)
 {
-    gfx::Picture& b = stroke.strokeBitmap.emplace(rect.GetSize(), gfx::colors::Black);
+    gfx::Picture& b = stroke.strokeBitmap.emplace(rect.Dimensions(), gfx::colors::Black);
     // The component renders at exactly the region's size, so the stretch onto the work
     // bitmap is a plain copy; a rendering of another size is cut or padded.
     StampRegion(b, b.Bounds(), rendered);
@@ -112,7 +112,7 @@ gfx::Rect ArtBrushPress(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture&
 {
     stroke = {};
     stroke.strokeBitmap.emplace();
-    const StrokeRegion region = StrokeRegionAt(picture.GetSize(), at, settings.size);
+    const StrokeRegion region = StrokeRegionAt(picture.Dimensions(), at, settings.size);
     if (kind == ArtBrushKind::Gradient) {
         // The component takes the region's size even when the test then fails.
         stroke.gradientBitmap = gradient ? gradient(region.Width(), region.Height()) : gfx::Picture();
@@ -126,7 +126,7 @@ gfx::Rect ArtBrushPress(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture&
 gfx::Rect ArtBrushMove(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture& picture, gfx::Point at,
                        ArtBrushSettings settings, const GradientSource& gradient)
 {
-    const StrokeRegion region = StrokeRegionAt(picture.GetSize(), at, settings.size);
+    const StrokeRegion region = StrokeRegionAt(picture.Dimensions(), at, settings.size);
     if (!region.Usable(settings.size)) return {};
     const gfx::Rect rect = region.ToRect();
     if (kind != ArtBrushKind::Gradient) return FilterStamp(stroke, kind, picture, rect, settings.pressure);

@@ -89,7 +89,7 @@ void TImageForm::TransparentBrushMove(int X, int Y)
     // The brush's old and new places need painting; one repaint at the end shows both.
     MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds());
     const gfx::Rect full = gfx::Rect::FromSize({pointer.x - shown / 2, pointer.y - shown / 2}, {shown, shown});
-    const gfx::Rect part = full.Intersected(gfx::Rect::FromSize({target.posX, target.posY}, target.picture.GetSize()));
+    const gfx::Rect part = full.Intersected(gfx::Rect::FromSize({target.posX, target.posY}, target.picture.Dimensions()));
     const int scale = stamp.antiAlias ? 2 : 1;
     const gfx::Point inStamp{part.left - full.left, part.top - full.top};
     brush.picture = stamp.Render(gfx::Rect::FromSize({inStamp.x * scale, inStamp.y * scale},
@@ -106,9 +106,9 @@ void TImageForm::TransparentBrushMove(int X, int Y)
         options.blend = op;
         options.transparency = 255;
         options.filter = stamp.antiAlias ? gfx::ResampleFilter::rfFastLinear : gfx::ResampleFilter::rfNone;
-        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, part.GetSize()), brush.picture, options);
+        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, part.Dimensions()), brush.picture, options);
         gfx::MergeAlphaRect(target.picture, at, brush.picture);
-        RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, part.GetSize()));
+        RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, part.Dimensions()));
     }
 }
 

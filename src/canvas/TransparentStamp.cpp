@@ -24,7 +24,7 @@ void DrawShape(gfx::Painter& painter, const std::string& shape, int side, gfx::P
 gfx::Picture TransparentStamp::Render(const gfx::Rect& part) const
 {
     const gfx::Rect clipped = part.Intersected(gfx::Rect::FromSize({side, side}));
-    gfx::Picture picture(clipped.IsEmpty() ? gfx::Size{} : clipped.GetSize(), gfx::colors::White);
+    gfx::Picture picture(clipped.IsEmpty() ? gfx::Size{} : clipped.Dimensions(), gfx::colors::White);
     picture.EnsureAlpha(0);
     if (clipped.IsEmpty()) return picture;
     gfx::Painter colour(picture);

@@ -58,9 +58,9 @@ void DrawPicture(Picture& dst, const Rect& destRect, const Picture& src, const D
         DrawPicture(dst, destRect, colour, options);
         return;
     }
-    const bool scaled = destRect.GetSize() != src.GetSize();
+    const bool scaled = destRect.Dimensions() != src.Dimensions();
     if (scaled && options.filter != ResampleFilter::rfNone) {
-        const Picture resampled = Resampled(src, destRect.GetSize(), options.filter);
+        const Picture resampled = Resampled(src, destRect.Dimensions(), options.filter);
         DrawPicture(dst, destRect, resampled, {ResampleFilter::rfNone, t, options.blend});
         return;
     }
@@ -127,7 +127,7 @@ void DrawLayer(Picture& dst, const Layer& layer, Point origin, ResampleFilter fi
 void MergeAlphaRect(Picture& dst, Point at, const Picture& brush)
 {
     if (!dst.HasAlpha()) return;
-    const Rect rect = Rect::FromSize(at, brush.GetSize()).Intersected(dst.Bounds());
+    const Rect rect = Rect::FromSize(at, brush.Dimensions()).Intersected(dst.Bounds());
     for (int y = rect.top; y < rect.bottom; ++y) {
         std::uint8_t* d = dst.AlphaRow(y) + rect.left;
         const int n = rect.Width();
@@ -149,7 +149,7 @@ Rect LayersExtent(const LayerStack& stack)
 
 Picture ComposeLayers(const LayerStack& stack, const Rect& area, Color background, ResampleFilter filter)
 {
-    Picture out(area.IsEmpty() ? Size{} : area.GetSize(), background);
+    Picture out(area.IsEmpty() ? Size{} : area.Dimensions(), background);
     out.SetDpi(stack.At(0).picture.DpiX(), stack.At(0).picture.DpiY());
     if (out.IsEmpty()) return out;
     for (const Layer& layer : stack.Layers())

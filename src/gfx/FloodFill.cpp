@@ -64,7 +64,7 @@ struct BytePlane {
 struct BitPlane {
     const Picture& p;
     bool target;
-    bool Same(const std::uint8_t* row, int x) const { return GetBit(row, x) == target; }
+    bool Same(const std::uint8_t* row, int x) const { return Bit(row, x) == target; }
     // For x a multiple of 8: 1 when the 8 pixels from x all match, 0 when none does,
     // -1 otherwise. Lets runs of bits be walked a byte at a time.
     int Uniform8(const std::uint8_t* row, int x) const
@@ -180,7 +180,7 @@ std::int64_t ForEachFillSpan(const Picture& picture, Point seed, PaintPlane plan
         return Search(BytePlane{picture, picture.AlphaRow(seed.y)[seed.x]}, w, h, seed, span);
     }
     if (picture.Format() == PixelFormat::BlackWhite1)
-        return Search(BitPlane{picture, picture.GetPixel(seed) == colors::White}, w, h, seed, span);
+        return Search(BitPlane{picture, picture.Pixel(seed) == colors::White}, w, h, seed, span);
     return Search(BgrPlane{picture, picture.BgrRow(seed.y)[seed.x]}, w, h, seed, span);
 }
 
@@ -189,8 +189,8 @@ std::int64_t FloodFill(Picture& picture, Point seed, Color fill)
     if (!picture.Bounds().Contains(seed)) return 0;
     if (picture.Format() != PixelFormat::Bgr24) {
         // The bit the fill colour becomes, found the way the picture itself decides it.
-        const bool paintWhite = Picture({1, 1}, fill, PixelFormat::BlackWhite1).GetPixel({0, 0}) == colors::White;
-        if ((picture.GetPixel(seed) == colors::White) == paintWhite) return 0;
+        const bool paintWhite = Picture({1, 1}, fill, PixelFormat::BlackWhite1).Pixel({0, 0}) == colors::White;
+        if ((picture.Pixel(seed) == colors::White) == paintWhite) return 0;
         return ForEachFillSpan(picture, seed, PaintPlane::Color, [&](int y, int x0, int x1) {
             for (int x = x0; x < x1; ++x) picture.SetPixel({x, y}, fill);
         });

@@ -40,7 +40,7 @@ struct Rect {
     // Saturated, so rectangles spanning most of the coordinate range do not overflow.
     constexpr int Width() const { return Span(left, right); }
     constexpr int Height() const { return Span(top, bottom); }
-    constexpr Size GetSize() const { return {Width(), Height()}; }
+    constexpr Size Dimensions() const { return {Width(), Height()}; }
     constexpr Point TopLeft() const { return {left, top}; }
     constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
     constexpr bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }

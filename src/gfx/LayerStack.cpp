@@ -33,7 +33,7 @@ int LayerStack::Add()
 {
     const Picture& model = Current().picture;
     Layer layer;
-    layer.picture = Picture(model.GetSize(), colors::White, model.Format());
+    layer.picture = Picture(model.Dimensions(), colors::White, model.Format());
     return Add(std::move(layer));
 }
 
@@ -92,10 +92,10 @@ void LayerStack::Merge(int first, int second, ResampleFilter filter)
     const Rect area = upper.visible ? lowerRect.United(TurnedRegion(upper)) : lowerRect;
 
     Picture merged;
-    if (area == lowerRect && lower.rotation == 0.0 && lower.picture.GetSize() == lowerRect.GetSize()) {
+    if (area == lowerRect && lower.rotation == 0.0 && lower.picture.Dimensions() == lowerRect.Dimensions()) {
         merged = lower.picture;
     } else {
-        merged = Picture(area.GetSize(), colors::White);
+        merged = Picture(area.Dimensions(), colors::White);
         merged.EnsureAlpha(0);
         merged.SetDpi(lower.picture.DpiX(), lower.picture.DpiY());
         if (lower.rotation == 0.0) {

@@ -120,7 +120,7 @@ void Painter::Put(int x, int y, Color c, bool copy)
         Bgr& d = p.BgrRow(y)[x];
         d = copy ? c.ToBgr() : NotXor(d, c.ToBgr());
     } else {
-        p.SetPixel({x, y}, copy ? c : Color(~(p.GetPixel({x, y}).Value() ^ c.Value())));
+        p.SetPixel({x, y}, copy ? c : Color(~(p.Pixel({x, y}).Value() ^ c.Value())));
     }
 }
 
@@ -362,8 +362,8 @@ void Painter::FillRect(const Rect& corners)
 Color Painter::Pixel(Point p) const
 {
     if (plane_ == PaintPlane::Alpha)
-        return picture_->Bounds().Contains(p) ? GreyColor(picture_->GetAlpha(p)) : colors::Black;
-    return picture_->GetPixel(p);
+        return picture_->Bounds().Contains(p) ? GreyColor(picture_->Alpha(p)) : colors::Black;
+    return picture_->Pixel(p);
 }
 
 void Painter::SetPixel(Point p, Color c) { Put(p.x, p.y, c, true); }
@@ -383,7 +383,7 @@ void Painter::CopyRect(const Rect& dest, const Picture& src, const Rect& srcRect
     if (dest.IsEmpty() || srcRect.IsEmpty() || src.IsEmpty()) return;
     const Rect rect = dest.Intersected(picture_->Bounds());
     if (rect.IsEmpty()) return;
-    const bool sameSize = dest.GetSize() == srcRect.GetSize();
+    const bool sameSize = dest.Dimensions() == srcRect.Dimensions();
     const bool rows = plane_ == PaintPlane::Color && picture_->Format() == PixelFormat::Bgr24 &&
                       src.Format() == PixelFormat::Bgr24;
     for (int y = rect.top; y < rect.bottom; ++y) {
@@ -402,21 +402,21 @@ void Painter::CopyRect(const Rect& dest, const Picture& src, const Rect& srcRect
             const long long sx =
                 srcRect.left + (sameSize ? x - dest.left : NearestIndex(x - dest.left, dest.Width(), srcRect.Width()));
             if (sx < 0 || sx >= src.Width()) continue;
-            Put(x, y, src.GetPixel({static_cast<int>(sx), static_cast<int>(sy)}), true);
+            Put(x, y, src.Pixel({static_cast<int>(sx), static_cast<int>(sy)}), true);
         }
     }
 }
 
-void Painter::Draw(Point at, const Picture& src) { CopyRect(Rect::FromSize(at, src.GetSize()), src, src.Bounds()); }
+void Painter::Draw(Point at, const Picture& src) { CopyRect(Rect::FromSize(at, src.Dimensions()), src, src.Bounds()); }
 
 void Painter::DrawTransparent(Point at, const Picture& src)
 {
     if (src.IsEmpty()) return;
-    const Color key = src.GetPixel({0, src.Height() - 1});
-    const Rect rect = Rect::FromSize(at, src.GetSize()).Intersected(picture_->Bounds());
+    const Color key = src.Pixel({0, src.Height() - 1});
+    const Rect rect = Rect::FromSize(at, src.Dimensions()).Intersected(picture_->Bounds());
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x) {
-            const Color c = src.GetPixel({x - at.x, y - at.y});
+            const Color c = src.Pixel({x - at.x, y - at.y});
             if (c != key) Put(x, y, c, true);
         }
 }
@@ -430,7 +430,7 @@ void Painter::StretchDraw(const Rect& dest, const Picture& src)
         CopyRect(d, src, src.Bounds());
         return;
     }
-    const Picture scaled = Resampled(src, d.GetSize(), ResampleFilter::rfNearest);
+    const Picture scaled = Resampled(src, d.Dimensions(), ResampleFilter::rfNearest);
     Draw(d.TopLeft(), scaled);
 }
 

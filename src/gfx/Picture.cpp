@@ -57,11 +57,11 @@ Picture::Picture(Size size, Color fill, PixelFormat format) : format_(format)
     if (!oneByte) Fill(fill);
 }
 
-Color Picture::GetPixel(Point p) const
+Color Picture::Pixel(Point p) const
 {
     if (!Bounds().Contains(p)) return colors::Black;
     if (format_ == PixelFormat::BlackWhite1) {
-        return GetBit(Row(p.y), p.x) ? colors::White : colors::Black;
+        return Bit(Row(p.y), p.x) ? colors::White : colors::Black;
     }
     return Color::FromBgr(BgrRow(p.y)[p.x]);
 }
@@ -90,7 +90,7 @@ void Picture::RemoveAlpha()
     hasAlpha_ = false;
 }
 
-std::uint8_t Picture::GetAlpha(Point p) const
+std::uint8_t Picture::Alpha(Point p) const
 {
     if (!hasAlpha_ || !Bounds().Contains(p)) return 255;
     return AlphaRow(p.y)[p.x];
@@ -115,7 +115,7 @@ void Picture::Fill(Color c)
 
 void Picture::Resize(Size size, Color fill)
 {
-    if (size == GetSize()) return;
+    if (size == Dimensions()) return;
     Picture resized(size, fill, format_);
     const int w = std::min(width_, size.width);
     const int h = std::min(height_, size.height);
@@ -123,7 +123,7 @@ void Picture::Resize(Size size, Color fill)
         for (int y = 0; y < h; ++y) std::copy_n(BgrRow(y), w, resized.BgrRow(y));
     } else {
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) resized.SetPixel({x, y}, GetPixel({x, y}));
+            for (int x = 0; x < w; ++x) resized.SetPixel({x, y}, Pixel({x, y}));
     }
     if (hasAlpha_) {
         resized.EnsureAlpha(255);
@@ -137,9 +137,9 @@ void Picture::Resize(Size size, Color fill)
 void Picture::ConvertTo(PixelFormat format)
 {
     if (format == format_) return;
-    Picture converted(GetSize(), colors::Black, format);
+    Picture converted(Dimensions(), colors::Black, format);
     for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) converted.SetPixel({x, y}, GetPixel({x, y}));
+        for (int x = 0; x < width_; ++x) converted.SetPixel({x, y}, Pixel({x, y}));
     converted.dpiX_ = dpiX_;
     converted.dpiY_ = dpiY_;
     *this = std::move(converted);

@@ -23,7 +23,7 @@ enum class PixelFormat { Bgr24, BlackWhite1 };
 
 // Pixel x of a BlackWhite1 row (most significant bit first, a set bit is white).
 inline std::uint8_t BitMask(int x) { return static_cast<std::uint8_t>(0x80u >> (x & 7)); }
-inline bool GetBit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+inline bool Bit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 inline void SetBit(std::uint8_t* row, int x, bool white)
 {
     if (white) row[x >> 3] |= BitMask(x);
@@ -45,8 +45,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Size GetSize() const { return {width_, height_}; }
-    Rect Bounds() const { return Rect::FromSize(GetSize()); }
+    Size Dimensions() const { return {width_, height_}; }
+    Rect Bounds() const { return Rect::FromSize(Dimensions()); }
     bool IsEmpty() const { return width_ == 0 || height_ == 0; }
     PixelFormat Format() const { return format_; }
     std::size_t Stride() const { return stride_; }
@@ -57,8 +57,8 @@ public:
     Bgr* BgrRow(int y) { return reinterpret_cast<Bgr*>(Row(y)); }
     const Bgr* BgrRow(int y) const { return reinterpret_cast<const Bgr*>(Row(y)); }
 
-    // Checked pixel access: outside the picture GetPixel gives black and SetPixel does nothing.
-    Color GetPixel(Point p) const;
+    // Checked pixel access: outside the picture Pixel gives black and SetPixel does nothing.
+    Color Pixel(Point p) const;
     void SetPixel(Point p, Color c);
 
     // The alpha plane.
@@ -68,7 +68,7 @@ public:
     void RemoveAlpha();
     std::uint8_t* AlphaRow(int y) { return alpha_.data() + static_cast<std::size_t>(y) * width_; }
     const std::uint8_t* AlphaRow(int y) const { return alpha_.data() + static_cast<std::size_t>(y) * width_; }
-    std::uint8_t GetAlpha(Point p) const; // 255 without a plane or outside
+    std::uint8_t Alpha(Point p) const; // 255 without a plane or outside
     void SetAlpha(Point p, std::uint8_t a); // creates the plane when needed
 
     // Every pixel := c (alpha untouched).

@@ -530,7 +530,7 @@ Picture Resampled(const Picture& src, Size size, ResampleFilter filter)
 
 void Resample(Picture& picture, Size size, ResampleFilter filter)
 {
-    if (picture.IsEmpty() || picture.GetSize() == size) return;
+    if (picture.IsEmpty() || picture.Dimensions() == size) return;
     picture = Resampled(picture, size, filter);
 }
 

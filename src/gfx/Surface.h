@@ -37,8 +37,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Size GetSize() const { return {width_, height_}; }
-    Rect Bounds() const { return Rect::FromSize(GetSize()); }
+    Size Dimensions() const { return {width_, height_}; }
+    Rect Bounds() const { return Rect::FromSize(Dimensions()); }
 
     // Throws GfxError for sizes outside 0..kMaxSide; contents are not kept.
     void Resize(Size size, std::uint32_t fill = 0xFF000000u)

@@ -300,7 +300,7 @@ void TurnInto(const Picture& src, const Rect& shown, double degrees, const Rect&
 
 void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
 {
-    if (out.GetSize() != part.GetSize()) out = Picture(part.GetSize(), colors::Black);
+    if (out.Dimensions() != part.Dimensions()) out = Picture(part.Dimensions(), colors::Black);
     out.EnsureAlpha(0);
     if (part.IsEmpty()) return;
     if (src.IsEmpty() || !(shown.width > 0) || !(shown.height > 0)) {

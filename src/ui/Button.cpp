@@ -47,7 +47,7 @@ void SpeedButton::Paint(PaintContext& ctx)
     if (!flat_) p.Frame(ClientRect(), gfx::Color::FromRgb(173, 173, 173));
     if (!glyph_.IsEmpty()) {
         const gfx::Point at{(Width() - glyph_.Width()) / 2, (Height() - glyph_.Height()) / 2};
-        p.DrawPicture(glyph_, gfx::Rect::FromSize(at, glyph_.GetSize()));
+        p.DrawPicture(glyph_, gfx::Rect::FromSize(at, glyph_.Dimensions()));
     }
     CentredCaption(p, *this);
 }

@@ -119,7 +119,7 @@ void Control::ApplyBounds(const gfx::Rect& requested)
     if (b == bounds_) return;
     const gfx::Rect old = bounds_;
     bounds_ = b;
-    if (old.GetSize() != b.GetSize()) Realign();
+    if (old.Dimensions() != b.Dimensions()) Realign();
     BoundsChanged(old);
     Invalidate();
 }

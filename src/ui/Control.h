@@ -89,7 +89,7 @@ public:
     void SetHeight(int v) { SetBounds(Left(), Top(), Width(), v); }
     void SetPosition(gfx::Point p) { SetBounds(p.x, p.y, Width(), Height()); }
     void SetSize(gfx::Size s) { SetBounds(Left(), Top(), s.width, s.height); }
-    gfx::Size ClientSize() const { return bounds_.GetSize(); }
+    gfx::Size ClientSize() const { return bounds_.Dimensions(); }
     gfx::Rect ClientRect() const { return gfx::Rect::FromSize(ClientSize()); }
     // Position of this control's client (0, 0) in the root's client coordinates.
     gfx::Point RootOffset() const;

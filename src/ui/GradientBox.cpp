@@ -42,7 +42,7 @@ void GradientBox::BoundsChanged(const gfx::Rect&)
 void GradientBox::Paint(PaintContext& ctx)
 {
     const gfx::Picture& image = gradient_.Image();
-    SurfacePainter(ctx).DrawPicture(image, gfx::Rect::FromSize(image.GetSize()));
+    SurfacePainter(ctx).DrawPicture(image, gfx::Rect::FromSize(image.Dimensions()));
 }
 
 } // namespace ix::ui

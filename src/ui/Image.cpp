@@ -19,7 +19,7 @@ void Image::Paint(PaintContext& ctx)
     }
     gfx::Point at;
     if (center_) at = {(Width() - picture_.Width()) / 2, (Height() - picture_.Height()) / 2};
-    p.DrawPicture(picture_, gfx::Rect::FromSize(at, picture_.GetSize()));
+    p.DrawPicture(picture_, gfx::Rect::FromSize(at, picture_.Dimensions()));
 }
 
 } // namespace ix::ui

@@ -77,7 +77,7 @@ void ImageViewHost::Paint(PaintContext& ctx)
 
 void ImageViewHost::BoundsChanged(const gfx::Rect& old)
 {
-    if (hook_ && old.GetSize() != ClientSize()) hook_->Resized(ClientSize());
+    if (hook_ && old.Dimensions() != ClientSize()) hook_->Resized(ClientSize());
 }
 
 } // namespace ix::ui

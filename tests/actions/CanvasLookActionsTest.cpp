@@ -27,13 +27,13 @@ TEST_F(CanvasLook, WallPaperFromAGoodFileAndAnUnreadableOne)
     const std::string good = ::testing::TempDir() + "ixcanvas-wallpaper.bmp";
     ASSERT_TRUE(gfx::codecs::SavePictureFile(good, gfx::Picture({7, 5}, gfx::colors::Red)));
     EXPECT_TRUE(Exec(kWallPaper, {"Pic", good, "Tile"}));
-    EXPECT_EQ(Main().Wallpaper().GetSize(), (gfx::Size{7, 5}));
+    EXPECT_EQ(Main().Wallpaper().Dimensions(), (gfx::Size{7, 5}));
     EXPECT_EQ(Main().WallpaperMode(), gfx::WallpaperStyle::Tile);
 
     const std::string bad = TempFile("ixcanvas-wallpaper-bad.bmp", "BM this is no picture");
     EXPECT_FALSE(Exec(kWallPaper, {"Pic", bad, "Stretch"})) << "an existing file the loader cannot read";
     EXPECT_EQ(Main().WallpaperMode(), gfx::WallpaperStyle::Tile) << "the style is left as it was";
-    EXPECT_EQ(Main().Wallpaper().GetSize(), (gfx::Size{7, 5})) << "and so is the wallpaper";
+    EXPECT_EQ(Main().Wallpaper().Dimensions(), (gfx::Size{7, 5})) << "and so is the wallpaper";
     std::remove(good.c_str());
     std::remove(bad.c_str());
 }

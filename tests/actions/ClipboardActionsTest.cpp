@@ -50,8 +50,8 @@ TEST_F(ClipboardActions, CopyLeavesDibAndRawAndTheTestSaysTrue)
     ASSERT_EQ(formats.size(), 2u); // emptied first: nothing else stays
     ASSERT_NE(Clip().Peek(ui::Clipboard::kDib), nullptr);
     const gfx::Picture fromDib = gfx::codecs::DecodeDib(*Clip().Peek(ui::Clipboard::kDib), {}, false);
-    EXPECT_EQ(fromDib.GetSize(), (gfx::Size{6, 4}));
-    EXPECT_EQ(fromDib.GetPixel({5, 3}), kRed);
+    EXPECT_EQ(fromDib.Dimensions(), (gfx::Size{6, 4}));
+    EXPECT_EQ(fromDib.Pixel({5, 3}), kRed);
     ASSERT_NE(Clip().Peek(Raw()), nullptr);
     EXPECT_EQ(TestAnswer(), "True");
 }
@@ -79,10 +79,10 @@ TEST_F(ClipboardActions, PasteReplacesThePictureKeepingAlphaAndResolution)
     SetPicture({50, 50}, kWhite);
 
     ASSERT_TRUE(Exec(73, {"Pic"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{5, 3}));
-    EXPECT_EQ(Current().GetPixel({4, 2}), kGreen);
-    EXPECT_EQ(Current().GetAlpha({1, 1}), 40);
-    EXPECT_EQ(Current().GetAlpha({0, 0}), 255);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{5, 3}));
+    EXPECT_EQ(Current().Pixel({4, 2}), kGreen);
+    EXPECT_EQ(Current().Alpha({1, 1}), 40);
+    EXPECT_EQ(Current().Alpha({0, 0}), 255);
     EXPECT_EQ(Current().DpiX(), 300);
 }
 
@@ -91,8 +91,8 @@ TEST_F(ClipboardActions, PasteTakesADibWhenNothingBetterIsThere)
     Clip().Put(ui::Clipboard::kDib, gfx::codecs::EncodeDib(gfx::Picture({3, 7}, kBlue), false));
     SetPicture({20, 20}, kWhite);
     ASSERT_TRUE(Exec(73, {"Pic"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{3, 7}));
-    EXPECT_EQ(Current().GetPixel({2, 6}), kBlue);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{3, 7}));
+    EXPECT_EQ(Current().Pixel({2, 6}), kBlue);
 }
 
 TEST_F(ClipboardActions, NothingUsableOrNoClipboardChangesNothingAndSucceeds)
@@ -175,19 +175,19 @@ TEST_F(ClipboardActions, SelectionCopyTakesTheBoxAndCutClearsIt)
     ASSERT_TRUE(Exec(74, {"Pic"}));
     auto pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->GetSize(), (gfx::Size{10, 4}));
-    EXPECT_EQ(Current().GetPixel({5, 6}), kRed); // a copy leaves the picture
+    EXPECT_EQ(pasted->Dimensions(), (gfx::Size{10, 4}));
+    EXPECT_EQ(Current().Pixel({5, 6}), kRed); // a copy leaves the picture
 
     Clip().Clear();
     ASSERT_TRUE(Exec(75, {"Pic"}));
     pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->GetSize(), (gfx::Size{10, 4}));
-    EXPECT_EQ(pasted->GetPixel({9, 3}), kRed);
-    EXPECT_EQ(Current().GetPixel({5, 6}), kBlue);
-    EXPECT_EQ(Current().GetPixel({14, 9}), kBlue);
-    EXPECT_EQ(Current().GetPixel({15, 9}), kRed);
-    EXPECT_EQ(Current().GetPixel({4, 6}), kRed);
+    EXPECT_EQ(pasted->Dimensions(), (gfx::Size{10, 4}));
+    EXPECT_EQ(pasted->Pixel({9, 3}), kRed);
+    EXPECT_EQ(Current().Pixel({5, 6}), kBlue);
+    EXPECT_EQ(Current().Pixel({14, 9}), kBlue);
+    EXPECT_EQ(Current().Pixel({15, 9}), kRed);
+    EXPECT_EQ(Current().Pixel({4, 6}), kRed);
 }
 
 TEST_F(ClipboardActions, WithoutSelectionCopyTakesAllAndCutDoesNothing)
@@ -196,7 +196,7 @@ TEST_F(ClipboardActions, WithoutSelectionCopyTakesAllAndCutDoesNothing)
     ASSERT_TRUE(Exec(74, {"Pic"}));
     auto pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->GetSize(), (gfx::Size{12, 9}));
+    EXPECT_EQ(pasted->Dimensions(), (gfx::Size{12, 9}));
 
     Clip().Clear();
     Clip().Put(ui::Clipboard::kDib, {9, 9});
@@ -213,7 +213,7 @@ TEST_F(ClipboardActions, CutOnABusyClipboardKeepsTheSelectedPixels)
     SelectPicturePixels({2, 2, 8, 8});
     Clip().SetAvailable(false);
     EXPECT_TRUE(Exec(75, {"Pic"}));
-    EXPECT_EQ(Current().GetPixel({4, 4}), kRed);
+    EXPECT_EQ(Current().Pixel({4, 4}), kRed);
 }
 
 TEST_F(ClipboardActions, StretchPasteFillsTheSelectionAndAlphaNarrowsIt)
@@ -226,12 +226,12 @@ TEST_F(ClipboardActions, StretchPasteFillsTheSelectionAndAlphaNarrowsIt)
     SetPicture({40, 40}, kWhite);
     SelectPicturePixels({10, 10, 30, 20});
     ASSERT_TRUE(Exec(76, {"Pic"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{40, 40}));
-    EXPECT_EQ(Current().GetPixel({29, 19}), kGreen);
-    EXPECT_EQ(Current().GetPixel({21, 10}), kGreen);
-    EXPECT_EQ(Current().GetPixel({10, 10}), kWhite); // transparent part leaves the canvas
-    EXPECT_EQ(Current().GetPixel({30, 20}), kWhite); // outside the selection
-    EXPECT_EQ(Current().GetPixel({5, 5}), kWhite);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{40, 40}));
+    EXPECT_EQ(Current().Pixel({29, 19}), kGreen);
+    EXPECT_EQ(Current().Pixel({21, 10}), kGreen);
+    EXPECT_EQ(Current().Pixel({10, 10}), kWhite); // transparent part leaves the canvas
+    EXPECT_EQ(Current().Pixel({30, 20}), kWhite); // outside the selection
+    EXPECT_EQ(Current().Pixel({5, 5}), kWhite);
 }
 
 TEST_F(ClipboardActions, StretchPasteWithoutSelectionReplacesThePicture)
@@ -239,8 +239,8 @@ TEST_F(ClipboardActions, StretchPasteWithoutSelectionReplacesThePicture)
     ASSERT_TRUE(actions::CopyPictureToClipboard(Clip(), gfx::Picture({3, 4}, kBlue)));
     SetPicture({40, 40}, kWhite);
     ASSERT_TRUE(Exec(76, {"Pic"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{3, 4}));
-    EXPECT_EQ(Current().GetPixel({0, 0}), kBlue);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{3, 4}));
+    EXPECT_EQ(Current().Pixel({0, 0}), kBlue);
 }
 
 TEST(RawPicture, RoundTripsPixelsAlphaAndResolution)

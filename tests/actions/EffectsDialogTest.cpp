@@ -73,7 +73,7 @@ TEST_F(EffectsDialog, TheFormItsPagesAndTheLockedPreview)
         Set(f, "EffectList", "itemindex", "7");
         EXPECT_EQ(Get(f, "Page8", "showing"), "1");
         EXPECT_EQ(Get(f, "Page1", "showing"), "0");
-        EXPECT_EQ(f.FindAs<ui::Image>("OriginalImage")->Picture().GetSize(), (gfx::Size{60, 40}));
+        EXPECT_EQ(f.FindAs<ui::Image>("OriginalImage")->Picture().Dimensions(), (gfx::Size{60, 40}));
         return ui::ModalResult::Cancel;
     }));
     EXPECT_TRUE(ran);
@@ -94,10 +94,10 @@ TEST_F(EffectsDialog, ThePreviewFollowsTheFieldsWhileLocked)
         Set(f, "LockPreview", "checked", "1");
         Set(f, "EffectList", "itemindex", "10");
         Set(f, "RotateAngle", "text", "90");
-        EXPECT_EQ(Preview(f).GetSize(), (gfx::Size{40, 60})) << "the whole picture turns";
+        EXPECT_EQ(Preview(f).Dimensions(), (gfx::Size{40, 60})) << "the whole picture turns";
         return ui::ModalResult::Cancel;
     });
-    EXPECT_EQ(Current().GetPixel({1, 1}), gfx::Color::FromRgb(41, 199, 90)) << "cancelled: nothing applied";
+    EXPECT_EQ(Current().Pixel({1, 1}), gfx::Color::FromRgb(41, 199, 90)) << "cancelled: nothing applied";
 }
 
 TEST_F(EffectsDialog, EveryPageAppliesItsEffectInsideTheSelectionOnly)
@@ -122,12 +122,12 @@ TEST_F(EffectsDialog, EveryPageAppliesItsEffectInsideTheSelectionOnly)
             return ui::ModalResult::Ok;
         }));
         const std::string name(EffectPages()[page].name);
-        EXPECT_EQ(Current().GetSize(), original.GetSize()) << name;
+        EXPECT_EQ(Current().Dimensions(), original.Dimensions()) << name;
         int inside = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 60; ++x) {
                 const bool selected = x >= 10 && x < 40 && y >= 10 && y < 30;
-                const bool changed = Current().GetPixel({x, y}) != original.GetPixel({x, y});
+                const bool changed = Current().Pixel({x, y}) != original.Pixel({x, y});
                 if (!selected) {
                     ASSERT_FALSE(changed) << name << " changed " << x << "," << y;
                 }

@@ -39,7 +39,7 @@ TEST_F(LayersPsdLoad, WithoutAddTheCompositeReplacesThePicture)
     const std::string file = WritePsd();
     ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
     EXPECT_EQ(Main().Layers().Count(), 1);
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{8, 6}));
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{8, 6}));
     std::remove(file.c_str());
 }
 
@@ -51,12 +51,12 @@ TEST_F(LayersPsdLoad, AfterAddTheFilesLayersComeIn)
     ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
     ASSERT_EQ(Main().Layers().Count(), 2) << "the file's two layers";
     const gfx::Layer& top = Main().Layers().At(1);
-    EXPECT_EQ(top.picture.GetSize(), (gfx::Size{3, 2}));
+    EXPECT_EQ(top.picture.Dimensions(), (gfx::Size{3, 2}));
     EXPECT_EQ(top.posX, 2);
     EXPECT_EQ(top.posY, 1);
     EXPECT_EQ(top.transparency, 128);
     EXPECT_EQ(top.blend, gfx::BlendOp::Mul);
-    EXPECT_EQ(Main().Layers().At(0).picture.GetPixel({0, 0}), gfx::colors::Red);
+    EXPECT_EQ(Main().Layers().At(0).picture.Pixel({0, 0}), gfx::colors::Red);
     // The import stays on: a second load brings the layers in again.
     ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
     EXPECT_EQ(Main().Layers().Count(), 2);

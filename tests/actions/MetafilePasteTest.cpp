@@ -85,14 +85,14 @@ TEST_F(MetafilePaste, AMetafileOnlyClipboardPastesItsPicture)
     Clip().Put(ui::Clipboard::kEnhMetafile, Metafile(true));
     EXPECT_EQ(Test(), "True");
     ASSERT_TRUE(Exec(kPaste, {"Pic"}));
-    ASSERT_EQ(Current().GetSize(), (gfx::Size{20, 10}));
+    ASSERT_EQ(Current().Dimensions(), (gfx::Size{20, 10}));
     const auto near = [](gfx::Color c, int r, int g, int b) {
         return std::abs(c.R() - r) < 40 && std::abs(c.G() - g) < 40 && std::abs(c.B() - b) < 40;
     };
-    EXPECT_TRUE(near(Current().GetPixel({0, 0}), 255, 0, 0));
-    EXPECT_TRUE(near(Current().GetPixel({19, 0}), 255, 255, 255));
-    EXPECT_TRUE(near(Current().GetPixel({0, 9}), 0, 0, 255));
-    EXPECT_TRUE(near(Current().GetPixel({19, 9}), 0, 255, 0));
+    EXPECT_TRUE(near(Current().Pixel({0, 0}), 255, 0, 0));
+    EXPECT_TRUE(near(Current().Pixel({19, 0}), 255, 255, 255));
+    EXPECT_TRUE(near(Current().Pixel({0, 9}), 0, 0, 255));
+    EXPECT_TRUE(near(Current().Pixel({19, 9}), 0, 255, 0));
 }
 
 TEST_F(MetafilePaste, WithoutBitmapsAWhitePictureOfItsSize)

@@ -49,14 +49,14 @@ TEST_F(MiniatureActions, SaveThenExtractWithoutSelectionRestoresPictureColourAnd
     Current().SetDpi(200, 150);
     Main().SetBackgroundColor(kBlue);
     ASSERT_TRUE(Exec(64, {"Pic", "Miniature3"}));
-    EXPECT_EQ(Stored(3).GetSize(), (gfx::Size{40, 30}));
+    EXPECT_EQ(Stored(3).Dimensions(), (gfx::Size{40, 30}));
     EXPECT_EQ(canvas->MiniatureView(3).BackgroundColor(), kBlue);
 
     SetPicture({10, 10}, kWhite);
     Main().SetBackgroundColor(kWhite);
     ASSERT_TRUE(Exec(65, {"pic", "Miniature3"})); // canvas names ignore ASCII case
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{40, 30}));
-    EXPECT_EQ(Current().GetPixel({39, 29}), kRed);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{40, 30}));
+    EXPECT_EQ(Current().Pixel({39, 29}), kRed);
     EXPECT_EQ(Current().DpiX(), 200);
     EXPECT_EQ(Current().DpiY(), 150);
     EXPECT_EQ(Main().BackgroundColor(), kBlue);
@@ -76,10 +76,10 @@ TEST_F(MiniatureActions, SaveWithSelectionStoresTheBoxWithUnselectedPixelsInTheB
 
     ASSERT_TRUE(Exec(64, {"Pic", "Miniature1"}));
     const gfx::Picture& stored = Stored(1);
-    ASSERT_EQ(stored.GetSize(), (gfx::Size{20, 20}));
-    EXPECT_EQ(stored.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(stored.GetPixel({2, 19}), kRed);
-    EXPECT_EQ(stored.GetPixel({15, 15}), kBlue); // inside the box, outside the L
+    ASSERT_EQ(stored.Dimensions(), (gfx::Size{20, 20}));
+    EXPECT_EQ(stored.Pixel({0, 0}), kRed);
+    EXPECT_EQ(stored.Pixel({2, 19}), kRed);
+    EXPECT_EQ(stored.Pixel({15, 15}), kBlue); // inside the box, outside the L
 }
 
 TEST_F(MiniatureActions, ExtractWithSelectionCoversTheWholeBoxAndNothingElse)
@@ -90,12 +90,12 @@ TEST_F(MiniatureActions, ExtractWithSelectionCoversTheWholeBoxAndNothingElse)
     SelectPicturePixels({10, 10, 30, 20});
 
     ASSERT_TRUE(Exec(65, {"Pic", "Miniature2"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{50, 50}));
-    EXPECT_EQ(Current().GetPixel({10, 10}), kGreen);
-    EXPECT_EQ(Current().GetPixel({29, 19}), kGreen); // last column and row of the selection
-    EXPECT_EQ(Current().GetPixel({30, 19}), kWhite);
-    EXPECT_EQ(Current().GetPixel({29, 20}), kWhite);
-    EXPECT_EQ(Current().GetPixel({9, 9}), kWhite);
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{50, 50}));
+    EXPECT_EQ(Current().Pixel({10, 10}), kGreen);
+    EXPECT_EQ(Current().Pixel({29, 19}), kGreen); // last column and row of the selection
+    EXPECT_EQ(Current().Pixel({30, 19}), kWhite);
+    EXPECT_EQ(Current().Pixel({29, 20}), kWhite);
+    EXPECT_EQ(Current().Pixel({9, 9}), kWhite);
     EXPECT_TRUE(Main().HasSelection());
 }
 
@@ -169,17 +169,17 @@ TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnBadOnes)
     const auto good = TempFile("mini.bmp");
     ASSERT_TRUE(gfx::codecs::SavePictureFile(good.string(), gfx::Picture({7, 5}, kGreen)));
     ASSERT_TRUE(Exec(70, {"Pic", "Miniature1", good.string()}));
-    EXPECT_EQ(Stored(1).GetSize(), (gfx::Size{7, 5}));
-    EXPECT_EQ(Stored(1).GetPixel({6, 4}), kGreen);
+    EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
+    EXPECT_EQ(Stored(1).Pixel({6, 4}), kGreen);
 
     EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", TempFile("missing.bmp").string()}));
     EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", ""}));
-    EXPECT_EQ(Stored(1).GetSize(), (gfx::Size{7, 5}));
+    EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
 
     const auto bad = TempFile("bad.bmp");
     std::ofstream(bad, std::ios::binary) << "BM this is not a bitmap";
     EXPECT_FALSE(Exec(70, {"Pic", "Miniature1", bad.string()}));
-    EXPECT_EQ(Stored(1).GetSize(), (gfx::Size{7, 5}));
+    EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
     std::filesystem::remove(good);
     std::filesystem::remove(bad);
 }

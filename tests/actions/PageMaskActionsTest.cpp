@@ -46,7 +46,7 @@ TEST_F(PageMaskActions, TextRotateStraightensATurnedPage)
     const double angle = std::stod(host.Last("Angle"));
     EXPECT_NEAR(angle, -3.7, 0.2);
     EXPECT_NEAR(gfx::SkewAngle(Current()), 0.0, 0.15) << "the page is straight now";
-    const gfx::Size kept = gfx::LargestUprightSize(turned.GetSize(), angle);
+    const gfx::Size kept = gfx::LargestUprightSize(turned.Dimensions(), angle);
     EXPECT_LE(Current().Width(), kept.width);
     EXPECT_GE(Current().Width(), kept.width - 2);
     EXPECT_EQ(Main().SelectionBaseMode(), gfx::SelectionBase::Bitmap);
@@ -115,11 +115,11 @@ TEST_F(PageMaskActions, SetMaskShowsWhiteWhereTheMaskIsWhiteAndThePictureWhereBl
     EXPECT_EQ(Main().Layers().Count(), layers);
     EXPECT_EQ(Main().Layers().CurrentIndex(), Main().Layers().Count() - 1);
     const gfx::Picture& out = Current();
-    ASSERT_EQ(out.GetSize(), (gfx::Size{40, 20}));
+    ASSERT_EQ(out.Dimensions(), (gfx::Size{40, 20}));
     EXPECT_FALSE(out.HasAlpha()) << "the alpha is flattened";
-    EXPECT_EQ(out.GetPixel({2, 5}), gfx::colors::White);
-    EXPECT_EQ(out.GetPixel({35, 15}), gfx::Color::FromRgb(200, 30, 30));
-    const gfx::Color middle = out.GetPixel({19, 5});
+    EXPECT_EQ(out.Pixel({2, 5}), gfx::colors::White);
+    EXPECT_EQ(out.Pixel({35, 15}), gfx::Color::FromRgb(200, 30, 30));
+    const gfx::Color middle = out.Pixel({19, 5});
     EXPECT_GT(middle.G(), 30) << "grey blends the two";
     EXPECT_LT(middle.G(), 255);
 }
@@ -136,15 +136,15 @@ TEST_F(PageMaskActions, SetMaskNegativeTwiceOnAWhiteCornerAndRotation)
         return Current();
     };
     const gfx::Picture plain = run("", "False");
-    EXPECT_EQ(plain.GetPixel({15, 15}), gfx::Color::FromRgb(0, 0, 255));
-    EXPECT_EQ(plain.GetPixel({2, 2}), gfx::colors::White);
+    EXPECT_EQ(plain.Pixel({15, 15}), gfx::Color::FromRgb(0, 0, 255));
+    EXPECT_EQ(plain.Pixel({2, 2}), gfx::colors::White);
     EXPECT_EQ(run("", "True"), plain) << "inverted to a black corner, then back";
     EXPECT_EQ(run("0", "TRUE"), plain);
     EXPECT_EQ(run("-45", "false"), plain) << "only angles above 0 turn the mask";
     const gfx::Picture turned = run("45", "False");
     EXPECT_NE(turned, plain);
-    EXPECT_EQ(turned.GetPixel({15, 15}), gfx::Color::FromRgb(0, 0, 255)) << "the centre stays in the hole";
-    EXPECT_EQ(turned.GetSize(), (gfx::Size{30, 30})) << "resampled back to the picture's size";
+    EXPECT_EQ(turned.Pixel({15, 15}), gfx::Color::FromRgb(0, 0, 255)) << "the centre stays in the hole";
+    EXPECT_EQ(turned.Dimensions(), (gfx::Size{30, 30})) << "resampled back to the picture's size";
 }
 
 TEST_F(PageMaskActions, SetMaskFailuresChangeNothing)

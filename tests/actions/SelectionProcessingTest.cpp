@@ -67,12 +67,12 @@ TEST_F(SelectionProcessing, CleanersWorkInsideTheEllipseOnly)
         SelectEllipse({8, 8, 72, 72});
         ASSERT_TRUE(Exec(c.id, c.params)) << c.id;
         EXPECT_EQ(Current().Format(), gfx::PixelFormat::BlackWhite1) << "the conversion stays";
-        EXPECT_EQ(Current().GetPixel({41, 41}), kWhite) << c.id << ": a speck in the middle goes";
-        EXPECT_EQ(Current().GetPixel({9, 9}), kBlack) << c.id << ": a speck in the box's corner stays";
-        EXPECT_EQ(Current().GetPixel({1, 41}), kBlack) << c.id << ": outside the box too";
+        EXPECT_EQ(Current().Pixel({41, 41}), kWhite) << c.id << ": a speck in the middle goes";
+        EXPECT_EQ(Current().Pixel({9, 9}), kBlack) << c.id << ": a speck in the box's corner stays";
+        EXPECT_EQ(Current().Pixel({1, 41}), kBlack) << c.id << ": outside the box too";
         Main().Deselect();
         ASSERT_TRUE(Exec(c.id, c.params));
-        EXPECT_EQ(Current().GetPixel({9, 9}), kWhite) << c.id << ": without a selection everywhere";
+        EXPECT_EQ(Current().Pixel({9, 9}), kWhite) << c.id << ": without a selection everywhere";
     }
 }
 
@@ -81,8 +81,8 @@ TEST_F(SelectionProcessing, EdgePenInvertsInsideTheEllipseOnly)
     SetPicture({80, 80}, gfx::Color::FromRgb(10, 20, 30));
     SelectEllipse({8, 8, 72, 72});
     ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
-    EXPECT_EQ(Current().GetPixel({40, 40}), kWhite) << "no edges, inverted";
-    EXPECT_EQ(Current().GetPixel({9, 9}), kBlack) << "no edges, left as the filter made it";
+    EXPECT_EQ(Current().Pixel({40, 40}), kWhite) << "no edges, inverted";
+    EXPECT_EQ(Current().Pixel({9, 9}), kBlack) << "no edges, left as the filter made it";
 }
 
 TEST_F(SelectionProcessing, ColourCountSeesTheShapeNotTheBox)
@@ -103,21 +103,21 @@ TEST_F(SelectionProcessing, ReflectionLaysTheSelectedShapeBelowIt)
         for (int x = 10; x < 30; ++x) Current().SetPixel({x, y}, kRed);
     SelectEllipse({10, 10, 30, 30});
     ASSERT_TRUE(Exec(kReflection, {"Pic", "0"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{80, 80})) << "room enough below";
-    const gfx::Color under = Current().GetPixel({20, 30});
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{80, 80})) << "room enough below";
+    const gfx::Color under = Current().Pixel({20, 30});
     EXPECT_GT(under.R(), 200);
     EXPECT_LT(under.G(), 120) << "the mirrored red lies just under the selection";
-    EXPECT_EQ(Current().GetPixel({10, 30}), kWhite) << "the box's corner is not in the shape";
-    EXPECT_EQ(Current().GetPixel({20, 52}), kWhite) << "not below the reflection's height";
-    EXPECT_EQ(Current().GetPixel({20, 20}), kRed) << "the original stays";
-    const gfx::Color faded = Current().GetPixel({20, 48});
+    EXPECT_EQ(Current().Pixel({10, 30}), kWhite) << "the box's corner is not in the shape";
+    EXPECT_EQ(Current().Pixel({20, 52}), kWhite) << "not below the reflection's height";
+    EXPECT_EQ(Current().Pixel({20, 20}), kRed) << "the original stays";
+    const gfx::Color faded = Current().Pixel({20, 48});
     EXPECT_GT(faded.G(), under.G()) << "it fades towards the bottom";
 
     SelectRect({50, 60, 70, 80});
     ASSERT_TRUE(Exec(kReflection, {"Pic", "50"}));
-    EXPECT_EQ(Current().GetSize(), (gfx::Size{80, 100})) << "grown just enough";
-    EXPECT_EQ(Current().GetAlpha({10, 90}), 0) << "new rows are transparent beside the reflection";
-    EXPECT_GE(Current().GetAlpha({60, 99}), 50) << "the minimum opacity";
+    EXPECT_EQ(Current().Dimensions(), (gfx::Size{80, 100})) << "grown just enough";
+    EXPECT_EQ(Current().Alpha({10, 90}), 0) << "new rows are transparent beside the reflection";
+    EXPECT_GE(Current().Alpha({60, 99}), 50) << "the minimum opacity";
 }
 
 TEST_F(SelectionProcessing, FeatheredEdgesMixTheResult)
@@ -129,10 +129,10 @@ TEST_F(SelectionProcessing, FeatheredEdgesMixTheResult)
     ASSERT_GT(edge, 0);
     ASSERT_LT(edge, 255);
     ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
-    EXPECT_EQ(Current().GetPixel({40, 40}), kWhite);
-    const gfx::Color mixed = Current().GetPixel({21, 40});
+    EXPECT_EQ(Current().Pixel({40, 40}), kWhite);
+    const gfx::Color mixed = Current().Pixel({21, 40});
     EXPECT_NEAR(mixed.R(), edge, 1) << "black moved toward white by the mask value";
-    EXPECT_EQ(Current().GetPixel({2, 2}), kBlack);
+    EXPECT_EQ(Current().Pixel({2, 2}), kBlack);
 }
 
 TEST_F(SelectionProcessing, AMovedLayerIsWorkedWhereItLies)
@@ -146,17 +146,17 @@ TEST_F(SelectionProcessing, AMovedLayerIsWorkedWhereItLies)
     SelectRect({30, 20, 40, 30}); // the layer's own pixels 0..9, 0..9
     ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
     const gfx::Picture& layer = layers.Current().picture;
-    EXPECT_EQ(layer.GetPixel({5, 5}), kWhite);
-    EXPECT_EQ(layer.GetPixel({12, 12}), kBlack);
-    EXPECT_EQ(layers.At(0).picture.GetPixel({5, 5}), kWhite) << "layer 0 untouched";
+    EXPECT_EQ(layer.Pixel({5, 5}), kWhite);
+    EXPECT_EQ(layer.Pixel({12, 12}), kBlack);
+    EXPECT_EQ(layers.At(0).picture.Pixel({5, 5}), kWhite) << "layer 0 untouched";
     EXPECT_EQ(Colours(), "1") << "the selected part of the moved layer";
 
     SelectRect({0, 0, 35, 25}); // reaches the layer's corner only
     for (int y = 0; y < 40; y += 2)
         for (int x = 0; x < 40; x += 2) layers.Current().picture.SetPixel({x, y}, kBlack);
     ASSERT_TRUE(Exec(kRemovePixel, {"Pic", "0", "1"}));
-    EXPECT_EQ(layers.Current().picture.GetPixel({2, 2}), kWhite) << "inside the selection";
-    EXPECT_EQ(layers.Current().picture.GetPixel({8, 8}), kBlack) << "outside it";
+    EXPECT_EQ(layers.Current().picture.Pixel({2, 2}), kWhite) << "inside the selection";
+    EXPECT_EQ(layers.Current().picture.Pixel({8, 8}), kBlack) << "outside it";
 }
 
 TEST_F(SelectionProcessing, FlipMirrorsPixelsAndOnlyForTheExactWords)
@@ -169,10 +169,10 @@ TEST_F(SelectionProcessing, FlipMirrorsPixelsAndOnlyForTheExactWords)
         EXPECT_EQ(Current(), original) << other;
     }
     ASSERT_TRUE(Exec(kFlip, {"Pic", "Horizontal"}));
-    EXPECT_EQ(Current().GetPixel({0, 5}), original.GetPixel({79, 5}));
-    EXPECT_EQ(Current().GetPixel({79, 70}), original.GetPixel({0, 70}));
+    EXPECT_EQ(Current().Pixel({0, 5}), original.Pixel({79, 5}));
+    EXPECT_EQ(Current().Pixel({79, 70}), original.Pixel({0, 70}));
     ASSERT_TRUE(Exec(kFlip, {"Pic", "Vertical"}));
-    EXPECT_EQ(Current().GetPixel({0, 0}), original.GetPixel({79, 79}));
+    EXPECT_EQ(Current().Pixel({0, 0}), original.Pixel({79, 79}));
     ASSERT_TRUE(Exec(kFlip, {"Pic", "Vertical"}));
     ASSERT_TRUE(Exec(kFlip, {"Pic", "Horizontal"}));
     EXPECT_EQ(Current(), original) << "each twice restores the picture";

@@ -27,9 +27,9 @@ Picture Ramp(int w, int h)
 
 Picture Cut(const Picture& p, const Rect& r)
 {
-    Picture out(r.GetSize());
+    Picture out(r.Dimensions());
     for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x) out.SetPixel({x, y}, p.GetPixel({r.left + x, r.top + y}));
+        for (int x = 0; x < r.Width(); ++x) out.SetPixel({x, y}, p.Pixel({r.left + x, r.top + y}));
     return out;
 }
 
@@ -38,7 +38,7 @@ bool SameOutside(const Picture& a, const Picture& b, const Rect& inside)
 {
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (!inside.Contains({x, y}) && a.GetPixel({x, y}) != b.GetPixel({x, y})) return false;
+            if (!inside.Contains({x, y}) && a.Pixel({x, y}) != b.Pixel({x, y})) return false;
     return true;
 }
 
@@ -89,14 +89,14 @@ TEST(ArtBrush, GlowAtACornerWorksOnTheClippedSquareOnly)
     ArtBrushStroke stroke;
     const Rect changed = ArtBrushPress(stroke, ArtBrushKind::Glow, p, {0, 0}, {10, 100}, {});
     EXPECT_EQ(changed, (Rect{0, 0, 10, 10}));
-    EXPECT_EQ(p.GetPixel({0, 0}), Color::FromRgb(200, 200, 200)); // a = 200: 0 becomes 200
-    EXPECT_EQ(p.GetPixel({9, 9}), Color::FromRgb(200, 200, 200));
-    EXPECT_EQ(p.GetPixel({5, 5}), Color::FromRgb(255, 255, 255)); // 255 stays
-    EXPECT_EQ(p.GetPixel({10, 0}), Color::FromRgb(0, 0, 0));
+    EXPECT_EQ(p.Pixel({0, 0}), Color::FromRgb(200, 200, 200)); // a = 200: 0 becomes 200
+    EXPECT_EQ(p.Pixel({9, 9}), Color::FromRgb(200, 200, 200));
+    EXPECT_EQ(p.Pixel({5, 5}), Color::FromRgb(255, 255, 255)); // 255 stays
+    EXPECT_EQ(p.Pixel({10, 0}), Color::FromRgb(0, 0, 0));
     EXPECT_TRUE(SameOutside(p, before, changed));
-    EXPECT_EQ(p.GetAlpha({3, 3}), 77) << "the alpha plane is not the brush's";
+    EXPECT_EQ(p.Alpha({3, 3}), 77) << "the alpha plane is not the brush's";
     ASSERT_TRUE(stroke.strokeBitmap.has_value());
-    EXPECT_EQ(stroke.strokeBitmap->GetSize(), (ix::gfx::Size{10, 10}));
+    EXPECT_EQ(stroke.strokeBitmap->Dimensions(), (ix::gfx::Size{10, 10}));
 }
 
 TEST(ArtBrush, PressFarOutsideDrawsNothingButKeepsTheStroke)
@@ -130,7 +130,7 @@ TEST(ArtBrush, FlowPressureSetsTheBlockSize)
     // Region (10,10)-(30,30) in 10 × 10 blocks starting at its corner.
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 30; ++x)
-            ASSERT_EQ(p.GetPixel({x, y}), before.GetPixel({x < 20 ? 10 : 20, y < 20 ? 10 : 20})) << x << "," << y;
+            ASSERT_EQ(p.Pixel({x, y}), before.Pixel({x < 20 ? 10 : 20, y < 20 ? 10 : 20})) << x << "," << y;
 }
 
 TEST(ArtBrush, SaturationPressureHundredGreysAndZeroKeeps)
@@ -138,10 +138,10 @@ TEST(ArtBrush, SaturationPressureHundredGreysAndZeroKeeps)
     Picture p({8, 8}, Color::FromRgb(200, 100, 30));
     ArtBrushStroke stroke;
     ArtBrushPress(stroke, ArtBrushKind::Sate, p, {4, 4}, {2, 100}, {});
-    EXPECT_EQ(p.GetPixel({3, 3}), Color::FromRgb(110, 110, 110));
-    EXPECT_EQ(p.GetPixel({1, 1}), Color::FromRgb(200, 100, 30));
+    EXPECT_EQ(p.Pixel({3, 3}), Color::FromRgb(110, 110, 110));
+    EXPECT_EQ(p.Pixel({1, 1}), Color::FromRgb(200, 100, 30));
     ArtBrushPress(stroke, ArtBrushKind::Sate, p, {1, 1}, {1, 0}, {});
-    EXPECT_EQ(p.GetPixel({1, 1}), Color::FromRgb(200, 100, 30));
+    EXPECT_EQ(p.Pixel({1, 1}), Color::FromRgb(200, 100, 30));
 }
 
 TEST(ArtBrush, BlurWithPressureZeroMakesOnePass)
@@ -163,7 +163,7 @@ TEST(ArtBrush, EyeStampsTheLensImageAndAMoveAfterAFailedPressMakesItsOwn)
     const Picture region = Cut(p, {10, 10, 20, 20});
     ArtBrushMove(stroke, ArtBrushKind::Eye, p, {15, 15}, {5, 30}, {});
     ASSERT_TRUE(stroke.eyeBitmap.has_value());
-    EXPECT_EQ(stroke.eyeBitmap->GetSize(), (ix::gfx::Size{10, 10}));
+    EXPECT_EQ(stroke.eyeBitmap->Dimensions(), (ix::gfx::Size{10, 10}));
     EXPECT_EQ(Cut(p, {10, 10, 20, 20}), *stroke.eyeBitmap);
     EXPECT_NE(Cut(p, {10, 10, 20, 20}), region);
     ArtBrushRelease(stroke);
@@ -197,7 +197,7 @@ TEST(ArtBrush, GradientStampsRepeatTheImageOfThePress)
     EXPECT_EQ(g.renders, 1);
     EXPECT_EQ(g.lastWidth, 10);
     const Picture first = Cut(p, {15, 15, 25, 25});
-    EXPECT_EQ(first.GetPixel({3, 4}), Color::FromRgb(30, 40, 99));
+    EXPECT_EQ(first.Pixel({3, 4}), Color::FromRgb(30, 40, 99));
 
     ArtBrushMove(stroke, ArtBrushKind::Gradient, p, {40, 30}, {5, 0}, g.Source());
     EXPECT_EQ(g.renders, 1) << "a move renders no new gradient";
@@ -222,8 +222,8 @@ TEST(ArtBrush, GradientPressFarOutsideSizesTheComponentAndRendersAtTheFirstStamp
     EXPECT_EQ(p, Picture({40, 40}, ix::gfx::colors::White));
     ArtBrushMove(stroke, ArtBrushKind::Gradient, p, {20, 20}, {5, 0}, g.Source());
     EXPECT_EQ(g.renders, 2);
-    EXPECT_EQ(p.GetPixel({15, 15}), Color::FromRgb(0, 0, 99));
-    EXPECT_EQ(p.GetPixel({24, 24}), Color::FromRgb(90, 90, 99));
+    EXPECT_EQ(p.Pixel({15, 15}), Color::FromRgb(0, 0, 99));
+    EXPECT_EQ(p.Pixel({24, 24}), Color::FromRgb(90, 90, 99));
 }
 
 } // namespace

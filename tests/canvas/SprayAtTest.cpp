@@ -34,7 +34,7 @@ std::vector<Point> PaintedPixels(const Picture& p, Color c)
     std::vector<Point> found;
     for (int y = 0; y < p.Height(); ++y)
         for (int x = 0; x < p.Width(); ++x)
-            if (p.GetPixel({x, y}) == c) found.push_back({x, y});
+            if (p.Pixel({x, y}) == c) found.push_back({x, y});
     return found;
 }
 

@@ -115,7 +115,7 @@ TEST_F(ToolEngine, SleekBrushNeedsNoPressure)
     ix::gfx::Picture& p = Layers().At(0).picture;
     p.SetPixel({30, 30}, Color::FromRgb(0, 0, 0));
     form.ImageEnView1MouseDown(MouseButton::Left, 30, 31);
-    EXPECT_NE(p.GetPixel({30, 31}), ix::gfx::colors::White) << "the smoothing ran without a pressure stored";
+    EXPECT_NE(p.Pixel({30, 31}), ix::gfx::colors::White) << "the smoothing ran without a pressure stored";
 }
 
 TEST_F(ToolEngine, TransparentBrushLayerComesAndGoes)
@@ -125,13 +125,13 @@ TEST_F(ToolEngine, TransparentBrushLayerComesAndGoes)
     ASSERT_EQ(Layers().Count(), 2);
     EXPECT_EQ(Layers().CurrentIndex(), 1);
     const ix::gfx::Layer& brush = Layers().At(1);
-    EXPECT_EQ(brush.picture.GetSize(), (ix::gfx::Size{40, 40})) << "twice the size with antialiasing";
+    EXPECT_EQ(brush.picture.Dimensions(), (ix::gfx::Size{40, 40})) << "twice the size with antialiasing";
     EXPECT_EQ(brush.ShownWidth(), 20) << "shown at half size";
     EXPECT_EQ(brush.ShownRect(), (ix::gfx::Rect{40, 30, 60, 50})) << "centred on the pointer";
     form.ClientMouseUp(MouseButton::Left, {50, 40});
     EXPECT_EQ(Layers().Count(), 1);
     EXPECT_EQ(Layers().CurrentIndex(), 0);
-    EXPECT_EQ(Layers().At(0).picture.GetPixel({50, 40}), Color::FromRgb(255, 0, 0));
+    EXPECT_EQ(Layers().At(0).picture.Pixel({50, 40}), Color::FromRgb(255, 0, 0));
 }
 
 TEST_F(ToolEngine, TransparentBrushOfSizeOneSwitchesAntialiasingOff)
@@ -139,7 +139,7 @@ TEST_F(ToolEngine, TransparentBrushOfSizeOneSwitchesAntialiasingOff)
     TransparentBrush("Rectangle", "1", "True", "255");
     form.ClientMouseDown(MouseButton::Left, {10, 10});
     EXPECT_EQ(form.Setting(State::BrushTransparentAntiAlias), "false");
-    EXPECT_EQ(Layers().At(1).picture.GetSize(), (ix::gfx::Size{1, 1}));
+    EXPECT_EQ(Layers().At(1).picture.Dimensions(), (ix::gfx::Size{1, 1}));
     form.ClientMouseUp(MouseButton::Left, {10, 10});
 }
 
@@ -157,9 +157,9 @@ TEST_F(ToolEngine, TransparentBrushKeepsTheLayersItFinds)
     form.ClientMouseUp(MouseButton::Left, {40, 20});
     ASSERT_EQ(Layers().Count(), 2);
     EXPECT_EQ(Layers().CurrentIndex(), 1);
-    EXPECT_EQ(Layers().At(1).picture.GetPixel({40, 20}), Color::FromRgb(255, 0, 0)) << "stamped into the layer";
-    EXPECT_EQ(Layers().At(1).picture.GetPixel({60, 20}), Color::FromRgb(0, 255, 0));
-    EXPECT_EQ(Layers().At(0).picture.GetPixel({40, 20}), ix::gfx::colors::White);
+    EXPECT_EQ(Layers().At(1).picture.Pixel({40, 20}), Color::FromRgb(255, 0, 0)) << "stamped into the layer";
+    EXPECT_EQ(Layers().At(1).picture.Pixel({60, 20}), Color::FromRgb(0, 255, 0));
+    EXPECT_EQ(Layers().At(0).picture.Pixel({40, 20}), ix::gfx::colors::White);
 }
 
 TEST_F(ToolEngine, TransparentBrushWithoutShapeStampsNothing)

@@ -162,9 +162,9 @@ TEST_F(CanvasWindow, TransparentToolPicksOnMoveAndAppliesOnClick)
     form.ClientMouseMove({-30, 5}); // outside the picture: the picked colour stays
     Press(ix::ui::MouseButton::Left, {6, 6});
     Release(ix::ui::MouseButton::Left, {6, 6});
-    EXPECT_EQ(picture.GetAlpha({5, 5}), 0);
-    EXPECT_EQ(picture.GetAlpha({900, 700}), 0) << "every pixel of that colour";
-    EXPECT_EQ(picture.GetAlpha({6, 6}), 255);
+    EXPECT_EQ(picture.Alpha({5, 5}), 0);
+    EXPECT_EQ(picture.Alpha({900, 700}), 0) << "every pixel of that colour";
+    EXPECT_EQ(picture.Alpha({6, 6}), 255);
 }
 
 TEST_F(CanvasWindow, RightOrMiddleClickOnAMiniatureRunsItsSubroutine)

@@ -69,7 +69,7 @@ inline int MaxChannelDifference(const Picture& a, const Picture& b)
     int worst = 0;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
-            const Color p = a.GetPixel({x, y}), q = b.GetPixel({x, y});
+            const Color p = a.Pixel({x, y}), q = b.Pixel({x, y});
             worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
         }
     return worst;
@@ -78,10 +78,10 @@ inline int MaxChannelDifference(const Picture& a, const Picture& b)
 // Whether the pixels (and alpha, where either has it) are the same; dpi is ignored.
 inline bool SamePixels(const Picture& a, const Picture& b)
 {
-    if (a.GetSize() != b.GetSize()) return false;
+    if (a.Dimensions() != b.Dimensions()) return false;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.GetPixel({x, y}) != b.GetPixel({x, y}) || a.GetAlpha({x, y}) != b.GetAlpha({x, y})) return false;
+            if (a.Pixel({x, y}) != b.Pixel({x, y}) || a.Alpha({x, y}) != b.Alpha({x, y})) return false;
     return true;
 }
 

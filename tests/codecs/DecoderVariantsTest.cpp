@@ -55,24 +55,24 @@ TEST(BmpVariants, Rle8WithRunsLiteralsDeltaAndEndOfLine)
     const Bytes data = {2, 0, /*2 × red*/ 0, 3, 1, 2, 3, 0, /*literal green blue white + pad*/ 0, 0, /*eol*/
                         0, 2, 0, 1, /*delta down one row*/ 1, 2, /*1 × blue*/ 0, 1};
     const Picture p = Decode(Bmp(5, 3, 8, 1, kFourColours, data));
-    ASSERT_EQ(p.GetSize(), (Size{5, 3}));
-    EXPECT_EQ(p.GetPixel({0, 2}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 2}), kRed);
-    EXPECT_EQ(p.GetPixel({2, 2}), kGreen);
-    EXPECT_EQ(p.GetPixel({3, 2}), kBlue);
-    EXPECT_EQ(p.GetPixel({4, 2}), colors::White);
-    EXPECT_EQ(p.GetPixel({0, 1}), kRed) << "untouched pixels take entry 0";
-    EXPECT_EQ(p.GetPixel({0, 0}), kBlue);
+    ASSERT_EQ(p.Dimensions(), (Size{5, 3}));
+    EXPECT_EQ(p.Pixel({0, 2}), kRed);
+    EXPECT_EQ(p.Pixel({1, 2}), kRed);
+    EXPECT_EQ(p.Pixel({2, 2}), kGreen);
+    EXPECT_EQ(p.Pixel({3, 2}), kBlue);
+    EXPECT_EQ(p.Pixel({4, 2}), colors::White);
+    EXPECT_EQ(p.Pixel({0, 1}), kRed) << "untouched pixels take entry 0";
+    EXPECT_EQ(p.Pixel({0, 0}), kBlue);
 }
 
 TEST(BmpVariants, Rle4AlternatesTheTwoIndexesOfARun)
 {
     const Bytes data = {5, 0x12, 0, 0, 0, 1};
     const Picture p = Decode(Bmp(5, 1, 4, 2, kFourColours, data));
-    EXPECT_EQ(p.GetPixel({0, 0}), kGreen);
-    EXPECT_EQ(p.GetPixel({1, 0}), kBlue);
-    EXPECT_EQ(p.GetPixel({2, 0}), kGreen);
-    EXPECT_EQ(p.GetPixel({4, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({0, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({1, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({2, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({4, 0}), kGreen);
 }
 
 TEST(BmpVariants, FourBitTopDown)
@@ -80,19 +80,19 @@ TEST(BmpVariants, FourBitTopDown)
     // Top-down (negative height) 3 × 2, rows padded to 4 bytes.
     const Bytes data = {0x01, 0x20, 0, 0, 0x33, 0x30, 0, 0};
     const Picture p = Decode(Bmp(3, -2, 4, 0, kFourColours, data));
-    EXPECT_EQ(p.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 0}), kGreen);
-    EXPECT_EQ(p.GetPixel({2, 0}), kBlue);
-    EXPECT_EQ(p.GetPixel({0, 1}), colors::White);
+    EXPECT_EQ(p.Pixel({0, 0}), kRed);
+    EXPECT_EQ(p.Pixel({1, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({2, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({0, 1}), colors::White);
 }
 
 TEST(BmpVariants, SixteenBitFiveSixFiveBitfields)
 {
     const Bytes data = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0}; // red, green, blue, pad
     const Picture p = Decode(Bmp(3, 1, 16, 3, {}, data, {0xF800, 0x07E0, 0x001F}));
-    EXPECT_EQ(p.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 0}), kGreen);
-    EXPECT_EQ(p.GetPixel({2, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({0, 0}), kRed);
+    EXPECT_EQ(p.Pixel({1, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({2, 0}), kBlue);
 }
 
 TEST(BmpVariants, ThirtyTwoBitWithZeroFourthBytesIsOpaque)
@@ -100,7 +100,7 @@ TEST(BmpVariants, ThirtyTwoBitWithZeroFourthBytesIsOpaque)
     const Bytes data = {1, 2, 3, 0, 4, 5, 6, 0};
     const Picture p = Decode(Bmp(2, 1, 32, 0, {}, data));
     EXPECT_FALSE(p.HasAlpha());
-    EXPECT_EQ(p.GetPixel({1, 0}), Color::FromRgb(6, 5, 4));
+    EXPECT_EQ(p.Pixel({1, 0}), Color::FromRgb(6, 5, 4));
 }
 
 TEST(BmpVariants, OneBitWithColouredPaletteIsColour)
@@ -108,8 +108,8 @@ TEST(BmpVariants, OneBitWithColouredPaletteIsColour)
     const Bytes palette = {0, 0, 255, 0, 0, 255, 0, 0};
     const Picture p = Decode(Bmp(2, 1, 1, 0, palette, {0x40, 0, 0, 0}));
     EXPECT_EQ(p.Format(), PixelFormat::Bgr24);
-    EXPECT_EQ(p.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({0, 0}), kRed);
+    EXPECT_EQ(p.Pixel({1, 0}), kGreen);
 }
 
 Bytes TgaHeader(int type, int width, int height, int depth, int descriptor, int mapLength = 0, int mapDepth = 0)
@@ -137,10 +137,10 @@ TEST(TgaVariants, ColourMappedRunLengthBottomUp)
     const Bytes rest = {0, 0, 255, /*red*/ 255, 0, 0, /*blue*/ 0x82, 0, /*3 × red: bottom row*/ 0x02, 1, 0, 1};
     file.insert(file.end(), rest.begin(), rest.end());
     const Picture p = Decode(file);
-    EXPECT_EQ(p.GetPixel({0, 1}), kRed);
-    EXPECT_EQ(p.GetPixel({2, 1}), kRed);
-    EXPECT_EQ(p.GetPixel({0, 0}), kBlue);
-    EXPECT_EQ(p.GetPixel({1, 0}), kRed);
+    EXPECT_EQ(p.Pixel({0, 1}), kRed);
+    EXPECT_EQ(p.Pixel({2, 1}), kRed);
+    EXPECT_EQ(p.Pixel({0, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({1, 0}), kRed);
 }
 
 TEST(TgaVariants, GreyAndSixteenBitRightToLeft)
@@ -148,14 +148,14 @@ TEST(TgaVariants, GreyAndSixteenBitRightToLeft)
     Bytes grey = TgaHeader(3, 2, 1, 8, 0x20);
     grey.push_back(10);
     grey.push_back(200);
-    EXPECT_EQ(Decode(grey).GetPixel({1, 0}), Color::FromRgb(200, 200, 200));
+    EXPECT_EQ(Decode(grey).Pixel({1, 0}), Color::FromRgb(200, 200, 200));
 
     Bytes sixteen = TgaHeader(2, 2, 1, 16, 0x30);
     const Bytes px = {0x00, 0x7C, 0x1F, 0x00}; // red, blue; stored right to left
     sixteen.insert(sixteen.end(), px.begin(), px.end());
     const Picture p = Decode(sixteen);
-    EXPECT_EQ(p.GetPixel({1, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({0, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({1, 0}), kRed);
+    EXPECT_EQ(p.Pixel({0, 0}), kBlue);
 }
 
 TEST(PcxVariants, EightBitWithPaletteAtTheEnd)
@@ -177,22 +177,22 @@ TEST(PcxVariants, EightBitWithPaletteAtTheEnd)
         file.push_back(static_cast<std::uint8_t>(i == 0 ? 255 : 0));
     }
     const Picture p = Decode(file);
-    EXPECT_EQ(p.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({2, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({0, 0}), kRed);
+    EXPECT_EQ(p.Pixel({1, 0}), kRed);
+    EXPECT_EQ(p.Pixel({2, 0}), kBlue);
 }
 
 TEST(PnmVariants, PlainFormatsWithCommentsAndSixteenBitSamples)
 {
     const std::string plain = "P3\n# a comment\n2 1\n# another\n65535\n65535 0 0  0 0 65535\n";
     const Picture p = Decode(Bytes(plain.begin(), plain.end()));
-    EXPECT_EQ(p.GetPixel({0, 0}), kRed);
-    EXPECT_EQ(p.GetPixel({1, 0}), kBlue);
+    EXPECT_EQ(p.Pixel({0, 0}), kRed);
+    EXPECT_EQ(p.Pixel({1, 0}), kBlue);
     const std::string bits = "P1 3 1 101";
     const Picture b = Decode(Bytes(bits.begin(), bits.end()));
     EXPECT_EQ(b.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(b.GetPixel({0, 0}), colors::Black);
-    EXPECT_EQ(b.GetPixel({1, 0}), colors::White);
+    EXPECT_EQ(b.Pixel({0, 0}), colors::Black);
+    EXPECT_EQ(b.Pixel({1, 0}), colors::White);
 }
 
 TEST(Sniffing, ContentDecidesNotTheName)

@@ -76,13 +76,13 @@ TEST_P(Interop, DecodesAsPillowDoes)
     const auto pictures = LoadPictureFiles(path);
     ASSERT_TRUE(pictures.has_value()) << "no codec recognised " << c.file;
     const Picture& ours = pictures->front();
-    ASSERT_EQ(ours.GetSize(), pillow->GetSize());
+    ASSERT_EQ(ours.Dimensions(), pillow->Dimensions());
     for (int y = 0; y < ours.Height(); ++y)
         for (int x = 0; x < ours.Width(); ++x) {
-            const int a = pillow->GetAlpha({x, y});
-            ASSERT_EQ(ours.GetAlpha({x, y}), a) << x << "," << y;
+            const int a = pillow->Alpha({x, y});
+            ASSERT_EQ(ours.Alpha({x, y}), a) << x << "," << y;
             if (a == 0) continue;
-            const Color p = ours.GetPixel({x, y}), q = pillow->GetPixel({x, y});
+            const Color p = ours.Pixel({x, y}), q = pillow->Pixel({x, y});
             const int worst = std::max({std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
             ASSERT_LE(worst, (c.tolerance * 255 + a - 1) / a) << x << "," << y << " alpha " << a;
         }
@@ -131,7 +131,7 @@ TEST(InteropAvi, OurReaderGivesTheFirstUncompressedFrame)
     ASSERT_TRUE(avi.Matches(file));
     const std::vector<Picture> frames = avi.Decode(file, DecodeOptions{});
     ASSERT_EQ(frames.size(), 1u);
-    ASSERT_EQ(frames[0].GetSize(), reference->GetSize());
+    ASSERT_EQ(frames[0].Dimensions(), reference->Dimensions());
     EXPECT_EQ(MaxChannelDifference(frames[0], *reference), 0);
     EXPECT_FALSE(frames[0].HasAlpha());
     EXPECT_THROW(avi.Decode(ReadWholeFile(folder + "mjpeg.avi"), DecodeOptions{}), GfxError);
@@ -154,9 +154,9 @@ TEST(InteropBmp, TwoBitAndShortOs2HeaderFilesGiveTheirPaletteColours)
         SCOPED_TRACE(c.file);
         const auto picture = LoadPictureFile(std::string(IX_TEST_DATA) + "/interop/" + c.file);
         ASSERT_TRUE(picture.has_value());
-        ASSERT_EQ(picture->GetSize(), (Size{13, 9}));
+        ASSERT_EQ(picture->Dimensions(), (Size{13, 9}));
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 13; ++x) ASSERT_EQ(picture->GetPixel({x, y}), colours[c.entry(x, y)]) << x << "," << y;
+            for (int x = 0; x < 13; ++x) ASSERT_EQ(picture->Pixel({x, y}), colours[c.entry(x, y)]) << x << "," << y;
     }
 }
 
@@ -168,16 +168,16 @@ TEST(InteropBmp, SixteenBitAlphaMaskGivesAlpha)
     const Bytes file = ReadWholeFile(path);
     const auto picture = LoadPictureFile(path);
     ASSERT_TRUE(picture.has_value());
-    ASSERT_EQ(picture->GetSize(), (Size{13, 9}));
+    ASSERT_EQ(picture->Dimensions(), (Size{13, 9}));
     ASSERT_TRUE(picture->HasAlpha());
     const std::size_t offset = file[10] | file[11] << 8, stride = 28;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 13; ++x) {
             const std::size_t at = offset + static_cast<std::size_t>(8 - y) * stride + static_cast<std::size_t>(x) * 2;
             const unsigned v = file[at] | file[at + 1] << 8;
-            ASSERT_EQ(picture->GetAlpha({x, y}), (v >> 12) * 17) << x << "," << y;
+            ASSERT_EQ(picture->Alpha({x, y}), (v >> 12) * 17) << x << "," << y;
             if ((v >> 12) != 0) {
-                ASSERT_EQ(picture->GetPixel({x, y}), Color::FromRgb((v >> 8 & 15) * 17, (v >> 4 & 15) * 17, (v & 15) * 17)) << x << "," << y;
+                ASSERT_EQ(picture->Pixel({x, y}), Color::FromRgb((v >> 8 & 15) * 17, (v >> 4 & 15) * 17, (v & 15) * 17)) << x << "," << y;
             }
         }
 }
@@ -189,13 +189,13 @@ TEST(InteropTga, ColourMapEntriesOfThirtyTwoBitsKeepTheirAlpha)
 {
     const auto picture = LoadPictureFile(std::string(IX_TEST_DATA) + "/interop/map32.tga");
     ASSERT_TRUE(picture.has_value());
-    ASSERT_EQ(picture->GetSize(), (Size{13, 9}));
+    ASSERT_EQ(picture->Dimensions(), (Size{13, 9}));
     ASSERT_TRUE(picture->HasAlpha());
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 13; ++x) {
             const int i = (x + y) % 16;
-            ASSERT_EQ(picture->GetAlpha({x, y}), i * 17) << x << "," << y;
-            ASSERT_EQ(picture->GetPixel({x, y}), Color::FromRgb(i * 7, 200 - i * 10, i * 30 % 256)) << x << "," << y;
+            ASSERT_EQ(picture->Alpha({x, y}), i * 17) << x << "," << y;
+            ASSERT_EQ(picture->Pixel({x, y}), Color::FromRgb(i * 7, 200 - i * 10, i * 30 % 256)) << x << "," << y;
         }
 }
 

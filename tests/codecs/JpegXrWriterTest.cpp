@@ -45,7 +45,7 @@ TEST_F(JpegXrWriter, JxrlibsDecoderGivesTheColoursBackExactly)
     const Picture original = ColourPicture();
     const auto back = ThroughJxrlib(original, "a.bmp");
     ASSERT_TRUE(back.has_value()) << "JxrDecApp or Pillow could not read the file";
-    ASSERT_EQ(back->GetSize(), original.GetSize());
+    ASSERT_EQ(back->Dimensions(), original.Dimensions());
     EXPECT_EQ(MaxChannelDifference(*back, original), 0);
 }
 
@@ -54,9 +54,9 @@ TEST_F(JpegXrWriter, AlphaIsStoredAsAPlaneOfItsOwn)
     const Picture original = AlphaPicture();
     const auto back = ThroughJxrlib(original, "a.tif");
     ASSERT_TRUE(back.has_value()) << "JxrDecApp or Pillow could not read the file";
-    ASSERT_EQ(back->GetSize(), original.GetSize());
+    ASSERT_EQ(back->Dimensions(), original.Dimensions());
     for (int y = 0; y < original.Height(); ++y)
-        for (int x = 0; x < original.Width(); ++x) ASSERT_EQ(back->GetAlpha({x, y}), original.GetAlpha({x, y})) << x << "," << y;
+        for (int x = 0; x < original.Width(); ++x) ASSERT_EQ(back->Alpha({x, y}), original.Alpha({x, y})) << x << "," << y;
 }
 
 TEST_F(JpegXrWriter, LoadingAJpegXrFileIsRefused)

@@ -93,7 +93,7 @@ Bytes Gif(const std::vector<Picture>& frames)
     EGifSetGifVersion(gif, true);
     EGifPutScreenDesc(gif, frames[0].Width(), frames[0].Height(), 8, 0, nullptr);
     for (const auto& f : frames) {
-        GifColorType colours[2] = {{f.GetPixel({0, 0}).R(), f.GetPixel({0, 0}).G(), f.GetPixel({0, 0}).B()}, {0, 0, 0}};
+        GifColorType colours[2] = {{f.Pixel({0, 0}).R(), f.Pixel({0, 0}).G(), f.Pixel({0, 0}).B()}, {0, 0, 0}};
         ColorMapObject* map = GifMakeMapObject(2, colours);
         EGifPutImageDesc(gif, 0, 0, f.Width(), f.Height(), false, map);
         std::vector<GifPixelType> line(static_cast<std::size_t>(f.Width()), 0);
@@ -121,7 +121,7 @@ Bytes Tiff(const std::vector<Picture>& pages)
         std::vector<std::uint8_t> line(static_cast<std::size_t>(p.Width()) * 3);
         for (int y = 0; y < p.Height(); ++y) {
             for (int x = 0; x < p.Width(); ++x) {
-                const Color c = p.GetPixel({x, y});
+                const Color c = p.Pixel({x, y});
                 line[static_cast<std::size_t>(3 * x)] = c.R();
                 line[static_cast<std::size_t>(3 * x + 1)] = c.G();
                 line[static_cast<std::size_t>(3 * x + 2)] = c.B();

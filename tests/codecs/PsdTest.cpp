@@ -32,14 +32,14 @@ TEST(Psd, CompositeWithMergedAlpha)
     const Bytes file = Psd(composite, {{Rect{0, 0, 2, 2}, "norm", 255, false, false, LayerPicture(2, 2, colors::Red, 255)}});
     EXPECT_EQ(CodecForContent(file)->Kind(), Format::Psd);
     const Picture back = *DecodePicture(file);
-    ASSERT_EQ(back.GetSize(), composite.GetSize());
+    ASSERT_EQ(back.Dimensions(), composite.Dimensions());
     for (int y = 0; y < back.Height(); ++y)
         for (int x = 0; x < back.Width(); ++x) {
-            const int a = composite.GetAlpha({x, y});
-            ASSERT_EQ(back.GetAlpha({x, y}), a);
+            const int a = composite.Alpha({x, y});
+            ASSERT_EQ(back.Alpha({x, y}), a);
             if (a == 0) continue;
             // The white matting is taken out again, to within its rounding.
-            const Color want = composite.GetPixel({x, y}), got = back.GetPixel({x, y});
+            const Color want = composite.Pixel({x, y}), got = back.Pixel({x, y});
             const int tolerance = 255 / (2 * a) + 1;
             ASSERT_LE(std::abs(got.R() - want.R()), tolerance) << x << "," << y;
             ASSERT_LE(std::abs(got.G() - want.G()), tolerance) << x << "," << y;
@@ -73,7 +73,7 @@ TEST(Psd, FileWithoutLayersGivesItsCompositeAsOneLayer)
     const Picture composite = ColourPicture(5, 4);
     const auto layers = DecodePsdLayers(Psd(composite, {}), DecodeLimits{});
     ASSERT_EQ(layers.size(), 1u);
-    EXPECT_EQ(layers[0].picture.GetSize(), composite.GetSize());
+    EXPECT_EQ(layers[0].picture.Dimensions(), composite.Dimensions());
 }
 
 TEST(Psd, BlendKeysMapToOurOperations)

@@ -30,11 +30,11 @@ inline std::vector<Bytes> Planes(const Picture& p, bool alpha)
     std::vector<Bytes> planes(alpha ? 4 : 3);
     for (int y = 0; y < p.Height(); ++y)
         for (int x = 0; x < p.Width(); ++x) {
-            const Color c = p.GetPixel({x, y});
+            const Color c = p.Pixel({x, y});
             planes[0].push_back(c.R());
             planes[1].push_back(c.G());
             planes[2].push_back(c.B());
-            if (alpha) planes[3].push_back(p.GetAlpha({x, y}));
+            if (alpha) planes[3].push_back(p.Alpha({x, y}));
         }
     return planes;
 }

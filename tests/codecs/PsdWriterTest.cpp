@@ -45,10 +45,10 @@ TEST_F(PsdWriter, PillowReadsTheOpaqueCompositeExactly)
     const Picture original = ColourPicture();
     const auto pillow = DecodeWithPillow(Write(original, "opaque.psd"));
     ASSERT_TRUE(pillow.has_value()) << "Pillow could not read the file";
-    ASSERT_EQ(pillow->GetSize(), original.GetSize());
+    ASSERT_EQ(pillow->Dimensions(), original.Dimensions());
     EXPECT_EQ(MaxChannelDifference(*pillow, original), 0);
     for (int y = 0; y < original.Height(); ++y)
-        for (int x = 0; x < original.Width(); ++x) ASSERT_EQ(pillow->GetAlpha({x, y}), 255);
+        for (int x = 0; x < original.Width(); ++x) ASSERT_EQ(pillow->Alpha({x, y}), 255);
 }
 
 TEST_F(PsdWriter, PillowReadsAlphaAndTheWhiteMattedComposite)
@@ -56,12 +56,12 @@ TEST_F(PsdWriter, PillowReadsAlphaAndTheWhiteMattedComposite)
     const Picture original = AlphaPicture();
     const auto pillow = DecodeWithPillow(Write(original, "alpha.psd"));
     ASSERT_TRUE(pillow.has_value()) << "Pillow could not read the file";
-    ASSERT_EQ(pillow->GetSize(), original.GetSize());
+    ASSERT_EQ(pillow->Dimensions(), original.Dimensions());
     for (int y = 0; y < original.Height(); ++y)
         for (int x = 0; x < original.Width(); ++x) {
-            const int a = original.GetAlpha({x, y});
-            ASSERT_EQ(pillow->GetAlpha({x, y}), a) << x << "," << y;
-            const Color want = original.GetPixel({x, y}), got = pillow->GetPixel({x, y});
+            const int a = original.Alpha({x, y});
+            ASSERT_EQ(pillow->Alpha({x, y}), a) << x << "," << y;
+            const Color want = original.Pixel({x, y}), got = pillow->Pixel({x, y});
             ASSERT_EQ(got.R(), Matted(want.R(), a)) << x << "," << y;
             ASSERT_EQ(got.G(), Matted(want.G(), a)) << x << "," << y;
             ASSERT_EQ(got.B(), Matted(want.B(), a)) << x << "," << y;
@@ -77,12 +77,12 @@ TEST_F(PsdWriter, OurReaderGivesThePictureAndOneLayerBack)
     ASSERT_TRUE(composite->HasAlpha());
     for (int y = 0; y < original.Height(); ++y)
         for (int x = 0; x < original.Width(); ++x) {
-            const int a = original.GetAlpha({x, y});
-            ASSERT_EQ(composite->GetAlpha({x, y}), a);
+            const int a = original.Alpha({x, y});
+            ASSERT_EQ(composite->Alpha({x, y}), a);
             if (a == 0) continue;
             // Matting rounds to whole values; removing it loses up to half a step per 1/alpha.
             const int tolerance = 255 / (2 * a) + 1;
-            const Color want = original.GetPixel({x, y}), got = composite->GetPixel({x, y});
+            const Color want = original.Pixel({x, y}), got = composite->Pixel({x, y});
             ASSERT_LE(std::abs(got.R() - want.R()), tolerance) << x << "," << y << " alpha " << a;
             ASSERT_LE(std::abs(got.G() - want.G()), tolerance) << x << "," << y << " alpha " << a;
             ASSERT_LE(std::abs(got.B() - want.B()), tolerance) << x << "," << y << " alpha " << a;

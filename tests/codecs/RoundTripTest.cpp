@@ -80,7 +80,7 @@ TEST_P(ColourRoundTrip, ColourPictureComesBack)
     const FormatCase& c = GetParam();
     const Picture original = c.tolerance ? SmoothPicture() : c.maxColours ? FewColourPicture() : ColourPicture();
     const Picture back = Trip(original);
-    ASSERT_EQ(back.GetSize(), original.GetSize());
+    ASSERT_EQ(back.Dimensions(), original.Dimensions());
     EXPECT_EQ(back.Format(), PixelFormat::Bgr24);
     EXPECT_LE(MaxChannelDifference(back, original), c.tolerance);
     EXPECT_FALSE(back.HasAlpha()) << "an opaque picture must not gain an alpha plane";
@@ -92,13 +92,13 @@ TEST_P(AlphaRoundTrip, AlphaIsKept)
     const Picture original = AlphaPicture(c.alpha == Alpha::Binary, c.maxColours);
     const Picture back = Trip(original);
     ASSERT_TRUE(back.HasAlpha());
-    ASSERT_EQ(back.GetSize(), original.GetSize());
+    ASSERT_EQ(back.Dimensions(), original.Dimensions());
     for (int y = 0; y < original.Height(); ++y)
         for (int x = 0; x < original.Width(); ++x) {
-            ASSERT_EQ(back.GetAlpha({x, y}), original.GetAlpha({x, y})) << x << "," << y;
+            ASSERT_EQ(back.Alpha({x, y}), original.Alpha({x, y})) << x << "," << y;
             // Fully transparent pixels may lose their colour (GIF keeps one index for them).
-            if (original.GetAlpha({x, y}) != 0) {
-                ASSERT_EQ(back.GetPixel({x, y}), original.GetPixel({x, y})) << x << "," << y;
+            if (original.Alpha({x, y}) != 0) {
+                ASSERT_EQ(back.Pixel({x, y}), original.Pixel({x, y})) << x << "," << y;
             }
         }
 }
@@ -108,7 +108,7 @@ TEST_P(RoundTrip, BlackWhitePictureComesBack)
     const FormatCase& c = GetParam();
     const Picture original = BlackWhitePicture();
     const Picture back = Trip(original);
-    ASSERT_EQ(back.GetSize(), original.GetSize());
+    ASSERT_EQ(back.Dimensions(), original.Dimensions());
     if (c.blackWhite) {
         EXPECT_EQ(back.Format(), PixelFormat::BlackWhite1);
     }

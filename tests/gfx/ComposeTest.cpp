@@ -12,7 +12,7 @@ int CountColour(const Picture& p, Color c)
 {
     int n = 0;
     for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x) n += p.GetPixel({x, y}) == c;
+        for (int x = 0; x < p.Width(); ++x) n += p.Pixel({x, y}) == c;
     return n;
 }
 
@@ -47,12 +47,12 @@ TEST(DrawPicture, NoneFilterScalesByNearestPixel)
 {
     Picture dst({4, 4}, colors::Gray);
     DrawPicture(dst, {0, 0, 4, 4}, Quadrants());
-    EXPECT_EQ(dst.GetPixel({0, 0}), colors::Black);
-    EXPECT_EQ(dst.GetPixel({1, 1}), colors::Black);
-    EXPECT_EQ(dst.GetPixel({3, 0}), colors::Red);
-    EXPECT_EQ(dst.GetPixel({2, 1}), colors::Red);
-    EXPECT_EQ(dst.GetPixel({0, 3}), colors::Yellow);
-    EXPECT_EQ(dst.GetPixel({3, 3}), colors::White);
+    EXPECT_EQ(dst.Pixel({0, 0}), colors::Black);
+    EXPECT_EQ(dst.Pixel({1, 1}), colors::Black);
+    EXPECT_EQ(dst.Pixel({3, 0}), colors::Red);
+    EXPECT_EQ(dst.Pixel({2, 1}), colors::Red);
+    EXPECT_EQ(dst.Pixel({0, 3}), colors::Yellow);
+    EXPECT_EQ(dst.Pixel({3, 3}), colors::White);
 }
 
 TEST(DrawPicture, FastLinearOfAFlatPictureStaysFlat)
@@ -76,7 +76,7 @@ TEST(DrawPicture, TransparencyAndAlphaAreCoverage)
         if (c.alpha >= 0) s.EnsureAlpha(static_cast<std::uint8_t>(c.alpha));
         Picture dst({1, 1}, Color::FromRgb(100, 100, 100));
         DrawPicture(dst, {0, 0, 1, 1}, s, {ResampleFilter::rfNone, c.transparency, BlendOp::Normal});
-        EXPECT_EQ(dst.GetPixel({0, 0}).R(), c.expected) << c.transparency << "/" << c.alpha;
+        EXPECT_EQ(dst.Pixel({0, 0}).R(), c.expected) << c.transparency << "/" << c.alpha;
     }
 }
 
@@ -89,11 +89,11 @@ TEST(DrawPicture, OverATransparentDestinationTakesTheSource)
     src.EnsureAlpha(128);
     DrawPicture(dst, {0, 0, 2, 1}, src, {ResampleFilter::rfNone, 255, BlendOp::Mul});
     // Where nothing was, the source shows as it is (the operation needs a backdrop).
-    EXPECT_EQ(dst.GetPixel({0, 0}), colors::Red);
-    EXPECT_EQ(dst.GetAlpha({0, 0}), 128);
+    EXPECT_EQ(dst.Pixel({0, 0}), colors::Red);
+    EXPECT_EQ(dst.Alpha({0, 0}), 128);
     // Over opaque white, Mul at half coverage: white towards red.
-    EXPECT_EQ(dst.GetPixel({1, 0}), Color::FromRgb(255, 127, 127));
-    EXPECT_EQ(dst.GetAlpha({1, 0}), 255);
+    EXPECT_EQ(dst.Pixel({1, 0}), Color::FromRgb(255, 127, 127));
+    EXPECT_EQ(dst.Alpha({1, 0}), 255);
 }
 
 TEST(DrawPicture, BlackWhiteDestinationIsAnError)
@@ -112,14 +112,14 @@ TEST(MergeAlphaRect, KeepsTheLargerAlphaInsideTheClippedRectangle)
     brush.SetAlpha({1, 0}, 200);
     brush.SetAlpha({1, 1}, 255);
     MergeAlphaRect(dst, {3, 3}, brush); // only the brush's top-left reaches the picture
-    EXPECT_EQ(dst.GetAlpha({3, 3}), 100);
+    EXPECT_EQ(dst.Alpha({3, 3}), 100);
     MergeAlphaRect(dst, {-1, 0}, brush); // the brush's right column lands on x = 0
-    EXPECT_EQ(dst.GetAlpha({0, 0}), 200);
-    EXPECT_EQ(dst.GetAlpha({0, 1}), 255);
-    EXPECT_EQ(dst.GetAlpha({1, 0}), 100);
+    EXPECT_EQ(dst.Alpha({0, 0}), 200);
+    EXPECT_EQ(dst.Alpha({0, 1}), 255);
+    EXPECT_EQ(dst.Alpha({1, 0}), 100);
     MergeAlphaRect(dst, {2, 0}, Picture({1, 1})); // a brush without alpha is opaque
-    EXPECT_EQ(dst.GetAlpha({2, 0}), 255);
-    EXPECT_EQ(dst.GetAlpha({2, 1}), 100);
+    EXPECT_EQ(dst.Alpha({2, 0}), 255);
+    EXPECT_EQ(dst.Alpha({2, 1}), 100);
 }
 
 TEST(ComposeLayers, DrawsVisibleLayersOverTheBackground)
@@ -138,13 +138,13 @@ TEST(ComposeLayers, DrawsVisibleLayersOverTheBackground)
 
     EXPECT_EQ(LayersExtent(stack), (Rect{0, -1, 5, 4}));
     const Picture all = ComposeAll(stack, colors::Fuchsia);
-    ASSERT_EQ(all.GetSize(), (Size{5, 5}));
+    ASSERT_EQ(all.Dimensions(), (Size{5, 5}));
     EXPECT_FALSE(all.HasAlpha());
     EXPECT_EQ(CountColour(all, colors::Red), 4);
     EXPECT_EQ(CountColour(all, colors::White), 16 - 1);
     EXPECT_EQ(CountColour(all, colors::Fuchsia), 25 - 4 - 15);
-    EXPECT_EQ(all.GetPixel({3, 0}), colors::Red);    // layer-0 pixel (3, -1)
-    EXPECT_EQ(all.GetPixel({0, 0}), colors::Fuchsia); // above layer 0
+    EXPECT_EQ(all.Pixel({3, 0}), colors::Red);    // layer-0 pixel (3, -1)
+    EXPECT_EQ(all.Pixel({0, 0}), colors::Fuchsia); // above layer 0
 }
 
 TEST(ComposeLayers, DisplaySizeScalesTheLayer)

@@ -70,7 +70,7 @@ TEST(ColourEffects, HueSaturationLightnessValueAndChannels)
     for (const Case& c : cases) {
         Picture p({2, 2}, c.in);
         c.apply(p);
-        EXPECT_EQ(p.GetPixel({1, 1}), c.out) << c.what;
+        EXPECT_EQ(p.Pixel({1, 1}), c.out) << c.what;
     }
 }
 
@@ -80,10 +80,10 @@ TEST(ColourEffects, EqualizeSpreadsTheTonesOfTheSelection)
     for (int x = 0; x < 16; ++x) p.SetPixel({x, 0}, Rgb(100 + x, 100 + x, 100 + x));
     Picture each = p;
     Equalize(p, EqualizeMode::Luminance);
-    EXPECT_EQ(p.GetPixel({0, 0}), Rgb(0, 0, 0));
-    EXPECT_EQ(p.GetPixel({15, 0}), Rgb(255, 255, 255));
+    EXPECT_EQ(p.Pixel({0, 0}), Rgb(0, 0, 0));
+    EXPECT_EQ(p.Pixel({15, 0}), Rgb(255, 255, 255));
     Equalize(each, EqualizeMode::EachChannel);
-    EXPECT_EQ(each.GetPixel({15, 0}), Rgb(255, 255, 255));
+    EXPECT_EQ(each.Pixel({15, 0}), Rgb(255, 255, 255));
     Picture flat({4, 4}, Rgb(60, 70, 80));
     const Picture before = flat;
     Equalize(flat, EqualizeMode::EachChannel);
@@ -93,8 +93,8 @@ TEST(ColourEffects, EqualizeSpreadsTheTonesOfTheSelection)
     for (int x = 0; x < 16; ++x) half.SetPixel({x, 0}, Rgb(100 + x, 100 + x, 100 + x));
     const Selection s = Box({16, 1}, {8, 0, 16, 1});
     Equalize(half, EqualizeMode::Luminance, SelectedArea(s, {}));
-    EXPECT_EQ(half.GetPixel({7, 0}), Rgb(107, 107, 107));
-    EXPECT_EQ(half.GetPixel({8, 0}), Rgb(0, 0, 0));
+    EXPECT_EQ(half.Pixel({7, 0}), Rgb(107, 107, 107));
+    EXPECT_EQ(half.Pixel({8, 0}), Rgb(0, 0, 0));
 }
 
 TEST(Distortions, LensAndWaveMovePixelsAndZeroKeepsThem)
@@ -106,12 +106,12 @@ TEST(Distortions, LensAndWaveMovePixelsAndZeroKeepsThem)
     EXPECT_EQ(p, stripes);
     Lens(p, 80, 50, 50, 50);
     EXPECT_NE(p, stripes);
-    EXPECT_EQ(p.GetPixel({2, 2}), stripes.GetPixel({2, 2})) << "outside the lens";
-    EXPECT_EQ(p.GetPixel({32, 10}), stripes.GetPixel({32, 10})) << "the lens's radius is 16";
+    EXPECT_EQ(p.Pixel({2, 2}), stripes.Pixel({2, 2})) << "outside the lens";
+    EXPECT_EQ(p.Pixel({32, 10}), stripes.Pixel({32, 10})) << "the lens's radius is 16";
     Picture w = stripes;
     Wave(w, 2, 16, 90, WaveDirection::Horizontal); // row 0 shifts by 2 pixels
-    EXPECT_EQ(w.GetPixel({2, 0}), stripes.GetPixel({4, 0}));
-    EXPECT_EQ(w.GetPixel({2, 8}), stripes.GetPixel({0, 8})) << "half a wave on, shifted the other way";
+    EXPECT_EQ(w.Pixel({2, 0}), stripes.Pixel({4, 0}));
+    EXPECT_EQ(w.Pixel({2, 8}), stripes.Pixel({0, 8})) << "half a wave on, shifted the other way";
     Picture v = stripes;
     Wave(v, 3, 20, 0, WaveDirection::Vertical);
     EXPECT_EQ(v, stripes) << "vertical stripes moved along themselves";
@@ -127,9 +127,9 @@ TEST(Relief, BumpMapLightsSlopesAndKeepsFlats)
     for (int y = 0; y < 10; ++y)
         for (int x = 10; x < 20; ++x) step.SetPixel({x, y}, Rgb(200, 200, 200));
     BumpMap(step, 180, 45, 5); // light from the left: the rising edge faces it
-    EXPECT_GT(step.GetPixel({9, 5}).R(), 100) << "slope toward the light brightens";
+    EXPECT_GT(step.Pixel({9, 5}).R(), 100) << "slope toward the light brightens";
     BumpMap(step, 0, 45, 5);
-    EXPECT_LT(step.GetPixel({10, 5}).R(), 200);
+    EXPECT_LT(step.Pixel({10, 5}).R(), 200);
 }
 
 TEST(Relief, UserFilterIdentityBoxAndBias)
@@ -140,11 +140,11 @@ TEST(Relief, UserFilterIdentityBoxAndBias)
     UserFilter(p, {0, 0, 0, 0, 1, 0, 0, 0, 0}, 1, 0);
     EXPECT_EQ(p, dot);
     UserFilter(p, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9, 0);
-    EXPECT_EQ(p.GetPixel({1, 1}), Rgb(10, 20, 28));
-    EXPECT_EQ(p.GetPixel({0, 0}), colors::Black);
+    EXPECT_EQ(p.Pixel({1, 1}), Rgb(10, 20, 28));
+    EXPECT_EQ(p.Pixel({0, 0}), colors::Black);
     Picture q = dot;
     UserFilter(q, {0, 0, 0, 0, -1, 0, 0, 0, 0}, 0, 255);
-    EXPECT_EQ(q.GetPixel({0, 0}), colors::White) << "divisor 0 counts as 1; bias added";
+    EXPECT_EQ(q.Pixel({0, 0}), colors::White) << "divisor 0 counts as 1; bias added";
 }
 
 TEST(Morphology, DilateErodeOpenClose)
@@ -153,17 +153,17 @@ TEST(Morphology, DilateErodeOpenClose)
     dot.SetPixel({3, 3}, colors::White);
     Picture d = dot;
     Morphology(d, MorphOp::Dilate, 1);
-    EXPECT_EQ(d.GetPixel({2, 2}), colors::White);
-    EXPECT_EQ(d.GetPixel({1, 1}), colors::Black);
+    EXPECT_EQ(d.Pixel({2, 2}), colors::White);
+    EXPECT_EQ(d.Pixel({1, 1}), colors::Black);
     Morphology(d, MorphOp::Erode, 1);
     EXPECT_EQ(d, dot) << "a 3 × 3 square erodes back to its centre";
     Picture o = dot;
     Morphology(o, MorphOp::Open, 1);
-    EXPECT_EQ(o.GetPixel({3, 3}), colors::Black) << "opening removes a light speck";
+    EXPECT_EQ(o.Pixel({3, 3}), colors::Black) << "opening removes a light speck";
     Picture hole({7, 7}, colors::White);
     hole.SetPixel({3, 3}, colors::Black);
     Morphology(hole, MorphOp::Close, 1);
-    EXPECT_EQ(hole.GetPixel({3, 3}), colors::White) << "closing fills a dark speck";
+    EXPECT_EQ(hole.Pixel({3, 3}), colors::White) << "closing fills a dark speck";
     Picture same = dot;
     Morphology(same, MorphOp::Dilate, 0);
     EXPECT_EQ(same, dot);
@@ -175,15 +175,15 @@ TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
     Picture low = flat;
     FftFilter(low, FftPass::LowPass, 20);
     for (const Point p : {Point{0, 0}, Point{15, 10}, Point{29, 19}}) {
-        EXPECT_NEAR(low.GetPixel(p).R(), 50, 1);
-        EXPECT_NEAR(low.GetPixel(p).B(), 200, 1);
+        EXPECT_NEAR(low.Pixel(p).R(), 50, 1);
+        EXPECT_NEAR(low.Pixel(p).B(), 200, 1);
     }
     Picture high = flat;
     FftFilter(high, FftPass::HighPass, 20);
-    EXPECT_NEAR(high.GetPixel({15, 10}).G(), 128, 1);
+    EXPECT_NEAR(high.Pixel({15, 10}).G(), 128, 1);
     Picture stripes = Stripes({32, 32}, 1);
     FftFilter(stripes, FftPass::LowPass, 20);
-    EXPECT_NEAR(stripes.GetPixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
+    EXPECT_NEAR(stripes.Pixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
     Picture huge({4097, 1025});
     const Picture copy = huge;
     EXPECT_THROW(FftFilter(huge, FftPass::LowPass, 20), GfxError);
@@ -196,15 +196,15 @@ TEST(RotateSelected, TurnsTheBoxInPlaceThroughTheSelection)
     p.SetPixel({5, 5}, colors::Black);
     const Selection s = Box({20, 20}, {5, 5, 15, 15});
     RotateSelected(p, 180, true, Rgb(1, 2, 3), SelectedArea(s, {}));
-    EXPECT_EQ(p.GetPixel({14, 14}), colors::Black);
-    EXPECT_EQ(p.GetPixel({5, 5}), colors::White);
-    EXPECT_EQ(p.GetSize(), (Size{20, 20}));
+    EXPECT_EQ(p.Pixel({14, 14}), colors::Black);
+    EXPECT_EQ(p.Pixel({5, 5}), colors::White);
+    EXPECT_EQ(p.Dimensions(), (Size{20, 20}));
     RotateSelected(p, 45, false, Rgb(1, 2, 3), SelectedArea(s, {}));
-    EXPECT_EQ(p.GetPixel({5, 5}), Rgb(1, 2, 3)) << "a corner the turn left uncovered";
-    EXPECT_EQ(p.GetPixel({4, 4}), colors::White) << "outside the selection";
+    EXPECT_EQ(p.Pixel({5, 5}), Rgb(1, 2, 3)) << "a corner the turn left uncovered";
+    EXPECT_EQ(p.Pixel({4, 4}), colors::White) << "outside the selection";
     Picture whole({10, 4});
     RotateSelected(whole, 90, false, colors::Black, SelectedArea());
-    EXPECT_EQ(whole.GetSize(), (Size{4, 10}));
+    EXPECT_EQ(whole.Dimensions(), (Size{4, 10}));
 }
 
 } // namespace

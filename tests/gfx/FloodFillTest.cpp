@@ -29,7 +29,7 @@ std::vector<std::string> Text(const Picture& p)
     for (int y = 0; y < p.Height(); ++y) {
         std::string row;
         for (int x = 0; x < p.Width(); ++x) {
-            const Color c = p.GetPixel({x, y});
+            const Color c = p.Pixel({x, y});
             row += c == colors::Black ? '#' : c == colors::Red ? 'o' : c == colors::White ? '.' : '+';
         }
         rows.push_back(row);
@@ -113,9 +113,9 @@ TEST(FloodFill, AlphaPlaneAreas)
     Painter a(p, PaintPlane::Alpha);
     a.brush = {Color::FromRgb(99, 99, 99), BrushStyle::Solid};
     a.FloodFill({0, 0});
-    EXPECT_EQ(p.GetAlpha({1, 0}), 99);
-    EXPECT_EQ(p.GetAlpha({2, 0}), 20);
-    EXPECT_EQ(p.GetAlpha({3, 0}), 10);
+    EXPECT_EQ(p.Alpha({1, 0}), 99);
+    EXPECT_EQ(p.Alpha({2, 0}), 20);
+    EXPECT_EQ(p.Alpha({3, 0}), 10);
 }
 
 TEST(FloodFill, HugeUniformAreaNeedsNoDeepStack)
@@ -138,5 +138,5 @@ TEST(FloodFill, SerpentineAreaOfManyRuns)
             if (!((y / 2) % 2 == 0 ? x == size - 1 : x == 0)) p.SetPixel({x, y}, colors::Black);
     const std::int64_t n = FloodFill(p, {0, 0}, colors::Red);
     EXPECT_EQ(n, std::int64_t{151} * size + 150);
-    EXPECT_EQ(p.GetPixel({0, size - 1}), colors::Red);
+    EXPECT_EQ(p.Pixel({0, size - 1}), colors::Red);
 }

@@ -35,12 +35,12 @@ TEST(Gradient, EveryStyleShowsItsBeginAndEndColours)
     for (const auto& c : cases) {
         const Picture p = RenderGradient({21, 11}, kBegin, kEnd, c.style);
         const auto name = kGradientStyleNames[static_cast<std::size_t>(c.style)];
-        EXPECT_EQ(p.GetPixel(c.begin), kBegin) << name;
-        EXPECT_EQ(p.GetPixel(c.end), kEnd) << name;
+        EXPECT_EQ(p.Pixel(c.begin), kBegin) << name;
+        EXPECT_EQ(p.Pixel(c.end), kEnd) << name;
         // Somewhere in between, neither colour.
         int between = 0;
         for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 21; ++x) between += p.GetPixel({x, y}) != kBegin && p.GetPixel({x, y}) != kEnd;
+            for (int x = 0; x < 21; ++x) between += p.Pixel({x, y}) != kBegin && p.Pixel({x, y}) != kEnd;
         EXPECT_GT(between, 50) << name;
     }
 }
@@ -48,9 +48,9 @@ TEST(Gradient, EveryStyleShowsItsBeginAndEndColours)
 TEST(Gradient, LinearMidpointIsTheMeanColour)
 {
     const Picture p = RenderGradient({3, 1}, colors::Black, colors::White, GradientStyle::LinearH);
-    EXPECT_EQ(p.GetPixel({1, 0}), Color::FromRgb(128, 128, 128));
+    EXPECT_EQ(p.Pixel({1, 0}), Color::FromRgb(128, 128, 128));
     const Picture one = RenderGradient({1, 1}, colors::Black, colors::White, GradientStyle::RadialTL);
-    EXPECT_EQ(one.GetSize(), (Size{1, 1}));
+    EXPECT_EQ(one.Dimensions(), (Size{1, 1}));
 }
 
 TEST(Gradient, StyleNames)
@@ -70,14 +70,14 @@ TEST(GradientBox, RerendersOnEveryChangeAndHandsOutCopies)
     box.SetStyle(GradientStyle::LinearV);
     box.SetHeight(4);
     box.SetWidth(4);
-    EXPECT_EQ(box.Image().GetSize(), (Size{4, 4}));
-    EXPECT_EQ(box.Image().GetPixel({0, 3}), kEnd);
+    EXPECT_EQ(box.Image().Dimensions(), (Size{4, 4}));
+    EXPECT_EQ(box.Image().Pixel({0, 3}), kEnd);
     box.SetSize({80, 80});
     EXPECT_EQ(box.Image(), RenderGradient({80, 80}, kBegin, kEnd, GradientStyle::LinearV));
     Picture copy = box.CopyImage();
     copy.Fill(colors::Black);
-    EXPECT_EQ(box.Image().GetPixel({0, 0}), kBegin);
+    EXPECT_EQ(box.Image().Pixel({0, 0}), kBegin);
     EXPECT_THROW(box.SetSize({-1, 3}), GfxError);
     EXPECT_EQ(box.Width(), 80);
-    EXPECT_EQ(box.Image().GetSize(), (Size{80, 80}));
+    EXPECT_EQ(box.Image().Dimensions(), (Size{80, 80}));
 }

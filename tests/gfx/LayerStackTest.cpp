@@ -24,7 +24,7 @@ LayerStack Stack(int n)
 std::vector<int> Greys(const LayerStack& s)
 {
     std::vector<int> v;
-    for (const Layer& l : s.Layers()) v.push_back(l.picture.GetPixel({0, 0}).R());
+    for (const Layer& l : s.Layers()) v.push_back(l.picture.Pixel({0, 0}).R());
     return v;
 }
 
@@ -47,9 +47,9 @@ TEST(LayerStack, AddMakesAWhiteCurrentLayerLikeTheCurrentOne)
     EXPECT_EQ(s.Add(), 1);
     EXPECT_EQ(s.CurrentIndex(), 1);
     const Layer& l = s.Current();
-    EXPECT_EQ(l.picture.GetSize(), (Size{5, 3}));
+    EXPECT_EQ(l.picture.Dimensions(), (Size{5, 3}));
     EXPECT_EQ(l.picture.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(l.picture.GetPixel({4, 2}), colors::White);
+    EXPECT_EQ(l.picture.Pixel({4, 2}), colors::White);
     EXPECT_EQ(l.ShownRect(), (Rect{0, 0, 5, 3}));
     EXPECT_TRUE(l.visible);
     EXPECT_EQ(l.transparency, 255);
@@ -113,7 +113,7 @@ TEST(LayerStack, MergeKeepsTheLowerIndexAndMakesItCurrent)
         EXPECT_EQ(s.Count(), 3);
         EXPECT_EQ(s.CurrentIndex(), 1);
         EXPECT_EQ(Greys(s), (std::vector<int>{0, 20, 30})) << "the upper shows where it is opaque";
-        EXPECT_EQ(s.At(1).picture.GetPixel({1, 1}).R(), 10) << "the lower shows where the upper is transparent";
+        EXPECT_EQ(s.At(1).picture.Pixel({1, 1}).R(), 10) << "the lower shows where the upper is transparent";
     }
 }
 
@@ -127,10 +127,10 @@ TEST(LayerStack, MergeGrowsToCoverBothLayers)
     ASSERT_EQ(s.Count(), 1);
     const Layer& l = s.At(0);
     EXPECT_EQ(l.ShownRect(), (Rect{0, 0, 5, 5}));
-    EXPECT_EQ(l.picture.GetPixel({4, 4}), colors::Red);
-    EXPECT_EQ(l.picture.GetAlpha({4, 0}), 0);   // covered by neither layer
-    EXPECT_EQ(l.picture.GetAlpha({0, 0}), 255); // the lower layer
-    EXPECT_EQ(l.picture.GetPixel({0, 0}), colors::Black);
+    EXPECT_EQ(l.picture.Pixel({4, 4}), colors::Red);
+    EXPECT_EQ(l.picture.Alpha({4, 0}), 0);   // covered by neither layer
+    EXPECT_EQ(l.picture.Alpha({0, 0}), 255); // the lower layer
+    EXPECT_EQ(l.picture.Pixel({0, 0}), colors::Black);
 }
 
 TEST(LayerStack, MergeErrorsAndSelfMergeLeaveTheStackUnchanged)
@@ -164,9 +164,9 @@ TEST(LayerStack, MergeAllComposesOnTheBackgroundIntoOneNewLayer)
     EXPECT_EQ(l.transparency, 255);
     EXPECT_EQ(l.blend, BlendOp::Normal);
     EXPECT_TRUE(l.visible);
-    EXPECT_EQ(l.picture.GetPixel({0, 0}), colors::White); // only layer 1 (invisible by transparency) was here
-    EXPECT_EQ(l.picture.GetPixel({2, 0}), colors::Black); // layer 0: black Mul over white
-    EXPECT_EQ(l.picture.GetPixel({7, 0}), colors::Red);   // red Min the white background
+    EXPECT_EQ(l.picture.Pixel({0, 0}), colors::White); // only layer 1 (invisible by transparency) was here
+    EXPECT_EQ(l.picture.Pixel({2, 0}), colors::Black); // layer 0: black Mul over white
+    EXPECT_EQ(l.picture.Pixel({7, 0}), colors::Red);   // red Min the white background
 }
 
 TEST(LayerStack, MergesTooLargeToMakeThrowAndChangeNothing)

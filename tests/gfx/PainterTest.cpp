@@ -17,7 +17,7 @@ std::vector<std::string> Text(const Picture& p)
     for (int y = 0; y < p.Height(); ++y) {
         std::string row;
         for (int x = 0; x < p.Width(); ++x) {
-            const Color c = p.GetPixel({x, y});
+            const Color c = p.Pixel({x, y});
             row += c == colors::White ? '.' : c == colors::Black ? '#' : c == colors::Red ? 'o' : '?';
         }
         rows.push_back(row);
@@ -46,7 +46,7 @@ int Count(const Picture& p, Color c)
 {
     int n = 0;
     for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x) n += p.GetPixel({x, y}) == c;
+        for (int x = 0; x < p.Width(); ++x) n += p.Pixel({x, y}) == c;
     return n;
 }
 
@@ -169,8 +169,8 @@ TEST(Painter, DashedOutlinesFollowTheFigure)
     p.Rectangle({0, 0, 30, 10});
     EXPECT_EQ(Text(pic)[0], "#########...###...###...######");
     // The right edge continues the pattern from the top-right corner (step 29 on).
-    EXPECT_EQ(pic.GetPixel({29, 1}), colors::Black);   // step 30: a dash
-    EXPECT_EQ(pic.GetPixel({29, 4}), colors::White);   // step 33: a gap
+    EXPECT_EQ(pic.Pixel({29, 1}), colors::Black);   // step 30: a dash
+    EXPECT_EQ(pic.Pixel({29, 4}), colors::White);   // step 33: a gap
     Picture round({40, 40}, colors::White);
     Painter e = Canvas(round, 1, BrushStyle::Clear);
     e.pen.style = PenStyle::Dot;
@@ -202,10 +202,10 @@ TEST(Painter, BrushStyles)
         EXPECT_EQ(Count(pic, colors::Red), c.covered) << kBrushStyleNames[int(c.style)];
         EXPECT_EQ(Count(pic, colors::White), 256 - c.covered);
         if (c.on.x >= 0) {
-            EXPECT_EQ(pic.GetPixel(c.on), colors::Red) << kBrushStyleNames[int(c.style)];
+            EXPECT_EQ(pic.Pixel(c.on), colors::Red) << kBrushStyleNames[int(c.style)];
         }
         if (c.off.x >= 0) {
-            EXPECT_EQ(pic.GetPixel(c.off), colors::White) << kBrushStyleNames[int(c.style)];
+            EXPECT_EQ(pic.Pixel(c.off), colors::White) << kBrushStyleNames[int(c.style)];
         }
     }
     EXPECT_EQ(BrushStyleByName("DiagCross"), BrushStyle::DiagCross);
@@ -293,9 +293,9 @@ TEST(Painter, AlphaPlaneTakesGreyLevels)
     a.brush = {Color::FromRgb(30, 30, 30), BrushStyle::Solid};
     a.FillRect({0, 0, 6, 6});
     a.Rectangle({1, 1, 5, 5});
-    EXPECT_EQ(pic.GetAlpha({0, 0}), 30);
-    EXPECT_EQ(pic.GetAlpha({1, 1}), 100);
-    EXPECT_EQ(pic.GetAlpha({2, 2}), 30);
+    EXPECT_EQ(pic.Alpha({0, 0}), 30);
+    EXPECT_EQ(pic.Alpha({1, 1}), 100);
+    EXPECT_EQ(pic.Alpha({2, 2}), 30);
     EXPECT_EQ(a.Pixel({1, 1}), Color::FromRgb(100, 100, 100));
     EXPECT_EQ(Count(pic, colors::Red), 36); // colours untouched
 }
@@ -310,8 +310,8 @@ TEST(Painter, StretchDrawAveragesWhenReducing)
     Picture dst({4, 4}, colors::Red);
     Painter p(dst);
     p.StretchDraw({1, 1, 3, 2}, src);
-    EXPECT_EQ(dst.GetPixel({1, 1}), Color::FromRgb(128, 128, 128));
-    EXPECT_EQ(dst.GetPixel({2, 1}), Color::FromRgb(128, 128, 128));
+    EXPECT_EQ(dst.Pixel({1, 1}), Color::FromRgb(128, 128, 128));
+    EXPECT_EQ(dst.Pixel({2, 1}), Color::FromRgb(128, 128, 128));
     EXPECT_EQ(Count(dst, colors::Red), 14);
     // Enlarging repeats pixels, also far beyond the picture.
     Picture big({4, 4}, colors::Red);
@@ -350,7 +350,7 @@ TEST(Painter, FarAwayCoordinatesCostNothing)
     Painter p = Canvas(pic, 1, BrushStyle::Solid);
     p.MoveTo({-2000000000, -2000000000});
     p.LineTo({2000000000, 2000000000});
-    EXPECT_EQ(pic.GetPixel({5, 5}), colors::Black);
+    EXPECT_EQ(pic.Pixel({5, 5}), colors::Black);
     EXPECT_EQ(Count(pic, colors::Black), 10);
     p.pen.width = 1000000000;
     p.MoveTo({-2000000000, 5});

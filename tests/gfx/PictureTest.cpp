@@ -8,11 +8,11 @@ using namespace ix::gfx;
 TEST(Picture, NewPictureIsFilledAndOpaque)
 {
     Picture p({4, 3}, Color::FromRgb(10, 20, 30));
-    EXPECT_EQ(p.GetSize(), (Size{4, 3}));
+    EXPECT_EQ(p.Dimensions(), (Size{4, 3}));
     EXPECT_FALSE(p.HasAlpha());
-    EXPECT_EQ(p.GetPixel({3, 2}), Color::FromRgb(10, 20, 30));
+    EXPECT_EQ(p.Pixel({3, 2}), Color::FromRgb(10, 20, 30));
     EXPECT_EQ(p.BgrRow(0)[0], (Bgr{30, 20, 10}));
-    EXPECT_EQ(p.GetAlpha({0, 0}), 255);
+    EXPECT_EQ(p.Alpha({0, 0}), 255);
 }
 
 TEST(Picture, OutsideAccessIsIgnored)
@@ -20,8 +20,8 @@ TEST(Picture, OutsideAccessIsIgnored)
     Picture p({2, 2}, colors::White);
     p.SetPixel({-1, 0}, colors::Black);
     p.SetPixel({2, 0}, colors::Black);
-    EXPECT_EQ(p.GetPixel({5, 5}), colors::Black);
-    EXPECT_EQ(p.GetPixel({0, 0}), colors::White);
+    EXPECT_EQ(p.Pixel({5, 5}), colors::Black);
+    EXPECT_EQ(p.Pixel({0, 0}), colors::White);
 }
 
 TEST(Picture, RefusedSizesThrowBeforeAllocating)
@@ -35,10 +35,10 @@ TEST(Picture, ResizeKeepsTopLeftAndMakesNewAreaOpaque)
     Picture p({2, 2}, colors::Red);
     p.EnsureAlpha(0);
     p.Resize({3, 3}, colors::White);
-    EXPECT_EQ(p.GetPixel({1, 1}), colors::Red);
-    EXPECT_EQ(p.GetPixel({2, 2}), colors::White);
-    EXPECT_EQ(p.GetAlpha({1, 1}), 0);
-    EXPECT_EQ(p.GetAlpha({2, 0}), 255);
+    EXPECT_EQ(p.Pixel({1, 1}), colors::Red);
+    EXPECT_EQ(p.Pixel({2, 2}), colors::White);
+    EXPECT_EQ(p.Alpha({1, 1}), 0);
+    EXPECT_EQ(p.Alpha({2, 0}), 255);
     Picture unchanged = p;
     EXPECT_THROW(p.Resize({-3, 3}), GfxError);
     EXPECT_EQ(p, unchanged);
@@ -50,9 +50,9 @@ TEST(Picture, BlackWhiteRoundTrip)
     p.SetPixel({8, 1}, colors::White);
     p.ConvertTo(PixelFormat::BlackWhite1);
     EXPECT_EQ(p.Stride(), 2u);
-    EXPECT_EQ(p.GetPixel({8, 1}), colors::White);
-    EXPECT_EQ(p.GetPixel({7, 1}), colors::Black);
+    EXPECT_EQ(p.Pixel({8, 1}), colors::White);
+    EXPECT_EQ(p.Pixel({7, 1}), colors::Black);
     p.ConvertTo(PixelFormat::Bgr24);
-    EXPECT_EQ(p.GetPixel({8, 1}), colors::White);
-    EXPECT_EQ(p.GetPixel({0, 0}), colors::Black);
+    EXPECT_EQ(p.Pixel({8, 1}), colors::White);
+    EXPECT_EQ(p.Pixel({0, 0}), colors::Black);
 }

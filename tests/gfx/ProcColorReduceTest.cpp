@@ -112,7 +112,7 @@ TEST(ProcColorReduce, NoMoreColoursThanAskedLeavesThePictureExactly)
     Picture three = p;
     ReduceColors(three, 3);
     EXPECT_EQ(CountColors(three, three.Bounds()), 3);
-    EXPECT_EQ(three.GetPixel({3, 0}), colors::White) << "the far colour keeps its own entry";
+    EXPECT_EQ(three.Pixel({3, 0}), colors::White) << "the far colour keeps its own entry";
 }
 
 TEST(ProcColorReduce, BeatsAFullPrecisionMedianCutOnAPhotograph)

@@ -31,8 +31,8 @@ TEST(ProcFlip, HorizontalReversesRowsAndTwiceRestores)
     p.SetAlpha({0, 1}, 10);
     const Picture original = p;
     Flip(p, FlipDirection::Horizontal);
-    EXPECT_EQ(p.GetPixel({4, 2}), original.GetPixel({0, 2}));
-    EXPECT_EQ(p.GetAlpha({4, 1}), 10);
+    EXPECT_EQ(p.Pixel({4, 2}), original.Pixel({0, 2}));
+    EXPECT_EQ(p.Alpha({4, 1}), 10);
     Flip(p, FlipDirection::Horizontal);
     EXPECT_EQ(p, original);
 }
@@ -44,13 +44,13 @@ TEST(ProcFlip, VerticalReversesRowOrderAlsoInBlackWhite)
     p.SetPixel({10, 2}, colors::White);
     Picture v = p;
     Flip(v, FlipDirection::Vertical);
-    EXPECT_EQ(v.GetPixel({1, 2}), colors::White);
-    EXPECT_EQ(v.GetPixel({10, 0}), colors::White);
-    EXPECT_EQ(v.GetPixel({1, 0}), colors::Black);
+    EXPECT_EQ(v.Pixel({1, 2}), colors::White);
+    EXPECT_EQ(v.Pixel({10, 0}), colors::White);
+    EXPECT_EQ(v.Pixel({1, 0}), colors::Black);
     Flip(p, FlipDirection::Horizontal);
-    EXPECT_EQ(p.GetPixel({9, 0}), colors::White);
-    EXPECT_EQ(p.GetPixel({0, 2}), colors::White);
-    EXPECT_EQ(p.GetPixel({1, 0}), colors::Black);
+    EXPECT_EQ(p.Pixel({9, 0}), colors::White);
+    EXPECT_EQ(p.Pixel({0, 2}), colors::White);
+    EXPECT_EQ(p.Pixel({1, 0}), colors::Black);
 }
 
 TEST(ProcReflection, DoublesHeightMirrorsAndFades)
@@ -58,25 +58,25 @@ TEST(ProcReflection, DoublesHeightMirrorsAndFades)
     Picture p = Gradient(3, 4);
     const Picture original = p;
     Reflection(p, 0, 200);
-    ASSERT_EQ(p.GetSize(), (Size{3, 8}));
-    EXPECT_EQ(p.GetPixel({1, 2}), original.GetPixel({1, 2}));
-    EXPECT_EQ(p.GetAlpha({1, 2}), 255);
-    EXPECT_EQ(p.GetPixel({1, 4}), original.GetPixel({1, 3})); // first mirrored row
-    EXPECT_EQ(p.GetPixel({1, 7}), original.GetPixel({1, 0}));
-    EXPECT_EQ(p.GetAlpha({0, 4}), 200); // 255 × 4/4 limited to 200
-    EXPECT_EQ(p.GetAlpha({0, 5}), 191); // 255 × 3/4 = 191.25
-    EXPECT_EQ(p.GetAlpha({0, 7}), 64);  // 255 × 1/4 = 63.75
+    ASSERT_EQ(p.Dimensions(), (Size{3, 8}));
+    EXPECT_EQ(p.Pixel({1, 2}), original.Pixel({1, 2}));
+    EXPECT_EQ(p.Alpha({1, 2}), 255);
+    EXPECT_EQ(p.Pixel({1, 4}), original.Pixel({1, 3})); // first mirrored row
+    EXPECT_EQ(p.Pixel({1, 7}), original.Pixel({1, 0}));
+    EXPECT_EQ(p.Alpha({0, 4}), 200); // 255 × 4/4 limited to 200
+    EXPECT_EQ(p.Alpha({0, 5}), 191); // 255 × 3/4 = 191.25
+    EXPECT_EQ(p.Alpha({0, 7}), 64);  // 255 × 1/4 = 63.75
 }
 
 TEST(ProcReflection, MinimumRaisesFadedRows)
 {
     Picture p = Gradient(2, 10);
     Reflection(p, 100, 200);
-    EXPECT_EQ(p.GetAlpha({0, 19}), 100);
+    EXPECT_EQ(p.Alpha({0, 19}), 100);
     Picture t = Gradient(2, 2);
     t.EnsureAlpha(0);
     Reflection(t, 0, 200);
-    EXPECT_EQ(t.GetAlpha({0, 2}), 0);
+    EXPECT_EQ(t.Alpha({0, 2}), 0);
 }
 
 TEST(ProcHiddenText, RoundTripAndExactCarrierBits)
@@ -161,24 +161,24 @@ TEST(ProcNegative, InvertsInsideAreaBothFormats)
 {
     Picture p(Size{3, 1}, Color::FromRgb(10, 20, 30));
     Negative(p, Rect{1, 0, 2, 1});
-    EXPECT_EQ(p.GetPixel({1, 0}), Color::FromRgb(245, 235, 225));
-    EXPECT_EQ(p.GetPixel({0, 0}), Color::FromRgb(10, 20, 30));
+    EXPECT_EQ(p.Pixel({1, 0}), Color::FromRgb(245, 235, 225));
+    EXPECT_EQ(p.Pixel({0, 0}), Color::FromRgb(10, 20, 30));
     Picture b(Size{9, 1}, colors::Black, PixelFormat::BlackWhite1);
     Negative(b);
-    EXPECT_EQ(b.GetPixel({8, 0}), colors::White);
+    EXPECT_EQ(b.Pixel({8, 0}), colors::White);
 }
 
 TEST(ProcSobel, FlatIsBlackStepIsBright)
 {
     Picture flat(Size{5, 5}, Color::FromRgb(90, 90, 90));
     Sobel(flat);
-    EXPECT_EQ(flat.GetPixel({2, 2}), colors::Black);
+    EXPECT_EQ(flat.Pixel({2, 2}), colors::Black);
     Picture step(Size{6, 3}, colors::Black);
     for (int y = 0; y < 3; ++y)
         for (int x = 3; x < 6; ++x) step.SetPixel({x, y}, colors::White);
     Sobel(step);
-    EXPECT_EQ(step.GetPixel({2, 1}), colors::White);
-    EXPECT_EQ(step.GetPixel({0, 1}), colors::Black);
+    EXPECT_EQ(step.Pixel({2, 1}), colors::White);
+    EXPECT_EQ(step.Pixel({0, 1}), colors::Black);
 }
 
 TEST(ProcIsolatedPixels, RemovesSmallGroupsOnly)
@@ -189,12 +189,12 @@ TEST(ProcIsolatedPixels, RemovesSmallGroupsOnly)
     Picture zero = p;
     RemoveIsolatedPixels(zero, 0, 0, zero.Bounds());
     EXPECT_EQ(zero.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(zero.GetPixel({1, 1}), colors::Black);
+    EXPECT_EQ(zero.Pixel({1, 1}), colors::Black);
     RemoveIsolatedPixels(p, 0, 3, p.Bounds());
-    EXPECT_EQ(p.GetPixel({1, 1}), colors::White);
-    EXPECT_EQ(p.GetPixel({6, 5}), colors::Black);
+    EXPECT_EQ(p.Pixel({1, 1}), colors::White);
+    EXPECT_EQ(p.Pixel({6, 5}), colors::Black);
     RemoveIsolatedPixels(p, 0, 4, Rect{0, 0, 10, 10});
-    EXPECT_EQ(p.GetPixel({6, 5}), colors::White);
+    EXPECT_EQ(p.Pixel({6, 5}), colors::White);
 }
 
 TEST(ProcRemoveNoise, SpecksAndHolesAndInvert)
@@ -206,11 +206,11 @@ TEST(ProcRemoveNoise, SpecksAndHolesAndInvert)
     p.SetPixel({5, 5}, colors::White); // a pin hole
     Picture inverted = p;
     RemoveNoise(p, 1, false, p.Bounds());
-    EXPECT_EQ(p.GetPixel({1, 1}), colors::White);
-    EXPECT_EQ(p.GetPixel({5, 5}), colors::Black);
-    EXPECT_EQ(p.GetPixel({4, 4}), colors::Black);
+    EXPECT_EQ(p.Pixel({1, 1}), colors::White);
+    EXPECT_EQ(p.Pixel({5, 5}), colors::Black);
+    EXPECT_EQ(p.Pixel({4, 4}), colors::Black);
     RemoveNoise(inverted, 1000000000, true, inverted.Bounds()); // white is foreground now
-    EXPECT_EQ(inverted.GetPixel({5, 5}), colors::Black);
+    EXPECT_EQ(inverted.Pixel({5, 5}), colors::Black);
 }
 
 } // namespace

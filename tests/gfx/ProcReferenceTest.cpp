@@ -133,7 +133,7 @@ void PlainSobel(Picture& picture)
             }
 }
 
-bool Black(const Picture& p, int x, int y) { return p.GetPixel({x, y}) == colors::Black; }
+bool Black(const Picture& p, int x, int y) { return p.Pixel({x, y}) == colors::Black; }
 
 void PlainRemoveNoise(Picture& picture, int passes, bool invert, const Rect& area)
 {
@@ -283,11 +283,11 @@ void PlainEdgeDetect(Picture& picture, double smoothing, double ratio, int windo
 std::vector<std::uint8_t> PlainWand(const Picture& p, Point seed, int tolerance, MagicWandMode mode)
 {
     const int w = p.Width(), h = p.Height();
-    const Color s = p.GetPixel(seed);
+    const Color s = p.Pixel(seed);
     std::vector<std::uint8_t> close(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const Color c = p.GetPixel({x, y});
+            const Color c = p.Pixel({x, y});
             close[static_cast<std::size_t>(y) * w + x] = std::abs(c.R() - s.R()) <= tolerance &&
                                                          std::abs(c.G() - s.G()) <= tolerance && std::abs(c.B() - s.B()) <= tolerance;
         }
@@ -425,7 +425,7 @@ TEST(ProcReference, ColourCountMatchesASetOfColours)
             std::set<std::uint32_t> colours;
             const Rect r = rect.Intersected(p.Bounds());
             for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) colours.insert(p.GetPixel({x, y}).Value());
+                for (int x = r.left; x < r.right; ++x) colours.insert(p.Pixel({x, y}).Value());
             EXPECT_EQ(CountColors(p, rect), static_cast<int>(colours.size())) << size.width << "x" << size.height;
         }
 }
@@ -439,8 +439,8 @@ TEST(ProcReference, FlipVerticalMatchesRowByRowCopies)
         Flip(flipped, FlipDirection::Vertical);
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x) {
-                ASSERT_EQ(flipped.GetPixel({x, y}), p.GetPixel({x, size.height - 1 - y}));
-                ASSERT_EQ(flipped.GetAlpha({x, y}), p.GetAlpha({x, size.height - 1 - y}));
+                ASSERT_EQ(flipped.Pixel({x, y}), p.Pixel({x, size.height - 1 - y}));
+                ASSERT_EQ(flipped.Alpha({x, y}), p.Alpha({x, size.height - 1 - y}));
             }
     }
 }
@@ -487,7 +487,7 @@ TEST(ProcReference, EdgeDetectionAgreesWithWholePlanePassesAndDoubleSums)
                 PlainEdgeDetect(plain, 0.8, 0.9, window, hysteresis);
                 int differ = 0;
                 for (int y = 0; y < size.height; ++y)
-                    for (int x = 0; x < size.width; ++x) differ += fast.GetPixel({x, y}) != plain.GetPixel({x, y});
+                    for (int x = 0; x < size.width; ++x) differ += fast.Pixel({x, y}) != plain.Pixel({x, y});
                 EXPECT_LE(differ, size.width * size.height / 1000) << size.width << "x" << size.height << " window " << window;
             }
 }

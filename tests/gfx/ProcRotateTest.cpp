@@ -27,16 +27,16 @@ TEST(ProcRotate, QuarterTurnsMoveCornersCounterClockwise)
 {
     const Picture p = Marked(6, 4);
     const Picture q = Rotated(p, 90, false, colors::White);
-    ASSERT_EQ(q.GetSize(), (Size{4, 6}));
+    ASSERT_EQ(q.Dimensions(), (Size{4, 6}));
     // Counter-clockwise: the top-right corner goes to the top-left.
-    EXPECT_EQ(q.GetPixel({0, 0}), Color::FromRgb(0, 255, 0));
-    EXPECT_EQ(q.GetPixel({0, 5}), Color::FromRgb(255, 0, 0));
-    EXPECT_EQ(q.GetPixel({3, 5}), Color::FromRgb(0, 0, 255));
-    EXPECT_EQ(q.GetPixel({3, 0}), Color::FromRgb(0, 0, 0));
+    EXPECT_EQ(q.Pixel({0, 0}), Color::FromRgb(0, 255, 0));
+    EXPECT_EQ(q.Pixel({0, 5}), Color::FromRgb(255, 0, 0));
+    EXPECT_EQ(q.Pixel({3, 5}), Color::FromRgb(0, 0, 255));
+    EXPECT_EQ(q.Pixel({3, 0}), Color::FromRgb(0, 0, 0));
     const Picture half = Rotated(p, 180, true, colors::White);
-    ASSERT_EQ(half.GetSize(), p.GetSize());
-    EXPECT_EQ(half.GetPixel({5, 3}), Color::FromRgb(255, 0, 0)) << "exact quarter turns lose nothing";
-    EXPECT_EQ(half.GetPixel({0, 0}), Color::FromRgb(0, 0, 0));
+    ASSERT_EQ(half.Dimensions(), p.Dimensions());
+    EXPECT_EQ(half.Pixel({5, 3}), Color::FromRgb(255, 0, 0)) << "exact quarter turns lose nothing";
+    EXPECT_EQ(half.Pixel({0, 0}), Color::FromRgb(0, 0, 0));
     Picture four = p;
     for (int i = 0; i < 4; ++i) Rotate(four, 90, true, colors::White);
     EXPECT_EQ(four, p);
@@ -61,18 +61,18 @@ TEST(ProcRotate, UncoveredCornersTakeTheBackgroundAndAlphaZero)
 {
     Picture p(Size{40, 40}, Color::FromRgb(10, 20, 30));
     const Picture plain = Rotated(p, 45, false, Color::FromRgb(200, 100, 50));
-    EXPECT_EQ(plain.GetSize(), (Size{57, 57}));
-    EXPECT_EQ(plain.GetPixel({0, 0}), Color::FromRgb(200, 100, 50));
-    EXPECT_EQ(plain.GetPixel({28, 28}), Color::FromRgb(10, 20, 30));
+    EXPECT_EQ(plain.Dimensions(), (Size{57, 57}));
+    EXPECT_EQ(plain.Pixel({0, 0}), Color::FromRgb(200, 100, 50));
+    EXPECT_EQ(plain.Pixel({28, 28}), Color::FromRgb(10, 20, 30));
     EXPECT_FALSE(plain.HasAlpha());
     p.EnsureAlpha(255);
     const Picture withAlpha = Rotated(p, 45, true, colors::White);
-    EXPECT_EQ(withAlpha.GetAlpha({0, 0}), 0);
-    EXPECT_EQ(withAlpha.GetAlpha({28, 28}), 255);
+    EXPECT_EQ(withAlpha.Alpha({0, 0}), 0);
+    EXPECT_EQ(withAlpha.Alpha({28, 28}), 255);
     // Antialiasing blends the slanted edge: some pixel on it is neither colour.
     bool blended = false;
     for (int x = 0; x < 57; ++x) {
-        const Color c = withAlpha.GetPixel({x, 10});
+        const Color c = withAlpha.Pixel({x, 10});
         if (c != colors::White && c != Color::FromRgb(10, 20, 30)) blended = true;
     }
     EXPECT_TRUE(blended);
@@ -117,7 +117,7 @@ TEST(ProcRotate, RotateAndCropShowsNoBackground)
     EXPECT_GE(p.Width(), expected.width - 2);
     EXPECT_LE(p.Height(), expected.height);
     for (int y = 0; y < p.Height(); ++y)
-        for (int x = 0; x < p.Width(); ++x) ASSERT_EQ(p.GetPixel({x, y}), Color::FromRgb(0, 128, 0)) << x << "," << y;
+        for (int x = 0; x < p.Width(); ++x) ASSERT_EQ(p.Pixel({x, y}), Color::FromRgb(0, 128, 0)) << x << "," << y;
 }
 
 TEST(SkewDetect, MeasuresKnownTurnsBackWithinAFifthOfADegree)
@@ -159,14 +159,14 @@ TEST(AlphaChannel, AlphaFromRedThenFlattenOntoBackground)
     p.SetPixel({1, 0}, Color::FromRgb(0, 50, 60));
     p.SetPixel({2, 0}, Color::FromRgb(128, 128, 128));
     AlphaFromRed(p);
-    EXPECT_EQ(p.GetAlpha({0, 0}), 255);
-    EXPECT_EQ(p.GetAlpha({1, 0}), 0);
-    EXPECT_EQ(p.GetAlpha({2, 0}), 128);
+    EXPECT_EQ(p.Alpha({0, 0}), 255);
+    EXPECT_EQ(p.Alpha({1, 0}), 0);
+    EXPECT_EQ(p.Alpha({2, 0}), 128);
     FlattenAlpha(p, Color::FromRgb(0, 0, 200));
     EXPECT_FALSE(p.HasAlpha());
-    EXPECT_EQ(p.GetPixel({0, 0}), colors::White);
-    EXPECT_EQ(p.GetPixel({1, 0}), Color::FromRgb(0, 0, 200));
-    EXPECT_EQ(p.GetPixel({2, 0}), Color::FromRgb(64, 64, 164));
+    EXPECT_EQ(p.Pixel({0, 0}), colors::White);
+    EXPECT_EQ(p.Pixel({1, 0}), Color::FromRgb(0, 0, 200));
+    EXPECT_EQ(p.Pixel({2, 0}), Color::FromRgb(64, 64, 164));
     Picture opaque(Size{2, 2}, colors::Black);
     const Picture before = opaque;
     FlattenAlpha(opaque, colors::White);

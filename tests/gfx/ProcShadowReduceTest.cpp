@@ -15,21 +15,21 @@ TEST(ProcSoftShadow, GrowsByOffsetAndRadius)
 {
     Picture p(Size{10, 8}, Color::FromRgb(200, 10, 10));
     AddSoftShadow(p, 2.0, 3, -1, colors::Black, 100);
-    ASSERT_EQ(p.GetSize(), (Size{10 + 6 + 10, 8 + 6 + 10}));
+    ASSERT_EQ(p.Dimensions(), (Size{10 + 6 + 10, 8 + 6 + 10}));
     ASSERT_TRUE(p.HasAlpha());
     const int m = 8; // half the growth
-    EXPECT_EQ(p.GetPixel({m + 2, m + 2}), Color::FromRgb(200, 10, 10));
-    EXPECT_EQ(p.GetAlpha({m + 2, m + 2}), 255);
-    EXPECT_EQ(p.GetAlpha({0, 0}), 0);
+    EXPECT_EQ(p.Pixel({m + 2, m + 2}), Color::FromRgb(200, 10, 10));
+    EXPECT_EQ(p.Alpha({m + 2, m + 2}), 255);
+    EXPECT_EQ(p.Alpha({0, 0}), 0);
     // Right of the picture, inside the shadow: dark and partly opaque.
-    const int a = p.GetAlpha({m + 11, m + 4});
+    const int a = p.Alpha({m + 11, m + 4});
     EXPECT_GT(a, 0);
     EXPECT_LT(a, 255);
-    EXPECT_EQ(p.GetPixel({m + 11, m + 4}), colors::Black);
+    EXPECT_EQ(p.Pixel({m + 11, m + 4}), colors::Black);
     Picture none(Size{4, 4});
     AddSoftShadow(none, 0.0, 0, 0, colors::Black, 0);
-    EXPECT_EQ(none.GetSize(), (Size{5, 5})) << "at least one pixel";
-    EXPECT_EQ(none.GetAlpha({4, 4}), 0) << "intensity 0 leaves no shadow";
+    EXPECT_EQ(none.Dimensions(), (Size{5, 5})) << "at least one pixel";
+    EXPECT_EQ(none.Alpha({4, 4}), 0) << "intensity 0 leaves no shadow";
 }
 
 TEST(ProcSoftShadow, AbsurdArgumentsAreRefusedUnchanged)

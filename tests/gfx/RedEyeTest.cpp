@@ -68,8 +68,8 @@ TEST(RedEyes, PupilsAreFixedAndSkinLipsAndStripesStay)
     int fixed = 0, changedElsewhere = 0;
     for (int y = 0; y < p.Height(); ++y)
         for (int x = 0; x < p.Width(); ++x) {
-            const Color was = before.GetPixel({x, y});
-            const Color now = p.GetPixel({x, y});
+            const Color was = before.Pixel({x, y});
+            const Color now = p.Pixel({x, y});
             if (was == kPupil && y < 100) {
                 EXPECT_TRUE(IsFixedPupil(now)) << x << "," << y;
                 ++fixed;
@@ -90,18 +90,18 @@ TEST(RedEyes, OnlyTheSelectedEyeAndItsSoftEdgeMixes)
     Picture p = before;
     Selection s = RectSelection({160, 120}, {35, 25, 75, 65}); // the left eye only
     RemoveRedEyes(p, SelectedArea(s, {}));
-    EXPECT_TRUE(IsFixedPupil(p.GetPixel({55, 47})));
-    EXPECT_EQ(p.GetPixel({105, 47}), kPupil) << "the other eye is not selected";
+    EXPECT_TRUE(IsFixedPupil(p.Pixel({55, 47})));
+    EXPECT_EQ(p.Pixel({105, 47}), kPupil) << "the other eye is not selected";
     // The same through a layer lying at (30, 0): the selection is in layer-0 pixels.
     Picture layer = before;
     RemoveRedEyes(layer, SelectedArea(s, {30, 0}));
-    EXPECT_EQ(layer.GetPixel({55, 47}), kPupil);
-    EXPECT_FALSE(IsFixedPupil(layer.GetPixel({55, 47})));
+    EXPECT_EQ(layer.Pixel({55, 47}), kPupil);
+    EXPECT_FALSE(IsFixedPupil(layer.Pixel({55, 47})));
     // A half-strength selection mixes the correction in halfway.
     s.SetIntensity(128);
     Picture soft = before;
     RemoveRedEyes(soft, SelectedArea(s, {}));
-    const int r = soft.GetPixel({55, 47}).R();
+    const int r = soft.Pixel({55, 47}).R();
     EXPECT_GT(r, 38 + 40);
     EXPECT_LT(r, 205 - 40);
 }

@@ -35,12 +35,12 @@ TEST(Resample, FlatPictureStaysFlatWithEveryFilter)
     for (int f = 0; f < kResampleFilterCount; ++f)
         for (Size size : {Size{9, 5}, Size{100, 61}, Size{37, 70}, Size{3, 23}}) {
             const Picture out = Resampled(flat, size, Filter(f));
-            ASSERT_EQ(out.GetSize(), size);
+            ASSERT_EQ(out.Dimensions(), size);
             ASSERT_TRUE(out.HasAlpha());
             for (int y = 0; y < size.height; ++y)
                 for (int x = 0; x < size.width; ++x) {
-                    ASSERT_EQ(out.GetPixel({x, y}), c) << kResampleFilterNames[f] << " at " << x << "," << y;
-                    ASSERT_EQ(out.GetAlpha({x, y}), 77) << kResampleFilterNames[f];
+                    ASSERT_EQ(out.Pixel({x, y}), c) << kResampleFilterNames[f] << " at " << x << "," << y;
+                    ASSERT_EQ(out.Alpha({x, y}), 77) << kResampleFilterNames[f];
                 }
         }
 }
@@ -49,9 +49,9 @@ TEST(Resample, SameSizeIsTheIdentity)
 {
     const Picture p = Noise({31, 17}, 1);
     for (int f = 0; f < kResampleFilterCount; ++f) {
-        EXPECT_EQ(Resampled(p, p.GetSize(), Filter(f)), p) << kResampleFilterNames[f];
+        EXPECT_EQ(Resampled(p, p.Dimensions(), Filter(f)), p) << kResampleFilterNames[f];
         Picture q = p;
-        Resample(q, q.GetSize(), Filter(f));
+        Resample(q, q.Dimensions(), Filter(f));
         EXPECT_EQ(q, p);
     }
 }
@@ -64,7 +64,7 @@ TEST(Resample, OneAxisOnlyTouchesThatAxis)
         for (int x = 0; x < 6; ++x) p.SetPixel({x, y}, Color::FromRgb(40 * y, 0, 0));
     const Picture out = Resampled(p, {13, 5}, ResampleFilter::rfLanczos3);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 13; ++x) EXPECT_EQ(out.GetPixel({x, y}).R(), 40 * y);
+        for (int x = 0; x < 13; ++x) EXPECT_EQ(out.Pixel({x, y}).R(), 40 * y);
 }
 
 TEST(Resample, PointAndBoxSampling)
@@ -73,13 +73,13 @@ TEST(Resample, PointAndBoxSampling)
     const int v[] = {0, 60, 120, 250};
     for (int x = 0; x < 4; ++x) p.SetPixel({x, 0}, Color::FromRgb(v[x], v[x], v[x]));
     const Picture none = Resampled(p, {2, 1}, ResampleFilter::rfNone);
-    EXPECT_EQ(none.GetPixel({0, 0}).R(), 60);
-    EXPECT_EQ(none.GetPixel({1, 0}).R(), 250);
+    EXPECT_EQ(none.Pixel({0, 0}).R(), 60);
+    EXPECT_EQ(none.Pixel({1, 0}).R(), 250);
     const Picture box = Resampled(p, {2, 1}, ResampleFilter::rfNearest);
-    EXPECT_EQ(box.GetPixel({0, 0}).R(), 30);
-    EXPECT_EQ(box.GetPixel({1, 0}).R(), 185);
+    EXPECT_EQ(box.Pixel({0, 0}).R(), 30);
+    EXPECT_EQ(box.Pixel({1, 0}).R(), 185);
     const Picture up = Resampled(p, {8, 1}, ResampleFilter::rfNearest);
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(up.GetPixel({x, 0}).R(), v[x / 2]);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(up.Pixel({x, 0}).R(), v[x / 2]);
 }
 
 TEST(Resample, ReductionIsAntialiased)
@@ -93,7 +93,7 @@ TEST(Resample, ReductionIsAntialiased)
         const Picture out = Resampled(p, {16, 16}, f);
         for (int y = 1; y < 15; ++y)
             for (int x = 1; x < 15; ++x)
-                ASSERT_LE(std::abs(out.GetPixel({x, y}).R() - 128), 3) << kResampleFilterNames[int(f)] << x << "," << y;
+                ASSERT_LE(std::abs(out.Pixel({x, y}).R() - 128), 3) << kResampleFilterNames[int(f)] << x << "," << y;
     }
 }
 
@@ -105,9 +105,9 @@ TEST(Resample, ProjectionsKeepThinLines)
     const Picture bw = Resampled(p, {10, 10}, ResampleFilter::rfProjectBW);
     const Picture wb = Resampled(p, {10, 10}, ResampleFilter::rfProjectWB);
     for (int y = 0; y < 10; ++y) {
-        EXPECT_EQ(bw.GetPixel({3, y}), colors::Black);
-        EXPECT_EQ(bw.GetPixel({5, y}), colors::White);
-        for (int x = 0; x < 10; ++x) EXPECT_EQ(wb.GetPixel({x, y}), colors::White);
+        EXPECT_EQ(bw.Pixel({3, y}), colors::Black);
+        EXPECT_EQ(bw.Pixel({5, y}), colors::White);
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(wb.Pixel({x, y}), colors::White);
     }
 }
 
@@ -117,8 +117,8 @@ TEST(Resample, BlackWhitePicturesStayBlackWhite)
     p.SetPixel({0, 0}, colors::Black);
     const Picture out = Resampled(p, {32, 32}, ResampleFilter::rfNone);
     EXPECT_EQ(out.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(out.GetPixel({1, 1}), colors::Black);
-    EXPECT_EQ(out.GetPixel({2, 2}), colors::White);
+    EXPECT_EQ(out.Pixel({1, 1}), colors::Black);
+    EXPECT_EQ(out.Pixel({2, 2}), colors::White);
 }
 
 TEST(Resample, RefusedSizesThrowAndKeepTheSource)
@@ -162,13 +162,13 @@ TEST(Resample, EveryRowAndColumnIsComputedAlike)
             const Picture out = Resampled(rows, size, Filter(f));
             for (int y = 1; y < size.height; ++y)
                 for (int x = 0; x < size.width; ++x)
-                    ASSERT_EQ(out.GetPixel({x, y}), out.GetPixel({x, 0})) << kResampleFilterNames[f] << x << "," << y;
+                    ASSERT_EQ(out.Pixel({x, y}), out.Pixel({x, 0})) << kResampleFilterNames[f] << x << "," << y;
         }
         for (Size size : {Size{23, 13}, Size{23, 100}, Size{3, 100}}) {
             const Picture out = Resampled(cols, size, Filter(f));
             for (int y = 0; y < size.height; ++y)
                 for (int x = 1; x < size.width; ++x)
-                    ASSERT_EQ(out.GetPixel({x, y}), out.GetPixel({0, y})) << kResampleFilterNames[f] << x << "," << y;
+                    ASSERT_EQ(out.Pixel({x, y}), out.Pixel({0, y})) << kResampleFilterNames[f] << x << "," << y;
         }
     }
 }
@@ -178,5 +178,5 @@ TEST(Resample, TallToWideNeedsNoHugeIntermediate)
     // 10 × 60000 to 60000 × 10: scaling x first would need a 60000 × 60000 buffer.
     Picture tall({10, 60000}, Color::FromRgb(1, 2, 3));
     const Picture wide = Resampled(tall, {60000, 10}, ResampleFilter::rfLanczos3);
-    EXPECT_EQ(wide.GetPixel({59999, 9}), Color::FromRgb(1, 2, 3));
+    EXPECT_EQ(wide.Pixel({59999, 9}), Color::FromRgb(1, 2, 3));
 }

@@ -76,8 +76,8 @@ TEST(RotatedLayer, MergeAllAndTheMergedSaveKeepTheTurn)
         const Rect extent = LayersExtent(s);
         for (const Probe& p : kTurnedProbes) {
             const Point in{p.at.x - merged.posX, p.at.y - merged.posY};
-            EXPECT_EQ(Coloured(merged.picture.GetPixel(in)), p.covered) << (mergeAll ? "merge all " : "merge ") << p.at.x << "," << p.at.y;
-            EXPECT_EQ(Coloured(composed.GetPixel(p.at)), p.covered) << "save " << p.at.x << "," << p.at.y;
+            EXPECT_EQ(Coloured(merged.picture.Pixel(in)), p.covered) << (mergeAll ? "merge all " : "merge ") << p.at.x << "," << p.at.y;
+            EXPECT_EQ(Coloured(composed.Pixel(p.at)), p.covered) << "save " << p.at.x << "," << p.at.y;
         }
         EXPECT_EQ(extent, (Rect{0, 0, 100, 100}));
     }
@@ -96,8 +96,8 @@ TEST(RotatedLayer, ATurnedLowerLayerMergesUprightWithTheLayerAbove)
     const Layer& merged = s.At(1);
     EXPECT_EQ(merged.rotation, 0.0);
     EXPECT_EQ(merged.ShownRect(), (Rect{45, 30, 82, 82})) << "the turned region united with the dot";
-    const auto at = [&](Point p) { return merged.picture.GetPixel({p.x - merged.posX, p.y - merged.posY}); };
-    const auto alpha = [&](Point p) { return merged.picture.GetAlpha({p.x - merged.posX, p.y - merged.posY}); };
+    const auto at = [&](Point p) { return merged.picture.Pixel({p.x - merged.posX, p.y - merged.posY}); };
+    const auto alpha = [&](Point p) { return merged.picture.Alpha({p.x - merged.posX, p.y - merged.posY}); };
     EXPECT_EQ(at({81, 81}), colors::Black);
     EXPECT_EQ(alpha({50, 32}), 255);
     EXPECT_EQ(alpha({60, 50}), 0) << "beside the turned strip nothing covers";
@@ -128,12 +128,12 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
                 const double margin = std::min({exact.x, exact.y, layer.picture.Width() - exact.x,
                                                 layer.picture.Height() - exact.y});
                 if (std::abs(margin) < 1.0) continue;
-                const bool covers = Coloured(composed.GetPixel({x, y}));
+                const bool covers = Coloured(composed.Pixel({x, y}));
                 const Point local = view.LayerScreenToPicture(1, {x, y});
                 const bool inside = layer.picture.Bounds().Contains(local);
                 EXPECT_EQ(inside, covers) << rotation << "° at " << x << "," << y;
                 if (covers && inside) {
-                    EXPECT_TRUE(Near(layer.picture.GetPixel(local), composed.GetPixel({x, y})))
+                    EXPECT_TRUE(Near(layer.picture.Pixel(local), composed.Pixel({x, y})))
                         << rotation << "° at " << x << "," << y;
                     ++checked;
                 }

@@ -44,7 +44,7 @@ int CountDifferent(const Picture& a, const Picture& b)
 {
     int n = 0;
     for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) n += a.GetPixel({x, y}) != b.GetPixel({x, y});
+        for (int x = 0; x < a.Width(); ++x) n += a.Pixel({x, y}) != b.Pixel({x, y});
     return n;
 }
 
@@ -83,10 +83,10 @@ TEST(Negative, InvertsOnlyTheSelectedPixels)
     Negative(p, SelectedArea(s, {}));
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
-            const Color o = before.GetPixel({x, y});
+            const Color o = before.Pixel({x, y});
             const bool inside = x >= 2 && x < 5 && y >= 3 && y < 6;
             const Color expected = inside ? kRgb(255 - o.R(), 255 - o.G(), 255 - o.B()) : o;
-            ASSERT_EQ(p.GetPixel({x, y}), expected) << x << "," << y;
+            ASSERT_EQ(p.Pixel({x, y}), expected) << x << "," << y;
         }
 }
 
@@ -96,8 +96,8 @@ TEST(Negative, WholePictureTwiceRestoresItAndKeepsAlpha)
     p.SetAlpha({1, 1}, 40);
     const Picture before = p;
     Negative(p);
-    EXPECT_EQ(p.GetPixel({0, 0}), kRgb(255, 255, 155));
-    EXPECT_EQ(p.GetAlpha({1, 1}), 40);
+    EXPECT_EQ(p.Pixel({0, 0}), kRgb(255, 255, 155));
+    EXPECT_EQ(p.Alpha({1, 1}), 40);
     Negative(p);
     EXPECT_EQ(p, before);
 }
@@ -107,12 +107,12 @@ TEST(Negative, SoftMaskMixesAndBlackWhiteBecomesColour)
     Picture p({4, 4}, colors::Black);
     const Selection s = RectSelection({4, 4}, {0, 0, 4, 4}, 128);
     Negative(p, SelectedArea(s, {}));
-    EXPECT_EQ(p.GetPixel({3, 3}), kRgb(128, 128, 128));
+    EXPECT_EQ(p.Pixel({3, 3}), kRgb(128, 128, 128));
 
     Picture bw({8, 2}, colors::White, PixelFormat::BlackWhite1);
     Negative(bw);
     EXPECT_EQ(bw.Format(), PixelFormat::Bgr24);
-    EXPECT_EQ(bw.GetPixel({7, 1}), colors::Black);
+    EXPECT_EQ(bw.Pixel({7, 1}), colors::Black);
 }
 
 // ---- RemoveRedEyes
@@ -134,7 +134,7 @@ TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPixelsOnly)
     for (const Case& c : cases) {
         Picture p({1, 1}, c.in);
         RemoveRedEyes(p);
-        EXPECT_EQ(p.GetPixel({0, 0}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({0, 0}), c.out) << c.in.Value();
     }
 }
 
@@ -144,8 +144,8 @@ TEST(RemoveRedEyes, OutsideTheSelectionNothingChanges)
     Picture p({10, 10}, colors::Red);
     const Selection s = RectSelection({10, 10}, {0, 0, 5, 10});
     RemoveRedEyes(p, SelectedArea(s, {}));
-    EXPECT_EQ(p.GetPixel({4, 0}), colors::Black);
-    EXPECT_EQ(p.GetPixel({5, 0}), colors::Red);
+    EXPECT_EQ(p.Pixel({4, 0}), colors::Black);
+    EXPECT_EQ(p.Pixel({5, 0}), colors::Red);
 }
 
 // ---- Blur
@@ -166,11 +166,11 @@ TEST(Blur, SpreadsADotSymmetricallyAndWiderWithTheRadius)
         Picture p({41, 41}, colors::Black);
         p.SetPixel({20, 20}, colors::White);
         Blur(p, radius);
-        EXPECT_LT(p.GetPixel({20, 20}).R(), 255);
-        EXPECT_EQ(p.GetPixel({15, 20}), p.GetPixel({25, 20}));
-        EXPECT_EQ(p.GetPixel({20, 15}), p.GetPixel({20, 25}));
+        EXPECT_LT(p.Pixel({20, 20}).R(), 255);
+        EXPECT_EQ(p.Pixel({15, 20}), p.Pixel({25, 20}));
+        EXPECT_EQ(p.Pixel({20, 15}), p.Pixel({20, 25}));
         int lit = 0;
-        for (int x = 0; x < 41; ++x) lit += p.GetPixel({x, 20}).R() > 0;
+        for (int x = 0; x < 41; ++x) lit += p.Pixel({x, 20}).R() > 0;
         return lit;
     };
     const int narrow = spread(1);
@@ -209,8 +209,8 @@ TEST(Blur, RadiiBeyondTheLineAverageTheRepeatedEdges)
         Blur(p, radius);
         const std::vector<int> expected = BoxedThreeTimes(column, std::min(BlurBoxRadius(radius), 9));
         for (int y = 0; y < 9; ++y) {
-            EXPECT_EQ(p.GetPixel({0, y}).R(), expected[static_cast<std::size_t>(y)]) << radius << " at " << y;
-            EXPECT_EQ(p.GetPixel({0, y}).B(), 255) << radius << " at " << y;
+            EXPECT_EQ(p.Pixel({0, y}).R(), expected[static_cast<std::size_t>(y)]) << radius << " at " << y;
+            EXPECT_EQ(p.Pixel({0, y}).B(), 255) << radius << " at " << y;
         }
     }
 }
@@ -228,7 +228,7 @@ TEST(Blur, WideWindowsAlongRowsAndColumnsMatchTheReference)
             for (int i = 0; i < 300; ++i) p.SetPixel(along ? Point{i, 0} : Point{0, i}, kRgb(line[static_cast<std::size_t>(i)], 7, 0));
             Blur(p, radius);
             for (int i = 0; i < 300; ++i) {
-                const Color c = p.GetPixel(along ? Point{i, 0} : Point{0, i});
+                const Color c = p.Pixel(along ? Point{i, 0} : Point{0, i});
                 ASSERT_EQ(c.R(), expected[static_cast<std::size_t>(i)]) << radius << (along ? " row " : " column ") << i;
                 ASSERT_EQ(c.G(), 7);
             }
@@ -250,11 +250,11 @@ TEST(Blur, KeepsAUniformPictureAndPixelsOutsideTheSelection)
     const Picture before = p;
     const Selection s = RectSelection({40, 10}, {15, 0, 20, 10});
     Blur(p, 3, SelectedArea(s, {}));
-    EXPECT_GT(p.GetPixel({19, 5}).R(), 0); // white from outside the selection bled in
+    EXPECT_GT(p.Pixel({19, 5}).R(), 0); // white from outside the selection bled in
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 40; ++x) {
             if (x < 15 || x >= 20) {
-                ASSERT_EQ(p.GetPixel({x, y}), before.GetPixel({x, y})) << x;
+                ASSERT_EQ(p.Pixel({x, y}), before.Pixel({x, y})) << x;
             }
         }
 }
@@ -263,7 +263,7 @@ TEST(Blur, HugeRadiusFinishesAndAveragesTheWholePicture)
 {
     Picture p = Ramp({25, 25});
     Blur(p, 1e9);
-    const Color c = p.GetPixel({12, 12});
+    const Color c = p.Pixel({12, 12});
     EXPECT_NEAR(c.R(), 120, 15);
     EXPECT_NEAR(c.G(), 120, 15);
     EXPECT_EQ(c.B(), 100);
@@ -278,9 +278,9 @@ TEST(CropSel, RectangleGivesTheBoxExactly)
     const Picture p = Ramp({20, 20});
     const Selection s = RectSelection({20, 20}, {3, 4, 9, 7});
     const Picture out = CropSel(p, SelectedArea(s, {}), colors::White);
-    ASSERT_EQ(out.GetSize(), (Size{6, 3}));
+    ASSERT_EQ(out.Dimensions(), (Size{6, 3}));
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(out.GetPixel({x, y}), p.GetPixel({x + 3, y + 4}));
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(out.Pixel({x, y}), p.Pixel({x + 3, y + 4}));
 }
 
 TEST(CropSel, OutsideAnEllipseTakesTheBackgroundAndSoftPixelsMix)
@@ -289,13 +289,13 @@ TEST(CropSel, OutsideAnEllipseTakesTheBackgroundAndSoftPixelsMix)
     Selection ellipse;
     ellipse.SelectEllipse({20, 20}, {0, 0, 20, 20}, 255);
     const Picture out = CropSel(p, SelectedArea(ellipse, {}), kRgb(0, 0, 200));
-    ASSERT_EQ(out.GetSize(), (Size{20, 20}));
-    EXPECT_EQ(out.GetPixel({0, 0}), kRgb(0, 0, 200));
-    EXPECT_EQ(out.GetPixel({10, 10}), colors::Black);
+    ASSERT_EQ(out.Dimensions(), (Size{20, 20}));
+    EXPECT_EQ(out.Pixel({0, 0}), kRgb(0, 0, 200));
+    EXPECT_EQ(out.Pixel({10, 10}), colors::Black);
 
     const Selection soft = RectSelection({20, 20}, {0, 0, 2, 2}, 128);
     const Picture mixed = CropSel(Picture({20, 20}, colors::White), SelectedArea(soft, {}), colors::Black);
-    EXPECT_EQ(mixed.GetPixel({1, 1}), kRgb(128, 128, 128));
+    EXPECT_EQ(mixed.Pixel({1, 1}), kRgb(128, 128, 128));
 }
 
 TEST(CropSel, WithoutSelectionCopiesAllAndAlphaIsCut)
@@ -306,8 +306,8 @@ TEST(CropSel, WithoutSelectionCopiesAllAndAlphaIsCut)
     const Selection s = RectSelection({5, 5}, {2, 2, 4, 4});
     const Picture out = CropSel(p, SelectedArea(s, {}), colors::White);
     ASSERT_TRUE(out.HasAlpha());
-    EXPECT_EQ(out.GetAlpha({0, 0}), 7);
-    EXPECT_EQ(out.GetAlpha({1, 1}), 255);
+    EXPECT_EQ(out.Alpha({0, 0}), 7);
+    EXPECT_EQ(out.Alpha({1, 1}), 255);
     // A selection that misses a layer lying elsewhere gives nothing.
     EXPECT_TRUE(CropSel(p, SelectedArea(s, {100, 100}), colors::White).IsEmpty());
 }
@@ -321,11 +321,11 @@ TEST(MakeTile, RepeatsThePictureAcrossAndDown)
     tile.SetPixel({1, 0}, colors::Yellow);
     tile.SetAlpha({1, 0}, 9);
     const Picture out = MakeTile(tile, 3, 2);
-    ASSERT_EQ(out.GetSize(), (Size{6, 2}));
+    ASSERT_EQ(out.Dimensions(), (Size{6, 2}));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 6; ++x) {
-            EXPECT_EQ(out.GetPixel({x, y}), x % 2 == 0 ? colors::Red : colors::Yellow);
-            EXPECT_EQ(out.GetAlpha({x, y}), x % 2 == 0 ? 255 : 9);
+            EXPECT_EQ(out.Pixel({x, y}), x % 2 == 0 ? colors::Red : colors::Yellow);
+            EXPECT_EQ(out.Alpha({x, y}), x % 2 == 0 ? 255 : 9);
         }
     EXPECT_EQ(MakeTile(tile, 1, 1), tile);
 }
@@ -348,15 +348,15 @@ TEST(MaskedCopy, CopiesThroughTheMaskOnlyWhereBothPicturesLie)
     Selection s;
     s.SelectRect({10, 10}, {4, 0, 10, 10}, 255);
     MaskedCopy(dst, src, SelectedArea(s, {}));
-    EXPECT_EQ(dst.GetPixel({5, 5}), colors::Black);
-    EXPECT_EQ(dst.GetPixel({3, 5}), colors::White); // not selected
-    EXPECT_EQ(dst.GetPixel({7, 5}), colors::White); // beyond the source
+    EXPECT_EQ(dst.Pixel({5, 5}), colors::Black);
+    EXPECT_EQ(dst.Pixel({3, 5}), colors::White); // not selected
+    EXPECT_EQ(dst.Pixel({7, 5}), colors::White); // beyond the source
     EXPECT_EQ(CountDifferent(dst, Picture({10, 10}, colors::White)), 2 * 6);
 
     Picture soft({2, 2}, colors::White);
     const Selection half = RectSelection({2, 2}, {0, 0, 2, 2}, 128);
     MaskedCopy(soft, Picture({2, 2}, colors::Black), SelectedArea(half, {}));
-    EXPECT_EQ(soft.GetPixel({0, 0}), kRgb(127, 127, 127));
+    EXPECT_EQ(soft.Pixel({0, 0}), kRgb(127, 127, 127));
 }
 
 // ---- KeyedDraw
@@ -368,14 +368,14 @@ TEST(KeyedDraw, LeavesTheKeyColourOutAndClips)
     EXPECT_EQ(AutoTransparentColor(src), colors::Red); // the lower-left pixel
     Picture dst({4, 4}, colors::White);
     KeyedDraw(dst, {-1, 2}, src, colors::Red);
-    EXPECT_EQ(dst.GetPixel({0, 3}), colors::Yellow);
+    EXPECT_EQ(dst.Pixel({0, 3}), colors::Yellow);
     EXPECT_EQ(CountDifferent(dst, Picture({4, 4}, colors::White)), 1);
 
     Picture plain({4, 4}, colors::White);
     KeyedDraw(plain, {1, 1}, src, colors::Black);
-    EXPECT_EQ(plain.GetPixel({3, 3}), colors::Red);
-    EXPECT_EQ(plain.GetPixel({2, 2}), colors::Yellow);
-    EXPECT_EQ(plain.GetPixel({0, 0}), colors::White);
+    EXPECT_EQ(plain.Pixel({3, 3}), colors::Red);
+    EXPECT_EQ(plain.Pixel({2, 2}), colors::Yellow);
+    EXPECT_EQ(plain.Pixel({0, 0}), colors::White);
 }
 
 // ---- the effects of the effects window
@@ -396,7 +396,7 @@ TEST(Effects, ContrastSpreadsFromMiddleGreyOrFlattens)
     for (const Case& c : cases) {
         Picture p({1, 1}, c.in);
         Contrast(p, c.amount);
-        EXPECT_EQ(p.GetPixel({0, 0}), c.out) << c.amount;
+        EXPECT_EQ(p.Pixel({0, 0}), c.out) << c.amount;
     }
 }
 
@@ -408,9 +408,9 @@ TEST(Effects, GammaBendsMidTonesAndKeepsTheEnds)
     p.SetPixel({2, 0}, colors::White);
     Picture lighter = p;
     GammaCorrect(lighter, 2.0);
-    EXPECT_EQ(lighter.GetPixel({0, 0}), colors::Black);
-    EXPECT_EQ(lighter.GetPixel({2, 0}), colors::White);
-    EXPECT_GT(lighter.GetPixel({1, 0}).R(), 64);
+    EXPECT_EQ(lighter.Pixel({0, 0}), colors::Black);
+    EXPECT_EQ(lighter.Pixel({2, 0}), colors::White);
+    EXPECT_GT(lighter.Pixel({1, 0}).R(), 64);
     Picture same = p;
     GammaCorrect(same, 0);
     GammaCorrect(same, -1);
@@ -425,9 +425,9 @@ TEST(Effects, SharpenRaisesEdgeContrastOnly)
         for (int x = 10; x < 20; ++x) p.SetPixel({x, y}, kRgb(150, 150, 150));
     Picture sharp = p;
     Sharpen(sharp, 10);
-    EXPECT_LT(sharp.GetPixel({9, 2}).R(), 100);
-    EXPECT_GT(sharp.GetPixel({10, 2}).R(), 150);
-    EXPECT_EQ(sharp.GetPixel({2, 2}), kRgb(100, 100, 100));
+    EXPECT_LT(sharp.Pixel({9, 2}).R(), 100);
+    EXPECT_GT(sharp.Pixel({10, 2}).R(), 150);
+    EXPECT_EQ(sharp.Pixel({2, 2}), kRgb(100, 100, 100));
     Picture none = p;
     Sharpen(none, 0);
     EXPECT_EQ(none, p);

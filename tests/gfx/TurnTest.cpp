@@ -26,8 +26,8 @@ TEST(Turn, NoAngleGivesThePictureItselfOpaque)
         TurnInto(p, p.Bounds(), 0.0, p.Bounds(), filter, out);
         for (int y = 0; y < p.Height(); ++y)
             for (int x = 0; x < p.Width(); ++x) {
-                ASSERT_EQ(out.GetPixel({x, y}), p.GetPixel({x, y})) << x << "," << y;
-                ASSERT_EQ(out.GetAlpha({x, y}), 255);
+                ASSERT_EQ(out.Pixel({x, y}), p.Pixel({x, y})) << x << "," << y;
+                ASSERT_EQ(out.Alpha({x, y}), 255);
             }
     }
 }
@@ -44,11 +44,11 @@ TEST(Turn, SmoothEdgesFadeAndTheCoverageKeepsTheArea)
         int partial = 0;
         for (int y = 0; y < out.Height(); ++y)
             for (int x = 0; x < out.Width(); ++x) {
-                const int a = out.GetAlpha({x, y});
+                const int a = out.Alpha({x, y});
                 covered += a / 255.0;
                 partial += a > 0 && a < 255;
                 if (a > 0) {
-                    ASSERT_EQ(out.GetPixel({x, y}), Color::FromRgb(200, 100, 50)) << "a uniform picture stays uniform";
+                    ASSERT_EQ(out.Pixel({x, y}), Color::FromRgb(200, 100, 50)) << "a uniform picture stays uniform";
                 }
             }
         EXPECT_NEAR(covered, 60.0 * 40.0, 60.0 * 40.0 * 0.01) << degrees;
@@ -82,16 +82,16 @@ TEST(Turn, SmoothStaysCloseToNearestAndBlackWhiteIsReadAsColour)
     int compared = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            if (smooth.GetAlpha({x, y}) != 255 || nearest.GetAlpha({x, y}) != 255) continue;
+            if (smooth.Alpha({x, y}) != 255 || nearest.Alpha({x, y}) != 255) continue;
             ++compared;
-            EXPECT_LE(std::abs(smooth.GetPixel({x, y}).G() - nearest.GetPixel({x, y}).G()), 5 * 2) << x << "," << y;
+            EXPECT_LE(std::abs(smooth.Pixel({x, y}).G() - nearest.Pixel({x, y}).G()), 5 * 2) << x << "," << y;
         }
     EXPECT_GT(compared, 800);
     Picture bw(Size{9, 9}, colors::White, PixelFormat::BlackWhite1);
     Picture out;
     TurnInto(bw, bw.Bounds(), 10.0, bw.Bounds(), TurnFilter::Smooth, out);
-    EXPECT_EQ(out.GetPixel({4, 4}), colors::White);
-    EXPECT_EQ(out.GetAlpha({4, 4}), 255);
+    EXPECT_EQ(out.Pixel({4, 4}), colors::White);
+    EXPECT_EQ(out.Alpha({4, 4}), 255);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(LayerMouseFixture, ResizingWithTheBottomRightGrip)
     EXPECT_EQ(l.posY, 40);
     EXPECT_EQ(l.ShownWidth(), 40);
     EXPECT_EQ(l.ShownHeight(), 15);
-    EXPECT_EQ(l.picture.GetSize(), (Size{20, 10})); // the picture itself keeps its pixels
+    EXPECT_EQ(l.picture.Dimensions(), (Size{20, 10})); // the picture itself keeps its pixels
 }
 
 TEST_F(LayerMouseFixture, ResizingFromTheTopLeftNeverTurnsTheLayerInsideOut)

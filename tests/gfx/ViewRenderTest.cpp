@@ -391,7 +391,7 @@ TEST_F(RenderFixture, ExtremeZoomsAndPointersStayInBounds)
             Render();
         }
         const Surface s = Render();
-        EXPECT_EQ(s.GetSize(), view.ClientSize()) << zoom;
+        EXPECT_EQ(s.Dimensions(), view.ClientSize()) << zoom;
     }
     // Tiny zooms show the whole picture as (at most) a dot; huge ones one pixel's colour.
     view.SetMouseInteract(miNone);
@@ -474,7 +474,7 @@ TEST_F(RenderFixture, CompositionMatchesComposeLayers)
     const Surface s = Render();
     const Picture expected = ComposeLayers(view.Layers(), view.BackgroundPicture().Bounds(), kBack, ResampleFilter::rfNone);
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(At(s, x, y), expected.GetPixel({x, y})) << x << "," << y;
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(At(s, x, y), expected.Pixel({x, y})) << x << "," << y;
 }
 
 TEST_F(RenderFixture, MovedLayerRecomposesLikeAFreshView)

@@ -48,7 +48,7 @@ TEST_F(RenderTest, FormAndPanelFillsAreExact)
     p.SetColor(kPanel);
     p.SetBounds(10, 5, 20, 15);
     const Surface s = Render();
-    ASSERT_EQ(s.GetSize(), (ix::gfx::Size{60, 40}));
+    ASSERT_EQ(s.Dimensions(), (ix::gfx::Size{60, 40}));
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) {
             const bool inside = x >= 10 && x < 30 && y >= 5 && y < 20;
@@ -141,7 +141,7 @@ TEST_F(RenderTest, GradientBoxRunsFromStartToEnd)
     s = Render();
     EXPECT_EQ(s.At({3, 0}), ToArgb(Color::FromRgb(0, 0, 0)));
     EXPECT_EQ(s.At({3, 10}), ToArgb(Color::FromRgb(250, 100, 0)));
-    EXPECT_EQ(g.Gradient().Image().GetSize(), (ix::gfx::Size{11, 11}));
+    EXPECT_EQ(g.Gradient().Image().Dimensions(), (ix::gfx::Size{11, 11}));
 }
 
 TEST_F(RenderTest, GradientLabelHasRoundedCornersAndItsBorder)

@@ -46,11 +46,11 @@ Picture Smooth()
 
 bool SamePixels(const Picture& a, const Picture& b)
 {
-    if (a.GetSize() != b.GetSize()) return false;
+    if (a.Dimensions() != b.Dimensions()) return false;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
-            if (a.GetAlpha({x, y}) != b.GetAlpha({x, y})) return false;
-            if (a.GetAlpha({x, y}) != 0 && a.GetPixel({x, y}) != b.GetPixel({x, y})) return false;
+            if (a.Alpha({x, y}) != b.Alpha({x, y})) return false;
+            if (a.Alpha({x, y}) != 0 && a.Pixel({x, y}) != b.Pixel({x, y})) return false;
         }
     return true;
 }
@@ -60,7 +60,7 @@ int MaxDifference(const Picture& a, const Picture& b)
     int worst = 0;
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
-            const Color p = a.GetPixel({x, y}), q = b.GetPixel({x, y});
+            const Color p = a.Pixel({x, y}), q = b.Pixel({x, y});
             worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
         }
     return worst;
@@ -122,10 +122,10 @@ IX_CASE(WicGifWithOurPaletteIsExact)
     const Picture back = Trip("b.gif", transparent, Format::Gif);
     if (UnderWine()) {
         // The frame comes back opaque; the visible pixels keep their exact colours.
-        bool visibleSame = back.GetSize() == transparent.GetSize();
+        bool visibleSame = back.Dimensions() == transparent.Dimensions();
         for (int y = 0; visibleSame && y < back.Height(); ++y)
             for (int x = 0; x < back.Width(); ++x)
-                if (transparent.GetAlpha({x, y}) == 255 && back.GetPixel({x, y}) != transparent.GetPixel({x, y})) visibleSame = false;
+                if (transparent.Alpha({x, y}) == 255 && back.Pixel({x, y}) != transparent.Pixel({x, y})) visibleSame = false;
         IX_CHECK(visibleSame);
     } else {
         IX_CHECK(SamePixels(back, transparent));

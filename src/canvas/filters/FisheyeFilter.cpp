@@ -46,7 +46,7 @@ void FisheyeFilter(const gfx::Picture& source, gfx::Picture& target, std::int64_
 {
     const int W = source.Width();
     const int H = source.Height();
-    if (target.GetSize() != source.GetSize() || source.Format() != gfx::PixelFormat::Bgr24 ||
+    if (target.Dimensions() != source.Dimensions() || source.Format() != gfx::PixelFormat::Bgr24 ||
         target.Format() != gfx::PixelFormat::Bgr24 || W == 0 || H == 0)
         return;
 

@@ -8,7 +8,7 @@ namespace ix::canvas {
 void TransparencyTool::Move(TImageForm& form, ToolCode, const ToolPoint& p) const
 {
     const gfx::Picture& picture = form.SurfacePicture();
-    if (picture.Bounds().Contains(p.at)) TheGestureState().transparentColor = picture.GetPixel(p.at);
+    if (picture.Bounds().Contains(p.at)) TheGestureState().transparentColor = picture.Pixel(p.at);
 }
 
 } // namespace ix::canvas

@@ -257,7 +257,7 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* m = in.Bytes(maskStride).data();
             std::uint8_t* a = picture.AlphaRow(target(r));
-            for (int x = 0; x < width; ++x) a[x] = GetBit(m, x) ? 0 : 255;
+            for (int x = 0; x < width; ++x) a[x] = Bit(m, x) ? 0 : 255;
         }
         if (!HasTransparency(picture)) picture.RemoveAlpha();
     }
@@ -360,7 +360,7 @@ Bytes EncodeDib(const Picture& source, bool icon)
         for (int y = picture.Height() - 1; y >= 0; --y) {
             std::vector<std::uint8_t> mask(maskStride, 0);
             for (int x = 0; x < picture.Width(); ++x)
-                if (picture.GetAlpha({x, y}) < 128) SetBit(mask.data(), x, true);
+                if (picture.Alpha({x, y}) < 128) SetBit(mask.data(), x, true);
             out.Append(mask);
         }
     }

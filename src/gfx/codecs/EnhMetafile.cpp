@@ -95,7 +95,7 @@ void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& p
         ByteReader f(record, "EMF");
         f.Seek(layout->dest);
         const int x = f.I32LE(), y = f.I32LE();
-        Size dest = bitmap->GetSize();
+        Size dest = bitmap->Dimensions();
         if (layout->destSize != 0) {
             f.Seek(layout->destSize);
             dest = {f.I32LE(), f.I32LE()};

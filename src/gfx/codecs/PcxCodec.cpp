@@ -118,7 +118,7 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
                 else if (pal2) indexes[px] = static_cast<std::uint8_t>(scan[px / 4] >> (6 - 2 * (x & 3)) & 3);
                 else {
                     int v = 0;
-                    for (int p = 0; p < planes; ++p) v |= GetBit(scan.data() + static_cast<std::size_t>(p) * line, x) << p;
+                    for (int p = 0; p < planes; ++p) v |= Bit(scan.data() + static_cast<std::size_t>(p) * line, x) << p;
                     indexes[px] = static_cast<std::uint8_t>(v);
                 }
             }

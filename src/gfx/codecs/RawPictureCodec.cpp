@@ -18,7 +18,7 @@ void PutU32(std::uint8_t* p, std::uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-std::uint32_t GetU32(const std::uint8_t* p)
+std::uint32_t ReadU32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -53,10 +53,10 @@ Picture DecodeRawPicture(ByteView data, const DecodeLimits& limits)
 {
     if (data.size() < kHeaderSize || std::memcmp(data.data(), kMagic, 4) != 0)
         throw GfxError("clipboard picture: not our raw format");
-    const std::uint32_t w = GetU32(data.data() + 4);
-    const std::uint32_t h = GetU32(data.data() + 8);
-    const auto dpiX = static_cast<std::int32_t>(GetU32(data.data() + 12));
-    const auto dpiY = static_cast<std::int32_t>(GetU32(data.data() + 16));
+    const std::uint32_t w = ReadU32(data.data() + 4);
+    const std::uint32_t h = ReadU32(data.data() + 8);
+    const auto dpiX = static_cast<std::int32_t>(ReadU32(data.data() + 12));
+    const auto dpiY = static_cast<std::int32_t>(ReadU32(data.data() + 16));
     const std::uint8_t hasAlpha = data[20];
     if (hasAlpha > 1) throw GfxError("clipboard picture: bad header");
     // The dimensions first, so that the length below is computed from checked sizes and

@@ -19,7 +19,7 @@ void Blur(Picture& picture, double radius, const SelectedArea& area)
 {
     if (picture.IsEmpty() || !(radius > 0)) return;
     EnsureColourPicture(picture);
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     // A box wider than the picture only averages the repeated edge further.
     const int r = std::min(BlurBoxRadius(radius), std::max(picture.Width(), picture.Height()));

@@ -8,9 +8,9 @@ Picture CropSel(const Picture& source, const SelectedArea& area, Color backgroun
 {
     Picture scratch;
     const Picture* src = &AsColour(source, scratch);
-    const Rect box = area.Box(src->GetSize());
+    const Rect box = area.Box(src->Dimensions());
     if (box.IsEmpty()) return {};
-    Picture out(box.GetSize(), background);
+    Picture out(box.Dimensions(), background);
     out.SetDpi(src->DpiX(), src->DpiY());
     const Bgr bg = background.ToBgr();
     for (int y = 0; y < box.Height(); ++y) {

@@ -41,7 +41,7 @@ void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
     std::array<Histogram, 4> h{}; // blue, green, red, luminance
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     for (int y = box.top; y < box.bottom; ++y) {
         const Bgr* row = picture.BgrRow(y);
         for (int x = box.left; x < box.right; ++x) {

@@ -11,8 +11,8 @@ namespace {
 void ReverseBits(std::uint8_t* row, int width)
 {
     for (int i = 0, j = width - 1; i < j; ++i, --j) {
-        const bool a = GetBit(row, i);
-        const bool b = GetBit(row, j);
+        const bool a = Bit(row, i);
+        const bool b = Bit(row, j);
         SetBit(row, i, b);
         SetBit(row, j, a);
     }

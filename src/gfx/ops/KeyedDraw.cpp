@@ -10,7 +10,7 @@ void KeyedDraw(Picture& dst, Point at, const Picture& src, Color key)
     if (dst.IsEmpty() || src.IsEmpty()) return;
     if (src.Format() != PixelFormat::Bgr24) throw GfxError("KeyedDraw: source must be 24-bit colour");
     EnsureColourPicture(dst);
-    const Rect target = Rect::FromSize(at, src.GetSize()).Intersected(dst.Bounds());
+    const Rect target = Rect::FromSize(at, src.Dimensions()).Intersected(dst.Bounds());
     const Bgr k = key.ToBgr();
     for (int y = target.top; y < target.bottom; ++y) {
         const Bgr* in = src.BgrRow(y - at.y);
@@ -20,6 +20,6 @@ void KeyedDraw(Picture& dst, Point at, const Picture& src, Color key)
     }
 }
 
-Color AutoTransparentColor(const Picture& picture) { return picture.GetPixel({0, picture.Height() - 1}); }
+Color AutoTransparentColor(const Picture& picture) { return picture.Pixel({0, picture.Height() - 1}); }
 
 } // namespace ix::gfx

@@ -9,7 +9,7 @@ void MaskedCopy(Picture& dst, const Picture& src, const SelectedArea& area)
     if (dst.IsEmpty() || src.IsEmpty()) return;
     if (src.Format() != PixelFormat::Bgr24) throw GfxError("MaskedCopy: source must be 24-bit colour");
     EnsureColourPicture(dst);
-    const Rect box = area.Box(dst.GetSize()).Intersected(src.Bounds());
+    const Rect box = area.Box(dst.Dimensions()).Intersected(src.Bounds());
     for (int y = box.top; y < box.bottom; ++y) {
         Bgr* row = dst.BgrRow(y);
         const Bgr* in = src.BgrRow(y);

@@ -36,7 +36,7 @@ void Negative(Picture& picture, const SelectedArea& area)
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
     ForEachSelected(
-        area, area.Box(picture.GetSize()),
+        area, area.Box(picture.Dimensions()),
         [&](int y, int x0, int x1) { InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(x0), 3 * static_cast<std::size_t>(x1 - x0)); },
         [&](int y, int x, std::uint8_t m) {
             Bgr& p = picture.BgrRow(y)[x];

@@ -83,7 +83,7 @@ void RemoveRedEyes(Picture& picture, const SelectedArea& area)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     Marks marks(picture, area, box);
     for (int y = box.top; y < box.bottom; ++y)

@@ -70,13 +70,13 @@ void RotateSelected(Picture& picture, double degrees, bool antialias, Color back
         Rotate(picture, degrees, antialias, background);
         return;
     }
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
     EnsureColourPicture(picture);
     const Picture turned = Rotated(CroppedRect(picture, box), degrees, antialias, background);
     // The turned box centred on the box again; a quarter turn of an oblong box leaves
     // parts of it uncovered.
-    Picture kept(box.GetSize(), background);
+    Picture kept(box.Dimensions(), background);
     const Point shift{(turned.Width() - box.Width()) / 2, (turned.Height() - box.Height()) / 2};
     for (int y = 0; y < box.Height(); ++y) {
         const int sy = y + shift.y;
@@ -115,7 +115,7 @@ Size LargestUprightSize(Size size, double degrees)
 void RotateAndCrop(Picture& picture, double degrees, bool antialias)
 {
     if (picture.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return;
-    Size keep = LargestUprightSize(picture.GetSize(), degrees);
+    Size keep = LargestUprightSize(picture.Dimensions(), degrees);
     // Interpolated border pixels still carry some of the background: keep clear of them.
     if (antialias && TurnOf(degrees).sin != 0.0 && TurnOf(degrees).cos != 0.0)
         keep = {std::max(1, keep.width - 2), std::max(1, keep.height - 2)};

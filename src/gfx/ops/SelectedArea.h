@@ -110,7 +110,7 @@ void MapSelected(Picture& picture, const SelectedArea& area, Map&& map)
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
     ForEachSelected(
-        area, area.Box(picture.GetSize()),
+        area, area.Box(picture.Dimensions()),
         [&](int y, int x0, int x1) {
             Bgr* row = picture.BgrRow(y);
             for (int x = x0; x < x1; ++x) row[x] = map(row[x], x, y);

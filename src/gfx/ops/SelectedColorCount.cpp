@@ -9,7 +9,7 @@ namespace ix::gfx {
 
 int CountSelectedColors(const Picture& picture, const SelectedArea& area)
 {
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (area.IsWhole() || picture.Format() != PixelFormat::Bgr24) {
         bool any = area.IsWhole();
         for (int y = box.top; y < box.bottom && !any; ++y)

@@ -35,7 +35,7 @@ void SelectedReflection(Picture& picture, const SelectedArea& area, int minimum,
         Reflection(picture, minimum, maximum);
         return;
     }
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     Picture part = CroppedRect(picture, box);
     Reflection(part, minimum, maximum);

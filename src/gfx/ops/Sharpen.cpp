@@ -53,7 +53,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
     const int a = std::clamp(amount, 0, 100);
     if (picture.IsEmpty() || a == 0) return;
     EnsureColourPicture(picture);
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     // The blur of radius 1 streams down the rows the box's pixels depend on (three passes
     // reach 3r); each pixel moves away from its blurred value as the blurred row comes,

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> LumaPlane(const Picture& picture)
         if (picture.Format() == PixelFormat::BlackWhite1) {
             const std::uint8_t* row = picture.Row(y);
             for (int x = 0; x < picture.Width(); ++x)
-                *out++ = GetBit(row, x) ? 255 : 0;
+                *out++ = Bit(row, x) ? 255 : 0;
         } else {
             const Bgr* row = picture.BgrRow(y);
             for (int x = 0; x < picture.Width(); ++x) *out++ = Luma(row[x]);

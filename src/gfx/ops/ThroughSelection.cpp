@@ -8,14 +8,14 @@ Picture CroppedRect(const Picture& picture, const Rect& rect)
 {
     const Rect r = rect.Intersected(picture.Bounds());
     if (r.IsEmpty()) return {};
-    Picture out(r.GetSize(), colors::White, picture.Format());
+    Picture out(r.Dimensions(), colors::White, picture.Format());
     out.SetDpi(picture.DpiX(), picture.DpiY());
     if (picture.HasAlpha()) out.EnsureAlpha(255);
     for (int y = 0; y < r.Height(); ++y) {
         if (picture.Format() == PixelFormat::BlackWhite1) {
             const std::uint8_t* from = picture.Row(r.top + y);
             std::uint8_t* to = out.Row(y);
-            for (int x = 0; x < r.Width(); ++x) SetBit(to, x, GetBit(from, r.left + x));
+            for (int x = 0; x < r.Width(); ++x) SetBit(to, x, Bit(from, r.left + x));
         } else {
             const Bgr* from = picture.BgrRow(r.top + y) + r.left;
             std::copy(from, from + r.Width(), out.BgrRow(y));
@@ -32,7 +32,7 @@ void MergeThroughSelection(Picture& picture, const Picture& part, Point at, cons
 {
     if (part.IsEmpty()) return;
     if (picture.Format() != part.Format()) picture.ConvertTo(part.Format());
-    const Rect box = area.Box(picture.GetSize()).Intersected(Rect::FromSize(at, part.GetSize()));
+    const Rect box = area.Box(picture.Dimensions()).Intersected(Rect::FromSize(at, part.Dimensions()));
     const bool bw = picture.Format() == PixelFormat::BlackWhite1;
     const bool alpha = picture.HasAlpha() && part.HasAlpha();
     for (int y = box.top; y < box.bottom; ++y) {
@@ -42,7 +42,7 @@ void MergeThroughSelection(Picture& picture, const Picture& part, Point at, cons
             if (m == 0) continue;
             const int px = x - at.x;
             if (bw) {
-                if (m >= 128) SetBit(picture.Row(y), x, GetBit(part.Row(py), px));
+                if (m >= 128) SetBit(picture.Row(y), x, Bit(part.Row(py), px));
                 continue;
             }
             Bgr& to = picture.BgrRow(y)[x];

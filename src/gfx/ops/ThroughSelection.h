@@ -31,7 +31,7 @@ void ThroughSelection(Picture& picture, const SelectedArea& area, Op&& op)
         op(picture, picture.Bounds());
         return;
     }
-    const Rect box = area.Box(picture.GetSize());
+    const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     const Rect around = Rect{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}.Intersected(picture.Bounds());
     Picture part = CroppedRect(picture, around);

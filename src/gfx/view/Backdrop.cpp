@@ -78,8 +78,8 @@ void Wallpaper(const BackdropLook& look, const Picture& wp, std::vector<std::uin
             const int sx = look.wallpaperStyle == WallpaperStyle::Stretch
                                ? static_cast<int>(static_cast<std::int64_t>(x) * wp.Width() / std::max(1, cw))
                                : x % wp.Width();
-            const std::uint32_t p = ToArgb(wp.GetPixel({sx, sy}));
-            const int a = wp.GetAlpha({sx, sy});
+            const std::uint32_t p = ToArgb(wp.Pixel({sx, sy}));
+            const int a = wp.Alpha({sx, sy});
             std::uint32_t& pixel = row[x - rect.left];
             pixel = a == 255 ? p : Mix(pixel, p, a * 256 / 255);
         }

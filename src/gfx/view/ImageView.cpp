@@ -318,7 +318,7 @@ void ImageView::Select(const Rect& rect)
         r = {a.x, a.y, b.x, b.y};
     }
     // A 1-bit mask knows only selected and not selected.
-    selection_.SelectRect(BackgroundPicture().GetSize(), r, maskDepth_ == 1 ? 255 : intensity_);
+    selection_.SelectRect(BackgroundPicture().Dimensions(), r, maskDepth_ == 1 ? 255 : intensity_);
     OverlayChanged();
 }
 
@@ -344,11 +344,11 @@ void ImageView::MagicWandSelect(Point picture)
     const Layer& layer = layers_.Current();
     const Point seed{picture.x - layer.posX, picture.y - layer.posY};
     std::vector<std::uint8_t> marks = MagicWandMarks(layer.picture, seed, wandTolerance_, wandMode_);
-    const Size size = BackgroundPicture().GetSize();
+    const Size size = BackgroundPicture().Dimensions();
     const std::uint8_t value = maskDepth_ == 1 ? 255 : intensity_;
     if (marks.empty()) {
         selection_.Clear();
-    } else if (layer.posX == 0 && layer.posY == 0 && layer.picture.GetSize() == size) {
+    } else if (layer.posX == 0 && layer.posY == 0 && layer.picture.Dimensions() == size) {
         selection_.SelectMarks(size, marks, value);
     } else {
         // The current layer lies elsewhere on the picture: carry its marks over.
@@ -421,7 +421,7 @@ void ImageView::Paint(Surface& target, const Rect& dest, const Rect& clip)
 
 void ImageView::Update()
 {
-    const Size size = BackgroundPicture().GetSize();
+    const Size size = BackgroundPicture().Dimensions();
     if (size == knownPicture_) return;
     knownPicture_ = size;
     selection_.MatchPicture(size);

@@ -311,7 +311,7 @@ void ImageView::FinishBand(bool close)
     const RubberBand band = std::move(band_);
     band_ = {};
     if (!close) return;
-    const Size size = BackgroundPicture().GetSize();
+    const Size size = BackgroundPicture().Dimensions();
     const std::uint8_t value = maskDepth_ == 1 ? 255 : intensity_;
     switch (band.kind) {
     case ViewGesture::SelectRect:

@@ -45,7 +45,7 @@ Rect LayerComposer::LayerRegion(const Layer& layer)
 LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize, TurnFilter turn)
 {
     Signature s;
-    s.picture = layer.picture.GetSize();
+    s.picture = layer.picture.Dimensions();
     s.pixels = layer.picture.IsEmpty() ? nullptr : layer.picture.Row(0);
     s.hasAlpha = layer.picture.HasAlpha();
     s.region = LayerRegion(layer);
@@ -194,7 +194,7 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
             }
         }
         Picture& target = covered ? opaque : strip;
-        if (target.GetSize() != part.GetSize()) target = Picture(part.GetSize(), colors::Black);
+        if (target.Dimensions() != part.Dimensions()) target = Picture(part.Dimensions(), colors::Black);
         if (covered) {
             const Layer& base = layers.Layers()[first];
             for (int y = 0; y < part.Height(); ++y)
@@ -214,7 +214,7 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                 continue;
             }
             TurnInto(layer.picture, layer.ShownRect(), layer.rotation, part, sig.turn, turned);
-            DrawPicture(target, Rect::FromSize(part.GetSize()), turned,
+            DrawPicture(target, Rect::FromSize(part.Dimensions()), turned,
                         {ResampleFilter::rfNone, layer.transparency, layer.blend});
         }
         for (int y = part.top; y < part.bottom; ++y) {

@@ -99,7 +99,7 @@ void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uin
 
 std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int tolerance, MagicWandMode mode)
 {
-    const Size size = picture.GetSize();
+    const Size size = picture.Dimensions();
     if (!picture.Bounds().Contains(seed)) return {};
     const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
     Picture colour;

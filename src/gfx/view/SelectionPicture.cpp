@@ -28,7 +28,7 @@ Picture SelectedPicture(ImageView& view, Color background)
 
     const Selection& selection = view.SelectionMask();
     const Rect box = selection.Box();
-    Picture out(box.GetSize(), background);
+    Picture out(box.Dimensions(), background);
     out.SetDpi(layer.picture.DpiX(), layer.picture.DpiY());
     const Rect onLayer = layer.picture.Bounds();
     const bool alpha = layer.picture.HasAlpha();
@@ -41,8 +41,8 @@ Picture SelectedPicture(ImageView& view, Color background)
             const Point at{x - layer.posX, y - layer.posY};
             if (m == 0 || !onLayer.Contains(at)) continue;
             const Point to{x - box.left, y - box.top};
-            out.SetPixel(to, Mix(layer.picture.GetPixel(at), background, m));
-            if (alpha) out.SetAlpha(to, Mix(layer.picture.GetAlpha(at), 255, m));
+            out.SetPixel(to, Mix(layer.picture.Pixel(at), background, m));
+            if (alpha) out.SetAlpha(to, Mix(layer.picture.Alpha(at), 255, m));
         }
     }
     return out;
@@ -54,19 +54,19 @@ void PasteIntoSelection(ImageView& view, const Picture& source, bool useAlpha)
     const Selection& selection = view.SelectionMask();
     const Rect box = selection.Box();
 
-    Picture stretched(box.GetSize());
+    Picture stretched(box.Dimensions());
     Painter(stretched).StretchDraw(stretched.Bounds(), source);
     const bool alpha = useAlpha && source.HasAlpha();
     Picture alphaPlane;
     if (alpha) {
         // The stretch above carries colour only; the alpha plane is stretched alike.
-        Picture plane(source.GetSize());
+        Picture plane(source.Dimensions());
         for (int y = 0; y < source.Height(); ++y)
             for (int x = 0; x < source.Width(); ++x) {
-                const std::uint8_t a = source.GetAlpha({x, y});
+                const std::uint8_t a = source.Alpha({x, y});
                 plane.SetPixel({x, y}, Color::FromRgb(a, a, a));
             }
-        alphaPlane = Picture(box.GetSize());
+        alphaPlane = Picture(box.Dimensions());
         Painter(alphaPlane).StretchDraw(alphaPlane.Bounds(), plane);
     }
 
@@ -79,8 +79,8 @@ void PasteIntoSelection(ImageView& view, const Picture& source, bool useAlpha)
             const Point at{x - layer.posX, y - layer.posY};
             if (m == 0 || !onLayer.Contains(at)) continue;
             const Point from{x - box.left, y - box.top};
-            if (alpha) m = (m * alphaPlane.GetPixel(from).R() + 127u) / 255u;
-            layer.picture.SetPixel(at, Mix(stretched.GetPixel(from), layer.picture.GetPixel(at), m));
+            if (alpha) m = (m * alphaPlane.Pixel(from).R() + 127u) / 255u;
+            layer.picture.SetPixel(at, Mix(stretched.Pixel(from), layer.picture.Pixel(at), m));
         }
     }
     view.InvalidateLayers();

@@ -32,7 +32,7 @@ void FillImage(ImageView& view, Color colour)
             for (int x = 0; x < picture.Width(); ++x) {
                 const std::uint8_t m = area.At(x, y);
                 if (m == 0) continue;
-                const Bgr from = picture.GetPixel({x, y}).ToBgr();
+                const Bgr from = picture.Pixel({x, y}).ToBgr();
                 picture.SetPixel({x, y}, Color::FromRgb(MixChannel(from.r, to.r, m), MixChannel(from.g, to.g, m),
                                                         MixChannel(from.b, to.b, m)));
             }

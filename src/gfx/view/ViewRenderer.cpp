@@ -50,7 +50,7 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const Rect& area, co
     // The caches hold the area only: to the scaler they are a client of the area's size
     // whose picture origin lies shifted by the area's corner.
     const Point origin = view.Origin() - area.TopLeft();
-    const Size size = area.GetSize();
+    const Size size = area.Dimensions();
     const ClientKey key{look, view.Origin(), view.Factor(), composer_.Area()};
     const ScaleTarget target{nullptr, backdrop_.data(), size};
     if (!clientValid_ || !(key == clientKey_)) {

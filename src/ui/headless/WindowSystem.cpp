@@ -133,7 +133,7 @@ std::optional<gfx::Rect> WindowSystem::ClientRect(WindowHandle w) const
 {
     const Window* win = Find(w);
     if (!win) return std::nullopt;
-    return gfx::Rect::FromSize(win->bounds.GetSize());
+    return gfx::Rect::FromSize(win->bounds.Dimensions());
 }
 
 bool WindowSystem::SetBounds(WindowHandle w, const gfx::Rect& bounds, bool notifyClient)
@@ -249,7 +249,7 @@ WindowHandle WindowSystem::InputTarget(WindowHandle w, gfx::Point p, gfx::Point&
 {
     if (!Reachable(w)) return 0;
     const Window* win = Find(w);
-    if (!gfx::Rect::FromSize(win->bounds.GetSize()).Contains(p)) return 0;
+    if (!gfx::Rect::FromSize(win->bounds.Dimensions()).Contains(p)) return 0;
     for (auto it = win->children.rbegin(); it != win->children.rend(); ++it) {
         const Window* c = Find(*it);
         if (!c || !c->visible || !c->enabled || !c->bounds.Contains(p)) continue;
@@ -338,7 +338,7 @@ void WindowSystem::PaintWindow(WindowHandle w, gfx::Surface& s, gfx::Point origi
 {
     const Window* win = Find(w);
     if (!win) return;
-    const gfx::Rect area = gfx::Rect::FromSize(origin, win->bounds.GetSize()).Intersected(clip);
+    const gfx::Rect area = gfx::Rect::FromSize(origin, win->bounds.Dimensions()).Intersected(clip);
     if (area.IsEmpty()) return;
     if (win->client) win->client->PaintClient(s, origin, area);
     else s.FillRect(area, gfx::ToArgb(win->color));
@@ -354,7 +354,7 @@ bool WindowSystem::Render(WindowHandle w, gfx::Surface& out)
 {
     const Window* win = Find(w);
     if (!win) return false;
-    out.Resize(win->bounds.GetSize(), 0xFF000000u);
+    out.Resize(win->bounds.Dimensions(), 0xFF000000u);
     PaintWindow(w, out, {0, 0}, out.Bounds());
     return true;
 }

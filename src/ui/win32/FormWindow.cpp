@@ -253,7 +253,7 @@ void FormWindow::Paint(HDC dc, const RECT& area)
     const gfx::Rect dirty = RectOf(area).Intersected(RectOf(client));
     if (dirty.IsEmpty()) return;
     // Render only the dirty part: a surface of its size whose (0, 0) is its top-left.
-    if (buffer_.Width() != dirty.Width() || buffer_.Height() != dirty.Height()) buffer_.Resize(dirty.GetSize());
+    if (buffer_.Width() != dirty.Width() || buffer_.Height() != dirty.Height()) buffer_.Resize(dirty.Dimensions());
     buffer_.FillRect(buffer_.Bounds(), 0xFFFFFFFFu);
     client_.PaintClient(buffer_, {-dirty.left, -dirty.top}, buffer_.Bounds());
     BlitSurface(dc, buffer_, buffer_.Bounds(), dirty.TopLeft());

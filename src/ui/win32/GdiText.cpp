@@ -121,7 +121,7 @@ void GdiText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::Point
     const int slack = ClampFontHeight(font.height) / 2 + 2;
     const gfx::Rect box = gfx::Rect{topLeft.x - slack, topLeft.y, topLeft.x + m.width + slack, topLeft.y + m.height}
                               .Intersected(clip);
-    if (box.IsEmpty() || !EnsureScratch(box.GetSize())) return;
+    if (box.IsEmpty() || !EnsureScratch(box.Dimensions())) return;
     GdiFlush();
     for (int y = 0; y < box.Height(); ++y)
         std::fill_n(scratchBits_ + static_cast<std::size_t>(y) * scratchSize_.width, box.Width(), 0u);

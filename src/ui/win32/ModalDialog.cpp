@@ -393,7 +393,7 @@ void Dialog::RenderBackdrop()
         if (n.hwnd && n.Get() && n.kind != Kind::Drawn) native.insert(n.control);
     gfx::Surface s(form_.ClientSize(), 0xFFFFFFFFu);
     PaintBackdrop(form_, s, {0, 0}, s.Bounds(), text_, native);
-    if (s.GetSize() == backdrop_.GetSize() && s.Pixels() == backdrop_.Pixels()) return;
+    if (s.Dimensions() == backdrop_.Dimensions() && s.Pixels() == backdrop_.Pixels()) return;
     backdrop_ = std::move(s);
     // The brush transparent labels fill with: the backdrop itself.
     if (backdropBrush_) DeleteObject(backdropBrush_);

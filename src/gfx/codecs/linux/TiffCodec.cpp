@@ -149,7 +149,7 @@ Picture ApplyOrientation(Picture stored, int orientation)
         const std::uint8_t* alpha = stored.HasAlpha() ? stored.AlphaRow(y) : nullptr;
         for (int x = 0; x < w; ++x) {
             const Point to = Oriented(orientation, x, y, w, h);
-            if (stored.Format() == PixelFormat::BlackWhite1) SetBit(out.Row(to.y), to.x, GetBit(stored.Row(y), x));
+            if (stored.Format() == PixelFormat::BlackWhite1) SetBit(out.Row(to.y), to.x, Bit(stored.Row(y), x));
             else out.BgrRow(to.y)[to.x] = stored.BgrRow(y)[x];
             if (alpha) out.AlphaRow(to.y)[to.x] = alpha[x];
         }
