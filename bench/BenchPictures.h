@@ -47,11 +47,16 @@ inline gfx::Picture PhotoLike(gfx::Size size, std::uint32_t seed = 1, bool alpha
         gfx::Bgr* row = p.BgrRow(y);
         for (int x = 0; x < size.width; ++x) {
             const double u = x / w, v = y / h;
-            const int noise = static_cast<int>(Hash(static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^ seed) & 15) - 8;
+            const int noise = static_cast<int>(Hash(static_cast<std::uint32_t>(x) * 73856093u ^
+                                                    static_cast<std::uint32_t>(y) * 19349663u ^ seed) &
+                                               15) -
+                              8;
             const double r = 120 + 90 * std::sin(6.0 * u + seed) * std::cos(4.0 * v);
             const double g = 110 + 80 * std::sin(5.0 * v + 2.0 * u);
             const double b = 100 + 70 * std::cos(7.0 * u * v + seed);
-            auto q = [&](double c) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(c) + noise, 0, 255)); };
+            auto q = [&](double c) {
+                return static_cast<std::uint8_t>(std::clamp(static_cast<int>(c) + noise, 0, 255));
+            };
             row[x] = {q(b), q(g), q(r)};
         }
         if (alpha) {
@@ -130,7 +135,8 @@ inline gfx::Picture SpeckledPage(gfx::Size size)
         gfx::Bgr* row = p.BgrRow(y);
         for (int x = 0; x < size.width; ++x) {
             const bool stroke = (y % 40 < 24) && ((x / 3 + y / 5) % 11 < 3) && (x % 200 < 170);
-            const bool speck = Hash(static_cast<std::uint32_t>(y) * 40503u + static_cast<std::uint32_t>(x) * 2654435761u) % 50 == 0;
+            const bool speck =
+                Hash(static_cast<std::uint32_t>(y) * 40503u + static_cast<std::uint32_t>(x) * 2654435761u) % 50 == 0;
             if (stroke != speck) row[x] = {0, 0, 0};
         }
     }

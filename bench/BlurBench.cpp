@@ -48,7 +48,8 @@ BENCHMARK(SharpenOurs)->Name("Sharpen/ours")->Unit(benchmark::kMillisecond)->Use
 
 void SoftShadowOurs(benchmark::State& state)
 {
-    bench::OnFreshCopies(state, PhotoWithAlpha(), [&](gfx::Picture& q) { gfx::AddSoftShadow(q, 10.0, 8, 8, gfx::colors::Black, 70); });
+    bench::OnFreshCopies(state, PhotoWithAlpha(),
+                         [&](gfx::Picture& q) { gfx::AddSoftShadow(q, 10.0, 8, 8, gfx::colors::Black, 70); });
 }
 BENCHMARK(SoftShadowOurs)->Name("SoftShadow/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -33,7 +33,8 @@ const Picture& Photo()
             for (int x = 0; x < kSize.width; ++x) {
                 noise = noise * 1664525u + 1013904223u;
                 const int n = static_cast<int>(noise >> 29);
-                row[x] = Bgr{static_cast<std::uint8_t>((x / 16 + n) & 0xFF), static_cast<std::uint8_t>((y / 12 + x / 40) & 0xFF),
+                row[x] = Bgr{static_cast<std::uint8_t>((x / 16 + n) & 0xFF),
+                             static_cast<std::uint8_t>((y / 12 + x / 40) & 0xFF),
                              static_cast<std::uint8_t>(((x + y) / 28 + n) & 0xFF)};
             }
         }
@@ -88,8 +89,8 @@ void PngSaveDirect(benchmark::State& state)
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) state.SkipWithError("libpng failed");
         png_set_write_fn(png, &out, PngWrite, PngFlush);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(p.Width()), static_cast<png_uint_32>(p.Height()), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(p.Width()), static_cast<png_uint_32>(p.Height()), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, 6);
         png_write_info(png, info);
         png_set_bgr(png);
@@ -200,7 +201,8 @@ tmsize_t TRead(thandle_t h, void* buf, tmsize_t n)
 {
     auto* m = static_cast<TiffMemory*>(h);
     const Bytes& b = m->in ? *m->in : *m->out;
-    const auto take = static_cast<tmsize_t>(std::min<toff_t>(static_cast<toff_t>(n), b.size() - std::min<toff_t>(m->pos, b.size())));
+    const auto take =
+        static_cast<tmsize_t>(std::min<toff_t>(static_cast<toff_t>(n), b.size() - std::min<toff_t>(m->pos, b.size())));
     std::memcpy(buf, b.data() + m->pos, static_cast<std::size_t>(take));
     m->pos += static_cast<toff_t>(take);
     return take;
@@ -305,7 +307,8 @@ void BmpSaveDirect(benchmark::State& state)
         out[26] = 1;
         out[28] = 24;
         for (int y = 0; y < p.Height(); ++y)
-            std::memcpy(out.data() + 54 + static_cast<std::size_t>(p.Height() - 1 - y) * stride, p.Row(y), static_cast<std::size_t>(p.Width()) * 3);
+            std::memcpy(out.data() + 54 + static_cast<std::size_t>(p.Height() - 1 - y) * stride, p.Row(y),
+                        static_cast<std::size_t>(p.Width()) * 3);
         benchmark::DoNotOptimize(out.data());
     }
 }
@@ -323,7 +326,8 @@ void BmpLoadDirect(benchmark::State& state)
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * 3 * static_cast<std::size_t>(h));
         for (std::int32_t y = 0; y < h; ++y)
             std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3,
-                        bytes.data() + offset + static_cast<std::size_t>(h - 1 - y) * stride, static_cast<std::size_t>(w) * 3);
+                        bytes.data() + offset + static_cast<std::size_t>(h - 1 - y) * stride,
+                        static_cast<std::size_t>(w) * 3);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

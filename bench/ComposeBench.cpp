@@ -32,11 +32,17 @@ void ComposeOurs(benchmark::State& state, gfx::BlendOp op, bool alpha)
     }
 }
 BENCHMARK_CAPTURE(ComposeOurs, normal, gfx::BlendOp::Normal, true)
-    ->Name("ComposeNormalAlpha/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ComposeNormalAlpha/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(ComposeOurs, mul, gfx::BlendOp::Mul, false)
-    ->Name("ComposeMul/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ComposeMul/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(ComposeOurs, screen, gfx::BlendOp::Screen, false)
-    ->Name("ComposeScreen/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("ComposeScreen/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef IX_HAVE_OPENCV
 void ComposeNormalOpenCV(benchmark::State& state)

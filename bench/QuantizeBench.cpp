@@ -81,8 +81,14 @@ void ReduceImagequant(benchmark::State& state, int speed)
     }
     state.counters["psnr"] = Psnr(src, out);
 }
-BENCHMARK_CAPTURE(ReduceImagequant, fastest, 10)->Name("Reduce256/liq-speed10")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ReduceImagequant, standard, 4)->Name("Reduce256/liq-speed4")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ReduceImagequant, fastest, 10)
+    ->Name("Reduce256/liq-speed10")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ReduceImagequant, standard, 4)
+    ->Name("Reduce256/liq-speed4")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 } // namespace

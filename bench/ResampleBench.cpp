@@ -36,11 +36,17 @@ void DownscaleOurs(benchmark::State& state, gfx::ResampleFilter filter)
     }
 }
 BENCHMARK_CAPTURE(DownscaleOurs, lanczos3, gfx::ResampleFilter::rfLanczos3)
-    ->Name("DownscaleLanczos3/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleLanczos3/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(DownscaleOurs, bicubic, gfx::ResampleFilter::rfBicubic)
-    ->Name("DownscaleBicubic/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleBicubic/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(DownscaleOurs, bilinear, gfx::ResampleFilter::rfBilinear)
-    ->Name("DownscaleBilinear/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleBilinear/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef IX_HAVE_VIPS
 void DownscaleVips(benchmark::State& state, VipsKernel kernel)
@@ -69,11 +75,17 @@ void DownscaleVips(benchmark::State& state, VipsKernel kernel)
     g_object_unref(in);
 }
 BENCHMARK_CAPTURE(DownscaleVips, lanczos3, VIPS_KERNEL_LANCZOS3)
-    ->Name("DownscaleLanczos3/vips")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleLanczos3/vips")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(DownscaleVips, bicubic, VIPS_KERNEL_CUBIC)
-    ->Name("DownscaleBicubic/vips")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleBicubic/vips")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(DownscaleVips, bilinear, VIPS_KERNEL_LINEAR)
-    ->Name("DownscaleBilinear/vips")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("DownscaleBilinear/vips")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 void UpscaleOurs(benchmark::State& state)

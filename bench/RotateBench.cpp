@@ -33,8 +33,14 @@ void TurnOurs(benchmark::State& state, gfx::TurnFilter filter)
         benchmark::DoNotOptimize(out.Row(0));
     }
 }
-BENCHMARK_CAPTURE(TurnOurs, smooth, gfx::TurnFilter::Smooth)->Name("TurnSmooth/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(TurnOurs, nearest, gfx::TurnFilter::Nearest)->Name("TurnNearest/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TurnOurs, smooth, gfx::TurnFilter::Smooth)
+    ->Name("TurnSmooth/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(TurnOurs, nearest, gfx::TurnFilter::Nearest)
+    ->Name("TurnNearest/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 #ifdef IX_HAVE_OPENCV
 void TurnOpenCV(benchmark::State& state, int interpolation, gfx::TurnFilter ours)
@@ -58,13 +64,18 @@ void TurnOpenCV(benchmark::State& state, int interpolation, gfx::TurnFilter ours
     // Compared where our result is fully opaque (the edges differ by design).
     for (int y = 0; y < mine.Height(); ++y)
         for (int x = 0; x < mine.Width(); ++x)
-            if (mine.AlphaRow(y)[x] != 255) out.at<cv::Vec3b>(y, x) = cv::Vec3b(mine.BgrRow(y)[x].b, mine.BgrRow(y)[x].g, mine.BgrRow(y)[x].r);
+            if (mine.AlphaRow(y)[x] != 255)
+                out.at<cv::Vec3b>(y, x) = cv::Vec3b(mine.BgrRow(y)[x].b, mine.BgrRow(y)[x].g, mine.BgrRow(y)[x].r);
     state.counters["mad"] = bench::MeanAbsDiff(mine, out);
 }
 BENCHMARK_CAPTURE(TurnOpenCV, smooth, cv::INTER_LINEAR, gfx::TurnFilter::Smooth)
-    ->Name("TurnSmooth/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("TurnSmooth/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(TurnOpenCV, nearest, cv::INTER_NEAREST, gfx::TurnFilter::Nearest)
-    ->Name("TurnNearest/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("TurnNearest/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 } // namespace

@@ -35,11 +35,17 @@ void WandOurs(benchmark::State& state, gfx::MagicWandMode mode)
     state.counters["pixels"] = static_cast<double>(selected);
 }
 BENCHMARK_CAPTURE(WandOurs, exclusive, gfx::MagicWandMode::Exclusive)
-    ->Name("WandExclusive/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandExclusive/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(WandOurs, inclusive, gfx::MagicWandMode::Inclusive)
-    ->Name("WandInclusive/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandInclusive/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(WandOurs, global, gfx::MagicWandMode::Global)
-    ->Name("WandGlobal/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandGlobal/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void FeatherOurs(benchmark::State& state)
 {
@@ -90,11 +96,17 @@ void WandOpenCV(benchmark::State& state, gfx::MagicWandMode mode)
     state.counters["differ"] = cv::countNonZero((mine != 0) != (result != 0));
 }
 BENCHMARK_CAPTURE(WandOpenCV, exclusive, gfx::MagicWandMode::Exclusive)
-    ->Name("WandExclusive/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandExclusive/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(WandOpenCV, inclusive, gfx::MagicWandMode::Inclusive)
-    ->Name("WandInclusive/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandInclusive/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(WandOpenCV, global, gfx::MagicWandMode::Global)
-    ->Name("WandGlobal/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Name("WandGlobal/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void FeatherOpenCV(benchmark::State& state)
 {

@@ -24,7 +24,8 @@ Picture Pattern(Size size, int seed, bool alpha)
         Bgr* row = p.BgrRow(y);
         for (int x = 0; x < size.width; ++x) {
             const unsigned h = static_cast<unsigned>(x * 7 + y * 13 + seed) * 2654435761u;
-            row[x] = {static_cast<std::uint8_t>(x + seed), static_cast<std::uint8_t>(y ^ x), static_cast<std::uint8_t>(h >> 24)};
+            row[x] = {static_cast<std::uint8_t>(x + seed), static_cast<std::uint8_t>(y ^ x),
+                      static_cast<std::uint8_t>(h >> 24)};
         }
         if (alpha) {
             std::uint8_t* a = p.AlphaRow(y);

@@ -18,8 +18,8 @@ namespace ix::host {
 
 struct ActionRow {
     std::int32_t id = 0;
-    std::string name;  // Windows-1251
-    std::string hint;  // Windows-1251
+    std::string name; // Windows-1251
+    std::string hint; // Windows-1251
     std::vector<std::uint8_t> types;
     std::string category; // the caption of the category row registered before it
 };

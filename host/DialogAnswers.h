@@ -17,15 +17,15 @@ namespace ix::host {
 // One step of the author's work in a modal parameter form.
 struct FormStep {
     enum class Kind {
-        Set,     // control property value
-        Type,    // control text (sugar for Set control text)
-        Choose,  // control item: pick the list item with that text
-        Press,   // control: press a button (pickers open their dialogs here)
-        Key,     // enter | escape
-        Expect,  // control property value: what the form shows (an expectation)
-        Snapshot,// file: the form as a picture
-        Ok,      // close with OK
-        Cancel,  // close with Cancel
+        Set,      // control property value
+        Type,     // control text (sugar for Set control text)
+        Choose,   // control item: pick the list item with that text
+        Press,    // control: press a button (pickers open their dialogs here)
+        Key,      // enter | escape
+        Expect,   // control property value: what the form shows (an expectation)
+        Snapshot, // file: the form as a picture
+        Ok,       // close with OK
+        Cancel,   // close with Cancel
     };
     Kind kind = Kind::Ok;
     int line = 0;
@@ -41,7 +41,7 @@ struct FormAnswer {
 struct ChoiceAnswer {
     int line = 0;
     bool cancel = false;
-    std::string value; // colour text, file name, object or variable name, message box button
+    std::string value;   // colour text, file name, object or variable name, message box button
     int filterIndex = 0; // file dialogs: 0 keeps the offered index
 };
 

@@ -6,7 +6,8 @@
 namespace ix::host {
 namespace {
 
-template <typename Fn> void Resolve(const DynamicLibrary& library, const char* name, Fn& slot)
+template <typename Fn>
+void Resolve(const DynamicLibrary& library, const char* name, Fn& slot)
 {
     void* address = library.Symbol(name);
     if (!address) throw ScriptError(0, std::string("the plug-in does not export ") + name);

@@ -11,7 +11,8 @@ namespace {
 
 Player* attached = nullptr;
 
-template <typename Work> void Guard(Work&& work)
+template <typename Work>
+void Guard(Work&& work)
 {
     if (!attached) return;
     try {

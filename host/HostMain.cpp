@@ -56,10 +56,7 @@ std::string ReadScript(const std::string& path)
     return *text;
 }
 
-void Usage()
-{
-    std::fprintf(stderr, "usage: ixhost [--plugin FILE] [--out DIR] [--verbose] SCRIPT\n");
-}
+void Usage() { std::fprintf(stderr, "usage: ixhost [--plugin FILE] [--out DIR] [--verbose] SCRIPT\n"); }
 
 } // namespace
 
@@ -119,8 +116,10 @@ int HostMain(const std::vector<std::string>& args)
         std::printf("%s: passed\n", name.c_str());
         return 0;
     } catch (const ScriptError& e) {
-        if (e.line() > 0) std::fprintf(stderr, "%s:%d: error: %s\n", name.c_str(), e.line(), e.what());
-        else std::fprintf(stderr, "%s: error: %s\n", name.c_str(), e.what());
+        if (e.line() > 0)
+            std::fprintf(stderr, "%s:%d: error: %s\n", name.c_str(), e.line(), e.what());
+        else
+            std::fprintf(stderr, "%s: error: %s\n", name.c_str(), e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: error: %s\n", name.c_str(), e.what());
     }

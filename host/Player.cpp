@@ -25,8 +25,8 @@ struct FormKeyword {
 };
 // The steps of a form block; `answer` lines may sit among them too.
 constexpr FormKeyword kFormKeywords[] = {
-    {"set", 3, 3}, {"type", 2, 2}, {"choose", 2, 2}, {"press", 1, 1},  {"key", 1, 1},
-    {"expect", 3, 3}, {"snapshot", 1, 1}, {"ok", 0, 0}, {"cancel", 0, 0}, {"answer", 1, 3},
+    {"set", 3, 3},    {"type", 2, 2},     {"choose", 2, 2}, {"press", 1, 1},  {"key", 1, 1},
+    {"expect", 3, 3}, {"snapshot", 1, 1}, {"ok", 0, 0},     {"cancel", 0, 0}, {"answer", 1, 3},
 };
 
 const FormKeyword* FindFormKeyword(std::string_view keyword)
@@ -178,9 +178,11 @@ void Player::Check(const std::vector<Statement>& statements, bool inForm)
             continue;
         }
         const ActionRow* row = catalogue_.Find(s.keyword);
-        if (!row) throw ScriptError(s.line, "`" + ToUtf8(s.keyword) + "` is neither a keyword nor an action of the plug-in");
+        if (!row)
+            throw ScriptError(s.line, "`" + ToUtf8(s.keyword) + "` is neither a keyword nor an action of the plug-in");
         if (count > static_cast<int>(row->types.size()))
-            throw ScriptError(s.line, ToUtf8(row->name) + " takes " + std::to_string(row->types.size()) + " parameters");
+            throw ScriptError(s.line,
+                              ToUtf8(row->name) + " takes " + std::to_string(row->types.size()) + " parameters");
     }
 }
 

@@ -29,9 +29,9 @@
 namespace ix::host {
 
 struct PlayOptions {
-    std::string scriptName;  // for messages (UTF-8)
-    std::string scriptDir;   // Windows-1251: the value of ${here}
-    std::string outDir;      // Windows-1251: the value of ${out}
+    std::string scriptName; // for messages (UTF-8)
+    std::string scriptDir;  // Windows-1251: the value of ${here}
+    std::string outDir;     // Windows-1251: the value of ${out}
     bool verbose = false;
 };
 
@@ -131,8 +131,8 @@ private:
     DialogAnswers answers_;
     std::vector<Object> objects_;
     std::map<std::string, int, NameLess> subroutineRuns_;
-    std::string lastResult_;                 // "True" / "False" of the last action or edit
-    std::vector<std::string> lastParams_;    // the parameters after the last edit
+    std::string lastResult_;              // "True" / "False" of the last action or edit
+    std::vector<std::string> lastParams_; // the parameters after the last edit
     std::optional<ScriptError> heldError_;
     int depth_ = 0;
     int failures_ = 0;

@@ -39,7 +39,8 @@ std::filesystem::path FilePath(const std::string& cp1251)
 
 void WantArgs(const std::vector<std::string>& a, std::size_t min, std::size_t max, int line)
 {
-    if (a.size() < min || a.size() > max) throw ScriptError(line, "wrong number of words for `expect " + ToUtf8(a[0]) + "`");
+    if (a.size() < min || a.size() > max)
+        throw ScriptError(line, "wrong number of words for `expect " + ToUtf8(a[0]) + "`");
 }
 
 } // namespace
@@ -55,8 +56,10 @@ void Player::DoExpect(const Statement& s, const Args& a)
     } else if (SameName(what, "var")) {
         WantArgs(a, 3, 3, line);
         std::optional<std::string> v = variables_.Get(a[1]);
-        if (!v) Fail(line, "variable " + ToUtf8(a[1]) + " is not set, expected " + Quote(a[2]));
-        else if (*v != a[2]) Fail(line, "variable " + ToUtf8(a[1]) + " is " + Quote(*v) + ", expected " + Quote(a[2]));
+        if (!v)
+            Fail(line, "variable " + ToUtf8(a[1]) + " is not set, expected " + Quote(a[2]));
+        else if (*v != a[2])
+            Fail(line, "variable " + ToUtf8(a[1]) + " is " + Quote(*v) + ", expected " + Quote(a[2]));
     } else if (SameName(what, "unset")) {
         WantArgs(a, 2, 2, line);
         if (std::optional<std::string> v = variables_.Get(a[1]))
@@ -64,7 +67,8 @@ void Player::DoExpect(const Statement& s, const Args& a)
     } else if (SameName(what, "sets")) {
         WantArgs(a, 3, 3, line);
         int n = ReadInt(a[2], line, 0, INT32_MAX), got = variables_.SetCount(a[1]);
-        if (got != n) Fail(line, "variable " + ToUtf8(a[1]) + " was set " + std::to_string(got) + " times, expected " + a[2]);
+        if (got != n)
+            Fail(line, "variable " + ToUtf8(a[1]) + " was set " + std::to_string(got) + " times, expected " + a[2]);
     } else if (SameName(what, "param")) {
         WantArgs(a, 3, 3, line);
         int n = ReadInt(a[1], line, 1, 64);
@@ -83,8 +87,9 @@ void Player::DoExpect(const Statement& s, const Args& a)
         const std::uint8_t* got = image.Pixel(p.x, p.y);
         bool same = true;
         for (int i = 0; i < 4; ++i) same = same && std::abs(got[i] - want[i]) <= tolerance;
-        if (!same) Fail(line, "pixel " + a[2] + " of " + ToUtf8(a[1]) + " is " + ColorText(got) + ", expected " +
-                                  ColorText(want.data()));
+        if (!same)
+            Fail(line, "pixel " + a[2] + " of " + ToUtf8(a[1]) + " is " + ColorText(got) + ", expected " +
+                           ColorText(want.data()));
     } else if (SameName(what, "coverage")) {
         WantArgs(a, 4, 5, line);
         Object& o = FindObject(a[1], line);
@@ -98,11 +103,13 @@ void Player::DoExpect(const Statement& s, const Args& a)
                 if (std::equal(want.begin(), want.end(), image.Pixel(x, y))) ++count;
         if (count < min || count > max)
             Fail(line, ToUtf8(a[1]) + " has " + std::to_string(count) + " pixels of " + ColorText(want.data()) +
-                           ", expected " + std::to_string(min) + (a.size() > 4 ? " to " + std::to_string(max) : " or more"));
+                           ", expected " + std::to_string(min) +
+                           (a.size() > 4 ? " to " + std::to_string(max) : " or more"));
     } else if (SameName(what, "file") || SameName(what, "nofile")) {
         WantArgs(a, 2, 2, line);
         std::error_code ec;
-        bool present = std::filesystem::is_regular_file(FilePath(a[1]), ec) && std::filesystem::file_size(FilePath(a[1]), ec) > 0;
+        bool present =
+            std::filesystem::is_regular_file(FilePath(a[1]), ec) && std::filesystem::file_size(FilePath(a[1]), ec) > 0;
         if (SameName(what, "file") && !present) Fail(line, "file " + ToUtf8(a[1]) + " is missing or empty");
         if (SameName(what, "nofile") && std::filesystem::exists(FilePath(a[1]), ec))
             Fail(line, "file " + ToUtf8(a[1]) + " exists");
@@ -111,7 +118,8 @@ void Player::DoExpect(const Statement& s, const Args& a)
         int n = ReadInt(a[2], line, 0, INT32_MAX);
         auto it = subroutineRuns_.find(a[1]);
         int got = it == subroutineRuns_.end() ? 0 : it->second;
-        if (got != n) Fail(line, "subroutine " + ToUtf8(a[1]) + " ran " + std::to_string(got) + " times, expected " + a[2]);
+        if (got != n)
+            Fail(line, "subroutine " + ToUtf8(a[1]) + " ran " + std::to_string(got) + " times, expected " + a[2]);
     } else if (SameName(what, "canvas")) {
         WantArgs(a, 3, 3, line);
         bool want = ReadFlag(a[2], line);
@@ -121,14 +129,17 @@ void Player::DoExpect(const Statement& s, const Args& a)
         WantArgs(a, 3, 3, line);
         bool want = ReadFlag(a[2], line);
         WindowId canvas = stage_.CanvasWindow(FindObject(a[1], line).window);
-        if (!canvas) Fail(line, ToUtf8(a[1]) + " holds no canvas");
+        if (!canvas)
+            Fail(line, ToUtf8(a[1]) + " holds no canvas");
         else if (stage_.IsEnabled(canvas) != want)
             Fail(line, "the canvas of " + ToUtf8(a[1]) + (want ? " is disabled" : " is enabled"));
     } else if (SameName(what, "message")) {
         WantArgs(a, 2, 2, line);
-        if (answers_.messageTexts.empty()) Fail(line, "no message box was shown");
+        if (answers_.messageTexts.empty())
+            Fail(line, "no message box was shown");
         else if (answers_.messageTexts.back() != a[1])
-            Fail(line, "the last message box said " + Quote(answers_.messageTexts.back()) + ", expected " + Quote(a[1]));
+            Fail(line,
+                 "the last message box said " + Quote(answers_.messageTexts.back()) + ", expected " + Quote(a[1]));
     } else if (SameName(what, "messages")) {
         WantArgs(a, 2, 2, line);
         int n = ReadInt(a[1], line, 0, INT32_MAX);

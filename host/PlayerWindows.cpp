@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace ix::host {
 namespace {
@@ -47,7 +47,8 @@ void Player::DoWheel(const Statement& s, const Args& a)
     Point p = ReadPoint(a[1], s.line);
     const int delta = ReadInt(a[2], s.line, -32768, 32767);
     std::string key = a.size() > 3 ? a[3] : "";
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (!key.empty() && key != "shift" && key != "ctrl") throw ScriptError(s.line, "the wheel's key is shift or ctrl");
     Delivered(stage_.MouseWheel(InputWindow(o), p.x, p.y, delta, key == "shift", key == "ctrl"), s.line);
 }

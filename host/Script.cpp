@@ -110,7 +110,8 @@ Program ParseScript(std::string_view text)
         (open.empty() ? program.main : open.back().statement.body).push_back(std::move(s));
     }
     if (!open.empty()) {
-        throw ScriptError(open.back().statement.line, "`" + ToUtf8(open.back().statement.keyword) + "` block has no `end`");
+        throw ScriptError(open.back().statement.line,
+                          "`" + ToUtf8(open.back().statement.keyword) + "` block has no `end`");
     }
     return program;
 }

@@ -41,22 +41,32 @@ std::map<std::string, std::string> ReadEnglish(const char* path)
 std::string TypeName(std::uint8_t code)
 {
     switch (code) {
-    case boundary::kTypeText: return "text";
-    case boundary::kTypeFileName: return "file name";
-    case boundary::kTypeVariable: return "variable";
-    default: return "?";
+    case boundary::kTypeText:
+        return "text";
+    case boundary::kTypeFileName:
+        return "file name";
+    case boundary::kTypeVariable:
+        return "variable";
+    default:
+        return "?";
     }
 }
 
 std::string PickerName(editors::Glyph glyph)
 {
     switch (glyph) {
-    case editors::Glyph::Object: return "object";
-    case editors::Glyph::Variable: return "variable";
-    case editors::Glyph::Colour: return "colour";
-    case editors::Glyph::Open: return "open picture";
-    case editors::Glyph::Save: return "save picture";
-    case editors::Glyph::Subroutines: return "subroutine list";
+    case editors::Glyph::Object:
+        return "object";
+    case editors::Glyph::Variable:
+        return "variable";
+    case editors::Glyph::Colour:
+        return "colour";
+    case editors::Glyph::Open:
+        return "open picture";
+    case editors::Glyph::Save:
+        return "save picture";
+    case editors::Glyph::Subroutines:
+        return "subroutine list";
     }
     return "?";
 }
@@ -66,9 +76,12 @@ std::string Cell(std::string_view text)
 {
     std::string out;
     for (char c : text) {
-        if (c == '|') out += "\\|";
-        else if (c == '\n' || c == '\r') out += ' ';
-        else out += c;
+        if (c == '|')
+            out += "\\|";
+        else if (c == '\n' || c == '\r')
+            out += ' ';
+        else
+            out += c;
     }
     return out;
 }
@@ -138,14 +151,14 @@ std::string Reference(const std::map<std::string, std::string>& english)
             if (!f.label.empty()) field += " under `" + std::string(f.label) + "`";
             const std::string key = std::string(f.key);
             md << "| " << i + 1 << " | " << type << " | " << field << " | " << Cell(editors::DefaultCaption(f))
-               << (key.empty() ? "" : " (" + key + ")") << " | " << (key.empty() ? "-" : Cell(englishOf(key)))
-               << " | " << Cell(Details(f, *form)) << " |\n";
+               << (key.empty() ? "" : " (" + key + ")") << " | " << (key.empty() ? "-" : Cell(englishOf(key))) << " | "
+               << Cell(Details(f, *form)) << " |\n";
         }
     }
     return md.str();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -68,8 +68,9 @@ std::string Shorten(const std::string& text)
 class Fuzzer {
 public:
     Fuzzer(const Options& options, std::uint64_t seed, const std::string& workDir)
-        : options_(options), random_(seed), values_(workDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}),
-          host_(random_, values_), watchdog_(std::chrono::milliseconds(options.stepLimitMs), seed), seed_(seed)
+        : options_(options), random_(seed),
+          values_(workDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}), host_(random_, values_),
+          watchdog_(std::chrono::milliseconds(options.stepLimitMs), seed), seed_(seed)
     {
         host_.nested = [this] { Step(); };
         for (const auto& [id, info] : host_.Actions()) ids_.push_back(id);
@@ -126,29 +127,43 @@ private:
 
     void Begin(std::string description)
     {
-        if (options_.verbose) std::fprintf(stderr, "[%llu/%d] %s\n", static_cast<unsigned long long>(step_), host_.depth, description.c_str());
-        watchdog_.Begin(step_, "step " + std::to_string(step_) + " depth " + std::to_string(host_.depth) + ": " + description);
+        if (options_.verbose)
+            std::fprintf(stderr, "[%llu/%d] %s\n", static_cast<unsigned long long>(step_), host_.depth,
+                         description.c_str());
+        watchdog_.Begin(step_,
+                        "step " + std::to_string(step_) + " depth " + std::to_string(host_.depth) + ": " + description);
     }
 
     void Step()
     {
         const int kind = Roll(100);
-        if (kind < 42) Exec();
-        else if (kind < 50) Edit();
-        else if (kind < 68) Gesture();
-        else if (kind < 72) Clicks();
-        else if (kind < 76) HostMessage();
-        else if (kind < 84) Create();
-        else if (kind < 86) Delete();
+        if (kind < 42)
+            Exec();
+        else if (kind < 50)
+            Edit();
+        else if (kind < 68)
+            Gesture();
+        else if (kind < 72)
+            Clicks();
+        else if (kind < 76)
+            HostMessage();
+        else if (kind < 84)
+            Create();
+        else if (kind < 86)
+            Delete();
         else if (kind < 88) {
             CloseAll();
             if (Roll(2) == 0) Create();
-        }
-        else if (kind < 92) Paint();
-        else if (kind < 95) HostileClipboard();
-        else if (kind < 98) ResizeRectangle();
-        else if (kind < 99) DestroyRectangle();
-        else About();
+        } else if (kind < 92)
+            Paint();
+        else if (kind < 95)
+            HostileClipboard();
+        else if (kind < 98)
+            ResizeRectangle();
+        else if (kind < 99)
+            DestroyRectangle();
+        else
+            About();
     }
 
     std::vector<std::string> Params(const ActionInfo& info)
@@ -244,8 +259,10 @@ private:
     {
         const ixh_window w = SomeCanvasWindow();
         Begin("clicks on " + std::to_string(w));
-        if (Roll(2)) ixh_mouse_click(w, Roll(3), Coordinate(), Coordinate());
-        else ixh_mouse_double_click(w, Coordinate(), Coordinate());
+        if (Roll(2))
+            ixh_mouse_click(w, Roll(3), Coordinate(), Coordinate());
+        else
+            ixh_mouse_double_click(w, Coordinate(), Coordinate());
     }
 
     void HostMessage()
@@ -263,14 +280,16 @@ private:
     void Create()
     {
         if (Roll(3) == 0) host_.ResetRectangles();
-        const std::string name = Roll(10) != 0 ? host_.RectangleNames()[static_cast<std::size_t>(Roll(3))]
-                                               : values_.CanvasName(random_);
+        const std::string name =
+            Roll(10) != 0 ? host_.RectangleNames()[static_cast<std::size_t>(Roll(3))] : values_.CanvasName(random_);
         Call(false, 1, {name});
         // Most canvases get a picture at once, so that the next actions have pixels.
         if (Roll(4) != 0)
             Call(false, 3, {name, std::to_string(Roll(120) + 1), std::to_string(Roll(90) + 1), Roll(2) ? "" : "10"});
         if (Roll(4) == 0 && !malformed_.empty())
-            Call(false, 108, {values_.CanvasName(random_), malformed_[static_cast<std::size_t>(Roll(static_cast<int>(malformed_.size())))]});
+            Call(false, 108,
+                 {values_.CanvasName(random_),
+                  malformed_[static_cast<std::size_t>(Roll(static_cast<int>(malformed_.size())))]});
     }
 
     void Delete() { Call(false, 2, {values_.CanvasName(random_)}); }
@@ -293,8 +312,8 @@ private:
 
     void HostileClipboard()
     {
-        static const char* const kFormats[] = {"CF_DIB", "CF_DIBV5", "PNG", "CF_BITMAP", "CF_ENHMETAFILE", "CF_TEXT",
-                                               "ixCanvas Picture"};
+        static const char* const kFormats[] = {"CF_DIB",  "CF_DIBV5",        "PNG", "CF_BITMAP", "CF_ENHMETAFILE",
+                                               "CF_TEXT", "ixCanvas Picture"};
         const char* format = kFormats[Roll(7)];
         Begin(std::string("clipboard ") + format);
         if (Roll(8) == 0) {
@@ -303,9 +322,11 @@ private:
         }
         std::vector<unsigned char> bytes;
         if (Roll(2) == 0 && !malformed_.empty()) {
-            std::ifstream in(malformed_[static_cast<std::size_t>(Roll(static_cast<int>(malformed_.size())))], std::ios::binary);
+            std::ifstream in(malformed_[static_cast<std::size_t>(Roll(static_cast<int>(malformed_.size())))],
+                             std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), {});
-            if (Roll(2) == 0 && bytes.size() > 14) bytes.erase(bytes.begin(), bytes.begin() + 14); // a DIB has no file header
+            if (Roll(2) == 0 && bytes.size() > 14)
+                bytes.erase(bytes.begin(), bytes.begin() + 14); // a DIB has no file header
         } else {
             bytes.resize(static_cast<std::size_t>(Roll(200)));
             for (auto& b : bytes) b = static_cast<unsigned char>(Roll(4) == 0 ? 0xFF : Roll(256));
@@ -364,14 +385,22 @@ Options Parse(int argc, char** argv)
             }
             return argv[++i];
         };
-        if (a == "--seed") o.seed = std::stoull(next());
-        else if (a == "--seeds") o.seeds = std::stoi(next());
-        else if (a == "--steps") o.steps = std::stoull(next());
-        else if (a == "--seconds") o.seconds = std::stod(next());
-        else if (a == "--step-limit-ms") o.stepLimitMs = std::stoi(next());
-        else if (a == "--max-growth-mb") o.maxGrowthMb = std::stol(next());
-        else if (a == "--data") o.dataDir = next();
-        else if (a == "--verbose") o.verbose = true;
+        if (a == "--seed")
+            o.seed = std::stoull(next());
+        else if (a == "--seeds")
+            o.seeds = std::stoi(next());
+        else if (a == "--steps")
+            o.steps = std::stoull(next());
+        else if (a == "--seconds")
+            o.seconds = std::stod(next());
+        else if (a == "--step-limit-ms")
+            o.stepLimitMs = std::stoi(next());
+        else if (a == "--max-growth-mb")
+            o.maxGrowthMb = std::stol(next());
+        else if (a == "--data")
+            o.dataDir = next();
+        else if (a == "--verbose")
+            o.verbose = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             std::exit(2);
@@ -412,12 +441,13 @@ int main(int argc, char** argv)
         {
             Fuzzer fuzzer(one, seed, work);
             steps = fuzzer.Run();
-            std::printf("seed %llu: %llu steps, %llu actions (%llu True, %zu ids True) in %.1f s; longest step %lld ms: %s\n",
-                        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(steps),
-                        static_cast<unsigned long long>(fuzzer.Execs()), static_cast<unsigned long long>(fuzzer.Successes()),
-                        fuzzer.ActionsReached(),
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
-                        static_cast<long long>(fuzzer.Dog().Longest().count()), fuzzer.Dog().LongestDescription().c_str());
+            std::printf(
+                "seed %llu: %llu steps, %llu actions (%llu True, %zu ids True) in %.1f s; longest step %lld ms: %s\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(steps),
+                static_cast<unsigned long long>(fuzzer.Execs()), static_cast<unsigned long long>(fuzzer.Successes()),
+                fuzzer.ActionsReached(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+                static_cast<long long>(fuzzer.Dog().Longest().count()), fuzzer.Dog().LongestDescription().c_str());
             if (options.verbose) std::printf("never True:%s\n", fuzzer.NeverTrue().c_str());
             std::fflush(stdout);
         }

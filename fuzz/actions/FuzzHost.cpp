@@ -27,7 +27,8 @@ char* NewHostString(const std::string& text)
     return block;
 }
 
-void IX_HOSTCALL AddAction(int32_t id, const char*, const char*, IX_HOSTCALL_TAIL3(const uint8_t* types, int32_t, int32_t count))
+void IX_HOSTCALL AddAction(int32_t id, const char*, const char*,
+                           IX_HOSTCALL_TAIL3(const uint8_t* types, int32_t, int32_t count))
 {
     if (FuzzHost* host = Current()) host->Registered(id, types, count);
 }
@@ -56,7 +57,10 @@ IxBool IX_HOSTCALL Access(int32_t code, char** text)
 }
 
 int Form(void*, ixh_form form) { return Current() ? Current()->DriveForm(form) : IXH_MODAL_CANCEL; }
-int Box(void*, const char*, const char*, int, int buttons) { return Current() ? Current()->DriveMessageBox(buttons) : IXH_MB_OK; }
+int Box(void*, const char*, const char*, int, int buttons)
+{
+    return Current() ? Current()->DriveMessageBox(buttons) : IXH_MB_OK;
+}
 int Colour(void*, uint32_t, uint32_t* chosen) { return Current() ? Current()->DriveColour(chosen) : 0; }
 int File(void*, const ixh_file_request*, char* name, size_t size, int* index)
 {
@@ -133,8 +137,10 @@ std::string FuzzHost::AnswerInterface(std::int32_t code, const std::string& text
     MaybeNested(10);
     if (code == IX_IA_OBJECT_WINDOW && Roll(random, 10) < 8) {
         char buffer[32] = {};
-        if (const ixh_window w = Rectangle(text)) ixh_window_handle_text(w, buffer, sizeof buffer);
-        else std::strcpy(buffer, "0");
+        if (const ixh_window w = Rectangle(text))
+            ixh_window_handle_text(w, buffer, sizeof buffer);
+        else
+            std::strcpy(buffer, "0");
         return buffer;
     }
     if (code == IX_IA_SUBROUTINE_LIST && Roll(random, 2) == 0) return "Sub1\r\nSub2\r\n\xD5\xEE\xEB\r\n";
@@ -153,7 +159,8 @@ int FuzzHost::DriveForm(ixh_form form)
         if (what < 3) {
             ixh_form_press(form, name);
         } else {
-            const std::string value = Roll(random, 3) == 0 ? std::to_string(Roll(random, 40) - 5) : values.AnyText(random);
+            const std::string value =
+                Roll(random, 3) == 0 ? std::to_string(Roll(random, 40) - 5) : values.AnyText(random);
             ixh_form_set(form, name, kProperties[Roll(random, 6)], value.c_str());
         }
         MaybeNested(5);

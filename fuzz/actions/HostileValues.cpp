@@ -13,30 +13,94 @@ const T& OneOf(std::mt19937_64& random, const std::vector<T>& items)
     return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(random)];
 }
 
-bool Chance(std::mt19937_64& random, int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; }
+bool Chance(std::mt19937_64& random, int percent)
+{
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+}
 
 } // namespace
 
-HostileValues::HostileValues(const std::string& dataDir, const std::string& workDir, std::vector<std::string> canvasNames)
+HostileValues::HostileValues(const std::string& dataDir, const std::string& workDir,
+                             std::vector<std::string> canvasNames)
     : canvasNames_(std::move(canvasNames))
 {
-    numbers_ = {"0", "1", "2", "3", "5", "8", "16", "50", "100", "128", "200", "255", "256", "300", "1000", "3200",
-                "20000", "32767", "32768", "65535", "65536", "100000", "2147483647", "-2147483648", "2147483648",
-                "4294967296", "99999999999999999999", "-1", "-5", "-100", "-65536", "$7FFFFFFF", "$FFFFFFFF", "0x80000000",
-                "x10", "$", "0x", "+", "-", "+-1", " 12", "12 ", "3.5", "3,5", "-0.5", "1e308", "1e-308", "NaN", "inf",
-                "0.0001", "007"};
-    texts_ = {"", " ", "True", "False", "TRUE", "false", "yes", "Rectangle", "Circle", "Normal", "Luminosity",
-              "Multiply", "Dissolve", "Miniature1", "Miniature2", "Miniature3", "Miniature4", "Miniature5", "Miniature0",
-              "Miniature6", "miniature1", "PEN", "BRUSH", "BRUSH_BLUR", "crCross", "crHandPoint", "crNone", "Solid",
-              "Dash", "255,0,0", "0,0,0", "255,255,255", "300,-1,$FF", "1,2", "1;2;3", "\"1\",\"2\",\"3\"",
-              "1, 2, 3", ",,,", "Sub1", "X", "Y", "Var1", "\xD5\xEE\xEB\xF1\xF2", "\xFF\xFE\xFD", "\xC0\xE1\xE2 \xE3",
-              "%s%s%n", "\"", "\"\"\"", "\t\r\n", std::string(5000, 'A'), std::string(5000, '9'),
-              std::string(5000, '\xE9'), std::string(5000, ','), "GoSub \"X\""};
+    numbers_ = {"0",          "1",          "2",
+                "3",          "5",          "8",
+                "16",         "50",         "100",
+                "128",        "200",        "255",
+                "256",        "300",        "1000",
+                "3200",       "20000",      "32767",
+                "32768",      "65535",      "65536",
+                "100000",     "2147483647", "-2147483648",
+                "2147483648", "4294967296", "99999999999999999999",
+                "-1",         "-5",         "-100",
+                "-65536",     "$7FFFFFFF",  "$FFFFFFFF",
+                "0x80000000", "x10",        "$",
+                "0x",         "+",          "-",
+                "+-1",        " 12",        "12 ",
+                "3.5",        "3,5",        "-0.5",
+                "1e308",      "1e-308",     "NaN",
+                "inf",        "0.0001",     "007"};
+    texts_ = {"",
+              " ",
+              "True",
+              "False",
+              "TRUE",
+              "false",
+              "yes",
+              "Rectangle",
+              "Circle",
+              "Normal",
+              "Luminosity",
+              "Multiply",
+              "Dissolve",
+              "Miniature1",
+              "Miniature2",
+              "Miniature3",
+              "Miniature4",
+              "Miniature5",
+              "Miniature0",
+              "Miniature6",
+              "miniature1",
+              "PEN",
+              "BRUSH",
+              "BRUSH_BLUR",
+              "crCross",
+              "crHandPoint",
+              "crNone",
+              "Solid",
+              "Dash",
+              "255,0,0",
+              "0,0,0",
+              "255,255,255",
+              "300,-1,$FF",
+              "1,2",
+              "1;2;3",
+              "\"1\",\"2\",\"3\"",
+              "1, 2, 3",
+              ",,,",
+              "Sub1",
+              "X",
+              "Y",
+              "Var1",
+              "\xD5\xEE\xEB\xF1\xF2",
+              "\xFF\xFE\xFD",
+              "\xC0\xE1\xE2 \xE3",
+              "%s%s%n",
+              "\"",
+              "\"\"\"",
+              "\t\r\n",
+              std::string(5000, 'A'),
+              std::string(5000, '9'),
+              std::string(5000, '\xE9'),
+              std::string(5000, ','),
+              "GoSub \"X\""};
     // Files: every kept malformed one, pictures written by earlier steps, and names that
     // do not exist, are folders, or are absurd.
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir + "/malformed", error))
-        if (entry.path().extension() != ".py" && entry.path().extension() != ".md") files_.push_back(entry.path().string());
+        if (entry.path().extension() != ".py" && entry.path().extension() != ".md")
+            files_.push_back(entry.path().string());
     std::sort(files_.begin(), files_.end()); // directory order is not stable: seeds must replay
     for (const char* ext : {".bmp", ".png", ".jpg", ".tif", ".gif", ".pcx", ".tga", ".ico", ".cur", ".psd", ".lyr",
                             ".ppm", ".wbmp", ".dcx", ".xyz", ""})

@@ -56,7 +56,8 @@ struct Api {
     decltype(&ixh_set_file_driver) setFileDriver = nullptr;
 };
 
-template <typename Fn> void Resolve(const DynamicLibrary& library, const char* name, Fn& slot)
+template <typename Fn>
+void Resolve(const DynamicLibrary& library, const char* name, Fn& slot)
 {
     void* address = library.Symbol(name);
     if (!address) throw ScriptError(0, std::string("the plug-in does not export the headless function ") + name);
@@ -99,9 +100,12 @@ Api ResolveApi(const DynamicLibrary& l)
 int ButtonCode(MouseButton b)
 {
     switch (b) {
-    case MouseButton::Right: return IXH_BUTTON_RIGHT;
-    case MouseButton::Middle: return IXH_BUTTON_MIDDLE;
-    default: return IXH_BUTTON_LEFT;
+    case MouseButton::Right:
+        return IXH_BUTTON_RIGHT;
+    case MouseButton::Middle:
+        return IXH_BUTTON_MIDDLE;
+    default:
+        return IXH_BUTTON_LEFT;
     }
 }
 
@@ -150,7 +154,10 @@ public:
 
     bool IsEnabled(WindowId w) override { return api_.windowIsEnabled(w) == 1; }
 
-    bool MouseDown(WindowId w, MouseButton b, int x, int y) override { return api_.mouseDown(w, ButtonCode(b), x, y) == 1; }
+    bool MouseDown(WindowId w, MouseButton b, int x, int y) override
+    {
+        return api_.mouseDown(w, ButtonCode(b), x, y) == 1;
+    }
     bool MouseMove(WindowId w, int x, int y) override { return api_.mouseMove(w, x, y) == 1; }
     bool MouseWheel(WindowId w, int x, int y, int delta, bool shift, bool ctrl) override
     {
@@ -158,7 +165,8 @@ public:
     }
     bool MouseUp(WindowId w, MouseButton b, int x, int y) override { return api_.mouseUp(w, ButtonCode(b), x, y) == 1; }
 
-    std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override
+    std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam,
+                                     std::int64_t lParam) override
     {
         std::int64_t result = 0;
         if (api_.windowSendMessage(w, message, wParam, lParam, &result) != 1) return std::nullopt;
@@ -226,7 +234,8 @@ private:
             if (end == std::string::npos) end = items->size();
             if (items->compare(pos, end - pos, step.args[1]) == 0)
                 return api_.formSet(form, step.args[0].c_str(), "itemindex", std::to_string(index).c_str()) == 1;
-            if (end < items->size() && (*items)[end] == '\r' && end + 1 < items->size() && (*items)[end + 1] == '\n') ++end;
+            if (end < items->size() && (*items)[end] == '\r' && end + 1 < items->size() && (*items)[end + 1] == '\n')
+                ++end;
             pos = end + 1;
             ++index;
         }
@@ -260,10 +269,11 @@ private:
             }
             case FormStep::Kind::Expect: {
                 std::optional<std::string> got = FormGet(form, a[0], a[1].c_str());
-                if (!got) Failure(step.line, "the form has no " + ToUtf8(a[1]) + " of " + ToUtf8(a[0]));
+                if (!got)
+                    Failure(step.line, "the form has no " + ToUtf8(a[1]) + " of " + ToUtf8(a[0]));
                 else if (*got != a[2])
-                    Failure(step.line, ToUtf8(a[1]) + " of " + ToUtf8(a[0]) + " is \"" + ToUtf8(*got) + "\", expected \"" +
-                                           ToUtf8(a[2]) + "\"");
+                    Failure(step.line, ToUtf8(a[1]) + " of " + ToUtf8(a[0]) + " is \"" + ToUtf8(*got) +
+                                           "\", expected \"" + ToUtf8(a[2]) + "\"");
                 break;
             }
             case FormStep::Kind::Snapshot: {
@@ -285,8 +295,10 @@ private:
                 }
                 break;
             }
-            case FormStep::Kind::Ok: return IXH_MODAL_OK;
-            case FormStep::Kind::Cancel: return IXH_MODAL_CANCEL;
+            case FormStep::Kind::Ok:
+                return IXH_MODAL_OK;
+            case FormStep::Kind::Cancel:
+                return IXH_MODAL_CANCEL;
             }
         }
         return result;
@@ -315,7 +327,8 @@ private:
         DialogAnswers& answers = *static_cast<HeadlessStage*>(context)->answers_;
         try {
             answers.messageTexts.push_back(text ? text : "");
-            answers.notes.push_back("message box \"" + ToUtf8(caption ? caption : "") + "\": " + ToUtf8(text ? text : ""));
+            answers.notes.push_back("message box \"" + ToUtf8(caption ? caption : "") +
+                                    "\": " + ToUtf8(text ? text : ""));
         } catch (...) {
         }
         int first = buttons >= 2 ? IXH_MB_YES : IXH_MB_OK;

@@ -147,7 +147,8 @@ void DialogDriver::Look()
             PostMessageW(w, WM_CLOSE, 0, 0);
         }
     }
-    for (auto it = answered_.begin(); it != answered_.end();) it = IsWindow(it->first) ? std::next(it) : answered_.erase(it);
+    for (auto it = answered_.begin(); it != answered_.end();)
+        it = IsWindow(it->first) ? std::next(it) : answered_.erase(it);
     busy_ = false;
 }
 
@@ -155,9 +156,12 @@ void DialogDriver::Answer(HWND w)
 {
     try {
         if (ClassName(w) == L"#32770") {
-            if (GetDlgItem(w, kColorRed)) AnswerColorDialog(w);
-            else if (GetDlgItem(w, kFileNameCombo) || GetDlgItem(w, kFileNameEdit)) AnswerFileDialog(w);
-            else AnswerMessageBox(w);
+            if (GetDlgItem(w, kColorRed))
+                AnswerColorDialog(w);
+            else if (GetDlgItem(w, kFileNameCombo) || GetDlgItem(w, kFileNameEdit))
+                AnswerFileDialog(w);
+            else
+                AnswerMessageBox(w);
         } else {
             AnswerForm(w);
         }
@@ -253,23 +257,28 @@ void DialogDriver::AnswerForm(HWND form)
             HWND c = control(step);
             // A spin edit's value is the text of its edit.
             bool isText = step.kind == FormStep::Kind::Type || SameName(a[1], "text") || SameName(a[1], "value");
-            if (c && isText) SetWindowTextW(c, Wide(step.kind == FormStep::Kind::Type ? a[1] : a[2]).c_str());
+            if (c && isText)
+                SetWindowTextW(c, Wide(step.kind == FormStep::Kind::Type ? a[1] : a[2]).c_str());
             else if (c && SameName(a[1], "itemindex")) {
                 SendMessageW(c, CB_SETCURSEL, static_cast<WPARAM>(ReadInt(a[2], step.line, -1, 100000)), 0);
-                SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
-            } else if (c) fail(step.line, "the property " + ToUtf8(a[1]) + " cannot be set on Windows");
+                SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(c));
+            } else if (c)
+                fail(step.line, "the property " + ToUtf8(a[1]) + " cannot be set on Windows");
             break;
         }
         case FormStep::Kind::Choose: {
             HWND c = control(step);
             if (!c) break;
-            LRESULT i = SendMessageW(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(Wide(a[1]).c_str()));
+            LRESULT i = SendMessageW(c, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(Wide(a[1]).c_str()));
             if (i == CB_ERR) {
                 fail(step.line, ToUtf8(a[0]) + " offers no item " + ToUtf8(a[1]));
                 break;
             }
             SendMessageW(c, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-            SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+            SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(c));
             break;
         }
         case FormStep::Kind::Press:
@@ -286,14 +295,17 @@ void DialogDriver::AnswerForm(HWND form)
             HWND c = control(step);
             if (!c) break;
             std::string got;
-            if (SameName(a[1], "text") || SameName(a[1], "value")) got = Narrow(WindowText(c));
-            else if (SameName(a[1], "itemindex")) got = std::to_string(SendMessageW(c, CB_GETCURSEL, 0, 0));
+            if (SameName(a[1], "text") || SameName(a[1], "value"))
+                got = Narrow(WindowText(c));
+            else if (SameName(a[1], "itemindex"))
+                got = std::to_string(SendMessageW(c, CB_GETCURSEL, 0, 0));
             else {
                 fail(step.line, "the property " + ToUtf8(a[1]) + " cannot be read on Windows");
                 break;
             }
             if (got != a[2])
-                fail(step.line, ToUtf8(a[1]) + " of " + ToUtf8(a[0]) + " is \"" + ToUtf8(got) + "\", expected \"" + ToUtf8(a[2]) + "\"");
+                fail(step.line, ToUtf8(a[1]) + " of " + ToUtf8(a[0]) + " is \"" + ToUtf8(got) + "\", expected \"" +
+                                    ToUtf8(a[2]) + "\"");
             break;
         }
         case FormStep::Kind::Snapshot: {
@@ -335,13 +347,17 @@ void DialogDriver::AnswerForm(HWND form)
             break;
         }
         case FormStep::Kind::Ok:
-            if (HWND b = FindButton(form, {L"OK", L"\x041E\x041A"})) PostMessageW(b, BM_CLICK, 0, 0);
-            else PostMessageW(form, WM_COMMAND, IDOK, 0);
+            if (HWND b = FindButton(form, {L"OK", L"\x041E\x041A"}))
+                PostMessageW(b, BM_CLICK, 0, 0);
+            else
+                PostMessageW(form, WM_COMMAND, IDOK, 0);
             closed = true;
             break;
         case FormStep::Kind::Cancel:
-            if (HWND b = FindButton(form, {L"Cancel", L"\x041E\x0442\x043C\x0435\x043D\x0430"})) PostMessageW(b, BM_CLICK, 0, 0);
-            else PostMessageW(form, WM_CLOSE, 0, 0);
+            if (HWND b = FindButton(form, {L"Cancel", L"\x041E\x0442\x043C\x0435\x043D\x0430"}))
+                PostMessageW(b, BM_CLICK, 0, 0);
+            else
+                PostMessageW(form, WM_CLOSE, 0, 0);
             closed = true;
             break;
         }

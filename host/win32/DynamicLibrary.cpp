@@ -12,10 +12,7 @@ class WindowsLibrary : public DynamicLibrary {
 public:
     explicit WindowsLibrary(HMODULE module) : module_(module) {}
     ~WindowsLibrary() override { FreeLibrary(module_); }
-    void* Symbol(const char* name) const override
-    {
-        return reinterpret_cast<void*>(GetProcAddress(module_, name));
-    }
+    void* Symbol(const char* name) const override { return reinterpret_cast<void*>(GetProcAddress(module_, name)); }
 
 private:
     HMODULE module_;

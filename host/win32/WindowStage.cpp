@@ -155,7 +155,8 @@ public:
         POINT p{x, y};
         ClientToScreen(w, &p);
         const WPARAM keys = held_ | (shift ? MK_SHIFT : 0) | (ctrl ? MK_CONTROL : 0);
-        const WPARAM wParam = keys | static_cast<WPARAM>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16;
+        const WPARAM wParam = keys | static_cast<WPARAM>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta)))
+                                         << 16;
         const LPARAM at = static_cast<LPARAM>(static_cast<std::uint16_t>(p.x)) |
                           static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(p.y)) << 16);
         SendMessageW(w, WM_MOUSEWHEEL, wParam, at);
@@ -168,7 +169,8 @@ public:
         return SendMouse(w, UpMessage(b), x, y);
     }
 
-    std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override
+    std::optional<std::int64_t> Send(WindowId w, std::uint32_t message, std::uint64_t wParam,
+                                     std::int64_t lParam) override
     {
         if (!IsWindow(AsWindow(w))) return std::nullopt;
         LRESULT r = SendMessageW(AsWindow(w), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));

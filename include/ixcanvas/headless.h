@@ -53,14 +53,13 @@ IXH_API int ixh_window_is_visible(ixh_window w); /* 1, 0; -1 for an unknown wind
 IXH_API int ixh_window_is_enabled(ixh_window w);
 IXH_API int ixh_window_set_color(ixh_window w, uint32_t rgb); /* R + 256 G + 65536 B */
 IXH_API ixh_window ixh_window_parent(ixh_window w);
-IXH_API int ixh_window_child_count(ixh_window w); /* -1 for an unknown window */
+IXH_API int ixh_window_child_count(ixh_window w);             /* -1 for an unknown window */
 IXH_API ixh_window ixh_window_child(ixh_window w, int index); /* 0 = bottom of z-order */
 IXH_API int ixh_window_caption(ixh_window w, char* buffer, size_t size);
 /* The handle as the decimal text a host's object-window query answers. */
 IXH_API int ixh_window_handle_text(ixh_window w, char* buffer, size_t size);
 /* Sends a message and gives its result in *result (may be null); 0 for an unknown window. */
-IXH_API int ixh_window_send_message(ixh_window w, uint32_t message, uint64_t wparam, int64_t lparam,
-                                    int64_t* result);
+IXH_API int ixh_window_send_message(ixh_window w, uint32_t message, uint64_t wparam, int64_t lparam, int64_t* result);
 
 /* ---- mouse (client coordinates of w; input goes to the window under the point) ------ */
 #define IXH_BUTTON_LEFT 0
@@ -152,8 +151,8 @@ typedef struct ixh_file_request {
     int preview;
     int always_animate;
 } ixh_file_request;
-typedef int (*ixh_file_driver)(void* context, const ixh_file_request* request, char* file_name,
-                               size_t file_name_size, int* filter_index);
+typedef int (*ixh_file_driver)(void* context, const ixh_file_request* request, char* file_name, size_t file_name_size,
+                               int* filter_index);
 IXH_API int ixh_set_file_driver(ixh_file_driver driver, void* context);
 
 /* Web addresses the plug-in asked to open (the last 64), oldest first. */

@@ -38,18 +38,11 @@ typedef unsigned char IxBool;
 enum { IX_PT_TEXT = 1, IX_PT_FILENAME = 5, IX_PT_VARIABLE = 6 };
 
 /* InterfaceAccess request codes. */
-enum {
-  IX_IA_SUBROUTINE_LIST = 5,
-  IX_IA_OBJECT_WINDOW = 7,
-  IX_IA_PICK_OBJECT = 8,
-  IX_IA_PICK_VARIABLE = 14
-};
+enum { IX_IA_SUBROUTINE_LIST = 5, IX_IA_OBJECT_WINDOW = 7, IX_IA_PICK_OBJECT = 8, IX_IA_PICK_VARIABLE = 14 };
 
 /* One catalogue row. `types` is an open array: a pointer and its highest index. */
 typedef void(IX_HOSTCALL* IxAddActionProc)(int32_t id, const char* name, const char* hint,
-                                           IX_HOSTCALL_TAIL3(const uint8_t* types,
-                                                             int32_t typesHigh,
-                                                             int32_t count));
+                                           IX_HOSTCALL_TAIL3(const uint8_t* types, int32_t typesHigh, int32_t count));
 /* Sets the host variable `name` to `value`. */
 typedef void(IX_HOSTCALL* IxSetVarProc)(const char* name, const char* value);
 /* Runs one script line. */
@@ -57,10 +50,9 @@ typedef void(IX_HOSTCALL* IxScriptProcessor)(const char* line);
 /* Asks the host for something; `text` is a host-string variable, in and out. */
 typedef IxBool(IX_HOSTCALL* IxInterfaceAccess)(int32_t code, char** text);
 
-typedef void(IX_HOSTCALL* IxInitPlugInFn)(int32_t hostWindow, char** title, char** publisher,
-                                          char** hint);
-typedef void(IX_HOSTCALL* IxRegisterPlugInFn)(IxAddActionProc addAction, void* reserved2,
-                                              void* reserved3, IxSetVarProc setVar);
+typedef void(IX_HOSTCALL* IxInitPlugInFn)(int32_t hostWindow, char** title, char** publisher, char** hint);
+typedef void(IX_HOSTCALL* IxRegisterPlugInFn)(IxAddActionProc addAction, void* reserved2, void* reserved3,
+                                              IxSetVarProc setVar);
 typedef void(IX_HOSTCALL* IxRegisterScriptProcessorFn)(IxScriptProcessor proc);
 typedef void(IX_HOSTCALL* IxRegisterInterfaceAccessFn)(IxInterfaceAccess proc);
 /* `params` points to as many host strings as the action's catalogue row declares. */
@@ -73,8 +65,7 @@ typedef void(IX_HOSTCALL* IxAboutFn)(void);
 /* The entry points, for hosts that link the library directly (Linux); Windows hosts look
  * them up by these undecorated names. */
 void IX_HOSTCALL qlInitPlugIn(int32_t hostWindow, char** title, char** publisher, char** hint);
-void IX_HOSTCALL qlRegisterPlugIn(IxAddActionProc addAction, void* reserved2, void* reserved3,
-                                  IxSetVarProc setVar);
+void IX_HOSTCALL qlRegisterPlugIn(IxAddActionProc addAction, void* reserved2, void* reserved3, IxSetVarProc setVar);
 void IX_HOSTCALL qlRegisterScriptProcessor(IxScriptProcessor proc);
 void IX_HOSTCALL qlRegisterInterfaceAccess(IxInterfaceAccess proc);
 IxBool IX_HOSTCALL qlExecAction(int32_t id, char** params);

@@ -17,10 +17,10 @@ using ActionParams = std::vector<std::string>;
 using ExecuteFunction = bool (*)(const ActionParams& params);
 
 struct ExecuteRow {
-  std::int32_t id;
-  ExecuteFunction execute;
+    std::int32_t id;
+    ExecuteFunction execute;
 };
 
 std::span<const ExecuteRow> ExecuteRows();
 
-}  // namespace ix::actions
+} // namespace ix::actions

@@ -39,9 +39,8 @@ void ReplacePicture(TPicture& c, ClipboardSource source)
 
 bool ExecCopyToClipboard(const ActionParams& p)
 {
-    return RunOnCanvas(p, [](TPicture& c) {
-        CopyPictureToClipboard(SystemClipboard(), c.MainView().CurrentLayer().picture);
-    });
+    return RunOnCanvas(
+        p, [](TPicture& c) { CopyPictureToClipboard(SystemClipboard(), c.MainView().CurrentLayer().picture); });
 }
 
 bool ExecCanvasClipboardTest(const ActionParams& p)

@@ -8,11 +8,11 @@
 
 namespace ix::actions {
 
-bool ExecCopyToClipboard(const ActionParams& p);      // 71
-bool ExecCanvasClipboardTest(const ActionParams& p);  // 72
-bool ExecPasteFromClipboard(const ActionParams& p);   // 73
-bool ExecSelCopyToClip(const ActionParams& p);        // 74
-bool ExecSelCutToClip(const ActionParams& p);         // 75
-bool ExecSelPasteClipStretch(const ActionParams& p);  // 76
+bool ExecCopyToClipboard(const ActionParams& p);     // 71
+bool ExecCanvasClipboardTest(const ActionParams& p); // 72
+bool ExecPasteFromClipboard(const ActionParams& p);  // 73
+bool ExecSelCopyToClip(const ActionParams& p);       // 74
+bool ExecSelCutToClip(const ActionParams& p);        // 75
+bool ExecSelPasteClipStretch(const ActionParams& p); // 76
 
 } // namespace ix::actions

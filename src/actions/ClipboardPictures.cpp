@@ -3,8 +3,8 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/RawPictureCodec.h"
 #include "gfx/codecs/EnhMetafile.h"
+#include "gfx/codecs/RawPictureCodec.h"
 
 #include <cstring>
 
@@ -45,9 +45,12 @@ std::optional<gfx::Picture> PasteFromClipboard(ui::Clipboard& clipboard, Clipboa
         // it is closed again.
         ui::ClipboardSession session(clipboard);
         if (!session.IsOpen()) return std::nullopt;
-        if (rawFormat != 0 && session->Has(rawFormat)) raw = session->Get(rawFormat);
-        else if (pngFormat != 0 && session->Has(pngFormat)) png = session->Get(pngFormat);
-        else if (session->Has(ui::Clipboard::kDib)) dib = session->Get(ui::Clipboard::kDib);
+        if (rawFormat != 0 && session->Has(rawFormat))
+            raw = session->Get(rawFormat);
+        else if (pngFormat != 0 && session->Has(pngFormat))
+            png = session->Get(pngFormat);
+        else if (session->Has(ui::Clipboard::kDib))
+            dib = session->Get(ui::Clipboard::kDib);
         else if (source == ClipboardSource::Any && session->Has(ui::Clipboard::kEnhMetafile))
             emf = session->Get(ui::Clipboard::kEnhMetafile);
     }

@@ -37,9 +37,6 @@ inline constexpr std::array<std::pair<std::string_view, int>, 21> kCursorNames =
     {"Pixel", ui::cursors::ViewCross},
 }};
 
-constexpr std::optional<int> CursorByName(std::string_view name)
-{
-    return text::ByName(kCursorNames, name);
-}
+constexpr std::optional<int> CursorByName(std::string_view name) { return text::ByName(kCursorNames, name); }
 
 } // namespace ix::actions

@@ -21,9 +21,9 @@ namespace ix::actions {
 namespace {
 
 using canvas::State;
-using canvas::TPicture;
 using canvas::ToolCode;
 using canvas::ToolName;
+using canvas::TPicture;
 
 gfx::Color ColourParam(std::string_view text)
 {
@@ -56,7 +56,8 @@ bool ArtBrush(const ActionParams& p, ToolCode code, const char* defaultSize, boo
         c.SetSetting(State::BrushBlurSize, defaultSize);
         if (hasPressure) c.SetSetting(State::BrushBlurPress, "1");
         if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (hasPressure && !text::HasNonDigit(Param(p, 2))) c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
+        if (hasPressure && !text::HasNonDigit(Param(p, 2)))
+            c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
         SetTool(c, code);
     });
 }
@@ -204,8 +205,8 @@ bool ExecCanvasEraser(const ActionParams& p)
         SetTool(c, ToolCode::Eraser);
         c.SetSetting(State::TransparentNumber, std::string(Param(p, 2)));
         // The eraser draws in this colour, which the engine then makes transparent.
-        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), text::ReadIntegerOr(Param(p, 1), 5), gfx::PenStyle::Solid,
-                           gfx::PenMode::Copy};
+        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), text::ReadIntegerOr(Param(p, 1), 5),
+                           gfx::PenStyle::Solid, gfx::PenMode::Copy};
     });
 }
 

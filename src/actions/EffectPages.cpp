@@ -22,16 +22,20 @@ using gfx::Picture;
 using gfx::SelectedArea;
 using Values = std::span<const int>;
 
-constexpr EffectParam kContrast[] = {{"ContrastValue", "Contrast", -100, 100, 0}, {"BrightnessValue", "Brightness", -100, 100, 0}};
+constexpr EffectParam kContrast[] = {{"ContrastValue", "Contrast", -100, 100, 0},
+                                     {"BrightnessValue", "Brightness", -100, 100, 0}};
 constexpr EffectParam kHsl[] = {{"HslHue", "Hue", -180, 180, 0},
                                 {"HslSaturation", "Saturation", -100, 100, 0},
                                 {"HslLightness", "Lightness", -100, 100, 0}};
-constexpr EffectParam kRgb[] = {{"RgbRed", "Red", -255, 255, 0}, {"RgbGreen", "Green", -255, 255, 0}, {"RgbBlue", "Blue", -255, 255, 0}};
+constexpr EffectParam kRgb[] = {
+    {"RgbRed", "Red", -255, 255, 0}, {"RgbGreen", "Green", -255, 255, 0}, {"RgbBlue", "Blue", -255, 255, 0}};
 constexpr EffectParam kUserFilter[] = {
-    {"Kernel11", "Top left", -99, 99, 0},    {"Kernel12", "Top", -99, 99, 0},       {"Kernel13", "Top right", -99, 99, 0},
-    {"Kernel21", "Left", -99, 99, 0},        {"Kernel22", "Centre", -99, 99, 1},    {"Kernel23", "Right", -99, 99, 0},
-    {"Kernel31", "Bottom left", -99, 99, 0}, {"Kernel32", "Bottom", -99, 99, 0},    {"Kernel33", "Bottom right", -99, 99, 0},
-    {"FilterDivisor", "Divisor", 1, 999, 1}, {"FilterBias", "Bias", -255, 255, 0},
+    {"Kernel11", "Top left", -99, 99, 0},     {"Kernel12", "Top", -99, 99, 0},
+    {"Kernel13", "Top right", -99, 99, 0},    {"Kernel21", "Left", -99, 99, 0},
+    {"Kernel22", "Centre", -99, 99, 1},       {"Kernel23", "Right", -99, 99, 0},
+    {"Kernel31", "Bottom left", -99, 99, 0},  {"Kernel32", "Bottom", -99, 99, 0},
+    {"Kernel33", "Bottom right", -99, 99, 0}, {"FilterDivisor", "Divisor", 1, 999, 1},
+    {"FilterBias", "Bias", -255, 255, 0},
 };
 constexpr EffectParam kHsv[] = {{"HsvHue", "Hue", -180, 180, 0},
                                 {"HsvSaturation", "Saturation", -100, 100, 0},
@@ -52,7 +56,8 @@ constexpr EffectParam kMorph[] = {{"MorphOperation", "Filter", 0, 3, 0, "Dilate|
                                   {"MorphRadius", "Radius", 1, 10, 1}};
 constexpr EffectParam kRotation[] = {{"RotateAngle", "Angle", -360, 360, 0},
                                      {"RotateQuality", "Quality", 0, 1, 0, "Antialiased|Fast"}};
-constexpr EffectParam kFft[] = {{"FftPass", "Filter", 0, 1, 0, "Low pass|High pass"}, {"FftCutoff", "Cut-off (%)", 1, 100, 20}};
+constexpr EffectParam kFft[] = {{"FftPass", "Filter", 0, 1, 0, "Low pass|High pass"},
+                                {"FftCutoff", "Cut-off (%)", 1, 100, 20}};
 constexpr EffectParam kGamma[] = {{"GammaValue", "Gamma (x 100)", 10, 500, 100}};
 constexpr EffectParam kSharpen[] = {{"SharpenAmount", "Amount", 0, 100, 5}};
 
@@ -62,28 +67,38 @@ const EffectPage kPages[] = {
          gfx::Contrast(p, v[0], a);
          gfx::Brightness(p, v[1], a);
      }},
-    {"HSL", kHsl, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::HueAdjust(p, gfx::HueModel::Hsl, v[0], v[1], v[2], a); }},
-    {"RGB", kRgb, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::RgbAdjust(p, v[0], v[1], v[2], a); }},
+    {"HSL", kHsl,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
+         gfx::HueAdjust(p, gfx::HueModel::Hsl, v[0], v[1], v[2], a);
+     }},
+    {"RGB", kRgb,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::RgbAdjust(p, v[0], v[1], v[2], a); }},
     {"User filter", kUserFilter,
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
          std::array<int, 9> kernel{};
          for (std::size_t i = 0; i < 9; ++i) kernel[i] = v[i];
          gfx::UserFilter(p, kernel, v[9], v[10], a);
      }},
-    {"HSV", kHsv, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::HueAdjust(p, gfx::HueModel::Hsv, v[0], v[1], v[2], a); }},
+    {"HSV", kHsv,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
+         gfx::HueAdjust(p, gfx::HueModel::Hsv, v[0], v[1], v[2], a);
+     }},
     {"Equalization", kEqualize,
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
          gfx::Equalize(p, v[0] == 1 ? gfx::EqualizeMode::EachChannel : gfx::EqualizeMode::Luminance, a);
      }},
-    {"Bump map", kBumpMap, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::BumpMap(p, v[0], v[1], v[2], a); }},
-    {"Lens", kLens, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::Lens(p, v[0], v[1], v[2], v[3], a); }},
+    {"Bump map", kBumpMap,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::BumpMap(p, v[0], v[1], v[2], a); }},
+    {"Lens", kLens,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::Lens(p, v[0], v[1], v[2], v[3], a); }},
     {"Wave", kWave,
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
          gfx::Wave(p, v[0], v[1], v[2], v[3] == 1 ? gfx::WaveDirection::Vertical : gfx::WaveDirection::Horizontal, a);
      }},
     {"Morphological filters", kMorph,
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
-         constexpr gfx::MorphOp ops[] = {gfx::MorphOp::Dilate, gfx::MorphOp::Erode, gfx::MorphOp::Open, gfx::MorphOp::Close};
+         constexpr gfx::MorphOp ops[] = {gfx::MorphOp::Dilate, gfx::MorphOp::Erode, gfx::MorphOp::Open,
+                                         gfx::MorphOp::Close};
          gfx::Morphology(p, ops[v[0] >= 0 && v[0] < 4 ? v[0] : 0], v[1], a);
      }},
     {"Rotation", kRotation,
@@ -94,7 +109,8 @@ const EffectPage kPages[] = {
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
          gfx::FftFilter(p, v[0] == 1 ? gfx::FftPass::HighPass : gfx::FftPass::LowPass, v[1], a);
      }},
-    {"Gamma correction", kGamma, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::GammaCorrect(p, v[0] / 100.0, a); }},
+    {"Gamma correction", kGamma,
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::GammaCorrect(p, v[0] / 100.0, a); }},
     {"Sharpening", kSharpen, [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::Sharpen(p, v[0], a); }},
 };
 

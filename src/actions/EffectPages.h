@@ -26,7 +26,8 @@ struct EffectPage {
     std::string_view name; // the page as the list shows it
     std::span<const EffectParam> params;
     // Applies the page's effect with these values; `background` fills what a turn uncovers.
-    void (*apply)(gfx::Picture& picture, const gfx::SelectedArea& area, std::span<const int> values, gfx::Color background);
+    void (*apply)(gfx::Picture& picture, const gfx::SelectedArea& area, std::span<const int> values,
+                  gfx::Color background);
 };
 
 std::span<const EffectPage> EffectPages();

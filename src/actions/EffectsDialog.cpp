@@ -43,8 +43,10 @@ gfx::Picture Thumbnail(gfx::ImageView& view, gfx::Size bound)
     gfx::Picture part = gfx::CroppedRect(picture, box);
     if (part.IsEmpty()) return part;
     gfx::EnsureColourPicture(part);
-    const double scale = std::min({1.0, static_cast<double>(bound.width) / part.Width(), static_cast<double>(bound.height) / part.Height()});
-    const gfx::Size size{std::max(1, static_cast<int>(part.Width() * scale)), std::max(1, static_cast<int>(part.Height() * scale))};
+    const double scale = std::min(
+        {1.0, static_cast<double>(bound.width) / part.Width(), static_cast<double>(bound.height) / part.Height()});
+    const gfx::Size size{std::max(1, static_cast<int>(part.Width() * scale)),
+                         std::max(1, static_cast<int>(part.Height() * scale))};
     return gfx::Resampled(part, size, gfx::ResampleFilter::rfTriangle);
 }
 
@@ -64,7 +66,8 @@ public:
 private:
     int S(int v) const { return static_cast<int>((static_cast<long long>(v) * dpi_ + 48) / 96); }
 
-    template <class T> T& Add(ui::Control& parent, std::string name, int left, int top, int width, int height)
+    template <class T>
+    T& Add(ui::Control& parent, std::string name, int left, int top, int width, int height)
     {
         T& c = parent.Add<T>(std::move(name));
         c.SetBounds(S(left), S(top), S(width), S(height));
@@ -145,7 +148,8 @@ private:
         std::vector<ui::Control*> controls;
         int top = 8;
         for (const EffectParam& param : page.params) {
-            Add<ui::Label>(panel, std::string(param.name) + "Label", 8, top + 3, 110, 16).SetCaption(std::string(param.caption));
+            Add<ui::Label>(panel, std::string(param.name) + "Label", 8, top + 3, 110, 16)
+                .SetCaption(std::string(param.caption));
             if (param.choices.empty()) {
                 auto& spin = Add<ui::SpinEdit>(panel, std::string(param.name), 122, top, 100, 22);
                 spin.SetRange(param.min, param.max);
@@ -169,8 +173,10 @@ private:
     {
         std::vector<int> values;
         for (ui::Control* c : fields_[static_cast<std::size_t>(page)]) {
-            if (auto* spin = dynamic_cast<ui::SpinEdit*>(c)) values.push_back(spin->Value());
-            else values.push_back(std::max(0, static_cast<ui::ComboBox*>(c)->ItemIndex()));
+            if (auto* spin = dynamic_cast<ui::SpinEdit*>(c))
+                values.push_back(spin->Value());
+            else
+                values.push_back(std::max(0, static_cast<ui::ComboBox*>(c)->ItemIndex()));
         }
         return values;
     }
@@ -193,7 +199,8 @@ private:
         if (page < 0 || page >= static_cast<int>(pages_.size()) || preview_ == nullptr) return;
         gfx::Picture shown = thumbnail_;
         try {
-            EffectPages()[static_cast<std::size_t>(page)].apply(shown, gfx::SelectedArea(), Values(page), view_.BackgroundColor());
+            EffectPages()[static_cast<std::size_t>(page)].apply(shown, gfx::SelectedArea(), Values(page),
+                                                                view_.BackgroundColor());
         } catch (const std::exception&) {
             shown = thumbnail_; // an effect the picture cannot take previews as no change
         }

@@ -13,9 +13,9 @@ namespace ix::actions {
 namespace {
 
 using canvas::State;
-using canvas::TPicture;
 using canvas::ToolCode;
 using canvas::ToolName;
+using canvas::TPicture;
 
 constexpr gfx::MouseInteract kMoveAndResize = gfx::miMoveLayers | gfx::miResizeLayers;
 constexpr gfx::MouseInteract kMoveAndRotate = gfx::miMoveLayers | gfx::miRotateLayers;

@@ -8,7 +8,6 @@
 
 namespace ix::actions {
 
-
 const std::string& OpenPictureFilter()
 {
     static const std::string filter = gfx::codecs::FilterText(gfx::codecs::OpenPictureFilters());

@@ -19,8 +19,8 @@
 #include "gfx/ops/SelectedColorCount.h"
 #include "gfx/ops/SelectedReflection.h"
 #include "gfx/ops/SkewDetect.h"
-#include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/TeaCipher.h"
 #include "gfx/ops/ThroughSelection.h"
 
@@ -126,9 +126,12 @@ bool ExecProcFlip(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view direction = Param(p, 1);
-        if (direction == "Horizontal") gfx::Flip(Current(c), gfx::FlipDirection::Horizontal);
-        else if (direction == "Vertical") gfx::Flip(Current(c), gfx::FlipDirection::Vertical);
-        else return;
+        if (direction == "Horizontal")
+            gfx::Flip(Current(c), gfx::FlipDirection::Horizontal);
+        else if (direction == "Vertical")
+            gfx::Flip(Current(c), gfx::FlipDirection::Vertical);
+        else
+            return;
         c.RefreshView();
     });
 }
@@ -153,7 +156,8 @@ bool ExecProcAddShadow(const ActionParams& p)
             const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
             radius = ReadFloat(Param(p, 1));
             if (items.size() < 3) throw text::ReadingError("colour needs three items");
-            colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]), text::ReadInteger(items[2]));
+            colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]),
+                                         text::ReadInteger(items[2]));
         } catch (const text::ReadingError&) {
             return; // a bad radius or colour skips the shadow and is no failure
         }
@@ -232,7 +236,8 @@ bool ExecCanvasWriteHiddenText(const ActionParams& p)
 
 bool ExecCanvasReadHiddenText(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { boundary::SetHostVariable(Param(p, 1), gfx::ReadHiddenText(Current(c))); });
+    return RunOnCanvas(p,
+                       [&](TPicture& c) { boundary::SetHostVariable(Param(p, 1), gfx::ReadHiddenText(Current(c))); });
 }
 
 bool ExecCanvasSetMask(const ActionParams& p)

@@ -34,9 +34,9 @@ namespace ix::actions {
 namespace {
 
 using canvas::State;
-using canvas::TPicture;
 using canvas::ToolCode;
 using canvas::ToolName;
+using canvas::TPicture;
 
 constexpr const char* kCropHint = "Please do select an area to crop with your mouse first!";
 
@@ -81,7 +81,8 @@ void SelCutToClip(gfx::ImageView& view, ui::Clipboard& clipboard)
 
 bool ExecSelectIntensity(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetSelectionIntensity(text::ReadIntegerOr(Param(p, 1), 255)); });
+    return RunOnCanvas(p,
+                       [&](TPicture& c) { c.MainView().SetSelectionIntensity(text::ReadIntegerOr(Param(p, 1), 255)); });
 }
 
 bool ExecSelectMagicWand(const ActionParams& p)
@@ -290,7 +291,8 @@ bool ExecCanvasSelectStyle(const ActionParams& p)
 bool ExecSetRubberBandColor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().SetOutlineColors(ColorOr(Param(p, 1), gfx::colors::Black), ColorOr(Param(p, 2), gfx::colors::Black));
+        c.MainView().SetOutlineColors(ColorOr(Param(p, 1), gfx::colors::Black),
+                                      ColorOr(Param(p, 2), gfx::colors::Black));
         c.RefreshView();
     });
 }

@@ -9,4 +9,4 @@ namespace ix::boundary {
 char* AllocateHostBlock(std::size_t size) noexcept;
 void FreeHostBlock(char* block) noexcept;
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

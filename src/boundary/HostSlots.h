@@ -17,14 +17,14 @@
 namespace ix::boundary {
 
 struct HostSlots {
-  std::int32_t hostWindow = 0;
-  IxAddActionProc addAction = nullptr;
-  // The two middle arguments of the registration call: kept, never used.
-  void* registerValue2 = nullptr;
-  void* registerValue3 = nullptr;
-  IxSetVarProc setVar = nullptr;
-  IxScriptProcessor scriptProcessor = nullptr;
-  IxInterfaceAccess interfaceAccess = nullptr;
+    std::int32_t hostWindow = 0;
+    IxAddActionProc addAction = nullptr;
+    // The two middle arguments of the registration call: kept, never used.
+    void* registerValue2 = nullptr;
+    void* registerValue3 = nullptr;
+    IxSetVarProc setVar = nullptr;
+    IxScriptProcessor scriptProcessor = nullptr;
+    IxInterfaceAccess interfaceAccess = nullptr;
 };
 
 HostSlots& Host();
@@ -38,18 +38,18 @@ void RunSubroutine(std::string_view name);
 
 // The InterfaceAccess requests the plug-in makes, by the host's request codes.
 enum class InterfaceRequest : std::int32_t {
-  SubroutineList = IX_IA_SUBROUTINE_LIST,  // the names of the script's subroutines
-  ObjectWindow = IX_IA_OBJECT_WINDOW,      // the window handle of a named object
-  PickObject = IX_IA_PICK_OBJECT,          // the host's object picker
-  PickVariable = IX_IA_PICK_VARIABLE,      // the host's variable picker
+    SubroutineList = IX_IA_SUBROUTINE_LIST, // the names of the script's subroutines
+    ObjectWindow = IX_IA_OBJECT_WINDOW,     // the window handle of a named object
+    PickObject = IX_IA_PICK_OBJECT,         // the host's object picker
+    PickVariable = IX_IA_PICK_VARIABLE,     // the host's variable picker
 };
 
 struct InterfaceAnswer {
-  bool answered = false;  // the host's Boolean
-  std::string text;       // what the text variable held afterwards
+    bool answered = false; // the host's Boolean
+    std::string text;      // what the text variable held afterwards
 };
 // An InterfaceAccess request: `text` goes in as a host string, which is freed afterwards
 // whatever the host put there. Nothing when the host has registered no InterfaceAccess.
 std::optional<InterfaceAnswer> AskInterface(InterfaceRequest request, std::string_view text);
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

@@ -22,17 +22,17 @@ std::string HostStringText(const char* variable);
 // A host string owned by the plug-in for the length of one call (for example the text
 // variable of an InterfaceAccess request); freed on destruction, whatever it holds then.
 class ScopedHostString {
- public:
-  explicit ScopedHostString(std::string_view text);
-  ~ScopedHostString();
-  ScopedHostString(const ScopedHostString&) = delete;
-  ScopedHostString& operator=(const ScopedHostString&) = delete;
+public:
+    explicit ScopedHostString(std::string_view text);
+    ~ScopedHostString();
+    ScopedHostString(const ScopedHostString&) = delete;
+    ScopedHostString& operator=(const ScopedHostString&) = delete;
 
-  char*& variable() { return block_; }
-  std::string text() const { return HostStringText(block_); }
+    char*& variable() { return block_; }
+    std::string text() const { return HostStringText(block_); }
 
- private:
-  char* block_ = nullptr;
+private:
+    char* block_ = nullptr;
 };
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

@@ -27,10 +27,10 @@ std::string LocalizedText(std::string_view key, std::string_view defaultText);
 std::array<std::string, 6> LocalizationHeader();
 
 enum class HeaderCheck {
-  NoFile,    // no readable file: nothing to check
-  Valid,     // lines 1 to 6 equal the header, ignoring the case of ASCII letters
-  Modified,  // a header line differs, or the file has fewer than six lines
+    NoFile,   // no readable file: nothing to check
+    Valid,    // lines 1 to 6 equal the header, ignoring the case of ASCII letters
+    Modified, // a header line differs, or the file has fewer than six lines
 };
 HeaderCheck CheckLocalizationHeader();
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

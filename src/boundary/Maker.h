@@ -11,4 +11,4 @@ inline constexpr std::string_view kMakerCredit = "The ixCanvas developers";
 inline constexpr std::string_view kMakerWeb = "https://ixcanvas.example.org/";
 inline constexpr std::string_view kMakerMail = "ixcanvas@example.org";
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

@@ -9,4 +9,4 @@ namespace ix::boundary {
 // Empty when the system cannot tell.
 std::filesystem::path ProgramFolder();
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

@@ -16,12 +16,12 @@
 namespace ix::canvas {
 
 struct GestureState {
-    std::string mode;          // the running gesture's mode text; empty when none runs
-    gfx::Point start;          // line, rectangle and ellipse start, picture pixels
-    gfx::Point lineEnd;        // end of the line rubber band last drawn
-    gfx::Point shapeEnd;       // opposite corner of the rectangle or ellipse band
+    std::string mode;            // the running gesture's mode text; empty when none runs
+    gfx::Point start;            // line, rectangle and ellipse start, picture pixels
+    gfx::Point lineEnd;          // end of the line rubber band last drawn
+    gfx::Point shapeEnd;         // opposite corner of the rectangle or ellipse band
     gfx::Color transparentColor; // the colour MakeColorTransparent turns transparent
-    ArtBrushStroke artStroke;  // work bitmaps of an artistic or gradient stroke
+    ArtBrushStroke artStroke;    // work bitmaps of an artistic or gradient stroke
     // The transparent brush: the canvas window it runs on, the layer the stroke paints
     // into and the brush layer on top; -1 while no brush layer is known.
     const void* brushCanvas = nullptr;

@@ -179,10 +179,7 @@ void TImageForm::FormCreate()
     }
 }
 
-const std::string& TImageForm::Setting(State s) const
-{
-    return stateLabels_[static_cast<std::size_t>(s)]->Caption();
-}
+const std::string& TImageForm::Setting(State s) const { return stateLabels_[static_cast<std::size_t>(s)]->Caption(); }
 
 void TImageForm::SetSetting(State s, std::string text) { StateLabel(s).SetCaption(std::move(text)); }
 
@@ -224,9 +221,14 @@ std::intptr_t TPicture::HostControl(std::uintptr_t wParam, std::intptr_t lParam)
     case 5:
         if (wParam != 0) PaintTo(wParam, {0, 0});
         break;
-    case 7: SetEnabled(false); break;
-    case 8: SetEnabled(true); break;
-    default: break; // 6 asks for the result 0, which every code gets
+    case 7:
+        SetEnabled(false);
+        break;
+    case 8:
+        SetEnabled(true);
+        break;
+    default:
+        break; // 6 asks for the result 0, which every code gets
     }
     return 0;
 }

@@ -23,7 +23,10 @@ struct StrokeRegion {
     std::int64_t Width() const { return right - left; }
     std::int64_t Height() const { return bottom - top; }
     // Whether the event goes on: the square is at least S wide and high.
-    bool Usable(std::int64_t size) const { return Width() >= size && Height() >= size && Width() >= 0 && Height() >= 0; }
+    bool Usable(std::int64_t size) const
+    {
+        return Width() >= size && Height() >= size && Width() >= 0 && Height() >= 0;
+    }
     // The square as a picture rectangle; only meaningful when Usable.
     gfx::Rect ToRect() const
     {

@@ -55,12 +55,13 @@ void TImageForm::CreateBrush(int X, int Y)
     } else {
         brushOutline_ = brushFill_ = gfx::colors::Black;
     }
-    brushStamp_ = TransparentStamp{static_cast<int>(s),
-                                   Setting(State::BrushTransparentFormBrush),
-                                   brushOutline_,
-                                   brushFill_,
-                                   std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
-                                   AntiAliasOn(*this)};
+    brushStamp_ =
+        TransparentStamp{static_cast<int>(s),
+                         Setting(State::BrushTransparentFormBrush),
+                         brushOutline_,
+                         brushFill_,
+                         std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
+                         AntiAliasOn(*this)};
     brush.picture = gfx::Picture();
 
     // As a pointer move to the press point: reported, and stamped there since the press
@@ -89,11 +90,12 @@ void TImageForm::TransparentBrushMove(int X, int Y)
     // The brush's old and new places need painting; one repaint at the end shows both.
     MainView().InvalidatePictureRect(gesture.brushLayer, brush.picture.Bounds());
     const gfx::Rect full = gfx::Rect::FromSize({pointer.x - shown / 2, pointer.y - shown / 2}, {shown, shown});
-    const gfx::Rect part = full.Intersected(gfx::Rect::FromSize({target.posX, target.posY}, target.picture.Dimensions()));
+    const gfx::Rect part =
+        full.Intersected(gfx::Rect::FromSize({target.posX, target.posY}, target.picture.Dimensions()));
     const int scale = stamp.antiAlias ? 2 : 1;
     const gfx::Point inStamp{part.left - full.left, part.top - full.top};
-    brush.picture = stamp.Render(gfx::Rect::FromSize({inStamp.x * scale, inStamp.y * scale},
-                                                     {part.Width() * scale, part.Height() * scale}));
+    brush.picture = stamp.Render(
+        gfx::Rect::FromSize({inStamp.x * scale, inStamp.y * scale}, {part.Width() * scale, part.Height() * scale}));
     brush.posX = part.IsEmpty() ? full.left : part.left;
     brush.posY = part.IsEmpty() ? full.top : part.top;
     brush.displayWidth = stamp.antiAlias ? part.Width() : 0;

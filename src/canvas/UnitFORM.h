@@ -18,10 +18,10 @@
 #pragma once
 
 #include "canvas/ArtBrush.h"
-#include "canvas/TransparentStamp.h"
 #include "canvas/DrawingSurface.h"
 #include "canvas/GradientComponent.h"
 #include "canvas/StateLabels.h"
+#include "canvas/TransparentStamp.h"
 #include "gfx/view/ImageView.h"
 #include "ui/Form.h"
 #include "ui/ImageViewHost.h"

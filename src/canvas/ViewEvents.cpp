@@ -19,8 +19,7 @@ void TImageForm::ImageEnView1ViewChange()
     horizRuler_->SetDotsPerUnit(z);
     vertRuler_->SetDotsPerUnit(z);
     for (ui::Ruler* ruler : {horizRuler_, vertRuler_}) {
-        const RulerSpacing spacing =
-            RulerSpacingAt(view.Zoom(), {ruler->TickFrequency(), ruler->LabelFrequency()});
+        const RulerSpacing spacing = RulerSpacingAt(view.Zoom(), {ruler->TickFrequency(), ruler->LabelFrequency()});
         ruler->SetTickFrequency(spacing.tickFrequency);
         ruler->SetLabelFrequency(spacing.labelFrequency);
     }
@@ -44,8 +43,7 @@ void TImageForm::ImageEnView1Click()
 {
     if (ToolCodeByName(Setting(State::Tools)) == ToolCode::Transparent) MakeColorTransparent();
     const std::string& variable = Setting(State::LayersCurrent);
-    if (!variable.empty())
-        boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
+    if (!variable.empty()) boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
 }
 
 void TImageForm::MiniatureMouseDown(int n, ui::MouseButton button, int x, int y)

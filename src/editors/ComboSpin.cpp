@@ -19,4 +19,4 @@ TFormComboSpin4::TFormComboSpin4() : ParameterForm("TFormComboSpin4", 524, 336, 
     AddSpin(row3, "SpinEdit3", 255, 80, -9000, 90000, 0, 5, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -10,4 +10,4 @@ public:
     TFormComboSpin4();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

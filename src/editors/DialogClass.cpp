@@ -28,7 +28,11 @@ struct ClassRow {
     std::unique_ptr<ParameterForm> (*make)();
 };
 
-template <class T> std::unique_ptr<ParameterForm> Make() { return std::make_unique<T>(); }
+template <class T>
+std::unique_ptr<ParameterForm> Make()
+{
+    return std::make_unique<T>();
+}
 
 // In the order of DialogClass.
 constexpr std::array<ClassRow, kDialogClassCount> kClasses = {{
@@ -51,7 +55,7 @@ constexpr std::array<ClassRow, kDialogClassCount> kClasses = {{
     {"TFormCombo3", &Make<TFormCombo3>},
 }};
 
-}  // namespace
+} // namespace
 
 std::string_view DialogClassName(DialogClass dialog) { return kClasses[static_cast<std::size_t>(dialog)].name; }
 
@@ -62,4 +66,4 @@ std::unique_ptr<ParameterForm> MakeDialog(DialogClass dialog)
     return form;
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -33,4 +33,4 @@ std::string_view DialogClassName(DialogClass dialog);
 // A new, hidden instance of the class in its resource state.
 std::unique_ptr<ParameterForm> MakeDialog(DialogClass dialog);
 
-}  // namespace ix::editors
+} // namespace ix::editors

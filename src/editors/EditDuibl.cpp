@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TDublForm::TDublForm()
-    : ParameterForm("TDublForm", 524, 336, 202)
+TDublForm::TDublForm() : ParameterForm("TDublForm", 524, 336, 202)
 {
     // The cursor pattern has no dot: it is the resource filter hosts have always seen.
     openFilter = "Cursor (*cur)|*cur";
@@ -16,4 +15,4 @@ TDublForm::TDublForm()
     AddSavePicturePicker(row2, "SpeedButton4", edit2, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

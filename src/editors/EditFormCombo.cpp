@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TFormCombo::TFormCombo()
-    : ParameterForm("TFormCombo", 524, 336, 202)
+TFormCombo::TFormCombo() : ParameterForm("TFormCombo", 524, 336, 202)
 {
     AddCanvasRow(42);
     auto& row2 = AddRow(113);
@@ -14,4 +13,4 @@ TFormCombo::TFormCombo()
     AddList(row2, "ComboBox2", 185, 142, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

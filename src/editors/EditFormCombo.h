@@ -1,5 +1,6 @@
 #pragma once
-// TFormCombo: canvas field and a row with a list and, at x 185, a caption with a number or a second list in the same place (all hidden at first).
+// TFormCombo: canvas field and a row with a list and, at x 185, a caption with a number or a second list in the same
+// place (all hidden at first).
 #include "editors/ParameterForm.h"
 
 namespace ix::editors {
@@ -9,4 +10,4 @@ public:
     TFormCombo();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -26,4 +26,4 @@ TFormCombo3::TFormCombo3() : ParameterForm("TFormCombo3", 524, 382, 248)
     AddColorPicker(row5, "SpeedButton1", edit2, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

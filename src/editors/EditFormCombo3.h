@@ -10,4 +10,4 @@ public:
     TFormCombo3();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -15,4 +15,4 @@ TFormDublColor::TFormDublColor() : ParameterForm("TFormDublColor", 524, 382, 248
     AddList(row5, "ComboBox1", 5, 142);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

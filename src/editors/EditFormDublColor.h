@@ -9,4 +9,4 @@ public:
     TFormDublColor();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

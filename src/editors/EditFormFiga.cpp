@@ -18,4 +18,4 @@ TFormFiga::TFormFiga() : ParameterForm("TFormFiga", 524, 428, 296)
     AddColourRow(248, "LEdit3", "SpeedButton3", "SpeedButton4", true);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

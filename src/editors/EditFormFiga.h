@@ -10,4 +10,4 @@ public:
     TFormFiga();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

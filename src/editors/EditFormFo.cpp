@@ -13,4 +13,4 @@ TFormFo::TFormFo() : ParameterForm("TFormFo", 524, 382, 248)
     }
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -9,4 +9,4 @@ public:
     TFormFo();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -16,4 +16,4 @@ TFormMini::TFormMini() : ParameterForm("TFormMini", 524, 336, 202)
     AddSubroutinePicker(row3, "SpeedButton6", edit3, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

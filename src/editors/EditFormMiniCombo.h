@@ -10,4 +10,4 @@ public:
     TFormMini();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

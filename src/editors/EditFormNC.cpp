@@ -15,4 +15,4 @@ TFormNumbColor::TFormNumbColor() : ParameterForm("TFormNumbColor", 524, 336, 202
     AddColourRow(152, "LEdit3", "SpeedButton3", "SpeedButton4", false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

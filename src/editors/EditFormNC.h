@@ -10,4 +10,4 @@ public:
     TFormNumbColor();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TFormNumber::TFormNumber()
-    : ParameterForm("TFormNumber", 524, 336, 202, kNumberFrameNames)
+TFormNumber::TFormNumber() : ParameterForm("TFormNumber", 524, 336, 202, kNumberFrameNames)
 {
     AddCanvasRow(42);
     auto& row2 = AddRow(113, 50);
@@ -15,4 +14,4 @@ TFormNumber::TFormNumber()
     AddSpin(row2, "SpinEdit3", 313, 101, 1, 99, 2, 2, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TFormOne::TFormOne()
-    : ParameterForm("TFormOne", 524, 336, 202)
+TFormOne::TFormOne() : ParameterForm("TFormOne", 524, 336, 202)
 {
     auto& row = AddRow(42);
     auto& edit = AddTextField(row, "LEdit1");
@@ -11,4 +10,4 @@ TFormOne::TFormOne()
     AddVariablePicker(row, "SpeedVariable", edit, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -1,5 +1,6 @@
 #pragma once
-// TFormOne: the dialog of single-field actions: one text field (LEdit1) with the object picker Kn1 and the hidden variable picker SpeedVariable.
+// TFormOne: the dialog of single-field actions: one text field (LEdit1) with the object picker Kn1 and the hidden
+// variable picker SpeedVariable.
 #include "editors/ParameterForm.h"
 
 namespace ix::editors {
@@ -9,4 +10,4 @@ public:
     TFormOne();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -1,13 +1,12 @@
 #include "editors/EditFormSeven.h"
 
-
 namespace ix::editors {
 namespace {
 
 // The bottom panel spans both columns and is taller than the others.
 constexpr BottomLayout kSevenBottom{90, 616, 185, 610, 120, 455, 538, 153, 215, 152, 147};
 
-}  // namespace
+} // namespace
 
 TFormSeven::TFormSeven() : ParameterForm("TFormSeven", 710, 336, 152, {}, kSevenBottom)
 {
@@ -30,4 +29,4 @@ TFormSeven::TFormSeven() : ParameterForm("TFormSeven", 710, 336, 152, {}, kSeven
     }
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

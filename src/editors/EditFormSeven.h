@@ -10,4 +10,4 @@ public:
     TFormSeven();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

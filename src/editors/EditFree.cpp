@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TFormFree::TFormFree()
-    : ParameterForm("TFormFree", 524, 336, 202)
+TFormFree::TFormFree() : ParameterForm("TFormFree", 524, 336, 202)
 {
     AddCanvasRow(8);
     AddColourRow(70, "LEdit2", "SpeedButton2", "SpeedButton1", false);
@@ -14,4 +13,4 @@ TFormFree::TFormFree()
     AddSubroutinePicker(row3, "SpeedButton5", edit3, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

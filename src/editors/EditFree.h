@@ -9,4 +9,4 @@ public:
     TFormFree();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

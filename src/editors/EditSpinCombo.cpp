@@ -15,4 +15,4 @@ TFormComboPlus::TFormComboPlus() : ParameterForm("TFormComboPlus", 524, 336, 202
     AddSpin(row3, "SpinEdit2", 297, 80, -9000, 90000, 0, 5, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -10,4 +10,4 @@ public:
     TFormComboPlus();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

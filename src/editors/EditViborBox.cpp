@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TForm10::TForm10()
-    : ParameterForm("TForm10", 524, 336, 202)
+TForm10::TForm10() : ParameterForm("TForm10", 524, 336, 202)
 {
     openFilter = "All (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
                  "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp";
@@ -20,4 +19,4 @@ TForm10::TForm10()
     AddSpin(row3, "se2", 230, 101, 1, 99, 2, 2, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -1,5 +1,6 @@
 #pragma once
-// TForm10: canvas field, a colour, variable or picture-file field, and a list with a hidden number beside it; the open-picture picker starts with the wallpaper filter.
+// TForm10: canvas field, a colour, variable or picture-file field, and a list with a hidden number beside it; the
+// open-picture picker starts with the wallpaper filter.
 #include "editors/ParameterForm.h"
 
 namespace ix::editors {
@@ -9,4 +10,4 @@ public:
     TForm10();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

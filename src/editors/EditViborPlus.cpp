@@ -2,8 +2,7 @@
 
 namespace ix::editors {
 
-TFormPlus::TFormPlus()
-    : ParameterForm("TFormPlus", 524, 336, 202)
+TFormPlus::TFormPlus() : ParameterForm("TFormPlus", 524, 336, 202)
 {
     AddCanvasRow(8);
     AddColourRow(56, "LEdit2", "SpeedButton2", "SpeedButton1", false);
@@ -18,4 +17,4 @@ TFormPlus::TFormPlus()
     AddSubroutinePicker(row4, "SpeedButton6", edit3, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

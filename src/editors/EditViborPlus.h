@@ -1,5 +1,6 @@
 #pragma once
-// TFormPlus: the ruler dialog: canvas field, a colour or variable field, a list with a hidden number beside it, and a field for a subroutine or variable; the pickers beside the fields start hidden.
+// TFormPlus: the ruler dialog: canvas field, a colour or variable field, a list with a hidden number beside it, and a
+// field for a subroutine or variable; the pickers beside the fields start hidden.
 #include "editors/ParameterForm.h"
 
 namespace ix::editors {
@@ -9,4 +10,4 @@ public:
     TFormPlus();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

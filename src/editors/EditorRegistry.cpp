@@ -28,9 +28,14 @@ bool RunEditor(const EditorSpec& spec, EditorParams params)
 namespace {
 
 // The dispatcher keeps plain function pointers: one instantiation per row of the table.
-template <std::size_t Index> bool EditRow(EditorParams params) { return RunEditor(EditorSpecs()[Index], params); }
+template <std::size_t Index>
+bool EditRow(EditorParams params)
+{
+    return RunEditor(EditorSpecs()[Index], params);
+}
 
-template <std::size_t... I> std::vector<EditorRow> MakeRows(std::index_sequence<I...>)
+template <std::size_t... I>
+std::vector<EditorRow> MakeRows(std::index_sequence<I...>)
 {
     std::vector<EditorRow> rows;
     const std::span<const EditorSpec> specs = EditorSpecs();
@@ -38,7 +43,7 @@ template <std::size_t... I> std::vector<EditorRow> MakeRows(std::index_sequence<
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 std::span<const EditorRow> EditorRows()
 {
@@ -46,4 +51,4 @@ std::span<const EditorRow> EditorRows()
     return rows;
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -16,8 +16,8 @@ using EditorParams = std::span<char*>;
 using EditorFunction = bool (*)(EditorParams params);
 
 struct EditorRow {
-  std::int32_t id;
-  EditorFunction edit;
+    std::int32_t id;
+    EditorFunction edit;
 };
 
 std::span<const EditorRow> EditorRows();
@@ -28,4 +28,4 @@ bool RunEditor(const EditorSpec& spec, EditorParams params);
 // At most this many rows reach the dispatcher (one per action id).
 inline constexpr std::size_t kEditorRowCapacity = 111;
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -30,5 +30,5 @@ constexpr Field N(std::string_view spin, std::string_view label, std::string_vie
 }
 inline constexpr NumberRule P = NumberRule::P;
 
-}  // namespace rows
-}  // namespace ix::editors
+} // namespace rows
+} // namespace ix::editors

@@ -64,7 +64,8 @@ std::string Text1251(std::string_view utf8);
 std::string Localized(std::string_view key, std::string_view defaultUtf8);
 
 // Calls `each` for every word of a blank-separated list.
-template <class Each> void ForEachWord(std::string_view words, Each each)
+template <class Each>
+void ForEachWord(std::string_view words, Each each)
 {
     while (!words.empty()) {
         const std::size_t blank = words.find(' ');
@@ -74,4 +75,4 @@ template <class Each> void ForEachWord(std::string_view words, Each each)
     }
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

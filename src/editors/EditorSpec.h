@@ -19,21 +19,21 @@
 namespace ix::editors {
 
 enum class FieldKind : std::uint8_t {
-    None,        // no parameter (ends a row's field list)
-    Canvas,      // LEdit1 with the object picker, caption "001*"
-    CanvasBare,  // the same with the caption's trailing colon left off
-    Text,        // a labelled edit with its pickers
-    List,        // a pick-only list under a caption label
-    Number,      // a spin edit under a caption label
+    None,       // no parameter (ends a row's field list)
+    Canvas,     // LEdit1 with the object picker, caption "001*"
+    CanvasBare, // the same with the caption's trailing colon left off
+    Text,       // a labelled edit with its pickers
+    List,       // a pick-only list under a caption label
+    Number,     // a spin edit under a caption label
 };
 
 struct Field {
     FieldKind kind = FieldKind::None;
-    std::string_view control;  // LEdit2, ComboBox1, SpinEdit1, se2
-    std::string_view label;    // the caption label of a list or number field
-    std::string_view key;      // localization key of the caption; empty: the caption has none
-    std::string_view caption;  // default caption when it is not the key's table text
-    std::string_view pickers;  // buttons shown beside a text field, blank-separated
+    std::string_view control; // LEdit2, ComboBox1, SpinEdit1, se2
+    std::string_view label;   // the caption label of a list or number field
+    std::string_view key;     // localization key of the caption; empty: the caption has none
+    std::string_view caption; // default caption when it is not the key's table text
+    std::string_view pickers; // buttons shown beside a text field, blank-separated
     Choices items{};
     NumberSpec number{};
     int x = -1;                      // moves the field and its caption label to x in their row
@@ -88,10 +88,10 @@ inline constexpr std::size_t kMaxFields = 7;
 struct EditorSpec {
     std::int32_t id = 0;
     DialogClass dialog = DialogClass::One;
-    std::string_view key;  // the description's key, the action's hint key
+    std::string_view key; // the description's key, the action's hint key
     std::array<Field, kMaxFields> fields{};
-    std::string_view hide;        // controls hidden after the fields are shown, blank-separated
-    std::string_view openFilter;  // replaces the open-picture picker's filter when not empty
+    std::string_view hide;       // controls hidden after the fields are shown, blank-separated
+    std::string_view openFilter; // replaces the open-picture picker's filter when not empty
 
     constexpr EditorSpec(std::int32_t actionId, DialogClass dialogClass, std::string_view descriptionKey,
                          std::initializer_list<Field> parameterFields, std::string_view hidden = {},
@@ -120,4 +120,4 @@ const EditorSpec* FindEditorSpec(std::int32_t id);
 // (without the trailing colon for a bare canvas field).
 std::string_view DefaultCaption(const Field& field);
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -32,4 +32,4 @@ std::string_view DefaultCaption(const Field& field)
     return text;
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

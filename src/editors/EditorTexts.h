@@ -8,12 +8,12 @@
 namespace ix::editors {
 
 struct KeyedText {
-    std::string_view key;   // three digits and an asterisk
-    std::string_view text;  // the Russian default, UTF-8
+    std::string_view key;  // three digits and an asterisk
+    std::string_view text; // the Russian default, UTF-8
 };
 
 std::span<const KeyedText> EditorTexts();
 // The default text of `key`, or empty when the table has no such key.
 std::string_view EditorText(std::string_view key);
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -15,4 +15,4 @@ gfx::Picture StripPicture();
 // The picture beside the link, 32 x 32.
 gfx::Picture LogoPicture();
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -14,7 +14,7 @@ struct NumberSpec {
     int start = 0;
     int maxLength = 0;
     NumberRule rule = NumberRule::D;
-    std::optional<int> otherwise;  // the value for a parameter the rule does not show
+    std::optional<int> otherwise; // the value for a parameter the rule does not show
 
     constexpr NumberSpec Else(int value) const
     {
@@ -35,4 +35,4 @@ constexpr NumberSpec Range(int min, int max, int start, int maxLength, NumberRul
     return spec;
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -27,7 +27,8 @@ ui::Font Arial(int height, gfx::Color color = gfx::colors::Black)
     return f;
 }
 
-template <class T> T& Typed(ui::Form& form, std::string_view name)
+template <class T>
+T& Typed(ui::Form& form, std::string_view name)
 {
     T* control = form.FindAs<T>(name);
     if (control == nullptr) throw std::logic_error("dialog has no control " + std::string(name));
@@ -43,7 +44,7 @@ void AddLine(ui::Control& parent, int left, int top, int width, int height)
     line.SetPenWidth(0);
 }
 
-}  // namespace
+} // namespace
 
 ParameterForm::ParameterForm(std::string className, int width, int height, int bottomTop, FrameNames names,
                              const BottomLayout& bottom)
@@ -197,8 +198,8 @@ ui::ComboBox& ParameterForm::AddList(ui::Panel& row, std::string name, int x, in
     return list;
 }
 
-ui::SpinEdit& ParameterForm::AddSpin(ui::Panel& row, std::string name, int x, int width, int min, int max,
-                                     int value, int maxLength, bool visible)
+ui::SpinEdit& ParameterForm::AddSpin(ui::Panel& row, std::string name, int x, int width, int min, int max, int value,
+                                     int maxLength, bool visible)
 {
     auto& spin = row.Add<ui::SpinEdit>(std::move(name));
     spin.SetBounds(x, 20, width, 22);
@@ -259,4 +260,4 @@ void ParameterForm::AddSavePicturePicker(ui::Panel& row, std::string name, ui::L
     };
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -27,7 +27,7 @@
 namespace ix::ui {
 class Button;
 class SpeedButton;
-}
+} // namespace ix::ui
 
 namespace ix::editors {
 
@@ -42,10 +42,10 @@ inline constexpr FrameNames kNumberFrameNames{"pnl3", "btnOK", "btnCancel"};
 // Where the bottom panel and its parts sit; one class places them differently.
 struct BottomLayout {
     int left = 91, width = 430, height = 134;
-    int infoWidth = 425, infoHeight = 70;  // the description box at (3, 24)
+    int infoWidth = 425, infoHeight = 70; // the description box at (3, 24)
     int okLeft = 272, cancelLeft = 353, buttonTop = 103;
     int linkLeft = 111, linkTop = 102;
-    int logoTop = 98;  // the 32 x 32 picture at x 16
+    int logoTop = 98; // the 32 x 32 picture at x 16
 };
 inline constexpr BottomLayout kStandardBottom{};
 
@@ -112,4 +112,4 @@ private:
     std::vector<std::pair<std::string, Glyph>> pickers_;
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

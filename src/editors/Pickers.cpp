@@ -18,7 +18,7 @@ void PickThroughHost(boundary::InterfaceRequest request, ui::LabeledEdit& field)
     if (answer && answer->answered) field.SetText(std::move(answer->text));
 }
 
-}  // namespace
+} // namespace
 
 void PickObject(ui::LabeledEdit& field) { PickThroughHost(boundary::InterfaceRequest::PickObject, field); }
 
@@ -73,4 +73,4 @@ void PickSavePicture(ui::Form& form, ui::LabeledEdit& field)
     form.BringWindowToTop();
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

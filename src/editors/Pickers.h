@@ -28,4 +28,4 @@ void PickSavePicture(ui::Form& form, ui::LabeledEdit& field);
 const std::string& SaveFilter();
 std::string_view SaveExtension(int filterIndex);
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -25,4 +25,4 @@ TFormComboSpinPlus::TFormComboSpinPlus() : ParameterForm("TFormComboSpinPlus", 5
     AddOpenPicturePicker(row4, "SpeedButton3", edit2, 367, false);
 }
 
-}  // namespace ix::editors
+} // namespace ix::editors

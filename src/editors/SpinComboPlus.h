@@ -10,4 +10,4 @@ public:
     TFormComboSpinPlus();
 };
 
-}  // namespace ix::editors
+} // namespace ix::editors

@@ -19,6 +19,8 @@ namespace {
 
 constexpr int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// One operation a line, so that the operations read as a table.
+// clang-format off
 // Separable operations: one formula per channel, s = source, d = destination, 0..255.
 struct OpNormal { static int Ch(int s, int) { return s; } };
 struct OpAdd { static int Ch(int s, int d) { return std::min(s + d, 255); } };
@@ -163,6 +165,7 @@ struct OpSaturation { static Bgr Px(Bgr s, Bgr d) { return ToBgr(SetLum(SetSat(T
 struct OpColor { static Bgr Px(Bgr s, Bgr d) { return ToBgr(SetLum(ToF(s), Lum(ToF(d)))); } };
 struct OpLuminosity { static Bgr Px(Bgr s, Bgr d) { return ToBgr(SetLum(ToF(d), Lum(ToF(s)))); } };
 
+// clang-format on
 // out may equal d (in-place); s, d, out are `pixels` pixels long.
 using ChunkFn = void (*)(const std::uint8_t* s, const std::uint8_t* d, std::uint8_t* out, int pixels);
 
@@ -187,17 +190,44 @@ void PixelChunk(const std::uint8_t* s, const std::uint8_t* d, std::uint8_t* out,
 }
 
 constexpr std::array<ChunkFn, kBlendOpCount> kChunks = {
-    SeparableChunk<OpNormal>, SeparableChunk<OpAdd>, SeparableChunk<OpSub>, SeparableChunk<OpDiv>,
-    SeparableChunk<OpMul>, SeparableChunk<OpOr>, SeparableChunk<OpAnd>, SeparableChunk<OpXor>,
-    SeparableChunk<OpMax>, SeparableChunk<OpMin>, SeparableChunk<OpAverage>, SeparableChunk<OpScreen>,
-    SeparableChunk<OpNegation>, SeparableChunk<OpExclusion>, SeparableChunk<OpOverlay>,
-    SeparableChunk<OpHardLight>, SeparableChunk<OpSoftLight>, SeparableChunk<OpXFader>,
-    SeparableChunk<OpColorEdge>, SeparableChunk<OpColorBurn>, SeparableChunk<OpInverseColorDodge>,
-    SeparableChunk<OpInverseColorBurn>, SeparableChunk<OpSoftDodge>, SeparableChunk<OpSoftBurn>,
-    SeparableChunk<OpReflect>, SeparableChunk<OpGlow>, SeparableChunk<OpFreeze>, SeparableChunk<OpEat>,
-    SeparableChunk<OpSubtractive>, SeparableChunk<OpInterpolation>, SeparableChunk<OpStamp>,
-    PixelChunk<OpRed>, PixelChunk<OpGreen>, PixelChunk<OpBlue>, PixelChunk<OpHue>,
-    PixelChunk<OpSaturation>, PixelChunk<OpColor>, PixelChunk<OpLuminosity>,
+    SeparableChunk<OpNormal>,
+    SeparableChunk<OpAdd>,
+    SeparableChunk<OpSub>,
+    SeparableChunk<OpDiv>,
+    SeparableChunk<OpMul>,
+    SeparableChunk<OpOr>,
+    SeparableChunk<OpAnd>,
+    SeparableChunk<OpXor>,
+    SeparableChunk<OpMax>,
+    SeparableChunk<OpMin>,
+    SeparableChunk<OpAverage>,
+    SeparableChunk<OpScreen>,
+    SeparableChunk<OpNegation>,
+    SeparableChunk<OpExclusion>,
+    SeparableChunk<OpOverlay>,
+    SeparableChunk<OpHardLight>,
+    SeparableChunk<OpSoftLight>,
+    SeparableChunk<OpXFader>,
+    SeparableChunk<OpColorEdge>,
+    SeparableChunk<OpColorBurn>,
+    SeparableChunk<OpInverseColorDodge>,
+    SeparableChunk<OpInverseColorBurn>,
+    SeparableChunk<OpSoftDodge>,
+    SeparableChunk<OpSoftBurn>,
+    SeparableChunk<OpReflect>,
+    SeparableChunk<OpGlow>,
+    SeparableChunk<OpFreeze>,
+    SeparableChunk<OpEat>,
+    SeparableChunk<OpSubtractive>,
+    SeparableChunk<OpInterpolation>,
+    SeparableChunk<OpStamp>,
+    PixelChunk<OpRed>,
+    PixelChunk<OpGreen>,
+    PixelChunk<OpBlue>,
+    PixelChunk<OpHue>,
+    PixelChunk<OpSaturation>,
+    PixelChunk<OpColor>,
+    PixelChunk<OpLuminosity>,
 };
 
 // A pixel row as its bytes (blue, green, red, blue, ...).
@@ -293,8 +323,10 @@ void BlendRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst
         const std::uint8_t* s = Bytes(src + start);
         std::uint8_t* d = Bytes(dst + start);
         if (!srcAlpha && t == 255) {
-            if (normal) std::memmove(d, s, static_cast<std::size_t>(n) * 3);
-            else fn(s, d, d, n);
+            if (normal)
+                std::memmove(d, s, static_cast<std::size_t>(n) * 3);
+            else
+                fn(s, d, d, n);
             continue;
         }
         const std::uint8_t* values = s;

@@ -57,11 +57,13 @@ struct Divider16 {
         const int w = 2 * radius + 1;
         if (w > 255) return;
         for (shift = 0; shift <= 8 && !fast; ++shift) {
-            const std::uint32_t m = ((std::uint32_t{1} << (16 + shift)) + static_cast<std::uint32_t>(w) - 1) / static_cast<std::uint32_t>(w);
+            const std::uint32_t m = ((std::uint32_t{1} << (16 + shift)) + static_cast<std::uint32_t>(w) - 1) /
+                                    static_cast<std::uint32_t>(w);
             if (m > 0xFFFF) break;
             mul = static_cast<std::uint16_t>(m);
             fast = true;
-            for (std::uint32_t x = static_cast<std::uint32_t>(r); x <= 255u * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(r) && fast; ++x)
+            for (std::uint32_t x = static_cast<std::uint32_t>(r);
+                 x <= 255u * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(r) && fast; ++x)
                 fast = ((x * mul) >> (16 + shift)) == x / static_cast<std::uint32_t>(w);
         }
         --shift;
@@ -70,7 +72,8 @@ struct Divider16 {
 
 // Row kernels, written plainly for the compiler to vectorise; compiled twice on x86-64
 // (SSE2 and AVX2, chosen at run time).
-[[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+[[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
+                                               std::size_t n)
 {
     for (std::size_t j = 0; j < n; ++j) acc[j] = pad[j];
     for (int k = 1; k < taps; ++k) {
@@ -79,13 +82,15 @@ struct Divider16 {
     }
 }
 
-[[gnu::always_inline]] inline void DivideBody(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+[[gnu::always_inline]] inline void DivideBody(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
+                                              float inv)
 {
-    for (std::size_t j = 0; j < n; ++j) out[j] = static_cast<std::uint8_t>(static_cast<int>(static_cast<float>(acc[j] + r) * inv));
+    for (std::size_t j = 0; j < n; ++j)
+        out[j] = static_cast<std::uint8_t>(static_cast<int>(static_cast<float>(acc[j] + r) * inv));
 }
 
-[[gnu::always_inline]] inline void ColumnBody(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
-                                              std::size_t n, int r, float inv)
+[[gnu::always_inline]] inline void ColumnBody(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                              std::uint8_t* out, std::size_t n, int r, float inv)
 {
     for (std::size_t j = 0; j < n; ++j) {
         const std::int32_t s = sum[j];
@@ -127,8 +132,8 @@ void Divide16Plain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, i
     for (; j < n; ++j) out[j] = Quotient16(acc[j], r, mul, shift);
 }
 
-void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r,
-                   std::uint16_t mul, int shift)
+void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                   std::size_t n, int r, std::uint16_t mul, int shift)
 {
     std::size_t j = 0;
 #if defined(__SSE2__)
@@ -152,9 +157,16 @@ void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8
     }
 }
 
-void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n) { SumTapsBody(pad, step, taps, acc, n); }
-void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv) { DivideBody(acc, out, n, r, inv); }
-void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r, float inv)
+void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+{
+    SumTapsBody(pad, step, taps, acc, n);
+}
+void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    DivideBody(acc, out, n, r, inv);
+}
+void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n,
+                 int r, float inv)
 {
     ColumnBody(sum, add, sub, out, n, r, inv);
 }
@@ -162,23 +174,26 @@ void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t*
 struct Kernels {
     void (*sumTaps)(const std::uint8_t*, int, int, std::uint16_t*, std::size_t) = SumTapsPlain;
     void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
-    void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int, float) = ColumnPlain;
+    void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
+                   float) = ColumnPlain;
     void (*divide16)(const std::uint16_t*, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Divide16Plain;
-    void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int, std::uint16_t, int) =
-        Column16Plain;
+    void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
+                     std::uint16_t, int) = Column16Plain;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+__attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
+                                                 std::size_t n)
 {
     SumTapsBody(pad, step, taps, acc, n);
 }
-__attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+__attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
+                                                float inv)
 {
     DivideBody(acc, out, n, r, inv);
 }
-__attribute__((target("avx2"))) void Divide16Avx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
-                                                  int shift)
+__attribute__((target("avx2"))) void Divide16Avx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
+                                                  std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
@@ -189,12 +204,13 @@ __attribute__((target("avx2"))) void Divide16Avx2(const std::uint16_t* acc, std:
         lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
         hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
         // The pack works within 128-bit halves: put the quarters back in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
     }
     Divide16Plain(acc + j, out + j, n - j, r, mul, shift);
 }
-__attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
-                                                  std::size_t n, int r, std::uint16_t mul, int shift)
+__attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                                  std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
@@ -204,18 +220,21 @@ __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std:
         __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + j + 16));
         const __m256i qlo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
         const __m256i qhi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_permute4x64_epi64(_mm256_packus_epi16(qlo, qhi), 0xD8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(qlo, qhi), 0xD8));
         const __m128i* a = reinterpret_cast<const __m128i*>(add + j);
         const __m128i* b = reinterpret_cast<const __m128i*>(sub + j);
-        lo = _mm256_sub_epi16(_mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(a))), _mm256_cvtepu8_epi16(_mm_loadu_si128(b)));
-        hi = _mm256_sub_epi16(_mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(a + 1))), _mm256_cvtepu8_epi16(_mm_loadu_si128(b + 1)));
+        lo = _mm256_sub_epi16(_mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(a))),
+                              _mm256_cvtepu8_epi16(_mm_loadu_si128(b)));
+        hi = _mm256_sub_epi16(_mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(a + 1))),
+                              _mm256_cvtepu8_epi16(_mm_loadu_si128(b + 1)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j), lo);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j + 16), hi);
     }
     Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
 }
-__attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
-                                                std::size_t n, int r, float inv)
+__attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                                std::uint8_t* out, std::size_t n, int r, float inv)
 {
     ColumnBody(sum, add, sub, out, n, r, inv);
 }
@@ -329,7 +348,8 @@ private:
         const std::size_t margin = static_cast<std::size_t>(r_) * ch;
         std::copy_n(in, bytes_, pad_.data() + margin);
         for (std::size_t i = 0; i < margin; ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[i % ch];
-        for (std::size_t i = margin + bytes_; i < pad_.size(); ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
+        for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
+            pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
         k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
         if (div16_.fast) {
             k_.divide16(acc_.data(), out, bytes_, r_, div16_.mul, div16_.shift);

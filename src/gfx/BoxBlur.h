@@ -27,7 +27,7 @@ struct BoxBlurPlane {
     std::ptrdiff_t stride = 0;           // bytes from one row to the next
     int width = 0;                       // pixels per row
     int height = 0;
-    int channels = 1;                    // interleaved 8-bit values per pixel
+    int channels = 1; // interleaved 8-bit values per pixel
 };
 
 void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,

@@ -16,8 +16,8 @@ namespace {
 
 // Source over a destination that has its own alpha (see the header for the formula).
 // `scratch` holds at least `count` pixels.
-void OverRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst, std::uint8_t* dstAlpha,
-             int count, int t, Bgr* scratch)
+void OverRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst, std::uint8_t* dstAlpha, int count,
+             int t, Bgr* scratch)
 {
     std::copy_n(dst, count, scratch);
     BlendRow(op, src, nullptr, scratch, count, 255); // scratch := f(src, dst)

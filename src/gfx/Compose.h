@@ -58,7 +58,6 @@ Picture ComposeLayers(const LayerStack& stack, const Rect& area, Color backgroun
                       ResampleFilter filter = ResampleFilter::rfFastLinear);
 
 // ComposeLayers over LayersExtent(stack).
-Picture ComposeAll(const LayerStack& stack, Color background,
-                   ResampleFilter filter = ResampleFilter::rfFastLinear);
+Picture ComposeAll(const LayerStack& stack, Color background, ResampleFilter filter = ResampleFilter::rfFastLinear);
 
 } // namespace ix::gfx

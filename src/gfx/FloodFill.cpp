@@ -125,14 +125,20 @@ std::int64_t Search(const Plane& plane, int width, int height, Point seed,
         int x0 = s.x;
         int x1 = s.x + 1;
         while (x0 > 0) {
-            if ((x0 & 7) == 0 && x0 >= 8 && plane.Uniform8(row, x0 - 8) == 1) x0 -= 8;
-            else if (plane.Same(row, x0 - 1)) --x0;
-            else break;
+            if ((x0 & 7) == 0 && x0 >= 8 && plane.Uniform8(row, x0 - 8) == 1)
+                x0 -= 8;
+            else if (plane.Same(row, x0 - 1))
+                --x0;
+            else
+                break;
         }
         while (x1 < width) {
-            if ((x1 & 7) == 0 && x1 + 8 <= width && plane.Uniform8(row, x1) == 1) x1 += 8;
-            else if (plane.Same(row, x1)) ++x1;
-            else break;
+            if ((x1 & 7) == 0 && x1 + 8 <= width && plane.Uniform8(row, x1) == 1)
+                x1 += 8;
+            else if (plane.Same(row, x1))
+                ++x1;
+            else
+                break;
         }
         visited.SetRange(s.y, x0, x1);
         count += x1 - x0;
@@ -217,9 +223,9 @@ std::int64_t FloodFill(Picture& picture, Point seed, Color fill)
     const __m128i t2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(wide) + 2);
     auto same16 = [&](const Bgr* row, int x) {
         const __m128i* p = reinterpret_cast<const __m128i*>(row + x);
-        const __m128i eq = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(p), t0),
-                                                       _mm_cmpeq_epi8(_mm_loadu_si128(p + 1), t1)),
-                                         _mm_cmpeq_epi8(_mm_loadu_si128(p + 2), t2));
+        const __m128i eq = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(p), t0), _mm_cmpeq_epi8(_mm_loadu_si128(p + 1), t1)),
+            _mm_cmpeq_epi8(_mm_loadu_si128(p + 2), t2));
         return _mm_movemask_epi8(eq) == 0xFFFF;
     };
 #else

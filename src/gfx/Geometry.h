@@ -71,7 +71,8 @@ private:
     static constexpr int Span(int from, int to)
     {
         const long long d = static_cast<long long>(to) - from;
-        return static_cast<int>(std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
 };
 

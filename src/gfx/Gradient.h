@@ -37,17 +37,40 @@
 namespace ix::gfx {
 
 enum class GradientStyle : int {
-    Custom, RadialC, RadialT, RadialB, RadialL, RadialR, RadialTL, RadialTR, RadialBL, RadialBR,
-    LinearH, LinearV, ReflectedH, ReflectedV, DiagonalLF, DiagonalLB, DiagonalRF, DiagonalRB,
-    ArrowL, ArrowR, ArrowU, ArrowD, Diamond, Butterfly, RadialRect,
+    Custom,
+    RadialC,
+    RadialT,
+    RadialB,
+    RadialL,
+    RadialR,
+    RadialTL,
+    RadialTR,
+    RadialBL,
+    RadialBR,
+    LinearH,
+    LinearV,
+    ReflectedH,
+    ReflectedV,
+    DiagonalLF,
+    DiagonalLB,
+    DiagonalRF,
+    DiagonalRB,
+    ArrowL,
+    ArrowR,
+    ArrowU,
+    ArrowD,
+    Diamond,
+    Butterfly,
+    RadialRect,
 };
 
 inline constexpr int kGradientStyleCount = 25;
 
 inline constexpr std::array<std::string_view, kGradientStyleCount> kGradientStyleNames = {
-    "Custom", "RadialC", "RadialT", "RadialB", "RadialL", "RadialR", "RadialTL", "RadialTR", "RadialBL",
-    "RadialBR", "LinearH", "LinearV", "ReflectedH", "ReflectedV", "DiagonalLF", "DiagonalLB", "DiagonalRF",
-    "DiagonalRB", "ArrowL", "ArrowR", "ArrowU", "ArrowD", "Diamond", "Butterfly", "RadialRect",
+    "Custom",     "RadialC",    "RadialT",    "RadialB",    "RadialL", "RadialR",    "RadialTL",
+    "RadialTR",   "RadialBL",   "RadialBR",   "LinearH",    "LinearV", "ReflectedH", "ReflectedV",
+    "DiagonalLF", "DiagonalLB", "DiagonalRF", "DiagonalRB", "ArrowL",  "ArrowR",     "ArrowU",
+    "ArrowD",     "Diamond",    "Butterfly",  "RadialRect",
 };
 
 // The style of that exact (case-sensitive) name, or nothing.

@@ -11,16 +11,17 @@ namespace ix::gfx {
 namespace {
 
 struct Turn {
-    double c = 1.0, s = 0.0;    // cosine and sine of the angle
-    double w = 0.0, h = 0.0;    // shown size
-    double cx = 0.0, cy = 0.0;  // centre in layer-0 coordinates
+    double c = 1.0, s = 0.0;   // cosine and sine of the angle
+    double w = 0.0, h = 0.0;   // shown size
+    double cx = 0.0, cy = 0.0; // centre in layer-0 coordinates
 };
 
 Turn TurnOf(const Layer& layer)
 {
     const double t = layer.rotation * std::numbers::pi / 180.0;
-    Turn turn{std::cos(t), std::sin(t), static_cast<double>(layer.ShownWidth()),
-              static_cast<double>(layer.ShownHeight()), 0.0, 0.0};
+    Turn turn{
+        std::cos(t), std::sin(t), static_cast<double>(layer.ShownWidth()), static_cast<double>(layer.ShownHeight()),
+        0.0,         0.0};
     turn.cx = layer.posX + turn.w / 2;
     turn.cy = layer.posY + turn.h / 2;
     return turn;

@@ -70,14 +70,22 @@ bool BrushCovers(BrushStyle style, int x, int y)
     const int mx = x & 7;
     const int my = y & 7;
     switch (style) {
-    case BrushStyle::Solid: return true;
-    case BrushStyle::Clear: return false;
-    case BrushStyle::Horizontal: return my == 0;
-    case BrushStyle::Vertical: return mx == 0;
-    case BrushStyle::FDiagonal: return ((x - y) & 7) == 0; // "\": down to the right
-    case BrushStyle::BDiagonal: return ((x + y) & 7) == 0; // "/": up to the right
-    case BrushStyle::Cross: return mx == 0 || my == 0;
-    case BrushStyle::DiagCross: return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
+    case BrushStyle::Solid:
+        return true;
+    case BrushStyle::Clear:
+        return false;
+    case BrushStyle::Horizontal:
+        return my == 0;
+    case BrushStyle::Vertical:
+        return mx == 0;
+    case BrushStyle::FDiagonal:
+        return ((x - y) & 7) == 0; // "\": down to the right
+    case BrushStyle::BDiagonal:
+        return ((x + y) & 7) == 0; // "/": up to the right
+    case BrushStyle::Cross:
+        return mx == 0 || my == 0;
+    case BrushStyle::DiagCross:
+        return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
     }
     return false;
 }
@@ -86,11 +94,20 @@ bool DashOn(PenStyle style, long long i)
 {
     const DashPattern* p = nullptr;
     switch (style) {
-    case PenStyle::Solid: return true;
-    case PenStyle::Dash: p = &kDash; break;
-    case PenStyle::Dot: p = &kDot; break;
-    case PenStyle::DashDot: p = &kDashDot; break;
-    case PenStyle::DashDotDot: p = &kDashDotDot; break;
+    case PenStyle::Solid:
+        return true;
+    case PenStyle::Dash:
+        p = &kDash;
+        break;
+    case PenStyle::Dot:
+        p = &kDot;
+        break;
+    case PenStyle::DashDot:
+        p = &kDashDot;
+        break;
+    case PenStyle::DashDotDot:
+        p = &kDashDotDot;
+        break;
     }
     if (!p) return true;
     long long pos = i % p->period;
@@ -170,8 +187,10 @@ void Painter::ThinLine(Point a, Point b)
         auto clip = [&](double p, double q) { // p·t <= q
             if (p == 0.0) return q >= 0.0;
             const double t = q / p;
-            if (p < 0.0) t0 = std::max(t0, t);
-            else t1 = std::min(t1, t);
+            if (p < 0.0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
             return t0 <= t1;
         };
         const bool visible = clip(-fx, a.x + margin) && clip(fx, picture_->Width() + margin - a.x) &&
@@ -214,8 +233,10 @@ void Painter::ThinLine(Point a, Point b)
         if (mn >= 0 && mn < minorLimit && (solid || DashOn(pen.style, i))) {
             const int x = static_cast<int>(xMajor ? mj : mn);
             const int y = static_cast<int>(xMajor ? mn : mj);
-            if (fast) picture_->BgrRow(y)[x] = colour;
-            else Put(x, y, pen.color, copy);
+            if (fast)
+                picture_->BgrRow(y)[x] = colour;
+            else
+                Put(x, y, pen.color, copy);
         }
         err += 2 * minor;
         if (err >= 2 * n) {
@@ -235,7 +256,8 @@ void Painter::WideLine(Point a, Point b)
     const double len2 = dx * dx + dy * dy;
     const double len = std::sqrt(len2);
     const long long yTop = std::max<long long>(0, static_cast<long long>(std::floor(std::min(ay, by) - r)));
-    const long long yEnd = std::min<long long>(picture_->Height(), static_cast<long long>(std::ceil(std::max(ay, by) + r)) + 1);
+    const long long yEnd =
+        std::min<long long>(picture_->Height(), static_cast<long long>(std::ceil(std::max(ay, by) + r)) + 1);
     const bool copy = pen.mode == PenMode::Copy;
     for (long long y = yTop; y < yEnd; ++y) {
         const double fy = static_cast<double>(y);
@@ -285,8 +307,10 @@ void Painter::WideLine(Point a, Point b)
 
 void Painter::LineTo(Point p)
 {
-    if (pen.width <= 1) ThinLine(position_, p);
-    else WideLine(position_, p);
+    if (pen.width <= 1)
+        ThinLine(position_, p);
+    else
+        WideLine(position_, p);
     position_ = p;
 }
 
@@ -384,10 +408,11 @@ void Painter::CopyRect(const Rect& dest, const Picture& src, const Rect& srcRect
     const Rect rect = dest.Intersected(picture_->Bounds());
     if (rect.IsEmpty()) return;
     const bool sameSize = dest.Dimensions() == srcRect.Dimensions();
-    const bool rows = plane_ == PaintPlane::Color && picture_->Format() == PixelFormat::Bgr24 &&
-                      src.Format() == PixelFormat::Bgr24;
+    const bool rows =
+        plane_ == PaintPlane::Color && picture_->Format() == PixelFormat::Bgr24 && src.Format() == PixelFormat::Bgr24;
     for (int y = rect.top; y < rect.bottom; ++y) {
-        const long long sy = srcRect.top + (sameSize ? y - dest.top : NearestIndex(y - dest.top, dest.Height(), srcRect.Height()));
+        const long long sy =
+            srcRect.top + (sameSize ? y - dest.top : NearestIndex(y - dest.top, dest.Height(), srcRect.Height()));
         if (sy < 0 || sy >= src.Height()) continue;
         if (rows && sameSize) {
             const long long sx0 = static_cast<long long>(srcRect.left) + (rect.left - dest.left);

@@ -26,8 +26,10 @@ inline std::uint8_t BitMask(int x) { return static_cast<std::uint8_t>(0x80u >> (
 inline bool Bit(const std::uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 inline void SetBit(std::uint8_t* row, int x, bool white)
 {
-    if (white) row[x >> 3] |= BitMask(x);
-    else row[x >> 3] &= static_cast<std::uint8_t>(~BitMask(x));
+    if (white)
+        row[x >> 3] |= BitMask(x);
+    else
+        row[x >> 3] &= static_cast<std::uint8_t>(~BitMask(x));
 }
 inline void FlipBit(std::uint8_t* row, int x) { row[x >> 3] ^= BitMask(x); }
 
@@ -68,7 +70,7 @@ public:
     void RemoveAlpha();
     std::uint8_t* AlphaRow(int y) { return alpha_.data() + static_cast<std::size_t>(y) * width_; }
     const std::uint8_t* AlphaRow(int y) const { return alpha_.data() + static_cast<std::size_t>(y) * width_; }
-    std::uint8_t Alpha(Point p) const; // 255 without a plane or outside
+    std::uint8_t Alpha(Point p) const;      // 255 without a plane or outside
     void SetAlpha(Point p, std::uint8_t a); // creates the plane when needed
 
     // Every pixel := c (alpha untouched).
@@ -82,7 +84,11 @@ public:
 
     int DpiX() const { return dpiX_; }
     int DpiY() const { return dpiY_; }
-    void SetDpi(int x, int y) { dpiX_ = x; dpiY_ = y; }
+    void SetDpi(int x, int y)
+    {
+        dpiX_ = x;
+        dpiY_ = y;
+    }
 
     friend bool operator==(const Picture&, const Picture&) = default;
 

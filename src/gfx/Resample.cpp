@@ -75,7 +75,8 @@ double Cubic(double x, double b, double c)
         return ((12.0 - 9.0 * b - 6.0 * c) * x * x * x + (-18.0 + 12.0 * b + 6.0 * c) * x * x + (6.0 - 2.0 * b)) / 6.0;
     if (x < 2.0)
         return ((-b - 6.0 * c) * x * x * x + (6.0 * b + 30.0 * c) * x * x + (-12.0 * b - 48.0 * c) * x +
-                (8.0 * b + 24.0 * c)) / 6.0;
+                (8.0 * b + 24.0 * c)) /
+               6.0;
     return 0.0;
 }
 double Mitchell(double x) { return Cubic(x, 1.0 / 3.0, 1.0 / 3.0); }
@@ -86,18 +87,27 @@ Kernel KernelOf(ResampleFilter filter)
     switch (filter) {
     case ResampleFilter::rfTriangle:
     case ResampleFilter::rfLinear:
-    case ResampleFilter::rfBilinear: return {1.0, Tent, true};
-    case ResampleFilter::rfFastLinear: return {1.0, Tent, false};
-    case ResampleFilter::rfHermite: return {1.0, Hermite, true};
-    case ResampleFilter::rfBell: return {1.5, Bell, true};
-    case ResampleFilter::rfBSpline: return {2.0, BSpline, true};
-    case ResampleFilter::rfLanczos3: return {3.0, Lanczos3, true};
-    case ResampleFilter::rfMitchell: return {2.0, Mitchell, true};
-    case ResampleFilter::rfBicubic: return {2.0, CatmullRom, true};
+    case ResampleFilter::rfBilinear:
+        return {1.0, Tent, true};
+    case ResampleFilter::rfFastLinear:
+        return {1.0, Tent, false};
+    case ResampleFilter::rfHermite:
+        return {1.0, Hermite, true};
+    case ResampleFilter::rfBell:
+        return {1.5, Bell, true};
+    case ResampleFilter::rfBSpline:
+        return {2.0, BSpline, true};
+    case ResampleFilter::rfLanczos3:
+        return {3.0, Lanczos3, true};
+    case ResampleFilter::rfMitchell:
+        return {2.0, Mitchell, true};
+    case ResampleFilter::rfBicubic:
+        return {2.0, CatmullRom, true};
     case ResampleFilter::rfNearest:
     case ResampleFilter::rfNone:
     case ResampleFilter::rfProjectBW:
-    case ResampleFilter::rfProjectWB: break;
+    case ResampleFilter::rfProjectWB:
+        break;
     }
     return {0.5, Box, true};
 }
@@ -111,7 +121,6 @@ struct Axis {
     std::vector<std::int16_t> weights; // taps per output index (convolution)
     std::vector<std::int32_t> pairs;   // the same weights two by two, as 16-bit pairs
 };
-
 
 template <typename T>
 void Allocate(std::vector<T>& v, std::size_t n)
@@ -136,7 +145,8 @@ void MakePairs(Axis& axis, int dstLen)
         for (int k = 0; k < n; ++k) {
             const std::uint16_t w0 = static_cast<std::uint16_t>(w[2 * k]);
             const std::uint16_t w1 = 2 * k + 1 < axis.taps ? static_cast<std::uint16_t>(w[2 * k + 1]) : 0;
-            axis.pairs[static_cast<std::size_t>(i) * n + k] = static_cast<std::int32_t>(w0 | static_cast<std::uint32_t>(w1) << 16);
+            axis.pairs[static_cast<std::size_t>(i) * n + k] =
+                static_cast<std::int32_t>(w0 | static_cast<std::uint32_t>(w1) << 16);
         }
     }
 }
@@ -276,8 +286,8 @@ void HorizontalRowSse2(const std::uint8_t* s, std::uint8_t* d, int dstW, const A
 
 // One plane of `rows` rows: scaled along x from srcW to axis-size pixels of C channels.
 template <int C>
-void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride,
-                    int rows, int dstW, const Axis& axis, Mode mode)
+void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride, int rows,
+                    int dstW, const Axis& axis, Mode mode)
 {
     const int taps = axis.taps;
     for (int y = 0; y < rows; ++y) {
@@ -319,8 +329,8 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
 #if IX_RESAMPLE_SSE2
 // `bytes` (a multiple of 16) bytes of one output row: the weighted sum of `taps` source
 // rows, two rows at a time with 16-bit pair multiply-adds.
-void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps,
-                     std::uint8_t* d, std::size_t bytes)
+void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d,
+                     std::size_t bytes)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(kWeightOne >> 1);
@@ -335,8 +345,9 @@ void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::i
                 b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + stride));
                 w1 = w[k + 1];
             }
-            const __m128i wk = _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
-                                              static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
+            const __m128i wk =
+                _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
+                               static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
             const __m128i lo = _mm_unpacklo_epi8(a, b);
             const __m128i hi = _mm_unpackhi_epi8(a, b);
             acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), wk));
@@ -373,8 +384,9 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, 
                 b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + stride));
                 w1 = w[k + 1];
             }
-            const __m256i wk = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
-                                                 static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
+            const __m256i wk =
+                _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
+                                  static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
             const __m256i lo = _mm256_unpacklo_epi8(a, b);
             const __m256i hi = _mm256_unpackhi_epi8(a, b);
             acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wk));
@@ -382,8 +394,10 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, 
             acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), wk));
             acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), wk));
         }
-        const __m256i p0 = _mm256_packs_epi32(_mm256_srai_epi32(acc0, kWeightBits), _mm256_srai_epi32(acc1, kWeightBits));
-        const __m256i p1 = _mm256_packs_epi32(_mm256_srai_epi32(acc2, kWeightBits), _mm256_srai_epi32(acc3, kWeightBits));
+        const __m256i p0 =
+            _mm256_packs_epi32(_mm256_srai_epi32(acc0, kWeightBits), _mm256_srai_epi32(acc1, kWeightBits));
+        const __m256i p1 =
+            _mm256_packs_epi32(_mm256_srai_epi32(acc2, kWeightBits), _mm256_srai_epi32(acc3, kWeightBits));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(p0, p1));
     }
     if (x < bytes) VerticalRowSse2(first + x, stride, w, taps, d + x, bytes - x);
@@ -514,9 +528,9 @@ Picture Resampled(const Picture& src, Size size, ResampleFilter filter)
     Picture out(size, colors::Black);
     out.SetDpi(src.DpiX(), src.DpiY());
     if (out.IsEmpty()) return out;
-    const Mode mode = filter == ResampleFilter::rfProjectBW ? Mode::Min
+    const Mode mode = filter == ResampleFilter::rfProjectBW   ? Mode::Min
                       : filter == ResampleFilter::rfProjectWB ? Mode::Max
-                                                               : Mode::Convolve;
+                                                              : Mode::Convolve;
     ScalePlane<3>(src.Row(0), src.Width(), src.Height(), out.Row(0), out.Width(), out.Height(), filter, mode);
     if (src.HasAlpha()) {
         out.EnsureAlpha(255);

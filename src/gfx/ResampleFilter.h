@@ -11,16 +11,28 @@
 namespace ix::gfx {
 
 enum class ResampleFilter : int {
-    rfNone, rfTriangle, rfHermite, rfBell, rfBSpline, rfLanczos3, rfMitchell, rfNearest,
-    rfLinear, rfFastLinear, rfBilinear, rfBicubic, rfProjectBW, rfProjectWB,
+    rfNone,
+    rfTriangle,
+    rfHermite,
+    rfBell,
+    rfBSpline,
+    rfLanczos3,
+    rfMitchell,
+    rfNearest,
+    rfLinear,
+    rfFastLinear,
+    rfBilinear,
+    rfBicubic,
+    rfProjectBW,
+    rfProjectWB,
 };
 
 inline constexpr int kResampleFilterCount = 14;
 
 // The script names, without the "rf" prefix of the enumerators.
 inline constexpr std::array<std::string_view, kResampleFilterCount> kResampleFilterNames = {
-    "None", "Triangle", "Hermite", "Bell", "BSpline", "Lanczos3", "Mitchell",
-    "Nearest", "Linear", "FastLinear", "Bilinear", "Bicubic", "ProjectBW", "ProjectWB",
+    "None",    "Triangle", "Hermite",    "Bell",     "BSpline", "Lanczos3",  "Mitchell",
+    "Nearest", "Linear",   "FastLinear", "Bilinear", "Bicubic", "ProjectBW", "ProjectWB",
 };
 
 // The filter of that exact (case-sensitive) name, or nothing.

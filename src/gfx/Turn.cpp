@@ -42,7 +42,7 @@ struct InverseTurn {
     }
 };
 
-constexpr int kFraction = 16;            // fixed-point bits of the source coordinates
+constexpr int kFraction = 16; // fixed-point bits of the source coordinates
 constexpr std::int64_t kOne = std::int64_t{1} << kFraction;
 
 // A pixel at the picture's edge or of a picture with alpha: the four taps weighted by
@@ -73,7 +73,8 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
 }
 
 // The source pixel under each pixel's centre, stepped along the row in fixed point.
-void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                 Picture& out)
 {
     const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
     const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
@@ -98,8 +99,8 @@ void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTu
 
 // Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
 // coordinates u0 + i·du, v0 + i·dv: both conditions hold on an interval of i.
-void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_t dv, std::int64_t lastU, std::int64_t lastV,
-                  int n, int& i0, int& i1)
+void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_t dv, std::int64_t lastU,
+                  std::int64_t lastV, int n, int& i0, int& i1)
 {
     const auto inside = [&](int i) {
         const std::int64_t ui = (u0 + i * du) >> kFraction, vi = (v0 + i * dv) >> kFraction;
@@ -149,17 +150,20 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
 }
 
 // The interior of a row, one pixel at a time.
-void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-                   std::uint8_t* out, int count)
+void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
+                   std::int64_t dv, std::uint8_t* out, int count)
 {
     for (int i = 0; i < count; ++i, u += du, v += dv) {
-        const int fx = static_cast<int>((u >> (kFraction - 8)) & 255), fy = static_cast<int>((v >> (kFraction - 8)) & 255);
-        const std::uint8_t* p0 = base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
+        const int fx = static_cast<int>((u >> (kFraction - 8)) & 255),
+                  fy = static_cast<int>((v >> (kFraction - 8)) & 255);
+        const std::uint8_t* p0 =
+            base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
         const std::uint8_t* p1 = p0 + stride;
         std::uint8_t* o = out + 3 * i;
         const int w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
         for (int c = 0; c < 3; ++c)
-            o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >> 16);
+            o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >>
+                                             16);
     }
 }
 
@@ -167,8 +171,9 @@ void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u,
 // Eight pixels at a time with AVX2: the four taps of each gathered as 32-bit words (a
 // tap's three bytes and one neighbouring byte), the channels weighted in 32-bit lanes. The same
 // arithmetic as InteriorPlain, so the results are identical.
-__attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v,
-                                                  std::int64_t du, std::int64_t dv, std::uint8_t* out, int count)
+__attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u,
+                                                  std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
+                                                  int count)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
@@ -186,14 +191,16 @@ __attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std:
         const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
         const __m256i w00 = _mm256_mullo_epi32(gx, gy), w01 = _mm256_mullo_epi32(fx, gy);
         const __m256i w10 = _mm256_mullo_epi32(gx, fy), w11 = _mm256_mullo_epi32(fx, fy);
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kFraction), vstride),
-                                                _mm256_mullo_epi32(_mm256_srai_epi32(U, kFraction), _mm256_set1_epi32(3)));
+        const __m256i offset =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kFraction), vstride),
+                             _mm256_mullo_epi32(_mm256_srai_epi32(U, kFraction), _mm256_set1_epi32(3)));
         const __m256i t00 = _mm256_i32gather_epi32(b, offset, 1);
         // The right taps are read from one byte before them, so that no word reaches past
         // the tap's own last byte (the picture's last byte, at the bottom-right corner).
         const __m256i t01 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_set1_epi32(2)), 1);
         const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
-        const __m256i t11 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, _mm256_set1_epi32(2))), 1);
+        const __m256i t11 =
+            _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, _mm256_set1_epi32(2))), 1);
         __m256i result = _mm256_setzero_si256();
         for (int c = 0; c < 3; ++c) {
             const __m128i shift = _mm_cvtsi32_si128(8 * c), right = _mm_cvtsi32_si128(8 * c + 8);
@@ -214,7 +221,8 @@ __attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std:
 }
 #endif
 
-using InteriorFn = void (*)(const std::uint8_t*, std::size_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t, std::uint8_t*, int);
+using InteriorFn = void (*)(const std::uint8_t*, std::size_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+                            std::uint8_t*, int);
 
 // AVX2 where the processor has it and the coordinates fit its 32-bit lanes.
 InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
@@ -225,9 +233,10 @@ InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
         return __builtin_cpu_supports("avx2") != 0;
     }();
     const std::int64_t limit = std::int64_t{1} << (31 - kFraction);
-    const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 && std::llabs(du) * 8 < (std::int64_t{1} << 30) &&
-                      std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&
-                      static_cast<std::int64_t>(pic.Stride()) * pic.Height() < (std::int64_t{1} << 31) - 4 * static_cast<std::int64_t>(pic.Stride());
+    const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 &&
+                      std::llabs(du) * 8 < (std::int64_t{1} << 30) && std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&
+                      static_cast<std::int64_t>(pic.Stride()) * pic.Height() <
+                          (std::int64_t{1} << 31) - 4 * static_cast<std::int64_t>(pic.Stride());
     if (avx2 && fits) return InteriorAvx2;
 #endif
     (void)pic;
@@ -293,12 +302,13 @@ Rect TurnedBox(const Rect& shown, double degrees)
 
 void TurnInto(const Picture& src, const Rect& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
 {
-    const TurnPlacement at{shown.left + shown.Width() / 2.0, shown.top + shown.Height() / 2.0, static_cast<double>(shown.Width()),
-                           static_cast<double>(shown.Height())};
+    const TurnPlacement at{shown.left + shown.Width() / 2.0, shown.top + shown.Height() / 2.0,
+                           static_cast<double>(shown.Width()), static_cast<double>(shown.Height())};
     TurnInto(src, at, degrees, part, filter, out);
 }
 
-void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out)
+void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
+              Picture& out)
 {
     if (out.Dimensions() != part.Dimensions()) out = Picture(part.Dimensions(), colors::Black);
     out.EnsureAlpha(0);

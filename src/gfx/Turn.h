@@ -30,7 +30,8 @@ struct TurnPlacement {
     double width = 0.0;
     double height = 0.0;
 };
-void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter, Picture& out);
+void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
+              Picture& out);
 
 // The box of the pixels a turned `shown` rectangle touches.
 Rect TurnedBox(const Rect& shown, double degrees);

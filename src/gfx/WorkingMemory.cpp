@@ -29,7 +29,8 @@ void CheckWorkingMemory(std::initializer_list<std::uint64_t> buffers, const char
 {
     std::uint64_t total = 0;
     for (const std::uint64_t bytes : buffers) {
-        if (bytes > Picture::kMaxBytes - total) throw GfxError(std::string(what) + ": needs more memory than one operation may take");
+        if (bytes > Picture::kMaxBytes - total)
+            throw GfxError(std::string(what) + ": needs more memory than one operation may take");
         total += bytes;
     }
 }

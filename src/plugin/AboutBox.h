@@ -5,4 +5,4 @@ namespace ix::plugin {
 
 void ShowAboutBox();
 
-}  // namespace ix::plugin
+} // namespace ix::plugin

@@ -7,13 +7,14 @@
 
 namespace ix::plugin {
 
-void ShowMessage(std::string_view text) {
-  ui::MessageBoxRequest request;
-  request.text = std::string(text);
-  request.caption = "ixCanvas";
-  request.kind = ui::MessageBoxKind::Warning;
-  request.buttons = ui::MessageBoxButtons::Ok;
-  ui::ThePlatform().ShowMessageBox(request);
+void ShowMessage(std::string_view text)
+{
+    ui::MessageBoxRequest request;
+    request.text = std::string(text);
+    request.caption = "ixCanvas";
+    request.kind = ui::MessageBoxKind::Warning;
+    request.buttons = ui::MessageBoxButtons::Ok;
+    ui::ThePlatform().ShowMessageBox(request);
 }
 
-}  // namespace ix::plugin
+} // namespace ix::plugin

@@ -9,4 +9,4 @@ namespace ix::plugin {
 // `text` is Windows-1251.
 void ShowMessage(std::string_view text);
 
-}  // namespace ix::plugin
+} // namespace ix::plugin

@@ -8,4 +8,4 @@ namespace ix::plugin {
 
 void RegisterCatalogue(IxAddActionProc addAction);
 
-}  // namespace ix::plugin
+} // namespace ix::plugin

@@ -57,8 +57,8 @@ std::vector<std::string> SplitDelimited(std::string_view text);
 std::optional<bool> ReadBoolean(std::string_view text);
 
 // Value texts written to host variables.
-std::string IntegerText(std::int64_t value);        // decimal, "-" when negative
-std::string BooleanText(bool value);                // "True" / "False"
+std::string IntegerText(std::int64_t value); // decimal, "-" when negative
+std::string BooleanText(bool value);         // "True" / "False"
 // General format: up to 15 significant digits, no trailing zeros, a decimal separator
 // only when needed, scientific notation ("1.5E20", "1E-5") below 1E-4 and from 1E15 on.
 // Infinities and NaN are written "INF", "-INF" and "NAN".

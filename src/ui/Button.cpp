@@ -15,10 +15,7 @@ void CentredCaption(SurfacePainter& p, const Control& c)
 
 } // namespace
 
-Button::Button(std::string name) : Control(std::move(name))
-{
-    SetSize({75, 25});
-}
+Button::Button(std::string name) : Control(std::move(name)) { SetSize({75, 25}); }
 
 void Button::HandleClick()
 {
@@ -35,10 +32,7 @@ void Button::Paint(PaintContext& ctx)
     CentredCaption(p, *this);
 }
 
-SpeedButton::SpeedButton(std::string name) : Control(std::move(name))
-{
-    SetSize({26, 24});
-}
+SpeedButton::SpeedButton(std::string name) : Control(std::move(name)) { SetSize({26, 24}); }
 
 void SpeedButton::Paint(PaintContext& ctx)
 {

@@ -38,9 +38,17 @@ public:
     const char* TypeName() const override { return "SpeedButton"; }
 
     const gfx::Picture& Glyph() const { return glyph_; }
-    void SetGlyph(gfx::Picture p) { glyph_ = std::move(p); Invalidate(); }
+    void SetGlyph(gfx::Picture p)
+    {
+        glyph_ = std::move(p);
+        Invalidate();
+    }
     bool Flat() const { return flat_; }
-    void SetFlat(bool v) { flat_ = v; Invalidate(); }
+    void SetFlat(bool v)
+    {
+        flat_ = v;
+        Invalidate();
+    }
 
     void Paint(PaintContext& ctx) override;
 

@@ -6,10 +6,7 @@
 
 namespace ix::ui {
 
-CheckBox::CheckBox(std::string name) : Control(std::move(name))
-{
-    SetSize({120, 17});
-}
+CheckBox::CheckBox(std::string name) : Control(std::move(name)) { SetSize({120, 17}); }
 
 void CheckBox::SetChecked(bool on)
 {

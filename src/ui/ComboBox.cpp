@@ -17,10 +17,7 @@ void ComboBox::SetItems(std::vector<std::string> items)
     Invalidate();
 }
 
-void ComboBox::AddItem(std::string item)
-{
-    items_.push_back(std::move(item));
-}
+void ComboBox::AddItem(std::string item) { items_.push_back(std::move(item)); }
 
 void ComboBox::ClearItems()
 {
@@ -45,15 +42,9 @@ int ComboBox::IndexOf(const std::string& text) const
     return -1;
 }
 
-std::string ComboBox::Text() const
-{
-    return index_ >= 0 ? items_[static_cast<std::size_t>(index_)] : std::string();
-}
+std::string ComboBox::Text() const { return index_ >= 0 ? items_[static_cast<std::size_t>(index_)] : std::string(); }
 
-void ComboBox::SetText(std::string text)
-{
-    SetItemIndex(IndexOf(text));
-}
+void ComboBox::SetText(std::string text) { SetItemIndex(IndexOf(text)); }
 
 void ComboBox::Paint(PaintContext& ctx)
 {

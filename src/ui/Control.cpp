@@ -107,10 +107,7 @@ gfx::Rect Sane(long long left, long long top, long long width, long long height)
 
 } // namespace
 
-void Control::SetBounds(int left, int top, int width, int height)
-{
-    SetBounds(Sane(left, top, width, height));
-}
+void Control::SetBounds(int left, int top, int width, int height) { SetBounds(Sane(left, top, width, height)); }
 
 void Control::ApplyBounds(const gfx::Rect& requested)
 {
@@ -155,7 +152,8 @@ void Control::Realign()
     aligning_ = true;
     std::vector<Control*> order;
     for (const auto& c : children_) order.push_back(c.get());
-    std::sort(order.begin(), order.end(), [](const Control* a, const Control* b) { return a->creationSeq_ < b->creationSeq_; });
+    std::sort(order.begin(), order.end(),
+              [](const Control* a, const Control* b) { return a->creationSeq_ < b->creationSeq_; });
 
     gfx::Rect rest = ClientRect();
     constexpr std::array kinds{Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client};
@@ -198,8 +196,10 @@ void Control::SetVisible(bool v)
     visible_ = v;
     if (align_ != Align::None && align_ != Align::Custom) ParentRealign();
     VisibilityChanged();
-    if (parent_) parent_->Invalidate();
-    else Invalidate();
+    if (parent_)
+        parent_->Invalidate();
+    else
+        Invalidate();
 }
 
 bool Control::Showing() const
@@ -239,10 +239,7 @@ void Control::SetFont(const ui::Font& f)
     Invalidate();
 }
 
-void Control::SetText(std::string text)
-{
-    SetCaption(text);
-}
+void Control::SetText(std::string text) { SetCaption(text); }
 
 void Control::SetCaption(std::string_view caption)
 {
@@ -252,10 +249,7 @@ void Control::SetCaption(std::string_view caption)
     Invalidate();
 }
 
-void Control::Invalidate()
-{
-    Root().RepaintRequested();
-}
+void Control::Invalidate() { Root().RepaintRequested(); }
 
 void Control::InvalidateRect(const gfx::Rect& rect, bool now)
 {

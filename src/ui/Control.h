@@ -50,7 +50,8 @@ public:
     Control& Root();
     const std::vector<std::unique_ptr<Control>>& Children() const { return children_; }
 
-    template <class T, class... Args> T& Add(std::string name, Args&&... args)
+    template <class T, class... Args>
+    T& Add(std::string name, Args&&... args)
     {
         auto child = std::make_unique<T>(std::move(name), std::forward<Args>(args)...);
         T& ref = *child;
@@ -63,7 +64,11 @@ public:
     // This control or the first descendant (depth first, bottom to top) with that name.
     Control* Find(std::string_view name);
     const Control* Find(std::string_view name) const;
-    template <class T> T* FindAs(std::string_view name) { return dynamic_cast<T*>(Find(name)); }
+    template <class T>
+    T* FindAs(std::string_view name)
+    {
+        return dynamic_cast<T*>(Find(name));
+    }
     // Every control of the subtree, this one first, depth first.
     std::vector<Control*> Subtree();
 
@@ -158,7 +163,7 @@ public:
 
 protected:
     // Hooks for subclasses.
-    virtual void Attached() {}                       // just added to a parent
+    virtual void Attached() {}                      // just added to a parent
     virtual void BoundsChanged(const gfx::Rect&) {} // old bounds
     virtual void VisibilityChanged() {}
     virtual void EnabledChanged() {}

@@ -13,10 +13,7 @@
 namespace ix::ui {
 namespace {
 
-std::string Bool(bool v)
-{
-    return v ? "1" : "0";
-}
+std::string Bool(bool v) { return v ? "1" : "0"; }
 
 std::string Num(double v)
 {
@@ -25,10 +22,7 @@ std::string Num(double v)
     return buf;
 }
 
-std::optional<int> Int(const std::string& s)
-{
-    return SpinEdit::ParseInteger(s);
-}
+std::optional<int> Int(const std::string& s) { return SpinEdit::ParseInteger(s); }
 
 std::optional<bool> Flag(const std::string& s)
 {
@@ -40,13 +34,20 @@ std::optional<bool> Flag(const std::string& s)
 const char* AlignName(Align a)
 {
     switch (a) {
-    case Align::None: return "none";
-    case Align::Top: return "top";
-    case Align::Bottom: return "bottom";
-    case Align::Left: return "left";
-    case Align::Right: return "right";
-    case Align::Client: return "client";
-    case Align::Custom: return "custom";
+    case Align::None:
+        return "none";
+    case Align::Top:
+        return "top";
+    case Align::Bottom:
+        return "bottom";
+    case Align::Left:
+        return "left";
+    case Align::Right:
+        return "right";
+    case Align::Client:
+        return "client";
+    case Align::Custom:
+        return "custom";
     }
     return "none";
 }
@@ -134,17 +135,23 @@ bool WriteProperty(Control& c, std::string_view p, const std::string& value)
     if (p == "visible" || p == "enabled") {
         const auto f = Flag(value);
         if (!f) return false;
-        if (p == "visible") c.SetVisible(*f);
-        else c.SetEnabled(*f);
+        if (p == "visible")
+            c.SetVisible(*f);
+        else
+            c.SetEnabled(*f);
         return true;
     }
     if (p == "left" || p == "top" || p == "width" || p == "height") {
         const auto v = Int(value);
         if (!v) return false;
-        if (p == "left") c.SetLeft(*v);
-        else if (p == "top") c.SetTop(*v);
-        else if (p == "width") c.SetWidth(*v);
-        else c.SetHeight(*v);
+        if (p == "left")
+            c.SetLeft(*v);
+        else if (p == "top")
+            c.SetTop(*v);
+        else if (p == "width")
+            c.SetWidth(*v);
+        else
+            c.SetHeight(*v);
         return true;
     }
     if (p == "itemindex") {

@@ -62,15 +62,9 @@ bool PressFlagged(Form& f, bool wantDefault)
 }
 } // namespace
 
-bool Form::PressDefaultButton()
-{
-    return PressFlagged(*this, true);
-}
+bool Form::PressDefaultButton() { return PressFlagged(*this, true); }
 
-bool Form::PressCancelButton()
-{
-    return PressFlagged(*this, false);
-}
+bool Form::PressCancelButton() { return PressFlagged(*this, false); }
 
 NativeWindow& Form::EnsureWindow()
 {
@@ -83,15 +77,9 @@ NativeWindow& Form::EnsureWindow()
     return *native_;
 }
 
-WindowHandle Form::Handle()
-{
-    return EnsureWindow().Handle();
-}
+WindowHandle Form::Handle() { return EnsureWindow().Handle(); }
 
-bool Form::SetParentWindow(WindowHandle parent)
-{
-    return EnsureWindow().SetParent(parent);
-}
+bool Form::SetParentWindow(WindowHandle parent) { return EnsureWindow().SetParent(parent); }
 
 std::optional<gfx::Rect> Form::ParentClientRect() const
 {
@@ -110,10 +98,7 @@ bool Form::PaintTo(std::uintptr_t deviceContext, gfx::Point at)
     return ThePlatform().PaintToDevice(deviceContext, *this, at);
 }
 
-void Form::Paint(PaintContext& ctx)
-{
-    SurfacePainter(ctx).Fill(ClientRect(), Color());
-}
+void Form::Paint(PaintContext& ctx) { SurfacePainter(ctx).Fill(ClientRect(), Color()); }
 
 void Form::PaintClient(gfx::Surface& surface, gfx::Point origin, const gfx::Rect& clip)
 {
@@ -133,10 +118,7 @@ void Form::ClientMouseWheel(gfx::Point p, int delta, bool shift, bool ctrl)
     UpdateHoverCursor(p);
 }
 
-void Form::ClientMouseDown(MouseButton b, gfx::Point p)
-{
-    router_.Down(b, p);
-}
+void Form::ClientMouseDown(MouseButton b, gfx::Point p) { router_.Down(b, p); }
 
 void Form::ClientMouseMove(gfx::Point p)
 {
@@ -144,15 +126,9 @@ void Form::ClientMouseMove(gfx::Point p)
     router_.Move(p);
 }
 
-void Form::ClientMouseUp(MouseButton b, gfx::Point p)
-{
-    router_.Up(b, p);
-}
+void Form::ClientMouseUp(MouseButton b, gfx::Point p) { router_.Up(b, p); }
 
-void Form::ClientDoubleClick(gfx::Point p)
-{
-    router_.DoubleClick(p);
-}
+void Form::ClientDoubleClick(gfx::Point p) { router_.DoubleClick(p); }
 
 std::intptr_t Form::ClientMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {

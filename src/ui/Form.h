@@ -26,7 +26,8 @@ enum class FormPosition { Designed, ScreenCenter };
 
 class Form : public Control, public WindowClient {
 public:
-    using MessageHandler = std::function<std::intptr_t(Form&, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
+    using MessageHandler =
+        std::function<std::intptr_t(Form&, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)>;
 
     explicit Form(std::string name = {}, std::string className = "TForm");
     ~Form() override;

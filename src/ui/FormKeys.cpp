@@ -44,8 +44,10 @@ bool Form::HandleKey(Key key)
         const auto at = std::find(ring.begin(), ring.end(), focused);
         const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(ring.size());
         std::ptrdiff_t next = 0;
-        if (at != ring.end()) next = (at - ring.begin() + (key == Key::Tab ? 1 : n - 1)) % n;
-        else if (key == Key::BackTab) next = n - 1;
+        if (at != ring.end())
+            next = (at - ring.begin() + (key == Key::Tab ? 1 : n - 1)) % n;
+        else if (key == Key::BackTab)
+            next = n - 1;
         SetFocusedControl(ring[static_cast<std::size_t>(next)]);
         return true;
     }

@@ -4,10 +4,7 @@
 
 namespace ix::ui {
 
-GradientLabel::GradientLabel(std::string name) : Control(std::move(name))
-{
-    SetSize({145, 25});
-}
+GradientLabel::GradientLabel(std::string name) : Control(std::move(name)) { SetSize({145, 25}); }
 
 void GradientLabel::Paint(PaintContext& ctx)
 {

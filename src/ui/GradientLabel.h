@@ -13,13 +13,29 @@ public:
     const char* TypeName() const override { return "GradientLabel"; }
 
     gfx::Color StartColor() const { return start_; }
-    void SetStartColor(gfx::Color c) { start_ = c; Invalidate(); }
+    void SetStartColor(gfx::Color c)
+    {
+        start_ = c;
+        Invalidate();
+    }
     gfx::Color EndColor() const { return end_; }
-    void SetEndColor(gfx::Color c) { end_ = c; Invalidate(); }
+    void SetEndColor(gfx::Color c)
+    {
+        end_ = c;
+        Invalidate();
+    }
     gfx::Color BorderColor() const { return border_; }
-    void SetBorderColor(gfx::Color c) { border_ = c; Invalidate(); }
+    void SetBorderColor(gfx::Color c)
+    {
+        border_ = c;
+        Invalidate();
+    }
     int Radius() const { return radius_; }
-    void SetRadius(int r) { radius_ = r < 0 ? 0 : r; Invalidate(); }
+    void SetRadius(int r)
+    {
+        radius_ = r < 0 ? 0 : r;
+        Invalidate();
+    }
 
     void Paint(PaintContext& ctx) override;
 

@@ -4,10 +4,7 @@
 
 namespace ix::ui {
 
-Image::Image(std::string name) : Control(std::move(name))
-{
-    SetSize({105, 105});
-}
+Image::Image(std::string name) : Control(std::move(name)) { SetSize({105, 105}); }
 
 void Image::Paint(PaintContext& ctx)
 {

@@ -12,11 +12,23 @@ public:
     const char* TypeName() const override { return "Image"; }
 
     const gfx::Picture& Picture() const { return picture_; }
-    void SetPicture(gfx::Picture p) { picture_ = std::move(p); Invalidate(); }
+    void SetPicture(gfx::Picture p)
+    {
+        picture_ = std::move(p);
+        Invalidate();
+    }
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool v) { stretch_ = v; Invalidate(); }
+    void SetStretch(bool v)
+    {
+        stretch_ = v;
+        Invalidate();
+    }
     bool Center() const { return center_; }
-    void SetCenter(bool v) { center_ = v; Invalidate(); }
+    void SetCenter(bool v)
+    {
+        center_ = v;
+        Invalidate();
+    }
 
     void Paint(PaintContext& ctx) override;
 

@@ -35,8 +35,10 @@ void Label::Fit()
     int w = 0, lineHeight = text.Measure(Font(), "").height;
     for (const auto& l : lines) w = std::max(w, text.Measure(Font(), l).width);
     const int h = lineHeight * static_cast<int>(lines.size());
-    if (wordWrap_) SetHeight(h);
-    else SetSize({w, h});
+    if (wordWrap_)
+        SetHeight(h);
+    else
+        SetSize({w, h});
 }
 
 void Label::Paint(PaintContext& ctx)
@@ -48,8 +50,10 @@ void Label::Paint(PaintContext& ctx)
     for (const auto& l : lines) {
         const TextMetrics m = ctx.text.Measure(Font(), l);
         int x = 0;
-        if (textAlign_ == TextAlign::Center) x = (Width() - m.width) / 2;
-        else if (textAlign_ == TextAlign::Right) x = Width() - m.width;
+        if (textAlign_ == TextAlign::Center)
+            x = (Width() - m.width) / 2;
+        else if (textAlign_ == TextAlign::Right)
+            x = Width() - m.width;
         p.Text({x, y}, Font(), l);
         y += m.height;
         if (y >= Height()) break;

@@ -19,13 +19,21 @@ public:
     const char* TypeName() const override { return "Label"; }
 
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool v) { transparent_ = v; Invalidate(); }
+    void SetTransparent(bool v)
+    {
+        transparent_ = v;
+        Invalidate();
+    }
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     TextAlign TextAlignment() const { return textAlign_; }
-    void SetTextAlign(TextAlign a) { textAlign_ = a; Invalidate(); }
+    void SetTextAlign(TextAlign a)
+    {
+        textAlign_ = a;
+        Invalidate();
+    }
 
     void Paint(PaintContext& ctx) override;
 

@@ -57,20 +57,11 @@ void LabeledEdit::PlaceLabel()
     label_->SetEnabled(Enabled());
 }
 
-void LabeledEdit::BoundsChanged(const gfx::Rect&)
-{
-    PlaceLabel();
-}
+void LabeledEdit::BoundsChanged(const gfx::Rect&) { PlaceLabel(); }
 
-void LabeledEdit::VisibilityChanged()
-{
-    PlaceLabel();
-}
+void LabeledEdit::VisibilityChanged() { PlaceLabel(); }
 
-void LabeledEdit::EnabledChanged()
-{
-    PlaceLabel();
-}
+void LabeledEdit::EnabledChanged() { PlaceLabel(); }
 
 void LabeledEdit::Paint(PaintContext& ctx)
 {

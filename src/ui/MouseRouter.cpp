@@ -6,10 +6,7 @@
 namespace ix::ui {
 namespace {
 
-unsigned Bit(MouseButton b)
-{
-    return 1u << static_cast<unsigned>(b);
-}
+unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
 Control* HitChild(Control& c, gfx::Point p)
 {
@@ -30,10 +27,7 @@ bool VisibleInTree(const Control& c)
     return true;
 }
 
-gfx::Point Local(const Control& c, gfx::Point p)
-{
-    return p - c.RootOffset();
-}
+gfx::Point Local(const Control& c, gfx::Point p) { return p - c.RootOffset(); }
 
 } // namespace
 
@@ -49,15 +43,9 @@ Control* MouseRouter::HitTest(Control& root, gfx::Point p)
     return HitChild(root, p);
 }
 
-Control* MouseRouter::HitTest(gfx::Point p) const
-{
-    return HitTest(root_, p);
-}
+Control* MouseRouter::HitTest(gfx::Point p) const { return HitTest(root_, p); }
 
-Control* MouseRouter::Captured() const
-{
-    return captured_.Get();
-}
+Control* MouseRouter::Captured() const { return captured_.Get(); }
 
 Control* MouseRouter::Receiver(gfx::Point p) const
 {
@@ -109,8 +97,8 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
     leftPressed_.Set(nullptr);
     // The up handler may have destroyed or moved the control: check it again.
     if (life.expired()) return;
-    if (pressed && pressed == target && VisibleInTree(*target) &&
-        target->EffectivelyEnabled() && target->ClientRect().Contains(Local(*target, p)))
+    if (pressed && pressed == target && VisibleInTree(*target) && target->EffectivelyEnabled() &&
+        target->ClientRect().Contains(Local(*target, p)))
         text::Guarded([&] { target->HandleClick(); });
 }
 

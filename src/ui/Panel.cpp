@@ -4,10 +4,7 @@
 
 namespace ix::ui {
 
-Panel::Panel(std::string name) : Control(std::move(name))
-{
-    SetSize({185, 41});
-}
+Panel::Panel(std::string name) : Control(std::move(name)) { SetSize({185, 41}); }
 
 void Panel::Paint(PaintContext& ctx)
 {

@@ -13,7 +13,11 @@ public:
     explicit Panel(std::string name = {});
     const char* TypeName() const override { return "Panel"; }
     Bevel BevelOuter() const { return bevel_; }
-    void SetBevelOuter(Bevel b) { bevel_ = b; Invalidate(); }
+    void SetBevelOuter(Bevel b)
+    {
+        bevel_ = b;
+        Invalidate();
+    }
     void Paint(PaintContext& ctx) override;
 
 private:

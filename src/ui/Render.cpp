@@ -7,7 +7,8 @@ namespace ix::ui {
 
 void RenderTree(Control& root, gfx::Surface& surface, gfx::Point origin, const gfx::Rect& clip, TextRenderer& text)
 {
-    const gfx::Rect area = gfx::Rect::FromSize(origin, root.ClientSize()).Intersected(clip).Intersected(surface.Bounds());
+    const gfx::Rect area =
+        gfx::Rect::FromSize(origin, root.ClientSize()).Intersected(clip).Intersected(surface.Bounds());
     if (area.IsEmpty()) return;
     PaintContext ctx{surface, origin, area, text};
     try {

@@ -9,10 +9,7 @@
 namespace ix::ui {
 namespace {
 
-bool Usable(double v)
-{
-    return std::isfinite(v) && v > 0;
-}
+bool Usable(double v) { return std::isfinite(v) && v > 0; }
 
 } // namespace
 
@@ -55,8 +52,10 @@ void Ruler::Paint(PaintContext& ctx)
     // A tick of `size` pixels at pixel offset `at` along the ruler.
     auto tick = [&](int at, int size) {
         const int from = inverted_ ? 0 : depth - size;
-        if (horizontal) p.VLine(at, from, from + size, ink);
-        else p.HLine(from, from + size, at, ink);
+        if (horizontal)
+            p.VLine(at, from, from + size, ink);
+        else
+            p.HLine(from, from + size, at, ink);
     };
     auto walk = [&](double frequency, auto&& each) {
         if (!Usable(frequency) || frequency * dotsPerUnit_ < 2.0) return;
@@ -78,8 +77,10 @@ void Ruler::Paint(PaintContext& ctx)
         tick(at, std::max(1, depth / 2));
         const std::string text = LabelText(unit);
         const TextMetrics m = p.Measure(Font(), text);
-        if (horizontal) p.Text({at + 2, inverted_ ? depth - m.height : 0}, Font(), text);
-        else p.Text({inverted_ ? depth - m.width - 1 : 1, at + 1}, Font(), text);
+        if (horizontal)
+            p.Text({at + 2, inverted_ ? depth - m.height : 0}, Font(), text);
+        else
+            p.Text({inverted_ ? depth - m.width - 1 : 1, at + 1}, Font(), text);
     });
 
     const int gripHeight = std::min(std::max(0, maxGripHeight_), depth);
@@ -92,8 +93,10 @@ void Ruler::Paint(PaintContext& ctx)
             // Row 0 is the point at the ruler's inner edge; the base is gripHeight away.
             const int half = gripHeight > 1 ? gripBase_ * row / (gripHeight - 1) : gripBase_;
             const int y = inverted_ ? row : depth - 1 - row;
-            if (horizontal) p.HLine(at - half, at + half + 1, y, ink);
-            else p.VLine(y, at - half, at + half + 1, ink);
+            if (horizontal)
+                p.HLine(at - half, at + half + 1, y, ink);
+            else
+                p.VLine(y, at - half, at + half + 1, ink);
         }
     }
 }

@@ -26,23 +26,59 @@ public:
     const char* TypeName() const override { return "Ruler"; }
 
     Orientation Direction() const { return orientation_; }
-    void SetDirection(Orientation o) { orientation_ = o; Invalidate(); }
+    void SetDirection(Orientation o)
+    {
+        orientation_ = o;
+        Invalidate();
+    }
     double DotsPerUnit() const { return dotsPerUnit_; }
-    void SetDotsPerUnit(double v) { dotsPerUnit_ = v; Invalidate(); }
+    void SetDotsPerUnit(double v)
+    {
+        dotsPerUnit_ = v;
+        Invalidate();
+    }
     double TickFrequency() const { return tickFrequency_; }
-    void SetTickFrequency(double v) { tickFrequency_ = v; Invalidate(); }
+    void SetTickFrequency(double v)
+    {
+        tickFrequency_ = v;
+        Invalidate();
+    }
     double LabelFrequency() const { return labelFrequency_; }
-    void SetLabelFrequency(double v) { labelFrequency_ = v; Invalidate(); }
+    void SetLabelFrequency(double v)
+    {
+        labelFrequency_ = v;
+        Invalidate();
+    }
     double ViewPosition() const { return viewPosition_; }
-    void SetViewPosition(double v) { viewPosition_ = v; Invalidate(); }
+    void SetViewPosition(double v)
+    {
+        viewPosition_ = v;
+        Invalidate();
+    }
     bool Inverted() const { return inverted_; }
-    void SetInverted(bool v) { inverted_ = v; Invalidate(); }
+    void SetInverted(bool v)
+    {
+        inverted_ = v;
+        Invalidate();
+    }
     int GripBase() const { return gripBase_; }
-    void SetGripBase(int v) { gripBase_ = v; Invalidate(); }
+    void SetGripBase(int v)
+    {
+        gripBase_ = v;
+        Invalidate();
+    }
     int MaxGripHeight() const { return maxGripHeight_; }
-    void SetMaxGripHeight(int v) { maxGripHeight_ = v; Invalidate(); }
+    void SetMaxGripHeight(int v)
+    {
+        maxGripHeight_ = v;
+        Invalidate();
+    }
     const std::vector<double>& Grips() const { return grips_; }
-    void SetGrips(std::vector<double> units) { grips_ = std::move(units); Invalidate(); }
+    void SetGrips(std::vector<double> units)
+    {
+        grips_ = std::move(units);
+        Invalidate();
+    }
 
     // Pixel offset along the ruler of a unit value (may lie outside the ruler).
     double PixelOf(double unit) const { return (unit - viewPosition_) * dotsPerUnit_; }

@@ -14,13 +14,29 @@ public:
     const char* TypeName() const override { return "Shape"; }
 
     ShapeKind Kind() const { return kind_; }
-    void SetKind(ShapeKind k) { kind_ = k; Invalidate(); }
+    void SetKind(ShapeKind k)
+    {
+        kind_ = k;
+        Invalidate();
+    }
     gfx::Color PenColor() const { return penColor_; }
-    void SetPenColor(gfx::Color c) { penColor_ = c; Invalidate(); }
+    void SetPenColor(gfx::Color c)
+    {
+        penColor_ = c;
+        Invalidate();
+    }
     int PenWidth() const { return penWidth_; }
-    void SetPenWidth(int w) { penWidth_ = w < 0 ? 0 : w; Invalidate(); }
+    void SetPenWidth(int w)
+    {
+        penWidth_ = w < 0 ? 0 : w;
+        Invalidate();
+    }
     bool BrushClear() const { return brushClear_; }
-    void SetBrushClear(bool v) { brushClear_ = v; Invalidate(); }
+    void SetBrushClear(bool v)
+    {
+        brushClear_ = v;
+        Invalidate();
+    }
     // The brush colour is the control's Color().
 
     void Paint(PaintContext& ctx) override;

@@ -61,10 +61,7 @@ int SpinEdit::Value() const
     return v ? Clamp(*v) : min_;
 }
 
-void SpinEdit::SetValue(int v)
-{
-    Replace(std::to_string(Clamp(v)));
-}
+void SpinEdit::SetValue(int v) { Replace(std::to_string(Clamp(v))); }
 
 void SpinEdit::Replace(std::string text)
 {

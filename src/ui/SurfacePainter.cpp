@@ -67,15 +67,9 @@ void SurfacePainter::Frame(const gfx::Rect& r, gfx::Color c, int width)
     Fill({r.right - w, r.top + w, r.right, r.bottom - w}, c);
 }
 
-void SurfacePainter::HLine(int x0, int x1, int y, gfx::Color c)
-{
-    Fill({x0, y, x1, y + 1}, c);
-}
+void SurfacePainter::HLine(int x0, int x1, int y, gfx::Color c) { Fill({x0, y, x1, y + 1}, c); }
 
-void SurfacePainter::VLine(int x, int y0, int y1, gfx::Color c)
-{
-    Fill({x, y0, x + 1, y1}, c);
-}
+void SurfacePainter::VLine(int x, int y0, int y1, gfx::Color c) { Fill({x, y0, x + 1, y1}, c); }
 
 void SurfacePainter::Pixel(gfx::Point p, gfx::Color c)
 {
@@ -93,8 +87,14 @@ void SurfacePainter::Line(gfx::Point a, gfx::Point b, gfx::Color c)
         Pixel(a, c);
         if (a == b) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; a.x += sx; }
-        if (e2 <= dx) { err += dx; a.y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            a.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            a.y += sy;
+        }
     }
 }
 

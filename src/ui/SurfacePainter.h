@@ -26,8 +26,8 @@ public:
 
     void Fill(const gfx::Rect& r, gfx::Color c);
     void Frame(const gfx::Rect& r, gfx::Color c, int width = 1);
-    void HLine(int x0, int x1, int y, gfx::Color c); // x1 exclusive
-    void VLine(int x, int y0, int y1, gfx::Color c); // y1 exclusive
+    void HLine(int x0, int x1, int y, gfx::Color c);     // x1 exclusive
+    void VLine(int x, int y0, int y1, gfx::Color c);     // y1 exclusive
     void Line(gfx::Point a, gfx::Point b, gfx::Color c); // both ends included
     void Pixel(gfx::Point p, gfx::Color c);
     void FillEllipse(const gfx::Rect& r, gfx::Color c);

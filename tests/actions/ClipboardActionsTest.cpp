@@ -8,9 +8,9 @@
 #include "gfx/codecs/RawPictureCodec.h"
 
 using namespace ix;
+using gfx::Color;
 using ix::actions::test::CanvasFixture;
 using ix::actions::test::Exec;
-using gfx::Color;
 
 namespace {
 

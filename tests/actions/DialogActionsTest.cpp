@@ -26,11 +26,12 @@ protected:
     // File dialogs answer `name` with filter `index`, or cancel when `name` is empty.
     void AnswerFiles(std::string name, int index)
     {
-        Platform().SetFileDriver([this, name, index](const ui::FileDialogRequest& r) -> std::optional<ui::FileDialogResult> {
-            requests.push_back(r);
-            if (name.empty()) return std::nullopt;
-            return ui::FileDialogResult{name, index};
-        });
+        Platform().SetFileDriver(
+            [this, name, index](const ui::FileDialogRequest& r) -> std::optional<ui::FileDialogResult> {
+                requests.push_back(r);
+                if (name.empty()) return std::nullopt;
+                return ui::FileDialogResult{name, index};
+            });
     }
 
     HostRecorder host;
@@ -153,9 +154,8 @@ TEST_F(DialogActions, SaveDialogAppendsTheFilterExtensionAlways)
 
 TEST_F(DialogActions, ADialogThatCannotBeShownCountsAsCancelled)
 {
-    Platform().SetColorDriver([](const ui::ColorDialogRequest&) -> std::optional<gfx::Color> {
-        throw std::runtime_error("no dialog");
-    });
+    Platform().SetColorDriver(
+        [](const ui::ColorDialogRequest&) -> std::optional<gfx::Color> { throw std::runtime_error("no dialog"); });
     Platform().SetFileDriver([](const ui::FileDialogRequest&) -> std::optional<ui::FileDialogResult> {
         throw std::runtime_error("no dialog");
     });

@@ -104,10 +104,10 @@ TEST_F(EffectsDialog, EveryPageAppliesItsEffectInsideTheSelectionOnly)
 {
     // Values that change the test picture on each page, by field name.
     const std::map<std::string, std::string> values = {
-        {"ContrastValue", "60"}, {"HslHue", "90"},      {"RgbRed", "-100"},  {"Kernel11", "1"},
-        {"HsvValue", "-50"},     {"BumpDepth", "20"},   {"WaveAmplitude", "3"}, {"WaveLength", "7"},
-        {"MorphRadius", "2"},    {"RotateAngle", "30"}, {"FftCutoff", "5"},  {"GammaValue", "300"},
-        {"SharpenAmount", "50"}, {"LensStrength", "90"}, {"LensRadius", "100"}, {"FilterDivisor", "2"},
+        {"ContrastValue", "60"}, {"HslHue", "90"},       {"RgbRed", "-100"},     {"Kernel11", "1"},
+        {"HsvValue", "-50"},     {"BumpDepth", "20"},    {"WaveAmplitude", "3"}, {"WaveLength", "7"},
+        {"MorphRadius", "2"},    {"RotateAngle", "30"},  {"FftCutoff", "5"},     {"GammaValue", "300"},
+        {"SharpenAmount", "50"}, {"LensStrength", "90"}, {"LensRadius", "100"},  {"FilterDivisor", "2"},
     };
     const gfx::Picture original = Current();
     for (std::size_t page = 0; page < EffectPages().size(); ++page) {
@@ -118,7 +118,8 @@ TEST_F(EffectsDialog, EveryPageAppliesItsEffectInsideTheSelectionOnly)
         EXPECT_TRUE(Open([&](ui::Form& f) {
             Set(f, "EffectList", "itemindex", std::to_string(page));
             for (const EffectParam& p : EffectPages()[page].params)
-                if (const auto it = values.find(std::string(p.name)); it != values.end()) Set(f, it->first, "text", it->second);
+                if (const auto it = values.find(std::string(p.name)); it != values.end())
+                    Set(f, it->first, "text", it->second);
             return ui::ModalResult::Ok;
         }));
         const std::string name(EffectPages()[page].name);

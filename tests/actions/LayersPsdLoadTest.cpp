@@ -24,13 +24,15 @@ std::string WritePsd()
 {
     using gfx::codecs::test::PsdLayer;
     const gfx::codecs::Bytes bytes = gfx::codecs::test::Psd(
-        Opaque({8, 6}, gfx::colors::White), {{gfx::Rect{0, 0, 8, 6}, "norm", 255, false, false, Opaque({8, 6}, gfx::colors::Red)},
-                                             {gfx::Rect{2, 1, 5, 3}, "mul ", 128, false, true, Opaque({3, 2}, gfx::Color::FromRgb(0, 0, 255))}});
+        Opaque({8, 6}, gfx::colors::White),
+        {{gfx::Rect{0, 0, 8, 6}, "norm", 255, false, false, Opaque({8, 6}, gfx::colors::Red)},
+         {gfx::Rect{2, 1, 5, 3}, "mul ", 128, false, true, Opaque({3, 2}, gfx::Color::FromRgb(0, 0, 255))}});
     // One file a test: CTest runs the tests of this file in parallel processes, and one
     // test's removal must not pull the file from under another's load.
     const std::string path = ::testing::TempDir() + "ixcanvas-layers-" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".psd";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

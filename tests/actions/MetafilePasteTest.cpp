@@ -55,8 +55,8 @@ std::vector<std::uint8_t> Metafile(bool bitmap, std::uint32_t signature = gfx::c
         U32(r, 88, 2);
         r[92] = 1;
         r[94] = 24;
-        const std::uint8_t bits[16] = {255, 0, 0, 0, 255, 0, 0, 0, /* bottom: blue, green */
-                                       0, 0, 255, 255, 255, 255, 0, 0 /* top: red, white */};
+        const std::uint8_t bits[16] = {255, 0, 0,   0,   255, 0,   0, 0, /* bottom: blue, green */
+                                       0,   0, 255, 255, 255, 255, 0, 0 /* top: red, white */};
         std::memcpy(r.data() + 120, bits, 16);
         out.insert(out.end(), r.begin(), r.end());
     }
@@ -111,8 +111,8 @@ TEST_F(MetafilePaste, BadMetafilesFailAndChangeNothing)
     truncated.resize(100);
     std::vector<std::uint8_t> badRecord = Metafile(true);
     U32(badRecord, 92, 1u << 30); // the bitmap record's size reaches past the end
-    for (const auto& bytes : {Metafile(true, 0x12345678), Metafile(true, gfx::codecs::kEmfSignature, 1 << 30), truncated,
-                              badRecord, std::vector<std::uint8_t>{1, 2, 3}}) {
+    for (const auto& bytes : {Metafile(true, 0x12345678), Metafile(true, gfx::codecs::kEmfSignature, 1 << 30),
+                              truncated, badRecord, std::vector<std::uint8_t>{1, 2, 3}}) {
         Clip().Clear();
         Clip().Put(ui::Clipboard::kEnhMetafile, bytes);
         EXPECT_EQ(Test(), "True") << "the format is there";

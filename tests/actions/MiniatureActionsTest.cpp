@@ -9,9 +9,9 @@
 #include <fstream>
 
 using namespace ix;
+using gfx::Color;
 using ix::actions::test::CanvasFixture;
 using ix::actions::test::Exec;
-using gfx::Color;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The text straightening (84) and mask overlay (91) actions on a canvas.
-#include "actions/CanvasFixture.h"
 #include "../gfx/TextPage.h"
+#include "actions/CanvasFixture.h"
 
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/Rotate.h"
@@ -155,7 +155,11 @@ TEST_F(PageMaskActions, SetMaskFailuresChangeNothing)
     std::filesystem::create_directory(dir);
     files.push_back(dir);
     const std::string notPicture = SaveTemp("text.bmp", gfx::Picture(gfx::Size{2, 2}));
-    { std::FILE* f = std::fopen(notPicture.c_str(), "wb"); std::fputs("not a picture", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(notPicture.c_str(), "wb");
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
     for (const std::string& file : {std::string("/no/such/mask.png"), std::string(), dir.string(), notPicture}) {
         EXPECT_FALSE(Exec(kSetMask, {"Pic", "0", "False", file})) << file;
         EXPECT_EQ(Main().Layers().Count(), 1) << file;

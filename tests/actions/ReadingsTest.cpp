@@ -1,5 +1,5 @@
-#include "gfx/ColorText.h"
 #include "text/Readings.h"
+#include "gfx/ColorText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,9 @@ struct DigitCase {
 TEST(HasNonDigit, Table)
 {
     const DigitCase cases[] = {
-        {"", true},       {"-5", true},   {"+5", true},  {"12 ", true}, {" 12", true}, {"1a2", true},
-        {"abc", true},    {"1.5", true},  {"$FF", true}, {"0", false},  {"007", false},
-        {"1234567890123", false}, // digits only, whatever the magnitude
+        {"", true},    {"-5", true},  {"+5", true},   {"12 ", true},
+        {" 12", true}, {"1a2", true}, {"abc", true},  {"1.5", true},
+        {"$FF", true}, {"0", false},  {"007", false}, {"1234567890123", false}, // digits only, whatever the magnitude
     };
     for (const auto& c : cases) EXPECT_EQ(HasNonDigit(c.text), c.hasNonDigit) << '"' << c.text << '"';
 }
@@ -41,7 +41,7 @@ TEST(StrictIntegerReading, AcceptedAndRejectedTexts)
         {"0", 0},
         {"42", 42},
         {"007", 7},
-        {"   42", 42},   // leading blanks
+        {"   42", 42}, // leading blanks
         {"+42", 42},
         {"-42", -42},
         {"  -7", -7},
@@ -160,8 +160,8 @@ TEST(ColorReading, Table)
 TEST(BooleanReading, OnlyTrueAndFalseInAnyCase)
 {
     const std::pair<std::string, std::optional<bool>> cases[] = {
-        {"true", true},  {"TRUE", true},          {"True", true},          {"tRuE", true},
-        {"false", false}, {"FALSE", false},       {"False", false},        {"1", std::nullopt},
+        {"true", true},        {"TRUE", true},     {"True", true},          {"tRuE", true},
+        {"false", false},      {"FALSE", false},   {"False", false},        {"1", std::nullopt},
         {"yes", std::nullopt}, {"", std::nullopt}, {" true", std::nullopt}, {"true ", std::nullopt},
         {"0", std::nullopt},
     };

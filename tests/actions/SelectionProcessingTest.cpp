@@ -93,7 +93,8 @@ TEST_F(SelectionProcessing, ColourCountSeesTheShapeNotTheBox)
     EXPECT_EQ(Colours(), "3");
     SelectEllipse({8, 8, 72, 72});
     EXPECT_EQ(Colours(), "1") << "the box's corners are not selected";
-    for (int i = 0; i < 6000; ++i) Current().SetPixel({20 + i % 40, 20 + i / 40 % 40}, gfx::Color::FromRgb(i % 256, i / 256, 7));
+    for (int i = 0; i < 6000; ++i)
+        Current().SetPixel({20 + i % 40, 20 + i / 40 % 40}, gfx::Color::FromRgb(i % 256, i / 256, 7));
     EXPECT_EQ(Colours(), "1601") << "1600 colours (the last ones drawn) and the white";
 }
 

@@ -17,11 +17,10 @@ TEST_F(ToolState, ArtisticBrushSizesAndPressures)
         std::string storedSize, storedPressure, tool;
     };
     const Case cases[] = {
-        {33, "", "", "5", "1", "BRUSH_EYE"},    // the eye's defaults
-        {33, "7", "30", "7", "30", "BRUSH_EYE"},
-        {30, "0", "", "0", "1", "BRUSH_BLUR"},  // smear: size "0" is digits
-        {30, "-5", "x", "2", "1", "BRUSH_BLUR"}, // a sign fails the digits test
-        {32, "9", "", "9", "", "BRUSH_SLEEK"},  // smoothing: no pressure stored
+        {33, "", "", "5", "1", "BRUSH_EYE"},                                            // the eye's defaults
+        {33, "7", "30", "7", "30", "BRUSH_EYE"}, {30, "0", "", "0", "1", "BRUSH_BLUR"}, // smear: size "0" is digits
+        {30, "-5", "x", "2", "1", "BRUSH_BLUR"},                                        // a sign fails the digits test
+        {32, "9", "", "9", "", "BRUSH_SLEEK"},                                          // smoothing: no pressure stored
     };
     for (const Case& c : cases) {
         canvas->SetSetting(State::BrushBlurPress, "");

@@ -97,10 +97,7 @@ TEST_F(CanvasActions, CreateFileSizesAndEmptiness)
     };
     const Case cases[] = {
         {"abc", "", "True"}, // 1 × 1
-        {"2", "1", "False"},
-        {"1", "1", "True"},
-        {"1", "2", "False"},
-        {"$10", " 8", "False"},
+        {"2", "1", "False"}, {"1", "1", "True"}, {"1", "2", "False"}, {"$10", " 8", "False"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(host.Exec(kCreateFile, {"R", c.width, c.height, ""}));
@@ -213,8 +210,8 @@ TEST_F(CanvasActions, ZoomReadingsAndReport)
         std::string zoom;
     };
     const Case cases[] = {
-        {"200", "200"}, {"", "100"}, {"abc", "100"}, {"1.5", "100"}, {"  150", "150"}, {"$C8", "200"},
-        {"0", "200"}, // ignored by the view: stays at the previous zoom
+        {"200", "200"},   {"", "100"},    {"abc", "100"}, {"1.5", "100"},
+        {"  150", "150"}, {"$C8", "200"}, {"0", "200"}, // ignored by the view: stays at the previous zoom
         {"-50", "200"},
     };
     std::string previous = "100";
@@ -247,10 +244,10 @@ TEST_F(CanvasActions, CursorNames)
     ASSERT_TRUE(host.Exec(kSetCursor, {"R", "handpoint"}));
     EXPECT_EQ(ixh_current_cursor(), -21) << "a name in the wrong case changes nothing";
     const std::pair<std::string, int> cases[] = {
-        {"AppStart", -19}, {"Arrow", -2}, {"Cross", -3}, {"Default", 0}, {"Help", -20}, {"HourGlass", -11},
-        {"HSplit", -14}, {"IBeam", -4}, {"MultiDrag", -16}, {"No", -18}, {"NoDrop", -13}, {"SizeAll", -22},
-        {"SizeNESW", -6}, {"SizeNS", -7}, {"SizeNWSE", -8}, {"SizeWE", -9}, {"SQLWait", -17}, {"UpArrow", -10},
-        {"VSplit", -15}, {"Pixel", 1785},
+        {"AppStart", -19},  {"Arrow", -2},    {"Cross", -3},    {"Default", 0},     {"Help", -20},
+        {"HourGlass", -11}, {"HSplit", -14},  {"IBeam", -4},    {"MultiDrag", -16}, {"No", -18},
+        {"NoDrop", -13},    {"SizeAll", -22}, {"SizeNESW", -6}, {"SizeNS", -7},     {"SizeNWSE", -8},
+        {"SizeWE", -9},     {"SQLWait", -17}, {"UpArrow", -10}, {"VSplit", -15},    {"Pixel", 1785},
     };
     for (const auto& [name, id] : cases) {
         ASSERT_TRUE(host.Exec(kSetCursor, {"R", name}));
@@ -288,8 +285,8 @@ TEST_F(CanvasActions, SetSizeIsBoundedByTheSizeAtCreation)
         int expectedWidth;
     };
     const Case cases[] = {
-        {"Width", "50", 100}, {"Width", "150", 150}, {"Width", "5000", 300}, {"Width", "abc", 100},
-        {"width", "150", 100}, // wrong case: unchanged
+        {"Width", "50", 100},  {"Width", "150", 150}, {"Width", "5000", 300},
+        {"Width", "abc", 100}, {"width", "150", 100}, // wrong case: unchanged
         {"Client", "", 300},
     };
     for (const auto& c : cases) {

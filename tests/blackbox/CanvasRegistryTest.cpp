@@ -79,11 +79,8 @@ TEST(CanvasRegistry, ObjectWindowAnswers)
         int canvases;
     };
     const Case cases[] = {
-        {"0", true, 0},   // no canvas, but success
-        {"abc", false, 0},
-        {"", false, 0},
-        {"12x", false, 0},
-        {"999999", false, 0}, // no such window
+        {"0", true, 0},                                                             // no canvas, but success
+        {"abc", false, 0}, {"", false, 0}, {"12x", false, 0}, {"999999", false, 0}, // no such window
     };
     for (const auto& c : cases) {
         ScriptHost host;

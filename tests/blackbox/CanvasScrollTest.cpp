@@ -12,7 +12,16 @@ namespace {
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 
-enum Id { kCreate = 1, kCreateFile = 3, kBackground = 5, kGetZoom = 11, kSetZoom = 13, kCoordinates = 16, kPen = 21, kPixel = 23 };
+enum Id {
+    kCreate = 1,
+    kCreateFile = 3,
+    kBackground = 5,
+    kGetZoom = 11,
+    kSetZoom = 13,
+    kCoordinates = 16,
+    kPen = 21,
+    kPixel = 23
+};
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};

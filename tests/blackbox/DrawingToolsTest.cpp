@@ -240,9 +240,9 @@ TEST_F(DrawingTools, AirbrushDotCounts)
         int minDots;
     };
     const Case cases[] = {
-        {"0", "5", 1, 1},   // one dot per event
-        {"-1", "5", 0, 0},  // none
-        {"3", "0", 1, 1},   // radius 0: every dot on the pointer pixel
+        {"0", "5", 1, 1},      // one dot per event
+        {"-1", "5", 0, 0},     // none
+        {"3", "0", 1, 1},      // radius 0: every dot on the pointer pixel
         {"abc", "xyz", 11, 1}, // not integers: the defaults, 11 dots within 30 pixels
     };
     for (const auto& c : cases) {
@@ -421,12 +421,9 @@ TEST_F(DrawingTools, TransparentBrushBlendStylesOtherThanNormal)
         Rgb onWhite; // a mid-grey brush over the white picture
     };
     const Case cases[] = {
-        {"Normal", {128, 128, 128}},
-        {"Mul", {128, 128, 128}},     // multiply by white keeps the brush
-        {"MIN", {128, 128, 128}},
-        {"MAX", kWhite},              // the larger value is white's
-        {"Screen", kWhite},
-        {"Add", kWhite},              // saturates
+        {"Normal", {128, 128, 128}}, {"Mul", {128, 128, 128}}, // multiply by white keeps the brush
+        {"MIN", {128, 128, 128}},    {"MAX", kWhite},          // the larger value is white's
+        {"Screen", kWhite},          {"Add", kWhite},          // saturates
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));

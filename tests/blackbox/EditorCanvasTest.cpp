@@ -133,8 +133,7 @@ TEST_P(ZoomNumbers, DigitsOnlyParametersAreShownInRange)
 INSTANTIATE_TEST_SUITE_P(Rule, ZoomNumbers,
                          ::testing::Values(NumberCase{"250", "250"}, NumberCase{"abc", "100"}, NumberCase{"-5", "100"},
                                            NumberCase{" 50", "100"}, NumberCase{"", "100"},
-                                           NumberCase{"99999", "20000"}, NumberCase{"0", "1"},
-                                           NumberCase{"0007", "7"},
+                                           NumberCase{"99999", "20000"}, NumberCase{"0", "1"}, NumberCase{"0007", "7"},
                                            NumberCase{"123456789012345678901234567890", "20000"}));
 
 TEST_F(Editors, CreateFileLaysOutThreeNumbers)
@@ -145,7 +144,8 @@ TEST_F(Editors, CreateFileLaysOutThreeNumbers)
         EXPECT_EQ(Get(f, "SpinEdit2", "left"), "130");
         EXPECT_EQ(Get(f, "Label3", "left"), "255");
         EXPECT_EQ(Get(f, "SpinEdit3", "max"), "255");
-        EXPECT_EQ(Get(f, "LEdit1", "label"), "\xC2\xFB\xE1\xEE\xF0 \xEF\xF0\xFF\xEC\xEE\xF3\xE3\xEE\xEB\xFC\xED\xE8\xEA\xE0:");
+        EXPECT_EQ(Get(f, "LEdit1", "label"),
+                  "\xC2\xFB\xE1\xEE\xF0 \xEF\xF0\xFF\xEC\xEE\xF3\xE3\xEE\xEB\xFC\xED\xE8\xEA\xE0:");
         ixh_form_press(f, "btnOK");
         return IXH_MODAL_FROM_FORM;
     }));
@@ -192,7 +192,8 @@ TEST_F(Editors, PickersWithoutInterfaceAccessDoNothing)
 TEST_F(Editors, SubroutineListShowsTheHostsListOrSaysThereIsNone)
 {
     UsePickHost();
-    const std::string none = "\xCF\xEE\xE4\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB \xEE\xF2\xF1\xF3\xF2\xF1\xF2\xE2\xF3\xFE\xF2";
+    const std::string none =
+        "\xCF\xEE\xE4\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB \xEE\xF2\xF1\xF3\xF2\xF1\xF2\xE2\xF3\xFE\xF2";
     const std::string title = "\xD1\xEF\xE8\xF1\xEE\xEA \xEF\xEE\xE4\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC";
     Params params({"R", "", "True", "Sub1"});
     EXPECT_TRUE(EditWith(8, params, [&](ixh_form f) {
@@ -219,7 +220,7 @@ TEST_F(Editors, SubroutineListShowsTheHostsListOrSaysThereIsNone)
 int ChooseBlue(void* context, uint32_t, uint32_t* chosen)
 {
     if (*static_cast<int*>(context) == 0) return 0;
-    *chosen = 0xFF0000u;  // blue: R + 256 G + 65536 B
+    *chosen = 0xFF0000u; // blue: R + 256 G + 65536 B
     return 1;
 }
 
@@ -344,10 +345,10 @@ TEST_F(Editors, FillPictureOffersThePictureFilter)
 TEST_F(Editors, EveryCanvasEditorAnswersCancelWithFalse)
 {
     const std::vector<std::pair<int, int>> rows = {
-        {1, 1}, {2, 1}, {3, 4}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {8, 4}, {9, 3}, {10, 3}, {11, 2}, {12, 2}, {13, 2},
-        {14, 2}, {15, 2}, {16, 3}, {17, 2}, {18, 3}, {19, 2}, {20, 2}, {21, 2}, {22, 3}, {23, 2}, {24, 3}, {25, 4},
-        {28, 3}, {30, 3}, {31, 3}, {32, 2}, {33, 3}, {34, 3}, {35, 3}, {36, 3}, {39, 1}, {40, 3}, {41, 2}, {42, 2},
-        {43, 2}, {44, 1}, {48, 5}, {49, 2}, {50, 2}, {51, 2}, {52, 2}, {54, 2}, {57, 1}, {59, 2}, {63, 1}};
+        {1, 1},  {2, 1},  {3, 4},  {4, 2},  {5, 3},  {6, 3},  {7, 4},  {8, 4},  {9, 3},  {10, 3}, {11, 2}, {12, 2},
+        {13, 2}, {14, 2}, {15, 2}, {16, 3}, {17, 2}, {18, 3}, {19, 2}, {20, 2}, {21, 2}, {22, 3}, {23, 2}, {24, 3},
+        {25, 4}, {28, 3}, {30, 3}, {31, 3}, {32, 2}, {33, 3}, {34, 3}, {35, 3}, {36, 3}, {39, 1}, {40, 3}, {41, 2},
+        {42, 2}, {43, 2}, {44, 1}, {48, 5}, {49, 2}, {50, 2}, {51, 2}, {52, 2}, {54, 2}, {57, 1}, {59, 2}, {63, 1}};
     for (auto [id, count] : rows) {
         Params params(std::vector<std::string>(static_cast<std::size_t>(count), "x"));
         std::string caption;
@@ -362,4 +363,4 @@ TEST_F(Editors, EveryCanvasEditorAnswersCancelWithFalse)
     }
 }
 
-}  // namespace
+} // namespace

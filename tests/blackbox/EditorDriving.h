@@ -43,10 +43,10 @@ struct Params {
     Params& operator=(const Params&) = delete;
     std::string operator[](std::size_t i) const { return strings[i] ? strings[i] : "<null>"; }
     std::vector<char*> strings;
-    std::vector<char*> before;  // the blocks as the host made them
+    std::vector<char*> before; // the blocks as the host made them
 };
 
 using Driver = std::function<int(ixh_form)>;
 inline int RunDriver(void* context, ixh_form form) { return (*static_cast<Driver*>(context))(form); }
 
-}  // namespace ixtest
+} // namespace ixtest

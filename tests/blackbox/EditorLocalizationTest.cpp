@@ -94,7 +94,7 @@ TEST(EditorLocalization, TheFilesTextsReplaceTheDescriptionAndCaptions)
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], "Fill a closed area.");
     EXPECT_EQ(seen[1], "Fill colour:");
-    EXPECT_EQ(seen[2], "\xD1\xF2\xE8\xEB\xFC \xE7\xE0\xEB\xE8\xE2\xEA\xE8:");  // 066* is not in the file
+    EXPECT_EQ(seen[2], "\xD1\xF2\xE8\xEB\xFC \xE7\xE0\xEB\xE8\xE2\xEA\xE8:"); // 066* is not in the file
     EXPECT_EQ(seen[3], "Rectangle:");
 }
 
@@ -108,4 +108,4 @@ TEST(EditorLocalization, WithoutAFileTheDialogShowsTheDefaults)
     EXPECT_EQ(seen[1], "\xD6\xE2\xE5\xF2 \xE7\xE0\xEB\xE8\xE2\xEA\xE8:");
 }
 
-}  // namespace
+} // namespace

@@ -30,11 +30,12 @@ const std::map<int, std::string>& ExpectedClasses()
 {
     static const std::map<int, std::string> classes = [] {
         const std::vector<std::pair<std::string, std::vector<int>>> byClass = {
-            {"TFormOne", {1, 2, 39, 44, 45, 46, 47, 55, 56, 57, 58, 60, 63, 71, 73, 74, 75, 76, 85, 86, 93, 95, 96, 97, 98,
-                          100, 102}},
+            {"TFormOne", {1,  2,  39, 44, 45, 46, 47, 55, 56, 57, 58, 60,  63, 71,
+                          73, 74, 75, 76, 85, 86, 93, 95, 96, 97, 98, 100, 102}},
             {"TFormPlus", {7, 8}},
             {"TForm10", {5, 6, 9, 10, 22, 25, 28}},
-            {"TDublForm", {11, 15, 19, 20, 21, 23, 49, 50, 51, 72, 79, 80, 84, 87, 89, 90, 103, 104, 108, 109, 110, 111}},
+            {"TDublForm",
+             {11, 15, 19, 20, 21, 23, 49, 50, 51, 72, 79, 80, 84, 87, 89, 90, 103, 104, 108, 109, 110, 111}},
             {"TFormCombo", {4, 12, 13, 14, 17, 18, 42, 59, 64, 65, 67, 77, 78, 81, 99, 101, 106}},
             {"TFormFree", {16, 24, 62}},
             {"TFormNumber", {3, 30, 31, 32, 33, 34, 35, 36, 40, 41, 43, 52, 54, 82, 88, 105, 107}},
@@ -158,7 +159,7 @@ struct EdgeCase {
     int id;
     std::vector<std::string> params;
     std::vector<Shown> shown;
-    std::vector<std::string> written;  // empty: written back unchanged
+    std::vector<std::string> written; // empty: written back unchanged
 };
 
 std::string Cp1251(std::string_view utf8) { return ixtest::ToCp1251(utf8); }
@@ -203,13 +204,19 @@ std::vector<EdgeCase> EdgeCases()
           {"LEdit2", "label", Cp1251("Цвет точки границы захвата (бордюр)(default 0,0,0):")},
           {"ComboBox1", "text", "True"}},
          {"R", "12", "0,0,0", "255,255,255", "True"}},
-        {"select style with lower-case false", 61, {"R", "", "", "", "false"}, {{"ComboBox1", "text", "False"}},
+        {"select style with lower-case false",
+         61,
+         {"R", "", "", "", "false"},
+         {{"ComboBox1", "text", "False"}},
          {"R", "5", "", "", "False"}},
         {"airbrush radius 0 counts as none",
          29,
          {"R", "0,0,0", "0", "30"},
-         {{"SpinEdit1", "value", "1"}, {"SpinEdit2", "value", "30"}, {"SpinEdit2", "left", "160"},
-          {"Label3", "left", "160"}, {"ComboBox1", "visible", "0"}},
+         {{"SpinEdit1", "value", "1"},
+          {"SpinEdit2", "value", "30"},
+          {"SpinEdit2", "left", "160"},
+          {"Label3", "left", "160"},
+          {"ComboBox1", "visible", "0"}},
          {"R", "0,0,0", "1", "30"}},
         {"gradient brush",
          37,
@@ -227,66 +234,116 @@ std::vector<EdgeCase> EdgeCases()
           {"ComboBox3", "itemindex", "37"},
           {"SpeedButton1", "visible", "1"}},
          {"R", "Circle", "40", "False", "255", "Luminosity", "9,9,9"}},
-        {"transparency range", 53, {"R", "128", "1,1,1", "2,2,2"}, {{"SpinEdit1", "value", "128"},
-          {"SpeedButton4", "visible", "1"}}, {}},
-        {"rubber band colours", 62, {"R", "1,1,1", "2,2,2"},
-         {{"LEdit1", "label", Cp1251("Прямоугольник с объектом ixCanvas:")}, {"SpeedButton9", "visible", "1"},
-          {"SpeedButton5", "visible", "0"}}, {}},
+        {"transparency range",
+         53,
+         {"R", "128", "1,1,1", "2,2,2"},
+         {{"SpinEdit1", "value", "128"}, {"SpeedButton4", "visible", "1"}},
+         {}},
+        {"rubber band colours",
+         62,
+         {"R", "1,1,1", "2,2,2"},
+         {{"LEdit1", "label", Cp1251("Прямоугольник с объектом ixCanvas:")},
+          {"SpeedButton9", "visible", "1"},
+          {"SpeedButton5", "visible", "0"}},
+         {}},
         {"miniature size",
          66,
          {"R", "Miniature3", "200", "120"},
-         {{"ComboBox1", "text", "Miniature3"}, {"SpinEdit1", "value", "200"}, {"SpinEdit2", "value", "120"},
+         {{"ComboBox1", "text", "Miniature3"},
+          {"SpinEdit1", "value", "200"},
+          {"SpinEdit2", "value", "120"},
           {"SpinEdit2", "left", "200"}},
          {}},
-        {"miniature size of no digits", 66, {"R", "Miniature9", "x", " 5"}, {{"ComboBox1", "itemindex", "-1"}},
+        {"miniature size of no digits",
+         66,
+         {"R", "Miniature9", "x", " 5"},
+         {{"ComboBox1", "itemindex", "-1"}},
          {"R", "", "185", "150"}},
         {"miniature visible",
          67,
          {"R", "Miniature2", "False"},
-         {{"ComboBox1", "text", "Miniature2"}, {"ComboBox2", "text", "False"},
+         {{"ComboBox1", "text", "Miniature2"},
+          {"ComboBox2", "text", "False"},
           {"Label2", "caption", Cp1251("Показать \\ Скрыть ( True \\ False ):")}},
          {}},
-        {"miniature subroutine", 69, {"R", "Miniature5", "Sub"},
-         {{"SpeedButton6", "visible", "1"}, {"SpeedButton4", "visible", "1"}}, {}},
+        {"miniature subroutine",
+         69,
+         {"R", "Miniature5", "Sub"},
+         {{"SpeedButton6", "visible", "1"}, {"SpeedButton4", "visible", "1"}},
+         {}},
         {"miniature label", 68, {"R", "Miniature1", "Text"}, {{"SpeedButton6", "visible", "0"}}, {}},
-        {"remove pixel", 77, {"R", "1", "4"}, {{"SpinEdit1", "left", "260"}, {"Label2", "caption",
-          Cp1251("Кол-во пикселей в группе:")}}, {}},
-        {"remove noise", 78, {"R", "True", "3"}, {{"SpinEdit1", "left", "230"}, {"Label1", "caption", "True\\False:"}},
+        {"remove pixel",
+         77,
+         {"R", "1", "4"},
+         {{"SpinEdit1", "left", "260"}, {"Label2", "caption", Cp1251("Кол-во пикселей в группе:")}},
+         {}},
+        {"remove noise",
+         78,
+         {"R", "True", "3"},
+         {{"SpinEdit1", "left", "230"}, {"Label1", "caption", "True\\False:"}},
          {}},
         {"shadow",
          83,
          {"R", "5", "6", "7", "80", "0,0,0"},
-         {{"SpinEdit2", "left", "170"}, {"SpinEdit3", "left", "310"}, {"SpinEdit4", "left", "5"},
-          {"Label5", "left", "5"}, {"ComboBox1", "visible", "0"}, {"Label4", "visible", "0"},
+         {{"SpinEdit2", "left", "170"},
+          {"SpinEdit3", "left", "310"},
+          {"SpinEdit4", "left", "5"},
+          {"Label5", "left", "5"},
+          {"ComboBox1", "visible", "0"},
+          {"Label4", "visible", "0"},
           {"SpinEdit4", "value", "80"}},
          {}},
         {"shadow of no numbers", 83, {"R", "", "", "", "", ""}, {}, {"R", "1", "1", "1", "100", ""}},
-        {"resample", 92, {"R", "Lanczos3", "800", "600"}, {{"ComboBox1", "text", "Lanczos3"},
-          {"SpinEdit1", "value", "800"}, {"SpinEdit2", "value", "600"}}, {}},
-        {"resample with an empty width", 92, {"R", "Bell", "", "x"}, {{"SpinEdit1", "value", "1024"}},
+        {"resample",
+         92,
+         {"R", "Lanczos3", "800", "600"},
+         {{"ComboBox1", "text", "Lanczos3"}, {"SpinEdit1", "value", "800"}, {"SpinEdit2", "value", "600"}},
+         {}},
+        {"resample with an empty width",
+         92,
+         {"R", "Bell", "", "x"},
+         {{"SpinEdit1", "value", "1024"}},
          {"R", "Bell", "1024", "768"}},
         {"convert to 256", 88, {"R", "256"}, {{"SpinEdit1", "value", "256"}}, {}},
         {"convert to -1", 88, {"R", "-1"}, {{"SpinEdit1", "value", "0"}}, {"R", "0"}},
-        {"set mask with false", 91, {"R", "90", "false", "m.png"}, {{"ComboBox1", "text", "False"}},
+        {"set mask with false",
+         91,
+         {"R", "90", "false", "m.png"},
+         {{"ComboBox1", "text", "False"}},
          {"R", "90", "False", "m.png"}},
-        {"set mask with TRUE", 91, {"R", "90", "TRUE", "m.png"}, {{"ComboBox1", "itemindex", "-1"}},
+        {"set mask with TRUE",
+         91,
+         {"R", "90", "TRUE", "m.png"},
+         {{"ComboBox1", "itemindex", "-1"}},
          {"R", "90", "", "m.png"}},
         {"layer visibility lower case is no item", 101, {"R", "true"}, {{"ComboBox1", "itemindex", "-1"}}, {"R", ""}},
-        {"colour box", 93, {"Var"}, {{"SpeedVariable", "visible", "1"}, {"Kn1", "visible", "0"},
-          {"LEdit1", "label", Cp1251("Имя переменной:")}}, {}},
+        {"colour box",
+         93,
+         {"Var"},
+         {{"SpeedVariable", "visible", "1"}, {"Kn1", "visible", "0"}, {"LEdit1", "label", Cp1251("Имя переменной:")}},
+         {}},
         {"save dialog", 95, {"Var"}, {{"SpeedVariable", "visible", "1"}, {"Kn1", "visible", "0"}}, {}},
-        {"open dialog writes all six", 94, {"A", "", "C", "", "", "F"}, {{"SpeedButton6", "visible", "1"},
-          {"LEdit4", "width", "230"}, {"LEdit6", "width", "140"}}, {}},
+        {"open dialog writes all six",
+         94,
+         {"A", "", "C", "", "", "F"},
+         {{"SpeedButton6", "visible", "1"}, {"LEdit4", "width", "230"}, {"LEdit6", "width", "140"}},
+         {}},
         {"layers merge", 105, {"R", "2", "3"}, {{"SpinEdit2", "left", "200"}, {"SpinEdit2", "value", "3"}}, {}},
         {"layers effect", 106, {"R", "Screen"}, {{"ComboBox1", "itemindex", "11"}}, {}},
         {"layers move", 99, {"R", "Down"}, {{"ComboBox1", "items", "Up\nDown"}}, {}},
         {"flip", 81, {"R", "Vertical"}, {{"ComboBox1", "items", "Horizontal\nVertical"}}, {}},
         {"save file", 110, {"R", "a.png"}, {{"SpeedButton4", "visible", "1"}, {"SpeedButton3", "visible", "0"}}, {}},
-        {"load file", 108, {"R", "a.png"}, {{"SpeedButton3", "visible", "1"},
-          {"LEdit1", "label", Cp1251("Выбор прямоугольника")}}, {}},
+        {"load file",
+         108,
+         {"R", "a.png"},
+         {{"SpeedButton3", "visible", "1"}, {"LEdit1", "label", Cp1251("Выбор прямоугольника")}},
+         {}},
         {"canvas-only with colon", 71, {"R"}, {{"LEdit1", "label", Cp1251("Выбор прямоугольника:")}}, {}},
-        {"too long a number", 92, {"R", "None", "99999999999999999999", "1"},
-         {{"SpinEdit1", "value", "999999999"}}, {"R", "None", "999999999", "1"}},
+        {"too long a number",
+         92,
+         {"R", "None", "99999999999999999999", "1"},
+         {{"SpinEdit1", "value", "999999999"}},
+         {"R", "None", "999999999", "1"}},
     };
 }
 
@@ -343,7 +400,8 @@ TEST_P(DialogFrames, PlaceTheStripAndTheBottomPanel)
         got["strip"] = Get(f, "Shape1", "height");
         got["stripLeft"] = Get(f, "Shape1", "left") + "," + Get(f, "Shape1", "top") + "," + Get(f, "Shape1", "width");
         got["picture"] = Get(f, "Image1", "top");
-        got["pictureSize"] = Get(f, "Image1", "left") + "," + Get(f, "Image1", "width") + "," + Get(f, "Image1", "height");
+        got["pictureSize"] =
+            Get(f, "Image1", "left") + "," + Get(f, "Image1", "width") + "," + Get(f, "Image1", "height");
         got["panel"] = Get(f, c.panel, "left") + "," + Get(f, c.panel, "top") + "," + Get(f, c.panel, "width") + "," +
                        Get(f, c.panel, "height");
         got["ok"] = Get(f, c.ok, "left") + "," + Get(f, c.ok, "top");
@@ -461,8 +519,8 @@ TEST_F(EditorsOfEveryAction, PickerButtonsCarryPicturesThatTellThemApart)
         return IXH_MODAL_CANCEL;
     });
     ASSERT_EQ(faces.size(), 5u);
-    EXPECT_EQ(faces["SpeedButton1"], faces["SpeedButton3"]);  // both variable pickers
-    EXPECT_EQ(faces["SpeedButton2"], faces["SpeedButton4"]);  // both colour pickers
+    EXPECT_EQ(faces["SpeedButton1"], faces["SpeedButton3"]); // both variable pickers
+    EXPECT_EQ(faces["SpeedButton2"], faces["SpeedButton4"]); // both colour pickers
     EXPECT_NE(faces["SpeedButton1"], faces["SpeedButton2"]);
     EXPECT_NE(faces["Kn1"], faces["SpeedButton1"]);
     EXPECT_NE(faces["Kn1"], faces["SpeedButton2"]);
@@ -474,7 +532,7 @@ TEST_F(EditorsOfEveryAction, PickerButtonsCarryPicturesThatTellThemApart)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -496,8 +554,8 @@ TEST_F(EditorsOfEveryAction, TabWalksTheFieldsInRowOrderThenTheButtons)
         }
         return IXH_MODAL_CANCEL;
     }));
-    EXPECT_EQ(forward, (std::vector<std::string>{"LEdit1", "LEdit2", "ComboBox1", "se2", "ButtonOK50",
-                                                 "ButtonCancel50", "LEdit1"}));
+    EXPECT_EQ(forward, (std::vector<std::string>{"LEdit1", "LEdit2", "ComboBox1", "se2", "ButtonOK50", "ButtonCancel50",
+                                                 "LEdit1"}));
     EXPECT_EQ(backward, (std::vector<std::string>{"ButtonCancel50", "ButtonOK50"}));
 }
 
@@ -505,17 +563,17 @@ TEST_F(EditorsOfEveryAction, ArrowsStepTheFocusedSpinEditWithinItsRangeAndEnterC
 {
     Params params({"R", "99", "1"});
     EXPECT_TRUE(EditWith(30, params, [&](ixh_form f) {
-        ixh_form_key(f, IXH_KEY_TAB);  // LEdit1
-        ixh_form_key(f, IXH_KEY_TAB);  // SpinEdit1
+        ixh_form_key(f, IXH_KEY_TAB); // LEdit1
+        ixh_form_key(f, IXH_KEY_TAB); // SpinEdit1
         EXPECT_EQ(Get(f, "", "focus"), "SpinEdit1");
         ixh_form_key(f, IXH_KEY_UP);
         ixh_form_key(f, IXH_KEY_UP);
-        EXPECT_EQ(Get(f, "SpinEdit1", "value"), "100");  // the maximum holds
-        ixh_form_key(f, IXH_KEY_TAB);                    // SpinEdit2 at its minimum 1
+        EXPECT_EQ(Get(f, "SpinEdit1", "value"), "100"); // the maximum holds
+        ixh_form_key(f, IXH_KEY_TAB);                   // SpinEdit2 at its minimum 1
         EXPECT_EQ(ixh_form_key(f, IXH_KEY_DOWN), 1);
         EXPECT_EQ(Get(f, "SpinEdit2", "value"), "1");
         ixh_form_key(f, IXH_KEY_UP);
-        ixh_form_key(f, IXH_KEY_ENTER);  // the default button: OK
+        ixh_form_key(f, IXH_KEY_ENTER); // the default button: OK
         return IXH_MODAL_FROM_FORM;
     }));
     EXPECT_EQ(params[1], "100");
@@ -535,4 +593,4 @@ TEST_F(EditorsOfEveryAction, EnterOnTheFocusedCancelButtonCancels)
     EXPECT_EQ(params[0], "R");
 }
 
-}  // namespace
+} // namespace

@@ -47,8 +47,16 @@ Image Filled(int w, int h, Rgb c) { return {w, h, std::vector<Rgb>(static_cast<s
 
 using Bytes = std::vector<unsigned char>;
 
-void Put16(Bytes& b, unsigned v) { b.push_back(v & 0xFF); b.push_back((v >> 8) & 0xFF); }
-void Put32(Bytes& b, std::uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+void Put16(Bytes& b, unsigned v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back((v >> 8) & 0xFF);
+}
+void Put32(Bytes& b, std::uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
 unsigned Get16(const Bytes& b, std::size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 std::int32_t Get32(const Bytes& b, std::size_t at)
 {
@@ -74,9 +82,20 @@ Bytes Bmp(const Image& img)
     const std::size_t pad = (4 - (img.width * 3) % 4) % 4;
     const std::uint32_t data = static_cast<std::uint32_t>((img.width * 3 + pad) * img.height);
     Bytes b{'B', 'M'};
-    Put32(b, 54 + data); Put32(b, 0); Put32(b, 54);
-    Put32(b, 40); Put32(b, img.width); Put32(b, img.height); Put16(b, 1); Put16(b, 24);
-    Put32(b, 0); Put32(b, data); Put32(b, 2835); Put32(b, 2835); Put32(b, 0); Put32(b, 0);
+    Put32(b, 54 + data);
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, img.width);
+    Put32(b, img.height);
+    Put16(b, 1);
+    Put16(b, 24);
+    Put32(b, 0);
+    Put32(b, data);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, 0);
+    Put32(b, 0);
     PutBgrRows(b, img, true, pad);
     return b;
 }
@@ -114,15 +133,30 @@ struct LayerSpec {
 Bytes LayerFile(const std::vector<LayerSpec>& layers, int current)
 {
     Bytes b{'I', 'X', 'L', 'A', 'Y', 'E', 'R', 'S'};
-    Put16(b, 1); Put16(b, 0); Put32(b, static_cast<std::uint32_t>(layers.size())); Put32(b, current);
+    Put16(b, 1);
+    Put16(b, 0);
+    Put32(b, static_cast<std::uint32_t>(layers.size()));
+    Put32(b, current);
     for (const LayerSpec& l : layers) {
-        Put32(b, l.x); Put32(b, l.y); Put32(b, 0); Put32(b, 0);
-        b.push_back(l.visible ? 1 : 0); b.push_back(0); b.push_back(0); b.push_back(0);
+        Put32(b, l.x);
+        Put32(b, l.y);
+        Put32(b, 0);
+        Put32(b, 0);
+        b.push_back(l.visible ? 1 : 0);
+        b.push_back(0);
+        b.push_back(0);
+        b.push_back(0);
         Put32(b, 255);
         b.insert(b.end(), 8, 0); // rotation 0.0
-        Put32(b, l.picture.width); Put32(b, l.picture.height); Put32(b, 96); Put32(b, 96);
-        b.push_back(0); b.push_back(0); Put16(b, 0);
-        Put32(b, static_cast<std::uint32_t>(l.picture.width * l.picture.height * 3)); Put32(b, 0);
+        Put32(b, l.picture.width);
+        Put32(b, l.picture.height);
+        Put32(b, 96);
+        Put32(b, 96);
+        b.push_back(0);
+        b.push_back(0);
+        Put16(b, 0);
+        Put32(b, static_cast<std::uint32_t>(l.picture.width * l.picture.height * 3));
+        Put32(b, 0);
         PutBgrRows(b, l.picture, false, 0);
     }
     return b;
@@ -188,7 +222,10 @@ TEST_F(FileActions, NoCanvasOfThatNameFailsAndWritesNothing)
 {
     WriteFile(dir / "pic.bmp", Bmp(kBottom));
     WriteFile(dir / "two.lyr", LayerFile({{kBottom, 0, 0}}, 0));
-    const struct { Id id; std::string file; } cases[] = {
+    const struct {
+        Id id;
+        std::string file;
+    } cases[] = {
         {kLoadFile, Name("pic.bmp")},
         {kLayersLoadFile, Name("two.lyr")},
         {kSaveFile, Name("out1.bmp")},
@@ -244,7 +281,7 @@ TEST_F(FileActions, LoadReplacesThePictureAndKeepsTheViewSettings)
 TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne)
 {
     Image picture = Filled(5, 3, kRed);
-    picture.pixels[1] = kBlue;  // (1, 0)
+    picture.pixels[1] = kBlue;   // (1, 0)
     picture.pixels[13] = kGreen; // (3, 2)
     WriteFile(dir / "pic.bmp", Bmp(picture));
     ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
@@ -283,7 +320,12 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
 {
     // kWrittenOnly: the file is written, but loading it is refused on this platform.
     enum Outcome { kPicture, kLayerFile, kNothing, kRefused, kWrittenOnly };
-    struct Case { const char* extension; Outcome outcome; int tolerance; bool bilevel; };
+    struct Case {
+        const char* extension;
+        Outcome outcome;
+        int tolerance;
+        bool bilevel;
+    };
 #ifdef IX_HAVE_OPENJPEG
     constexpr Outcome kJpeg2000 = kPicture;
 #else
@@ -295,11 +337,11 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
     constexpr Outcome kJpegXr = kRefused;
 #endif
     const Case cases[] = {
-        {".tif", kPicture, 0, false},  {".gif", kPicture, 0, false},   {".jpg", kPicture, 0, false},
-        {".pcx", kPicture, 0, false},  {".bmp", kPicture, 0, false},   {".ico", kPicture, 0, false},
-        {".png", kPicture, 0, false},  {".tga", kPicture, 0, false},   {".pxm", kPicture, 0, false},
-        {".wbmp", kPicture, 0, true},  {".jp2", kJpeg2000, 0, false},  {".j2k", kJpeg2000, 0, false},
-        {".dcx", kPicture, 0, false},  {".psd", kPicture, 0, false},   {".iev", kNothing, 0, false},
+        {".tif", kPicture, 0, false},   {".gif", kPicture, 0, false},  {".jpg", kPicture, 0, false},
+        {".pcx", kPicture, 0, false},   {".bmp", kPicture, 0, false},  {".ico", kPicture, 0, false},
+        {".png", kPicture, 0, false},   {".tga", kPicture, 0, false},  {".pxm", kPicture, 0, false},
+        {".wbmp", kPicture, 0, true},   {".jp2", kJpeg2000, 0, false}, {".j2k", kJpeg2000, 0, false},
+        {".dcx", kPicture, 0, false},   {".psd", kPicture, 0, false},  {".iev", kNothing, 0, false},
         {".lyr", kLayerFile, 0, false}, {".all", kNothing, 0, false},  {".wdp", kJpegXr, 0, false},
         {".avi", kPicture, 0, false},
     };
@@ -310,7 +352,8 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
     Image picture = Filled(24, 16, kWhite);
     const Rgb colours[] = {kRed, kGreen, kBlue, kBlack, kWhite, kRed};
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<std::size_t>(y * 24 + x)] = colours[y / 8 * 3 + x / 8];
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[static_cast<std::size_t>(y * 24 + x)] = colours[y / 8 * 3 + x / 8];
     for (int k = 0; k < 4; ++k) picture.pixels[static_cast<std::size_t>(9 * 24 + 10 + k)] = colours[k];
     // The 1-bit format keeps whether each pixel is light (luminance at least 128).
     Image bilevel = picture;
@@ -350,7 +393,8 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
             // Lossy: the blocks keep their colours, away from the single pixels.
             for (int k : {0, 1, 2, 3, 5}) { // not the white block with the single pixels
                 const Rgb got = back.At(k % 3 * 8 + 3, k / 3 * 8 + 3), wanted = colours[k];
-                EXPECT_LE(std::abs(got.r - wanted.r) + std::abs(got.g - wanted.g) + std::abs(got.b - wanted.b), 40) << k;
+                EXPECT_LE(std::abs(got.r - wanted.r) + std::abs(got.g - wanted.g) + std::abs(got.b - wanted.b), 40)
+                    << k;
             }
             continue;
         }
@@ -383,9 +427,12 @@ TEST_F(FileActions, SeveralLayersSaveTheCurrentOneOrTheirComposition)
     const Image merged = Merged();
     ASSERT_EQ(merged.width, 5);
     ASSERT_EQ(merged.height, 4);
-    const struct { int x, y; Rgb colour; } expected[] = {
-        {0, 0, kRed}, {3, 0, kRed}, {2, 2, kRed}, {3, 2, kBlue}, {4, 3, kBlue},
-        {4, 0, kGreen}, {0, 3, kGreen}, {2, 3, kGreen},
+    const struct {
+        int x, y;
+        Rgb colour;
+    } expected[] = {
+        {0, 0, kRed},  {3, 0, kRed},   {2, 2, kRed},   {3, 2, kBlue},
+        {4, 3, kBlue}, {4, 0, kGreen}, {0, 3, kGreen}, {2, 3, kGreen},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y);

@@ -133,11 +133,9 @@ TEST_F(LayerActions, MoveChangesTheOrderWithinTheEnds)
         std::string current;
     };
     const std::vector<Case> cases = {
-        {"Up", "2"},   // already on top
-        {"up", "2"},   // unknown word
-        {"Down", "1"},
-        {"Down", "0"},
-        {"Down", "0"}, // already at the bottom
+        {"Up", "2"},                                 // already on top
+        {"up", "2"},                                 // unknown word
+        {"Down", "1"}, {"Down", "0"}, {"Down", "0"}, // already at the bottom
         {"Up", "1"},
     };
     for (const Case& c : cases) {
@@ -157,16 +155,12 @@ TEST_F(LayerActions, VisibleEffectAndTransparencyOfTheCurrentLayer)
         Rgb shown;
     };
     const std::vector<Case> cases = {
-        {kVisible, "FALSE", kRed},
-        {kVisible, "yes", kRed}, // neither word: unchanged
-        {kVisible, "tRuE", kWhite},
-        {kEffect, "Mul", kRed},     // white × red
-        {kEffect, "normal", kWhite}, // unknown name: Normal
-        {kEffect, "Sub", {0, 0, 0}}, // red − white, clamped
-        {kEffect, "Normal", kWhite},
-        {kTransparent, "0", kRed},
-        {kTransparent, "", kWhite},
-        {kTransparent, "-20", kRed}, // stored unclamped, composed as 0
+        {kVisible, "FALSE", kRed},     {kVisible, "yes", kRed}, // neither word: unchanged
+        {kVisible, "tRuE", kWhite},    {kEffect, "Mul", kRed},  // white × red
+        {kEffect, "normal", kWhite},                            // unknown name: Normal
+        {kEffect, "Sub", {0, 0, 0}},                            // red − white, clamped
+        {kEffect, "Normal", kWhite},   {kTransparent, "0", kRed},
+        {kTransparent, "", kWhite},    {kTransparent, "-20", kRed}, // stored unclamped, composed as 0
         {kTransparent, "999", kWhite},
     };
     for (const Case& c : cases) {
@@ -190,12 +184,10 @@ TEST_F(LayerActions, MergeTwoLayers)
         std::string count, current;
     };
     const std::vector<Case> cases = {
-        {"", "1", true, "3", "2"},  // empty: nothing
-        {"2", "", true, "3", "2"},
-        {"5", "0", false, "3", "2"}, // no layer 5: failure, unchanged
-        {"1", "1", true, "3", "2"},  // with itself: unchanged
-        {"2", "1", true, "2", "1"},
-        {"x", "1", true, "1", "0"},  // not a number counts as 0
+        {"", "1", true, "3", "2"},                               // empty: nothing
+        {"2", "", true, "3", "2"},  {"5", "0", false, "3", "2"}, // no layer 5: failure, unchanged
+        {"1", "1", true, "3", "2"},                              // with itself: unchanged
+        {"2", "1", true, "2", "1"}, {"x", "1", true, "1", "0"},  // not a number counts as 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host.Exec(kMerge, {"R", c.first, c.second}), c.ok) << c.first << "+" << c.second;
@@ -269,7 +261,7 @@ protected:
         ASSERT_TRUE(host.Exec(kPriority, {"R"}));
         Drag({20, 5}, {50, 40});
         ASSERT_TRUE(host.Exec(kRotate, {"R"}));
-        Drag({70, 35}, {45, 20}); // the top-right corner grip, a quarter turn
+        Drag({70, 35}, {45, 20});                     // the top-right corner grip, a quarter turn
         ASSERT_TRUE(host.Exec(kSelectCancel, {"R"})); // no frames or grips in the pictures
     }
     void Drag(std::pair<int, int> from, std::pair<int, int> to)

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,9 +70,9 @@ struct HeavyCase {
     const char* what;
     int pictureWidth, pictureHeight;
     std::vector<std::pair<int, std::vector<std::string>>> steps; // actions before the gesture
-    bool stroke;  // a press-move-release across the canvas afterwards
-    bool render;  // a paint of the canvas afterwards
-    bool result;  // what the last action answers
+    bool stroke;                                                 // a press-move-release across the canvas afterwards
+    bool render;                                                 // a paint of the canvas afterwards
+    bool result;                                                 // what the last action answers
     std::pair<int, int> sizeAfter;
     std::int64_t budget;
 };
@@ -83,25 +83,65 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         // The grown picture (11401 x 11401 with alpha, 520 MB) and the shadow's buffers add
         // up to more than one operation may hold: refused before anything is allocated,
         // the picture unchanged.
-        {"shadow radius 1000 offset 3200", 1, 1, {{kAddShadow, {"Rect1", "1000", "3200", "3200", "100", "0,0,0"}}},
-         false, false, false, {1, 1}, 64 * kMiB},
+        {"shadow radius 1000 offset 3200",
+         1,
+         1,
+         {{kAddShadow, {"Rect1", "1000", "3200", "3200", "100", "0,0,0"}}},
+         false,
+         false,
+         false,
+         {1, 1},
+         64 * kMiB},
         // Within the ceiling the shadow blurs only where it can fall (2301 x 2301 result).
-        {"shadow radius 200 offset 600", 1, 1, {{kAddShadow, {"Rect1", "200", "600", "600", "100", "0,0,0"}}},
-         false, false, true, {2201, 2201}, 96 * kMiB},
+        {"shadow radius 200 offset 600",
+         1,
+         1,
+         {{kAddShadow, {"Rect1", "200", "600", "600", "100", "0,0,0"}}},
+         false,
+         false,
+         true,
+         {2201, 2201},
+         96 * kMiB},
         // A brush of 20000 pixels stamps only the part that lies on the picture.
-        {"transparent brush size 20000", 200, 150,
-         {{kBrushTParent, {"Rect1", "Circle", "20000", "False", "128", "Normal", "255,0,0"}}}, true, false, true,
-         {200, 150}, 64 * kMiB},
-        {"antialiased transparent brush size 20000", 200, 150,
-         {{kBrushTParent, {"Rect1", "Rectangle", "20000", "True", "128", "Multiply", "0,0,255"}}}, true, false, true,
-         {200, 150}, 64 * kMiB},
+        {"transparent brush size 20000",
+         200,
+         150,
+         {{kBrushTParent, {"Rect1", "Circle", "20000", "False", "128", "Normal", "255,0,0"}}},
+         true,
+         false,
+         true,
+         {200, 150},
+         64 * kMiB},
+        {"antialiased transparent brush size 20000",
+         200,
+         150,
+         {{kBrushTParent, {"Rect1", "Rectangle", "20000", "True", "128", "Multiply", "0,0,255"}}},
+         true,
+         false,
+         true,
+         {200, 150},
+         64 * kMiB},
         // A 65536 x 65536 miniature paints only what is on screen.
-        {"miniature 65536 x 65536", 40, 30,
-         {{kMiniatureSize, {"Rect1", "Miniature1", "65536", "65536"}}, {kMiniatureVisible, {"Rect1", "Miniature1", "True"}}},
-         false, true, true, {40, 30}, 64 * kMiB},
+        {"miniature 65536 x 65536",
+         40,
+         30,
+         {{kMiniatureSize, {"Rect1", "Miniature1", "65536", "65536"}},
+          {kMiniatureVisible, {"Rect1", "Miniature1", "True"}}},
+         false,
+         true,
+         true,
+         {40, 30},
+         64 * kMiB},
         // A blur radius beyond the line length costs what the line length costs.
-        {"blur radius 32768 on a 1 x 65535 picture", 1, 65535, {{kSelectBlur, {"Rect1", "32768"}}}, false, false, true,
-         {1, 65535}, 64 * kMiB},
+        {"blur radius 32768 on a 1 x 65535 picture",
+         1,
+         65535,
+         {{kSelectBlur, {"Rect1", "32768"}}},
+         false,
+         false,
+         true,
+         {1, 65535},
+         64 * kMiB},
     };
     for (const HeavyCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -78,7 +78,8 @@ void WriteBmp(const std::string& path, int blockWidth, int height, const std::ve
             p[1] = static_cast<unsigned char>(c.g);
             p[2] = static_cast<unsigned char>(c.r);
         }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
 class SelectionActions : public ::testing::Test {
@@ -250,11 +251,10 @@ TEST_F(SelectionActions, MagicWandModesAndTolerance)
         std::string bounds;
     };
     const std::vector<Case> cases = {
-        {"Global", "15", "10,10,69,49"},   // both squares
-        {"global", "15", "10,10,69,49"},   // unknown word keeps the global mode
-        {"Exclusive", "15", "10,10,29,29"}, // only the clicked square
-        {"Inclusive", "15", "10,10,29,29"},
-        {"Global", "2", "10,10,29,29"},     // the second square's red is 10 away
+        {"Global", "15", "10,10,69,49"},                                    // both squares
+        {"global", "15", "10,10,69,49"},                                    // unknown word keeps the global mode
+        {"Exclusive", "15", "10,10,29,29"},                                 // only the clicked square
+        {"Inclusive", "15", "10,10,29,29"}, {"Global", "2", "10,10,29,29"}, // the second square's red is 10 away
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
@@ -264,7 +264,8 @@ TEST_F(SelectionActions, MagicWandModesAndTolerance)
         EXPECT_EQ(Bounds(), c.bounds) << c.mode << " " << c.tolerance;
     }
     // Inclusive fills the hole, exclusive leaves it out: fill and look at the hole.
-    for (const auto& [mode, hole] : std::vector<std::pair<std::string, Rgb>>{{"Inclusive", kBlack}, {"Exclusive", kWhite}}) {
+    for (const auto& [mode, hole] :
+         std::vector<std::pair<std::string, Rgb>>{{"Inclusive", kBlack}, {"Exclusive", kWhite}}) {
         ASSERT_TRUE(host.Exec(kMagicWand, {"R", mode}));
         ASSERT_TRUE(host.Exec(kTolerance, {"R", ""}));
         Click(12, 12);

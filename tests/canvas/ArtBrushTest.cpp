@@ -52,9 +52,9 @@ TEST(StrokeRegion, ClippedToThePictureAndFarOutsideTest)
     };
     const Case cases[] = {
         {{50, 40}, 10, {40, 30, 60, 50}, true},
-        {{0, 0}, 10, {0, 0, 10, 10}, true},        // a corner: 10 × 10 at (0, 0)
+        {{0, 0}, 10, {0, 0, 10, 10}, true}, // a corner: 10 × 10 at (0, 0)
         {{99, 79}, 10, {89, 69, 100, 80}, true},
-        {{-5, 40}, 10, {0, 30, 5, 50}, false},     // 5 wide, less than S
+        {{-5, 40}, 10, {0, 30, 5, 50}, false}, // 5 wide, less than S
         {{-10, 40}, 10, {0, 30, 0, 50}, false},
         {{-200, -200}, 10, {0, 0, -190, -190}, false},
         {{50, 40}, 0, {50, 40, 50, 40}, true},

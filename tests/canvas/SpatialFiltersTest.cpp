@@ -81,8 +81,10 @@ TEST(DiagonalAveragePass, TwoDimensionalCorners)
 
 TEST(BlurFilter, PassCountFollowsThePressure)
 {
-    const Levels start = {{0, 255, 0, 255, 0, 255, 0, 255}, {255, 0, 255, 0, 255, 0, 255, 0},
-                          {0, 0, 0, 0, 255, 255, 255, 255}, {9, 99, 199, 29, 59, 89, 119, 149}};
+    const Levels start = {{0, 255, 0, 255, 0, 255, 0, 255},
+                          {255, 0, 255, 0, 255, 0, 255, 0},
+                          {0, 0, 0, 0, 255, 255, 255, 255},
+                          {9, 99, 199, 29, 59, 89, 119, 149}};
     auto once = GreyPicture(start);
     DiagonalAveragePass(once, 3);
     auto twice = once;
@@ -157,22 +159,18 @@ TEST(FisheyeFilter, TwoByTwo)
 
 TEST(FisheyeFilter, FiveByFourWithWrapping)
 {
-    const auto source = GreyPicture({{0, 37, 74, 111, 148},
-                                     {91, 128, 165, 202, 239},
-                                     {182, 219, 0, 37, 74},
-                                     {17, 54, 91, 128, 165}});
+    const auto source =
+        GreyPicture({{0, 37, 74, 111, 148}, {91, 128, 165, 202, 239}, {182, 219, 0, 37, 74}, {17, 54, 91, 128, 165}});
     auto k1 = source;
     FisheyeFilter(source, k1, 1);
-    EXPECT_EQ(GreyLevels(k1), (Levels{{21, 37, 104, 135, 148},
-                                      {113, 142, 113, 137, 191},
-                                      {182, 125, 8, 29, 58},
-                                      {45, 84, 65, 89, 133}}));
+    EXPECT_EQ(
+        GreyLevels(k1),
+        (Levels{{21, 37, 104, 135, 148}, {113, 142, 113, 137, 191}, {182, 125, 8, 29, 58}, {45, 84, 65, 89, 133}}));
     auto k3 = source;
     FisheyeFilter(source, k3, 3);
-    EXPECT_EQ(GreyLevels(k3), (Levels{{100, 132, 158, 180, 199},
-                                      {163, 120, 98, 118, 144},
-                                      {219, 73, 9, 28, 49},
-                                      {118, 78, 58, 78, 102}}));
+    EXPECT_EQ(
+        GreyLevels(k3),
+        (Levels{{100, 132, 158, 180, 199}, {163, 120, 98, 118, 144}, {219, 73, 9, 28, 49}, {118, 78, 58, 78, 102}}));
 }
 
 TEST(FisheyeFilter, PixelsOnTheLensRimKeepTheirValue)

@@ -48,12 +48,12 @@ TEST(SprayAt, DotPositionsRoundTiesToEven)
         Point dot;
     };
     const Case cases[] = {
-        {0.0, 0.25, 10, {12, 10}},  // r = 2.5: the tie rounds to 2
-        {0.0, 0.35, 10, {14, 10}},  // r = 3.5 rounds to 4
-        {0.5, 0.25, 10, {8, 10}},   // angle π: -2.5 rounds to -2
-        {0.25, 0.5, 10, {10, 15}},  // angle π/2: cos is a tiny non-zero value, sin 1
-        {0.75, 0.3, 10, {10, 7}},   // r = 3
-        {0.9, 0.7, 0, {10, 10}},    // radius 0: on the pointer
+        {0.0, 0.25, 10, {12, 10}},   // r = 2.5: the tie rounds to 2
+        {0.0, 0.35, 10, {14, 10}},   // r = 3.5 rounds to 4
+        {0.5, 0.25, 10, {8, 10}},    // angle π: -2.5 rounds to -2
+        {0.25, 0.5, 10, {10, 15}},   // angle π/2: cos is a tiny non-zero value, sin 1
+        {0.75, 0.3, 10, {10, 7}},    // r = 3
+        {0.9, 0.7, 0, {10, 10}},     // radius 0: on the pointer
         {0.125, 0.999, 4, {13, 13}}, // 45°, r ≈ 3.996: 2.83 rounds to 3 on both axes
     };
     for (const auto& c : cases) {

@@ -34,8 +34,8 @@ TEST(LightenFilter, HandComputedBytes)
         {200, 100, 221}, // 100 + 31000 div 255 = 100 + 121
         {2, 100, 101},   // 100 + 310 div 255
         {0, 77, 77},
-        {-100, 100, 40},  // 100 + (-15500 div 255): the quotient truncates toward zero, -60
-        {-1000, 100, 0},  // clamped
+        {-100, 100, 40}, // 100 + (-15500 div 255): the quotient truncates toward zero, -60
+        {-1000, 100, 0}, // clamped
         {4294967294LL, 3, 255},
         {-4294967294LL, 3, 0},
     };
@@ -49,11 +49,9 @@ TEST(LightenFilter, HandComputedBytes)
 TEST(DarkenFilter, HandComputedBytes)
 {
     const ByteCase cases[] = {
-        {200, 100, 22},  // 100 - 20000 div 255 = 100 - 78
-        {200, 255, 55},
-        {200, 0, 0},
-        {600, 100, 0},   // clamped
-        {-100, 100, 139}, // 100 - (-10000 div 255) = 100 + 39
+        {200, 100, 22},                                // 100 - 20000 div 255 = 100 - 78
+        {200, 255, 55},    {200, 0, 0}, {600, 100, 0}, // clamped
+        {-100, 100, 139},                              // 100 - (-10000 div 255) = 100 + 39
         {-1000, 200, 255},
     };
     for (const auto& c : cases) {
@@ -79,12 +77,12 @@ TEST(SaturationFilter, MixesEachByteWithThePixelMean)
         int outB, outG, outR;
     };
     const Case cases[] = {
-        {255, 30, 60, 90, 30, 60, 90},   // keeps the colour
-        {0, 30, 60, 90, 60, 60, 60},     // grey
-        {-255, 30, 60, 90, 90, 60, 30},  // inverted around the grey
-        {100, 30, 60, 90, 49, 60, 71},   // 60 + (-3000 div 255) = 60 - 11, 60 + 11
-        {0, 0, 0, 2, 0, 0, 0},           // the mean truncates: 2 div 3 = 0
-        {1000, 0, 0, 255, 0, 0, 255},    // 85 + (1000·(-85)) div 255 = -248 → 0, 85 + 666 → 255
+        {255, 30, 60, 90, 30, 60, 90},  // keeps the colour
+        {0, 30, 60, 90, 60, 60, 60},    // grey
+        {-255, 30, 60, 90, 90, 60, 30}, // inverted around the grey
+        {100, 30, 60, 90, 49, 60, 71},  // 60 + (-3000 div 255) = 60 - 11, 60 + 11
+        {0, 0, 0, 2, 0, 0, 0},          // the mean truncates: 2 div 3 = 0
+        {1000, 0, 0, 255, 0, 0, 255},   // 85 + (1000·(-85)) div 255 = -248 → 0, 85 + 666 → 255
     };
     for (const auto& c : cases) {
         auto p = Pixel(c.b, c.g, c.r);

@@ -24,8 +24,7 @@ inline Picture SmoothPicture(int width = 48, int height = 32)
 {
     Picture p(Size{width, height});
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            p.SetPixel({x, y}, Color::FromRgb(x * 255 / width, y * 255 / height, 128));
+        for (int x = 0; x < width; ++x) p.SetPixel({x, y}, Color::FromRgb(x * 255 / width, y * 255 / height, 128));
     return p;
 }
 

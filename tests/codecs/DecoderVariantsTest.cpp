@@ -52,8 +52,24 @@ Picture Decode(const Bytes& bytes)
 TEST(BmpVariants, Rle8WithRunsLiteralsDeltaAndEndOfLine)
 {
     // Bottom-up 4 × 3: row 0 "red red green blue", row 1 skipped by delta, row 2 "blue".
-    const Bytes data = {2, 0, /*2 × red*/ 0, 3, 1, 2, 3, 0, /*literal green blue white + pad*/ 0, 0, /*eol*/
-                        0, 2, 0, 1, /*delta down one row*/ 1, 2, /*1 × blue*/ 0, 1};
+    const Bytes data = {2,
+                        0,
+                        /*2 × red*/ 0,
+                        3,
+                        1,
+                        2,
+                        3,
+                        0,
+                        /*literal green blue white + pad*/ 0,
+                        0, /*eol*/
+                        0,
+                        2,
+                        0,
+                        1,
+                        /*delta down one row*/ 1,
+                        2,
+                        /*1 × blue*/ 0,
+                        1};
     const Picture p = Decode(Bmp(5, 3, 8, 1, kFourColours, data));
     ASSERT_EQ(p.Dimensions(), (Size{5, 3}));
     EXPECT_EQ(p.Pixel({0, 2}), kRed);
@@ -167,7 +183,7 @@ TEST(PcxVariants, EightBitWithPaletteAtTheEnd)
     file[3] = 8;
     file[8] = 2; // xMax
     file[65] = 1;
-    file[66] = 4; // bytes per line
+    file[66] = 4;                       // bytes per line
     const Bytes data = {0xC2, 1, 0, 0}; // two of index 1, then index 0, padding
     file.insert(file.end(), data.begin(), data.end());
     file.push_back(0x0C);

@@ -71,7 +71,8 @@ TEST_P(Interop, DecodesAsPillowDoes)
 {
     const InteropCase& c = GetParam();
     const std::string path = std::string(IX_TEST_DATA) + "/interop/" + c.file;
-    const auto pillow = DecodeWithPillow(std::string(IX_TEST_DATA) + "/interop/" + (c.reference ? c.reference : c.file));
+    const auto pillow =
+        DecodeWithPillow(std::string(IX_TEST_DATA) + "/interop/" + (c.reference ? c.reference : c.file));
     ASSERT_TRUE(pillow.has_value()) << "Pillow could not read " << c.file;
     const auto pictures = LoadPictureFiles(path);
     ASSERT_TRUE(pictures.has_value()) << "no codec recognised " << c.file;
@@ -105,9 +106,11 @@ TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
     for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
         for (bool overwrite : {false, true}) {
             Bytes damaged = whole;
-            if (overwrite) std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
-                                     damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
-            else damaged.resize(cut);
+            if (overwrite)
+                std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
+                          damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
+            else
+                damaged.resize(cut);
             try {
                 const auto pictures = DecodePictures(damaged);
                 if (pictures) {
@@ -177,7 +180,8 @@ TEST(InteropBmp, SixteenBitAlphaMaskGivesAlpha)
             const unsigned v = file[at] | file[at + 1] << 8;
             ASSERT_EQ(picture->Alpha({x, y}), (v >> 12) * 17) << x << "," << y;
             if ((v >> 12) != 0) {
-                ASSERT_EQ(picture->Pixel({x, y}), Color::FromRgb((v >> 8 & 15) * 17, (v >> 4 & 15) * 17, (v & 15) * 17)) << x << "," << y;
+                ASSERT_EQ(picture->Pixel({x, y}), Color::FromRgb((v >> 8 & 15) * 17, (v >> 4 & 15) * 17, (v & 15) * 17))
+                    << x << "," << y;
             }
         }
 }

@@ -56,7 +56,8 @@ TEST_F(JpegXrWriter, AlphaIsStoredAsAPlaneOfItsOwn)
     ASSERT_TRUE(back.has_value()) << "JxrDecApp or Pillow could not read the file";
     ASSERT_EQ(back->Dimensions(), original.Dimensions());
     for (int y = 0; y < original.Height(); ++y)
-        for (int x = 0; x < original.Width(); ++x) ASSERT_EQ(back->Alpha({x, y}), original.Alpha({x, y})) << x << "," << y;
+        for (int x = 0; x < original.Width(); ++x)
+            ASSERT_EQ(back->Alpha({x, y}), original.Alpha({x, y})) << x << "," << y;
 }
 
 TEST_F(JpegXrWriter, LoadingAJpegXrFileIsRefused)

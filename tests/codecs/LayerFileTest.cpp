@@ -71,7 +71,8 @@ TEST(LayerFile, EveryBlendOperationSurvives)
         layers[static_cast<std::size_t>(i)].blend = static_cast<BlendOp>(i);
     }
     const LayerDocument doc = ReadLayerFile(WriteLayerFile(layers, 37));
-    for (int i = 0; i < kBlendOpCount; ++i) EXPECT_EQ(doc.layers[static_cast<std::size_t>(i)].blend, static_cast<BlendOp>(i));
+    for (int i = 0; i < kBlendOpCount; ++i)
+        EXPECT_EQ(doc.layers[static_cast<std::size_t>(i)].blend, static_cast<BlendOp>(i));
 }
 
 TEST(LayerFile, PackedRowsAreSmallForPlainPictures)
@@ -87,7 +88,8 @@ TEST(LayerFile, ForeignAndBrokenFilesAreToldApart)
     EXPECT_FALSE(HasLayerFileSignature(Bytes{'B', 'M', 0, 0}));
     EXPECT_FALSE(HasLayerFileSignature(Bytes(good.begin(), good.begin() + 7)));
     EXPECT_THROW(ReadLayerFile(Bytes{'B', 'M'}), GfxError);
-    for (std::size_t n = 8; n < good.size(); n += 97) EXPECT_THROW(ReadLayerFile(ByteView(good.data(), n)), GfxError) << n;
+    for (std::size_t n = 8; n < good.size(); n += 97)
+        EXPECT_THROW(ReadLayerFile(ByteView(good.data(), n)), GfxError) << n;
     Bytes later = good;
     later[8] = 2; // version 2 is not ours to read
     EXPECT_THROW(ReadLayerFile(later), GfxError);

@@ -71,9 +71,9 @@ TEST(Malformed, EveryTruncationOfAValidFileFailsCleanly)
     const struct {
         const char* name;
         const Picture& picture;
-    } cases[] = {{"a.bmp", colour}, {"a.png", colour}, {"a.tif", colour}, {"a.gif", few}, {"a.pcx", colour},
-                 {"a.dcx", colour}, {"a.tga", colour}, {"a.ppm", colour}, {"a.ico", colour}, {"a.jpg", colour},
-                 {"a.pbm", colour}, {"a.wbmp", colour}};
+    } cases[] = {{"a.bmp", colour}, {"a.png", colour}, {"a.tif", colour}, {"a.gif", few},
+                 {"a.pcx", colour}, {"a.dcx", colour}, {"a.tga", colour}, {"a.ppm", colour},
+                 {"a.ico", colour}, {"a.jpg", colour}, {"a.pbm", colour}, {"a.wbmp", colour}};
     for (const auto& c : cases) {
         const Bytes full = *EncodePicture(c.name, c.picture);
         ASSERT_EQ(DecodeEverything(full), Outcome::Decoded) << c.name;

@@ -86,7 +86,8 @@ Bytes ReadAll(const std::filesystem::path& path)
 // Two full-screen frames, the second drawn with a local colour table.
 Bytes Gif(const std::vector<Picture>& frames)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("ixcodecs_multi_" + std::to_string(::getpid()) + ".gif");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ixcodecs_multi_" + std::to_string(::getpid()) + ".gif");
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
     EXPECT_NE(gif, nullptr);
@@ -108,7 +109,8 @@ Bytes Gif(const std::vector<Picture>& frames)
 
 Bytes Tiff(const std::vector<Picture>& pages)
 {
-    const auto path = std::filesystem::temp_directory_path() / ("ixcodecs_multi_" + std::to_string(::getpid()) + ".tif");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("ixcodecs_multi_" + std::to_string(::getpid()) + ".tif");
     TIFF* t = TIFFOpen(path.c_str(), "w");
     EXPECT_NE(t, nullptr);
     for (const auto& p : pages) {

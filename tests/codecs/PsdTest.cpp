@@ -29,7 +29,8 @@ Picture LayerPicture(int w, int h, Color c, std::uint8_t alpha)
 TEST(Psd, CompositeWithMergedAlpha)
 {
     const Picture composite = AlphaPicture();
-    const Bytes file = Psd(composite, {{Rect{0, 0, 2, 2}, "norm", 255, false, false, LayerPicture(2, 2, colors::Red, 255)}});
+    const Bytes file =
+        Psd(composite, {{Rect{0, 0, 2, 2}, "norm", 255, false, false, LayerPicture(2, 2, colors::Red, 255)}});
     EXPECT_EQ(CodecForContent(file)->Kind(), Format::Psd);
     const Picture back = *DecodePicture(file);
     ASSERT_EQ(back.Dimensions(), composite.Dimensions());
@@ -81,15 +82,16 @@ TEST(Psd, BlendKeysMapToOurOperations)
     const struct {
         const char* key;
         BlendOp op;
-    } cases[] = {{"norm", BlendOp::Normal}, {"scrn", BlendOp::Screen}, {"over", BlendOp::Overlay},
-                 {"dark", BlendOp::Min},    {"lite", BlendOp::Max},    {"hue ", BlendOp::Hue},
-                 {"lum ", BlendOp::Luminosity}, {"lddg", BlendOp::Add}, {"zzzz", BlendOp::Normal}};
+    } cases[] = {{"norm", BlendOp::Normal},     {"scrn", BlendOp::Screen}, {"over", BlendOp::Overlay},
+                 {"dark", BlendOp::Min},        {"lite", BlendOp::Max},    {"hue ", BlendOp::Hue},
+                 {"lum ", BlendOp::Luminosity}, {"lddg", BlendOp::Add},    {"zzzz", BlendOp::Normal}};
     for (const auto& c : cases) EXPECT_EQ(BlendOpForPsdKey(c.key), c.op) << c.key;
 }
 
 TEST(Psd, TruncatedLayerDataIsRefused)
 {
-    const Bytes file = Psd(ColourPicture(8, 6), {{Rect{0, 0, 4, 3}, "norm", 255, false, true, LayerPicture(4, 3, colors::Red, 255)}});
+    const Bytes file =
+        Psd(ColourPicture(8, 6), {{Rect{0, 0, 4, 3}, "norm", 255, false, true, LayerPicture(4, 3, colors::Red, 255)}});
     // Cuts inside the header and layer records and data (before the global mask length,
     // the compression field and the composite planes).
     for (std::size_t n = 30; n < file.size() - 8 * 6 * 4 - 2 - 4; n += 7)

@@ -49,7 +49,8 @@ inline Bytes ChannelData(const Bytes& plane, int width, int height, bool packed)
     }
     std::vector<Bytes> rows(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        PackBits(ByteView(plane.data() + static_cast<std::size_t>(y * width), static_cast<std::size_t>(width)), rows[static_cast<std::size_t>(y)]);
+        PackBits(ByteView(plane.data() + static_cast<std::size_t>(y * width), static_cast<std::size_t>(width)),
+                 rows[static_cast<std::size_t>(y)]);
         Be16(out, static_cast<unsigned>(rows[static_cast<std::size_t>(y)].size()));
     }
     for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
@@ -94,8 +95,8 @@ inline Bytes Psd(const Picture& composite, const std::vector<PsdLayer>& layers)
         info.push_back(l.hidden ? 2 : 0);
         info.push_back(0);
         Bytes extra;
-        Be32(extra, 0); // mask data
-        Be32(extra, 0); // blending ranges
+        Be32(extra, 0);                                // mask data
+        Be32(extra, 0);                                // blending ranges
         extra.insert(extra.end(), {3, 'a', 'b', 'c'}); // name, padded to 4
         Be32(info, static_cast<std::uint32_t>(extra.size()));
         info.insert(info.end(), extra.begin(), extra.end());

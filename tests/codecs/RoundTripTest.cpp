@@ -17,10 +17,10 @@ enum class Alpha { None, Full, Binary };
 struct FormatCase {
     const char* fileName;
     Format format;
-    Alpha alpha;        // what the format keeps of an alpha plane
-    bool blackWhite;    // a BlackWhite1 picture comes back as BlackWhite1
-    int tolerance;      // 0: exact
-    int maxColours;     // 0: any number
+    Alpha alpha;     // what the format keeps of an alpha plane
+    bool blackWhite; // a BlackWhite1 picture comes back as BlackWhite1
+    int tolerance;   // 0: exact
+    int maxColours;  // 0: any number
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.fileName; }
@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ColourRoundTrip, ::testing::ValuesIn(Formats([
                          })),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Formats, AlphaRoundTrip,
-                         ::testing::ValuesIn(Formats([](const FormatCase& c) { return c.alpha != Alpha::None; })), CaseName);
+                         ::testing::ValuesIn(Formats([](const FormatCase& c) { return c.alpha != Alpha::None; })),
+                         CaseName);
 
 TEST(RoundTrip, JpegQualityChangesSizeAndError)
 {
@@ -143,7 +144,8 @@ TEST(RoundTrip, JpegQualityChangesSizeAndError)
     const Bytes small = *EncodePicture("a.jpg", original, low);
     const Bytes large = *EncodePicture("a.jpg", original, high);
     EXPECT_LT(small.size(), large.size());
-    EXPECT_LT(MaxChannelDifference(*DecodePicture(large), original), MaxChannelDifference(*DecodePicture(small), original));
+    EXPECT_LT(MaxChannelDifference(*DecodePicture(large), original),
+              MaxChannelDifference(*DecodePicture(small), original));
 }
 
 TEST(RoundTrip, PgmStoresGreyLevels)

@@ -108,5 +108,5 @@ TEST(SharedLists, HaveTheirItemCounts)
     EXPECT_EQ(std::size(kMiniatureNames), 5u);
 }
 
-}  // namespace
-}  // namespace ix::editors
+} // namespace
+} // namespace ix::editors

@@ -93,5 +93,5 @@ TEST(EnglishFile, StartsWithTheHeaderThePlugInChecks)
     }
 }
 
-}  // namespace
-}  // namespace ix::editors
+} // namespace
+} // namespace ix::editors

@@ -1,7 +1,7 @@
 // The save-picture picker and the colour text of the pickers, white-box against the
 // headless window system's file dialog driver.
-#include "editors/EditDuibl.h"
 #include "editors/Pickers.h"
+#include "editors/EditDuibl.h"
 #include "gfx/ColorText.h"
 
 #include <ixcanvas/headless.h>
@@ -57,8 +57,7 @@ TEST_P(SavePicker, AppendsTheExtensionOfTheChosenFilter)
 INSTANTIATE_TEST_SUITE_P(Pickers, SavePicker,
                          ::testing::Values(SaveCase{"c:\\pics\\a", 7, "c:\\pics\\a.png"},
                                            SaveCase{"c:\\pics\\a.png", 7, "c:\\pics\\a.png.png"},
-                                           SaveCase{"photo.jpg", 3, "photo.jpg.jpg"},
-                                           SaveCase{"clip", 19, "clip.avi"},
+                                           SaveCase{"photo.jpg", 3, "photo.jpg.jpg"}, SaveCase{"clip", 19, "clip.avi"},
                                            // An index the list does not have appends nothing.
                                            SaveCase{"odd", 0, "odd"}, SaveCase{"odd", 20, "odd"},
                                            SaveCase{nullptr, 1, "before"}));
@@ -85,4 +84,4 @@ TEST(ColorTextOfPicker, IsDecimalRedGreenBlueWithoutBlanks)
     EXPECT_EQ(ColorText(ix::gfx::Color::FromRgb(255, 128, 0)), "255,128,0");
 }
 
-}  // namespace
+} // namespace

@@ -19,16 +19,36 @@ struct SeparableCase {
 
 // Expected values worked out from the formulas in docs/blend-operations.md.
 const SeparableCase kSeparable[] = {
-    {BlendOp::Normal, 200, 50},       {BlendOp::Add, 255, 230},           {BlendOp::Sub, 0, 130},
-    {BlendOp::Div, 127, 255},         {BlendOp::Mul, 78, 35},             {BlendOp::Or, 236, 182},
-    {BlendOp::And, 64, 48},           {BlendOp::Xor, 172, 134},           {BlendOp::Max, 200, 180},
-    {BlendOp::Min, 100, 50},          {BlendOp::Average, 150, 115},       {BlendOp::Screen, 222, 195},
-    {BlendOp::Negation, 210, 230},    {BlendOp::Exclusion, 144, 160},     {BlendOp::Overlay, 157, 134},
-    {BlendOp::HardLight, 188, 71},    {BlendOp::SoftLight, 134, 148},     {BlendOp::XFader, 178, 155},
-    {BlendOp::ColorEdge, 255, 223},   {BlendOp::ColorBurn, 58, 0},        {BlendOp::InverseColorDodge, 255, 170},
-    {BlendOp::InverseColorBurn, 115, 0}, {BlendOp::SoftDodge, 185, 112},  {BlendOp::SoftBurn, 156, 85},
-    {BlendOp::Reflect, 181, 158},     {BlendOp::Glow, 255, 33},           {BlendOp::Freeze, 135, 143},
-    {BlendOp::Eat, 225, 22},          {BlendOp::Subtractive, 45, 0},      {BlendOp::Interpolation, 157, 115},
+    {BlendOp::Normal, 200, 50},
+    {BlendOp::Add, 255, 230},
+    {BlendOp::Sub, 0, 130},
+    {BlendOp::Div, 127, 255},
+    {BlendOp::Mul, 78, 35},
+    {BlendOp::Or, 236, 182},
+    {BlendOp::And, 64, 48},
+    {BlendOp::Xor, 172, 134},
+    {BlendOp::Max, 200, 180},
+    {BlendOp::Min, 100, 50},
+    {BlendOp::Average, 150, 115},
+    {BlendOp::Screen, 222, 195},
+    {BlendOp::Negation, 210, 230},
+    {BlendOp::Exclusion, 144, 160},
+    {BlendOp::Overlay, 157, 134},
+    {BlendOp::HardLight, 188, 71},
+    {BlendOp::SoftLight, 134, 148},
+    {BlendOp::XFader, 178, 155},
+    {BlendOp::ColorEdge, 255, 223},
+    {BlendOp::ColorBurn, 58, 0},
+    {BlendOp::InverseColorDodge, 255, 170},
+    {BlendOp::InverseColorBurn, 115, 0},
+    {BlendOp::SoftDodge, 185, 112},
+    {BlendOp::SoftBurn, 156, 85},
+    {BlendOp::Reflect, 181, 158},
+    {BlendOp::Glow, 255, 33},
+    {BlendOp::Freeze, 135, 143},
+    {BlendOp::Eat, 225, 22},
+    {BlendOp::Subtractive, 45, 0},
+    {BlendOp::Interpolation, 157, 115},
     {BlendOp::Stamp, 244, 24},
 };
 
@@ -68,13 +88,15 @@ TEST(Blend, ChannelAndColourModelFormulas)
 {
     for (const auto& c : kPixel) {
         const Bgr r = BlendColor(c.op, c.src, c.dst);
-        EXPECT_EQ(r, c.expected) << kBlendOpNames[int(c.op)] << " got " << int(r.b) << "," << int(r.g) << "," << int(r.r);
+        EXPECT_EQ(r, c.expected) << kBlendOpNames[int(c.op)] << " got " << int(r.b) << "," << int(r.g) << ","
+                                 << int(r.r);
     }
 }
 
 TEST(Blend, CoverageLimitsForEveryOperation)
 {
-    const Bgr pairs[][2] = {{{200, 10, 90}, {30, 250, 128}}, {{0, 0, 0}, {255, 255, 255}}, {{255, 255, 255}, {0, 0, 0}}};
+    const Bgr pairs[][2] = {
+        {{200, 10, 90}, {30, 250, 128}}, {{0, 0, 0}, {255, 255, 255}}, {{255, 255, 255}, {0, 0, 0}}};
     for (int n = 0; n < kBlendOpCount; ++n) {
         const auto op = static_cast<BlendOp>(n);
         for (const auto& p : pairs) {
@@ -116,8 +138,10 @@ TEST(Blend, RowMatchesPixelAcrossChunks)
                 std::vector<Bgr> row = dst;
                 BlendRow(static_cast<BlendOp>(op), src.data(), withAlpha ? alpha.data() : nullptr, row.data(), n, t);
                 for (int i = 0; i < n; ++i) {
-                    const Bgr expected = BlendPixel(static_cast<BlendOp>(op), src[i], withAlpha ? alpha[i] : 255, dst[i], t);
-                    ASSERT_EQ(row[i], expected) << kBlendOpNames[op] << " t=" << t << " alpha=" << withAlpha << " i=" << i;
+                    const Bgr expected =
+                        BlendPixel(static_cast<BlendOp>(op), src[i], withAlpha ? alpha[i] : 255, dst[i], t);
+                    ASSERT_EQ(row[i], expected)
+                        << kBlendOpNames[op] << " t=" << t << " alpha=" << withAlpha << " i=" << i;
                 }
             }
         }

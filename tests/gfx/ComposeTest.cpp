@@ -70,7 +70,8 @@ TEST(DrawPicture, TransparencyAndAlphaAreCoverage)
         int transparency;
         int alpha; // -1: no alpha plane
         int expected;
-    } cases[] = {{255, -1, 200}, {0, -1, 100}, {-5, -1, 100}, {999, -1, 200}, {255, 0, 100}, {128, -1, 150}, {255, 128, 150}};
+    } cases[] = {{255, -1, 200}, {0, -1, 100},   {-5, -1, 100},  {999, -1, 200},
+                 {255, 0, 100},  {128, -1, 150}, {255, 128, 150}};
     for (const auto& c : cases) {
         Picture s = src;
         if (c.alpha >= 0) s.EnsureAlpha(static_cast<std::uint8_t>(c.alpha));
@@ -143,7 +144,7 @@ TEST(ComposeLayers, DrawsVisibleLayersOverTheBackground)
     EXPECT_EQ(CountColour(all, colors::Red), 4);
     EXPECT_EQ(CountColour(all, colors::White), 16 - 1);
     EXPECT_EQ(CountColour(all, colors::Fuchsia), 25 - 4 - 15);
-    EXPECT_EQ(all.Pixel({3, 0}), colors::Red);    // layer-0 pixel (3, -1)
+    EXPECT_EQ(all.Pixel({3, 0}), colors::Red);     // layer-0 pixel (3, -1)
     EXPECT_EQ(all.Pixel({0, 0}), colors::Fuchsia); // above layer 0
 }
 

@@ -39,7 +39,8 @@ Selection Box(Size picture, Rect r)
 
 TEST(ColorSpaces, RoundTripsAndKnownValues)
 {
-    for (const Color c : {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(12, 200, 99), Rgb(128, 64, 250), Rgb(7, 7, 8)}) {
+    for (const Color c :
+         {Rgb(0, 0, 0), Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(12, 200, 99), Rgb(128, 64, 250), Rgb(7, 7, 8)}) {
         EXPECT_EQ(Color::FromBgr(HslToRgb(RgbToHsl(c.ToBgr()))), c) << c.Value();
         EXPECT_EQ(Color::FromBgr(HsvToRgb(RgbToHsv(c.ToBgr()))), c) << c.Value();
     }
@@ -59,8 +60,10 @@ TEST(ColourEffects, HueSaturationLightnessValueAndChannels)
     const Case cases[] = {
         {"hue +120", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 120, 0, 0); }, Rgb(255, 0, 0), Rgb(0, 255, 0)},
         {"hue -120 hsv", [](Picture& p) { HueAdjust(p, HueModel::Hsv, -120, 0, 0); }, Rgb(255, 0, 0), Rgb(0, 0, 255)},
-        {"no saturation", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, -100, 0); }, Rgb(200, 100, 0), Rgb(100, 100, 100)},
-        {"full lightness", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, 0, 100); }, Rgb(20, 90, 10), Rgb(255, 255, 255)},
+        {"no saturation", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, -100, 0); }, Rgb(200, 100, 0),
+         Rgb(100, 100, 100)},
+        {"full lightness", [](Picture& p) { HueAdjust(p, HueModel::Hsl, 0, 0, 100); }, Rgb(20, 90, 10),
+         Rgb(255, 255, 255)},
         {"no value", [](Picture& p) { HueAdjust(p, HueModel::Hsv, 0, 0, -100); }, Rgb(20, 90, 10), Rgb(0, 0, 0)},
         {"nothing", [](Picture& p) { HueAdjust(p, HueModel::Hsv, 360, 0, 0); }, Rgb(20, 90, 10), Rgb(20, 90, 10)},
         {"rgb", [](Picture& p) { RgbAdjust(p, 5, -30, 300); }, Rgb(10, 20, 30), Rgb(15, 0, 255)},

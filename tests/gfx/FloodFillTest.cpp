@@ -17,8 +17,10 @@ Picture FromText(const std::vector<std::string>& rows)
     for (int y = 0; y < p.Height(); ++y)
         for (int x = 0; x < p.Width(); ++x) {
             const char ch = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-            p.SetPixel({x, y}, ch == '#' ? colors::Black : ch == '+' ? Color::FromRgb(255, 255, 254)
-                                          : ch == 'o' ? colors::Red : colors::White);
+            p.SetPixel({x, y}, ch == '#'   ? colors::Black
+                               : ch == '+' ? Color::FromRgb(255, 255, 254)
+                               : ch == 'o' ? colors::Red
+                                           : colors::White);
         }
     return p;
 }
@@ -49,17 +51,25 @@ TEST(FloodFill, FillsTheFourConnectedAreaOfTheExactColour)
         std::int64_t count;
     } cases[] = {
         {"inside a frame, a near colour stays",
-         {"......", ".####.", ".#..#.", ".#.+#.", ".####.", "......"}, {2, 2},
-         {"......", ".####.", ".#oo#.", ".#o+#.", ".####.", "......"}, 3},
+         {"......", ".####.", ".#..#.", ".#.+#.", ".####.", "......"},
+         {2, 2},
+         {"......", ".####.", ".#oo#.", ".#o+#.", ".####.", "......"},
+         3},
         {"diagonal neighbours do not connect",
-         {"..#...", "..#...", "###...", "...###", "...#..", "...#.."}, {0, 0},
-         {"oo#...", "oo#...", "###...", "...###", "...#..", "...#.."}, 4},
+         {"..#...", "..#...", "###...", "...###", "...#..", "...#.."},
+         {0, 0},
+         {"oo#...", "oo#...", "###...", "...###", "...#..", "...#.."},
+         4},
         {"a U shape fills around its bend",
-         {".#.#.", ".#.#.", ".#.#.", ".....", "#####"}, {0, 0},
-         {"o#o#o", "o#o#o", "o#o#o", "ooooo", "#####"}, 14},
+         {".#.#.", ".#.#.", ".#.#.", ".....", "#####"},
+         {0, 0},
+         {"o#o#o", "o#o#o", "o#o#o", "ooooo", "#####"},
+         14},
         {"the border colour is the area when clicked",
-         {"......", ".####.", ".#..#.", ".####."}, {1, 1},
-         {"......", ".oooo.", ".o..o.", ".oooo."}, 10},
+         {"......", ".####.", ".#..#.", ".####."},
+         {1, 1},
+         {"......", ".oooo.", ".o..o.", ".oooo."},
+         10},
     };
     for (const auto& c : cases) {
         Picture p = FromText(c.picture);
@@ -69,7 +79,8 @@ TEST(FloodFill, FillsTheFourConnectedAreaOfTheExactColour)
         Picture q = FromText(c.picture);
         const Picture before = q;
         std::int64_t reported = 0;
-        const std::int64_t n = ForEachFillSpan(q, c.seed, PaintPlane::Color, [&](int, int x0, int x1) { reported += x1 - x0; });
+        const std::int64_t n =
+            ForEachFillSpan(q, c.seed, PaintPlane::Color, [&](int, int x0, int x1) { reported += x1 - x0; });
         EXPECT_EQ(n, c.count);
         EXPECT_EQ(reported, c.count);
         EXPECT_EQ(q, before);
@@ -80,7 +91,7 @@ TEST(FloodFill, NothingToDo)
 {
     Picture p({4, 4}, colors::Red);
     const Picture before = p;
-    EXPECT_EQ(FloodFill(p, {1, 1}, colors::Red), 0);  // already that colour
+    EXPECT_EQ(FloodFill(p, {1, 1}, colors::Red), 0);    // already that colour
     EXPECT_EQ(FloodFill(p, {-1, 1}, colors::Black), 0); // outside
     EXPECT_EQ(FloodFill(p, {4, 0}, colors::Black), 0);
     EXPECT_EQ(p, before);

@@ -17,18 +17,18 @@ TEST(Gradient, EveryStyleShowsItsBeginAndEndColours)
         Point begin;
         Point end;
     } cases[] = {
-        {GradientStyle::Custom, {0, 5}, {20, 5}},       {GradientStyle::RadialC, {10, 5}, {0, 0}},
-        {GradientStyle::RadialT, {10, 0}, {0, 10}},     {GradientStyle::RadialB, {10, 10}, {20, 0}},
-        {GradientStyle::RadialL, {0, 5}, {20, 0}},      {GradientStyle::RadialR, {20, 5}, {0, 10}},
-        {GradientStyle::RadialTL, {0, 0}, {20, 10}},    {GradientStyle::RadialTR, {20, 0}, {0, 10}},
-        {GradientStyle::RadialBL, {0, 10}, {20, 0}},    {GradientStyle::RadialBR, {20, 10}, {0, 0}},
-        {GradientStyle::LinearH, {0, 3}, {20, 3}},      {GradientStyle::LinearV, {4, 0}, {4, 10}},
-        {GradientStyle::ReflectedH, {20, 2}, {10, 2}},  {GradientStyle::ReflectedV, {3, 10}, {3, 5}},
-        {GradientStyle::DiagonalLF, {0, 0}, {20, 10}},  {GradientStyle::DiagonalLB, {0, 10}, {20, 0}},
-        {GradientStyle::DiagonalRF, {20, 0}, {0, 10}},  {GradientStyle::DiagonalRB, {20, 10}, {0, 0}},
-        {GradientStyle::ArrowL, {0, 5}, {20, 0}},       {GradientStyle::ArrowR, {20, 5}, {0, 10}},
-        {GradientStyle::ArrowU, {10, 0}, {0, 10}},      {GradientStyle::ArrowD, {10, 10}, {20, 0}},
-        {GradientStyle::Diamond, {10, 5}, {20, 10}},    {GradientStyle::Butterfly, {10, 0}, {0, 5}},
+        {GradientStyle::Custom, {0, 5}, {20, 5}},      {GradientStyle::RadialC, {10, 5}, {0, 0}},
+        {GradientStyle::RadialT, {10, 0}, {0, 10}},    {GradientStyle::RadialB, {10, 10}, {20, 0}},
+        {GradientStyle::RadialL, {0, 5}, {20, 0}},     {GradientStyle::RadialR, {20, 5}, {0, 10}},
+        {GradientStyle::RadialTL, {0, 0}, {20, 10}},   {GradientStyle::RadialTR, {20, 0}, {0, 10}},
+        {GradientStyle::RadialBL, {0, 10}, {20, 0}},   {GradientStyle::RadialBR, {20, 10}, {0, 0}},
+        {GradientStyle::LinearH, {0, 3}, {20, 3}},     {GradientStyle::LinearV, {4, 0}, {4, 10}},
+        {GradientStyle::ReflectedH, {20, 2}, {10, 2}}, {GradientStyle::ReflectedV, {3, 10}, {3, 5}},
+        {GradientStyle::DiagonalLF, {0, 0}, {20, 10}}, {GradientStyle::DiagonalLB, {0, 10}, {20, 0}},
+        {GradientStyle::DiagonalRF, {20, 0}, {0, 10}}, {GradientStyle::DiagonalRB, {20, 10}, {0, 0}},
+        {GradientStyle::ArrowL, {0, 5}, {20, 0}},      {GradientStyle::ArrowR, {20, 5}, {0, 10}},
+        {GradientStyle::ArrowU, {10, 0}, {0, 10}},     {GradientStyle::ArrowD, {10, 10}, {20, 0}},
+        {GradientStyle::Diamond, {10, 5}, {20, 10}},   {GradientStyle::Butterfly, {10, 0}, {0, 5}},
         {GradientStyle::RadialRect, {10, 5}, {7, 0}},
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(kGradientStyleCount));

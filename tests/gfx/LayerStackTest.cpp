@@ -1,5 +1,5 @@
-#include "gfx/GfxError.h"
 #include "gfx/LayerStack.h"
+#include "gfx/GfxError.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,9 @@ TEST(LayerStack, RemoveAndItsCurrentIndexRule)
         std::vector<int> greys;
         int current;
     } cases[] = {
-        {1, 0, {0}, 0},          // the last layer stays
-        {3, 1, {0, 20}, 1},      // the next layer takes the index
-        {3, 2, {0, 10}, 1},      // the top was removed: the new top
+        {1, 0, {0}, 0},     // the last layer stays
+        {3, 1, {0, 20}, 1}, // the next layer takes the index
+        {3, 2, {0, 10}, 1}, // the top was removed: the new top
         {3, 0, {10, 20}, 0},
     };
     for (const auto& c : cases) {
@@ -140,8 +140,10 @@ TEST(LayerStack, MergeErrorsAndSelfMergeLeaveTheStackUnchanged)
         LayerStack s = Stack(3);
         s.SetCurrentIndex(2);
         const LayerStack before = s;
-        if (a == b && a < s.Count()) EXPECT_NO_THROW(s.Merge(a, b));
-        else EXPECT_THROW(s.Merge(a, b), GfxError) << a << "," << b;
+        if (a == b && a < s.Count())
+            EXPECT_NO_THROW(s.Merge(a, b));
+        else
+            EXPECT_THROW(s.Merge(a, b), GfxError) << a << "," << b;
         ExpectSame(s, before);
     }
 }
@@ -178,8 +180,10 @@ TEST(LayerStack, MergesTooLargeToMakeThrowAndChangeNothing)
         s.At(1).posY = -2000000000;
         s.At(2).posX = -5;
         const LayerStack before = s;
-        if (all) EXPECT_THROW(s.MergeAll(colors::White), GfxError);
-        else EXPECT_THROW(s.Merge(0, 1), GfxError);
+        if (all)
+            EXPECT_THROW(s.MergeAll(colors::White), GfxError);
+        else
+            EXPECT_THROW(s.Merge(0, 1), GfxError);
         ExpectSame(s, before);
     }
     Layer far;

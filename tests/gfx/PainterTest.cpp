@@ -38,7 +38,8 @@ Picture Noise(Size size, unsigned seed)
     std::mt19937 rng(seed);
     Picture p(size);
     for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) p.BgrRow(y)[x] = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
+        for (int x = 0; x < size.width; ++x)
+            p.BgrRow(y)[x] = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
     return p;
 }
 
@@ -63,52 +64,115 @@ TEST(Painter, FiguresCoverTheExpectedPixels)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"rectangle", {7, 5}, 1, BrushStyle::Solid, [](Painter& p) { p.Rectangle({1, 1, 5, 4}); },
+        {"rectangle",
+         {7, 5},
+         1,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({1, 1, 5, 4});
+         },
          {".......", ".####..", ".#oo#..", ".####..", "......."}},
-        {"rectangle, corners swapped", {7, 5}, 1, BrushStyle::Solid, [](Painter& p) { p.Rectangle({5, 4, 1, 1}); },
+        {"rectangle, corners swapped",
+         {7, 5},
+         1,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({5, 4, 1, 1});
+         },
          {".......", ".####..", ".#oo#..", ".####..", "......."}},
-        {"rectangle, clear brush", {6, 5}, 1, BrushStyle::Clear, [](Painter& p) { p.Rectangle({0, 0, 5, 5}); },
+        {"rectangle, clear brush",
+         {6, 5},
+         1,
+         BrushStyle::Clear,
+         [](Painter& p) {
+             p.Rectangle({0, 0, 5, 5});
+         },
          {"#####.", "#...#.", "#...#.", "#...#.", "#####."}},
-        {"rectangle, pen 3", {9, 9}, 3, BrushStyle::Solid, [](Painter& p) { p.Rectangle({2, 2, 7, 7}); },
+        {"rectangle, pen 3",
+         {9, 9},
+         3,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({2, 2, 7, 7});
+         },
          {".........", ".#######.", ".#######.", ".#######.", ".###o###.", ".#######.", ".#######.", ".#######.",
           "........."}},
-        {"rectangle, pen 2", {8, 8}, 2, BrushStyle::Solid, [](Painter& p) { p.Rectangle({1, 1, 7, 7}); },
+        {"rectangle, pen 2",
+         {8, 8},
+         2,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({1, 1, 7, 7});
+         },
          {"........", ".######.", ".######.", ".##oo##.", ".##oo##.", ".######.", ".######.", "........"}},
-        {"empty rectangle", {4, 4}, 1, BrushStyle::Solid, [](Painter& p) { p.Rectangle({1, 1, 1, 3}); },
+        {"empty rectangle",
+         {4, 4},
+         1,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({1, 1, 1, 3});
+         },
          {"....", "....", "....", "...."}},
-        {"ellipse", {5, 5}, 1, BrushStyle::Solid, [](Painter& p) { p.Ellipse({0, 0, 5, 5}); },
+        {"ellipse",
+         {5, 5},
+         1,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Ellipse({0, 0, 5, 5});
+         },
          {".###.", "#ooo#", "#ooo#", "#ooo#", ".###."}},
-        {"line, end excluded", {6, 4}, 1, BrushStyle::Solid,
+        {"line, end excluded",
+         {6, 4},
+         1,
+         BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({0, 0});
              p.LineTo({4, 2});
          },
          {"#.....", ".##...", "...#..", "......"}},
-        {"line, backwards", {6, 4}, 1, BrushStyle::Solid,
+        {"line, backwards",
+         {6, 4},
+         1,
+         BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({4, 3});
              p.LineTo({4, 0});
          },
          {"......", "....#.", "....#.", "....#."}},
-        {"line of length 0", {3, 3}, 1, BrushStyle::Solid,
+        {"line of length 0",
+         {3, 3},
+         1,
+         BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({1, 1});
              p.LineTo({1, 1});
          },
          {"...", "...", "..."}},
-        {"wide line 3", {9, 6}, 3, BrushStyle::Solid,
+        {"wide line 3",
+         {9, 6},
+         3,
+         BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({2, 3});
              p.LineTo({6, 3});
          },
          {".........", ".........", ".#######.", ".#######.", ".#######.", "........."}},
-        {"wide line 2", {8, 5}, 2, BrushStyle::Solid,
+        {"wide line 2",
+         {8, 5},
+         2,
+         BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({2, 3});
              p.LineTo({6, 3});
          },
          {"........", "........", ".######.", ".######.", "........"}},
-        {"clipped at the edges", {4, 3}, 1, BrushStyle::Solid, [](Painter& p) { p.Rectangle({-2, 1, 3, 9}); },
+        {"clipped at the edges",
+         {4, 3},
+         1,
+         BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({-2, 1, 3, 9});
+         },
          {"....", "###.", "oo#."}},
     };
     for (const Case& c : cases) {
@@ -137,10 +201,8 @@ TEST(Painter, PenStylesAlongALine)
         const char* first24; // the pattern's one period
         int drawnOf48;
     } cases[] = {
-        {PenStyle::Solid, "########################", 48},
-        {PenStyle::Dash, "##################......", 36},
-        {PenStyle::Dot, "###...###...###...###...", 24},
-        {PenStyle::DashDot, "#########......###......", 24},
+        {PenStyle::Solid, "########################", 48},      {PenStyle::Dash, "##################......", 36},
+        {PenStyle::Dot, "###...###...###...###...", 24},        {PenStyle::DashDot, "#########......###......", 24},
         {PenStyle::DashDotDot, "#########...###...###...", 30},
     };
     for (const auto& c : cases) {
@@ -169,8 +231,8 @@ TEST(Painter, DashedOutlinesFollowTheFigure)
     p.Rectangle({0, 0, 30, 10});
     EXPECT_EQ(Text(pic)[0], "#########...###...###...######");
     // The right edge continues the pattern from the top-right corner (step 29 on).
-    EXPECT_EQ(pic.Pixel({29, 1}), colors::Black);   // step 30: a dash
-    EXPECT_EQ(pic.Pixel({29, 4}), colors::White);   // step 33: a gap
+    EXPECT_EQ(pic.Pixel({29, 1}), colors::Black); // step 30: a dash
+    EXPECT_EQ(pic.Pixel({29, 4}), colors::White); // step 33: a gap
     Picture round({40, 40}, colors::White);
     Painter e = Canvas(round, 1, BrushStyle::Clear);
     e.pen.style = PenStyle::Dot;
@@ -190,10 +252,10 @@ TEST(Painter, BrushStyles)
         Point on;
         Point off;
     } cases[] = {
-        {BrushStyle::Solid, 256, {5, 5}, {-1, -1}},      {BrushStyle::Clear, 0, {-1, -1}, {0, 0}},
-        {BrushStyle::Horizontal, 32, {5, 8}, {5, 7}},    {BrushStyle::Vertical, 32, {8, 5}, {7, 5}},
-        {BrushStyle::FDiagonal, 32, {3, 3}, {3, 4}},     {BrushStyle::BDiagonal, 32, {7, 1}, {1, 1}},
-        {BrushStyle::Cross, 60, {0, 5}, {1, 1}},         {BrushStyle::DiagCross, 56, {6, 2}, {1, 2}},
+        {BrushStyle::Solid, 256, {5, 5}, {-1, -1}},   {BrushStyle::Clear, 0, {-1, -1}, {0, 0}},
+        {BrushStyle::Horizontal, 32, {5, 8}, {5, 7}}, {BrushStyle::Vertical, 32, {8, 5}, {7, 5}},
+        {BrushStyle::FDiagonal, 32, {3, 3}, {3, 4}},  {BrushStyle::BDiagonal, 32, {7, 1}, {1, 1}},
+        {BrushStyle::Cross, 60, {0, 5}, {1, 1}},      {BrushStyle::DiagCross, 56, {6, 2}, {1, 2}},
     };
     for (const auto& c : cases) {
         Picture pic({16, 16}, colors::White);
@@ -222,12 +284,30 @@ TEST(Painter, NotXorTwiceRestoresThePicture)
         BrushStyle brush;
         void (*draw)(Painter&);
     } figures[] = {
-        {"rectangle", 1, PenStyle::Solid, BrushStyle::Solid, [](Painter& p) { p.Rectangle({3, 4, 30, 20}); }},
-        {"rectangle wide hatched", 5, PenStyle::Solid, BrushStyle::DiagCross, [](Painter& p) { p.Rectangle({30, 20, 3, 4}); }},
-        {"rectangle dashed", 1, PenStyle::DashDot, BrushStyle::Cross, [](Painter& p) { p.Rectangle({-5, 2, 25, 33}); }},
-        {"ellipse", 1, PenStyle::Solid, BrushStyle::Solid, [](Painter& p) { p.Ellipse({2, 2, 37, 21}); }},
-        {"ellipse wide", 6, PenStyle::Solid, BrushStyle::Horizontal, [](Painter& p) { p.Ellipse({-9, 1, 30, 45}); }},
-        {"ellipse dotted", 1, PenStyle::Dot, BrushStyle::Clear, [](Painter& p) { p.Ellipse({1, 1, 39, 29}); }},
+        {"rectangle", 1, PenStyle::Solid, BrushStyle::Solid,
+         [](Painter& p) {
+             p.Rectangle({3, 4, 30, 20});
+         }},
+        {"rectangle wide hatched", 5, PenStyle::Solid, BrushStyle::DiagCross,
+         [](Painter& p) {
+             p.Rectangle({30, 20, 3, 4});
+         }},
+        {"rectangle dashed", 1, PenStyle::DashDot, BrushStyle::Cross,
+         [](Painter& p) {
+             p.Rectangle({-5, 2, 25, 33});
+         }},
+        {"ellipse", 1, PenStyle::Solid, BrushStyle::Solid,
+         [](Painter& p) {
+             p.Ellipse({2, 2, 37, 21});
+         }},
+        {"ellipse wide", 6, PenStyle::Solid, BrushStyle::Horizontal,
+         [](Painter& p) {
+             p.Ellipse({-9, 1, 30, 45});
+         }},
+        {"ellipse dotted", 1, PenStyle::Dot, BrushStyle::Clear,
+         [](Painter& p) {
+             p.Ellipse({1, 1, 39, 29});
+         }},
         {"line", 1, PenStyle::Solid, BrushStyle::Solid,
          [](Painter& p) {
              p.MoveTo({0, 29});
@@ -243,7 +323,10 @@ TEST(Painter, NotXorTwiceRestoresThePicture)
              p.MoveTo({39, 0});
              p.LineTo({0, 29});
          }},
-        {"fill", 1, PenStyle::Solid, BrushStyle::BDiagonal, [](Painter& p) { p.FillRect({-3, -3, 50, 50}); }},
+        {"fill", 1, PenStyle::Solid, BrushStyle::BDiagonal,
+         [](Painter& p) {
+             p.FillRect({-3, -3, 50, 50});
+         }},
     };
     const Picture original = Noise({40, 30}, 11);
     for (const auto& f : figures) {

@@ -1,5 +1,5 @@
-#include "gfx/GfxError.h"
 #include "gfx/Picture.h"
+#include "gfx/GfxError.h"
 
 #include <gtest/gtest.h>
 

@@ -33,8 +33,13 @@ Picture PhotoLike(Size size)
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             const double u = static_cast<double>(x) / size.width, v = static_cast<double>(y) / size.height;
-            const int noise = static_cast<int>(((static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u) >> 7) & 15) - 8;
-            const auto q = [noise](double c) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(c) + noise, 0, 255)); };
+            const int noise =
+                static_cast<int>(((static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u) >> 7) &
+                                 15) -
+                8;
+            const auto q = [noise](double c) {
+                return static_cast<std::uint8_t>(std::clamp(static_cast<int>(c) + noise, 0, 255));
+            };
             p.BgrRow(y)[x] = {q(100 + 70 * std::cos(7.0 * u * v + 1)), q(110 + 80 * std::sin(5.0 * v + 2.0 * u)),
                               q(120 + 90 * std::sin(6.0 * u + 1) * std::cos(4.0 * v))};
         }
@@ -48,7 +53,8 @@ Picture MedianCut(const Picture& src, int n)
     using Colour = std::array<int, 3>;
     std::vector<Colour> pixels;
     for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x) pixels.push_back({src.BgrRow(y)[x].b, src.BgrRow(y)[x].g, src.BgrRow(y)[x].r});
+        for (int x = 0; x < src.Width(); ++x)
+            pixels.push_back({src.BgrRow(y)[x].b, src.BgrRow(y)[x].g, src.BgrRow(y)[x].r});
     struct Box {
         std::size_t begin, end;
     };
@@ -59,13 +65,15 @@ Picture MedianCut(const Picture& src, int n)
         return hi - lo;
     };
     while (static_cast<int>(boxes.size()) < n) {
-        auto it = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.end - a.begin < b.end - b.begin; });
+        auto it = std::max_element(boxes.begin(), boxes.end(),
+                                   [](const Box& a, const Box& b) { return a.end - a.begin < b.end - b.begin; });
         if (it->end - it->begin < 2) break;
         int axis = 0;
         for (int a = 1; a < 3; ++a)
             if (side(*it, a) > side(*it, axis)) axis = a;
         const Box b = *it;
-        std::sort(pixels.begin() + static_cast<std::ptrdiff_t>(b.begin), pixels.begin() + static_cast<std::ptrdiff_t>(b.end),
+        std::sort(pixels.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(b.end),
                   [axis](const Colour& p, const Colour& q) { return p[axis] < q[axis]; });
         const std::size_t mid = (b.begin + b.end) / 2;
         *it = {b.begin, mid};
@@ -90,7 +98,8 @@ Picture MedianCut(const Picture& src, int n)
                 const int d = (p.b - c[0]) * (p.b - c[0]) + (p.g - c[1]) * (p.g - c[1]) + (p.r - c[2]) * (p.r - c[2]);
                 if (d < best) best = d, chosen = c;
             }
-            p = {static_cast<std::uint8_t>(chosen[0]), static_cast<std::uint8_t>(chosen[1]), static_cast<std::uint8_t>(chosen[2])};
+            p = {static_cast<std::uint8_t>(chosen[0]), static_cast<std::uint8_t>(chosen[1]),
+                 static_cast<std::uint8_t>(chosen[2])};
         }
     return out;
 }

@@ -104,7 +104,7 @@ TEST(ProcHiddenText, StoringBitsRules)
 
 TEST(ProcHiddenText, FreshTooSmallOrCutPictures)
 {
-    EXPECT_EQ(ReadHiddenText(Picture(Size{40, 40})), ""); // white: header bytes not zero
+    EXPECT_EQ(ReadHiddenText(Picture(Size{40, 40})), "");                // white: header bytes not zero
     EXPECT_EQ(ReadHiddenText(Picture(Size{40, 40}, colors::Black)), ""); // length 0
     EXPECT_EQ(ReadHiddenText(Picture()), "");
     Picture tiny(Size{2, 2}, colors::Black);
@@ -184,7 +184,7 @@ TEST(ProcSobel, FlatIsBlackStepIsBright)
 TEST(ProcIsolatedPixels, RemovesSmallGroupsOnly)
 {
     Picture p(Size{10, 10}, colors::White);
-    p.SetPixel({1, 1}, colors::Black); // group of 1
+    p.SetPixel({1, 1}, colors::Black);                             // group of 1
     for (int x = 5; x < 9; ++x) p.SetPixel({x, 5}, colors::Black); // group of 4
     Picture zero = p;
     RemoveIsolatedPixels(zero, 0, 0, zero.Bounds());

@@ -41,8 +41,8 @@ Picture Noisy(Size size, std::uint32_t seed)
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             const std::uint32_t h = Mix(static_cast<std::uint32_t>(x * 7919 + y * 104729) ^ seed);
-            p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 9 + (h & 31)), static_cast<std::uint8_t>(y * 5 + (h >> 8 & 63)),
-                              static_cast<std::uint8_t>(h >> 16)};
+            p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 9 + (h & 31)),
+                              static_cast<std::uint8_t>(y * 5 + (h >> 8 & 63)), static_cast<std::uint8_t>(h >> 16)};
         }
     return p;
 }
@@ -54,7 +54,8 @@ Picture Speckled(Size size, std::uint32_t seed, int percent)
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
             const bool clump = ((x / 4 + y / 3 + static_cast<int>(seed)) % 5) == 0;
-            const bool speck = static_cast<int>(Mix(static_cast<std::uint32_t>(x * 31 + y * 1009) ^ seed) % 100) < percent;
+            const bool speck =
+                static_cast<int>(Mix(static_cast<std::uint32_t>(x * 31 + y * 1009) ^ seed) % 100) < percent;
             if (clump != speck) p.BgrRow(y)[x] = {0, 0, 0};
         }
     p.ConvertTo(PixelFormat::BlackWhite1);
@@ -92,7 +93,8 @@ void PlainBlur(Picture& picture, double radius, const SelectedArea& area)
     const int w = work.Width(), h = work.Height();
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) PlainBoxLine(work.BgrRow(y), w, 1, r);
-        for (int x = 0; x < w; ++x) PlainBoxLine(work.BgrRow(0) + x, h, static_cast<std::ptrdiff_t>(work.Stride() / 3), r);
+        for (int x = 0; x < w; ++x)
+            PlainBoxLine(work.BgrRow(0) + x, h, static_cast<std::ptrdiff_t>(work.Stride() / 3), r);
     }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -107,7 +109,9 @@ void PlainSharpen(Picture& picture, int amount, const SelectedArea& area)
     if (picture.IsEmpty() || a == 0) return;
     Picture blurred = picture;
     PlainBlur(blurred, 1.0, {});
-    const auto away = [a](std::uint8_t c, std::uint8_t b) { return static_cast<std::uint8_t>(std::clamp(c + (c - b) * a / 10, 0, 255)); };
+    const auto away = [a](std::uint8_t c, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::clamp(c + (c - b) * a / 10, 0, 255));
+    };
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
             const std::uint8_t m = area.At(x, y);
@@ -128,8 +132,8 @@ void PlainSobel(Picture& picture)
                 };
                 const int gx = v(1, -1) + 2 * v(1, 0) + v(1, 1) - v(-1, -1) - 2 * v(-1, 0) - v(-1, 1);
                 const int gy = v(-1, 1) + 2 * v(0, 1) + v(1, 1) - v(-1, -1) - 2 * v(0, -1) - v(1, -1);
-                picture.Row(y)[x * 3 + ch] =
-                    static_cast<std::uint8_t>(std::min(255.0, std::round(std::sqrt(static_cast<double>(gx * gx + gy * gy)))));
+                picture.Row(y)[x * 3 + ch] = static_cast<std::uint8_t>(
+                    std::min(255.0, std::round(std::sqrt(static_cast<double>(gx * gx + gy * gy)))));
             }
 }
 
@@ -150,7 +154,8 @@ void PlainRemoveNoise(Picture& picture, int passes, bool invert, const Rect& are
                         if ((dx || dy) && before.Bounds().Contains({x + dx, y + dy}))
                             n += Black(before, x + dx, y + dy) == fgBlack;
                 const bool fg = Black(before, x, y) == fgBlack;
-                const Color bg = fgBlack ? colors::White : colors::Black, fgColour = fgBlack ? colors::Black : colors::White;
+                const Color bg = fgBlack ? colors::White : colors::Black,
+                            fgColour = fgBlack ? colors::Black : colors::White;
                 if (fg && n < 2) {
                     picture.SetPixel({x, y}, bg);
                     changed = true;
@@ -197,12 +202,15 @@ void PlainIsefLine(float* data, int n, std::size_t stride, float b)
     std::vector<float> causal(static_cast<std::size_t>(n)), anti(static_cast<std::size_t>(n));
     const float a = 1.0f - b;
     float c = data[0];
-    for (int i = 0; i < n; ++i) causal[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
+    for (int i = 0; i < n; ++i)
+        causal[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
     c = data[static_cast<std::size_t>(n - 1) * stride];
-    for (int i = n - 1; i >= 0; --i) anti[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
+    for (int i = n - 1; i >= 0; --i)
+        anti[static_cast<std::size_t>(i)] = c = a * data[static_cast<std::size_t>(i) * stride] + b * c;
     for (int i = 0; i < n; ++i) {
         const float x = data[static_cast<std::size_t>(i) * stride];
-        data[static_cast<std::size_t>(i) * stride] = (causal[static_cast<std::size_t>(i)] + anti[static_cast<std::size_t>(i)] - a * x) / (1.0f + b);
+        data[static_cast<std::size_t>(i) * stride] =
+            (causal[static_cast<std::size_t>(i)] + anti[static_cast<std::size_t>(i)] - a * x) / (1.0f + b);
     }
 }
 
@@ -264,7 +272,8 @@ void PlainEdgeDetect(Picture& picture, double smoothing, double ratio, int windo
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dx = -1; dx <= 1; ++dx) {
                             const Point q{p.x + dx, p.y + dy};
-                            if (!picture.Bounds().Contains(q) || edge[at(q.x, q.y)] || strength[at(q.x, q.y)] < low) continue;
+                            if (!picture.Bounds().Contains(q) || edge[at(q.x, q.y)] || strength[at(q.x, q.y)] < low)
+                                continue;
                             edge[at(q.x, q.y)] = 1;
                             stack.push_back(q);
                         }
@@ -289,7 +298,8 @@ std::vector<std::uint8_t> PlainWand(const Picture& p, Point seed, int tolerance,
         for (int x = 0; x < w; ++x) {
             const Color c = p.Pixel({x, y});
             close[static_cast<std::size_t>(y) * w + x] = std::abs(c.R() - s.R()) <= tolerance &&
-                                                         std::abs(c.G() - s.G()) <= tolerance && std::abs(c.B() - s.B()) <= tolerance;
+                                                         std::abs(c.G() - s.G()) <= tolerance &&
+                                                         std::abs(c.B() - s.B()) <= tolerance;
         }
     if (mode == MagicWandMode::Global) return close;
     const auto flood = [&](const std::vector<std::uint8_t>& allowed, std::vector<Point> queue) {
@@ -300,7 +310,8 @@ std::vector<std::uint8_t> PlainWand(const Picture& p, Point seed, int tolerance,
             const std::size_t k = static_cast<std::size_t>(q.y) * w + q.x;
             if (reached[k] || !allowed[k]) continue;
             reached[k] = 1;
-            for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}}) queue.push_back({q.x + d.x, q.y + d.y});
+            for (const Point d : {Point{1, 0}, Point{-1, 0}, Point{0, 1}, Point{0, -1}})
+                queue.push_back({q.x + d.x, q.y + d.y});
         }
         return reached;
     };
@@ -392,7 +403,8 @@ TEST(ProcReference, NegativeThroughRunsMatchesThePixelRule)
 TEST(ProcReference, NegativeOfABlackWhiteRectangleFlipsExactlyItsBits)
 {
     for (const Size size : kSizes)
-        for (const Rect rect : {Rect{0, 0, 1000, 1000}, Rect{1, 0, 2, 2}, Rect{3, 1, 62, 4}, Rect{7, 2, 65, 9}, Rect{-5, -5, 9, 17}}) {
+        for (const Rect rect :
+             {Rect{0, 0, 1000, 1000}, Rect{1, 0, 2, 2}, Rect{3, 1, 62, 4}, Rect{7, 2, 65, 9}, Rect{-5, -5, 9, 17}}) {
             Picture fast = Speckled(size, 1, 20);
             Picture plain = fast;
             Negative(fast, rect);
@@ -455,8 +467,8 @@ TEST(ProcReference, NoiseRemovalMatchesTheNeighbourCountRule)
                     Picture plain = fast;
                     RemoveNoise(fast, passes, invert, rect);
                     PlainRemoveNoise(plain, passes, invert, rect);
-                    ASSERT_EQ(fast, plain) << size.width << "x" << size.height << " invert " << invert << " passes " << passes
-                                           << " rect " << rect.left;
+                    ASSERT_EQ(fast, plain) << size.width << "x" << size.height << " invert " << invert << " passes "
+                                           << passes << " rect " << rect.left;
                 }
 }
 
@@ -470,7 +482,8 @@ TEST(ProcReference, IsolatedGroupsMatchAFloodOfEachGroup)
                     Picture plain = fast;
                     RemoveIsolatedPixels(fast, foreground, groupSize, rect);
                     PlainIsolated(plain, foreground, groupSize, rect);
-                    ASSERT_EQ(fast, plain) << size.width << "x" << size.height << " fg " << foreground << " size " << groupSize;
+                    ASSERT_EQ(fast, plain)
+                        << size.width << "x" << size.height << " fg " << foreground << " size " << groupSize;
                 }
 }
 
@@ -488,7 +501,8 @@ TEST(ProcReference, EdgeDetectionAgreesWithWholePlanePassesAndDoubleSums)
                 int differ = 0;
                 for (int y = 0; y < size.height; ++y)
                     for (int x = 0; x < size.width; ++x) differ += fast.Pixel({x, y}) != plain.Pixel({x, y});
-                EXPECT_LE(differ, size.width * size.height / 1000) << size.width << "x" << size.height << " window " << window;
+                EXPECT_LE(differ, size.width * size.height / 1000)
+                    << size.width << "x" << size.height << " window " << window;
             }
 }
 
@@ -496,18 +510,21 @@ TEST(ProcReference, MagicWandMatchesAPlainFloodInEveryMode)
 {
     for (const Size size : kSizes)
         for (const int tolerance : {-1, 0, 40, 300})
-            for (const MagicWandMode mode : {MagicWandMode::Exclusive, MagicWandMode::Inclusive, MagicWandMode::Global}) {
+            for (const MagicWandMode mode :
+                 {MagicWandMode::Exclusive, MagicWandMode::Inclusive, MagicWandMode::Global}) {
                 // Blocks of near colours with islands: holes for the inclusive mode.
                 Picture p(size);
                 for (int y = 0; y < size.height; ++y)
                     for (int x = 0; x < size.width; ++x) {
                         const bool island = (x % 6 == 3 && y % 5 == 2) || (x / 9 + y / 7) % 3 == 1;
-                        const auto v = static_cast<std::uint8_t>(island ? 200 : 60 + (Mix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
+                        const auto v = static_cast<std::uint8_t>(
+                            island ? 200 : 60 + (Mix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
                         p.BgrRow(y)[x] = {v, static_cast<std::uint8_t>(v / 2), 90};
                     }
                 for (const Point seed : {Point{0, 0}, Point{size.width / 2, size.height / 2}}) {
                     EXPECT_EQ(MagicWandMarks(p, seed, tolerance, mode), PlainWand(p, seed, tolerance, mode))
-                        << size.width << "x" << size.height << " tolerance " << tolerance << " mode " << static_cast<int>(mode);
+                        << size.width << "x" << size.height << " tolerance " << tolerance << " mode "
+                        << static_cast<int>(mode);
                 }
             }
 }
@@ -532,7 +549,8 @@ TEST(ProcReference, FeatherMatchesTwoPlainBoxPassesWithZeroBeyondTheEdges)
                         int sum = 0;
                         for (int k = -r; k <= r; ++k) {
                             const int qx = rows ? x + k : x, qy = rows ? y : y + k;
-                            if (qx >= 0 && qy >= 0 && qx < size.width && qy < size.height) sum += in[static_cast<std::size_t>(qy) * size.width + qx];
+                            if (qx >= 0 && qy >= 0 && qx < size.width && qy < size.height)
+                                sum += in[static_cast<std::size_t>(qy) * size.width + qx];
                         }
                         m[static_cast<std::size_t>(y) * size.width + x] = (sum + r) / (2 * r + 1);
                     }

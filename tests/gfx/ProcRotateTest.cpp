@@ -16,10 +16,10 @@ namespace {
 Picture Marked(int w, int h)
 {
     Picture p(Size{w, h}, colors::White);
-    p.SetPixel({0, 0}, Color::FromRgb(255, 0, 0));             // top-left red
-    p.SetPixel({w - 1, 0}, Color::FromRgb(0, 255, 0));         // top-right green
-    p.SetPixel({0, h - 1}, Color::FromRgb(0, 0, 255));         // bottom-left blue
-    p.SetPixel({w - 1, h - 1}, Color::FromRgb(0, 0, 0));       // bottom-right black
+    p.SetPixel({0, 0}, Color::FromRgb(255, 0, 0));       // top-left red
+    p.SetPixel({w - 1, 0}, Color::FromRgb(0, 255, 0));   // top-right green
+    p.SetPixel({0, h - 1}, Color::FromRgb(0, 0, 255));   // bottom-left blue
+    p.SetPixel({w - 1, h - 1}, Color::FromRgb(0, 0, 0)); // bottom-right black
     return p;
 }
 
@@ -86,9 +86,8 @@ TEST(ProcRotate, LargestUprightSizes)
         Size expected;
     };
     const Case cases[] = {
-        {{100, 50}, 0, {100, 50}},  {{100, 50}, 90, {50, 100}}, {{100, 100}, 45, {70, 70}},
-        {{100, 50}, -10, {95, 33}}, {{100, 50}, 10, {95, 33}},   {{1000, 10}, 30, {10, 5}},
-        {{0, 10}, 30, {0, 0}},
+        {{100, 50}, 0, {100, 50}}, {{100, 50}, 90, {50, 100}}, {{100, 100}, 45, {70, 70}}, {{100, 50}, -10, {95, 33}},
+        {{100, 50}, 10, {95, 33}}, {{1000, 10}, 30, {10, 5}},  {{0, 10}, 30, {0, 0}},
     };
     for (const Case& c : cases) {
         const Size s = LargestUprightSize(c.size, c.degrees);

@@ -48,9 +48,14 @@ TEST(ProcColorReduce, LimitsTheColourCount)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) p.SetPixel({x, y}, Color::FromRgb(x * 4, y * 4, (x + y) * 2));
     const int before = CountColors(p, p.Bounds());
-    struct Case { int n; int atMost; PixelFormat format; };
-    for (const Case c : {Case{3, 3, PixelFormat::Bgr24}, Case{16, 16, PixelFormat::Bgr24}, Case{1024, 1024, PixelFormat::Bgr24},
-                         Case{2, 2, PixelFormat::BlackWhite1}, Case{-7, 2, PixelFormat::BlackWhite1}}) {
+    struct Case {
+        int n;
+        int atMost;
+        PixelFormat format;
+    };
+    for (const Case c :
+         {Case{3, 3, PixelFormat::Bgr24}, Case{16, 16, PixelFormat::Bgr24}, Case{1024, 1024, PixelFormat::Bgr24},
+          Case{2, 2, PixelFormat::BlackWhite1}, Case{-7, 2, PixelFormat::BlackWhite1}}) {
         Picture q = p;
         ReduceColors(q, c.n);
         EXPECT_EQ(q.Format(), c.format) << c.n;

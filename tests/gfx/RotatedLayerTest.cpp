@@ -44,8 +44,8 @@ struct Probe {
     bool covered;
 };
 constexpr Probe kTurnedProbes[] = {
-    {{50, 32}, true},  {{50, 68}, true},  {{46, 50}, true},   // inside the upright strip
-    {{32, 50}, false}, {{68, 50}, false}, {{50, 25}, false},  // where the unturned layer lay
+    {{50, 32}, true},  {{50, 68}, true},  {{46, 50}, true},  // inside the upright strip
+    {{32, 50}, false}, {{68, 50}, false}, {{50, 25}, false}, // where the unturned layer lay
 };
 
 } // namespace
@@ -76,7 +76,8 @@ TEST(RotatedLayer, MergeAllAndTheMergedSaveKeepTheTurn)
         const Rect extent = LayersExtent(s);
         for (const Probe& p : kTurnedProbes) {
             const Point in{p.at.x - merged.posX, p.at.y - merged.posY};
-            EXPECT_EQ(Coloured(merged.picture.Pixel(in)), p.covered) << (mergeAll ? "merge all " : "merge ") << p.at.x << "," << p.at.y;
+            EXPECT_EQ(Coloured(merged.picture.Pixel(in)), p.covered)
+                << (mergeAll ? "merge all " : "merge ") << p.at.x << "," << p.at.y;
             EXPECT_EQ(Coloured(composed.Pixel(p.at)), p.covered) << "save " << p.at.x << "," << p.at.y;
         }
         EXPECT_EQ(extent, (Rect{0, 0, 100, 100}));
@@ -125,8 +126,8 @@ TEST(RotatedLayer, ComposedPixelIsTheLayerPixelUnderThePointer)
         for (int y = 20; y < 80; y += 3)
             for (int x = 20; x < 80; x += 3) {
                 const PointF exact = ToLayerLocal(layer, {x + 0.5, y + 0.5});
-                const double margin = std::min({exact.x, exact.y, layer.picture.Width() - exact.x,
-                                                layer.picture.Height() - exact.y});
+                const double margin =
+                    std::min({exact.x, exact.y, layer.picture.Width() - exact.x, layer.picture.Height() - exact.y});
                 if (std::abs(margin) < 1.0) continue;
                 const bool covers = Coloured(composed.Pixel({x, y}));
                 const Point local = view.LayerScreenToPicture(1, {x, y});

@@ -122,7 +122,7 @@ TEST_F(MouseFixture, PolygonClosesOnTheFirstPoint)
     EXPECT_EQ(view.SelectedBounds(), (SelectionBounds{10, 10, 40, 30}));
     view.MouseDown(MouseButton::Left, {10, 30});
     view.MouseUp(MouseButton::Left, {10, 30});
-    EXPECT_FALSE(view.HasSelection()); // still open
+    EXPECT_FALSE(view.HasSelection());          // still open
     view.MouseDown(MouseButton::Left, {11, 9}); // near enough to the first corner
     EXPECT_EQ(view.Gesture(), ViewGesture::None);
     EXPECT_EQ(view.SelectedBounds(), (SelectionBounds{10, 10, 39, 29}));
@@ -182,9 +182,9 @@ struct WandFixture : ::testing::Test {
         Picture p({12, 8}, colors::White);
         for (int y = 1; y <= 5; ++y)
             for (int x = 1; x <= 5; ++x) p.SetPixel({x, y}, Color::FromRgb(100, 100, 100));
-        p.SetPixel({3, 3}, Color::FromRgb(10, 10, 10));     // the island
-        p.SetPixel({2, 1}, Color::FromRgb(110, 105, 95));   // within tolerance 15
-        p.SetPixel({9, 6}, Color::FromRgb(100, 100, 100));  // the separate blob
+        p.SetPixel({3, 3}, Color::FromRgb(10, 10, 10));    // the island
+        p.SetPixel({2, 1}, Color::FromRgb(110, 105, 95));  // within tolerance 15
+        p.SetPixel({9, 6}, Color::FromRgb(100, 100, 100)); // the separate blob
         p.SetPixel({10, 6}, Color::FromRgb(100, 100, 100));
         view.Layers().Reset(std::move(p));
         view.SetCentered(false);

@@ -3,14 +3,14 @@
 #include "gfx/GfxError.h"
 #include "gfx/ops/Blur.h"
 #include "gfx/ops/Contrast.h"
-#include "gfx/ops/GammaCorrect.h"
-#include "gfx/ops/Sharpen.h"
 #include "gfx/ops/CropSel.h"
+#include "gfx/ops/GammaCorrect.h"
 #include "gfx/ops/KeyedDraw.h"
 #include "gfx/ops/MakeTile.h"
 #include "gfx/ops/MaskedCopy.h"
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/RemoveRedEyes.h"
+#include "gfx/ops/Sharpen.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +123,9 @@ TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPixelsOnly)
         Color in, out;
     };
     const std::vector<Case> cases = {
-        {kRgb(200, 40, 40), kRgb(40, 40, 40)},     // red pupil
-        {kRgb(255, 0, 0), kRgb(0, 0, 0)},          // pure red
-        {kRgb(220, 60, 100), kRgb(80, 60, 100)},   // red against the mean of green and blue
+        {kRgb(200, 40, 40), kRgb(40, 40, 40)},      // red pupil
+        {kRgb(255, 0, 0), kRgb(0, 0, 0)},           // pure red
+        {kRgb(220, 60, 100), kRgb(80, 60, 100)},    // red against the mean of green and blue
         {kRgb(200, 150, 150), kRgb(200, 150, 150)}, // skin: red only 1.33 times the rest
         {kRgb(40, 5, 5), kRgb(40, 5, 5)},           // too dark to be a flash reflection
         {kRgb(30, 200, 30), kRgb(30, 200, 30)},     // green
@@ -225,11 +225,13 @@ TEST(Blur, WideWindowsAlongRowsAndColumnsMatchTheReference)
         const std::vector<int> expected = BoxedThreeTimes(line, std::min(BlurBoxRadius(radius), 300));
         for (const bool along : {true, false}) {
             Picture p(along ? Size{300, 1} : Size{1, 300});
-            for (int i = 0; i < 300; ++i) p.SetPixel(along ? Point{i, 0} : Point{0, i}, kRgb(line[static_cast<std::size_t>(i)], 7, 0));
+            for (int i = 0; i < 300; ++i)
+                p.SetPixel(along ? Point{i, 0} : Point{0, i}, kRgb(line[static_cast<std::size_t>(i)], 7, 0));
             Blur(p, radius);
             for (int i = 0; i < 300; ++i) {
                 const Color c = p.Pixel(along ? Point{i, 0} : Point{0, i});
-                ASSERT_EQ(c.R(), expected[static_cast<std::size_t>(i)]) << radius << (along ? " row " : " column ") << i;
+                ASSERT_EQ(c.R(), expected[static_cast<std::size_t>(i)])
+                    << radius << (along ? " row " : " column ") << i;
                 ASSERT_EQ(c.G(), 7);
             }
         }
@@ -387,10 +389,8 @@ TEST(Effects, ContrastSpreadsFromMiddleGreyOrFlattens)
         Color in, out;
     };
     const std::vector<Case> cases = {
-        {0, kRgb(100, 150, 200), kRgb(100, 150, 200)},
-        {100, kRgb(100, 150, 200), kRgb(0, 255, 255)},
-        {-100, kRgb(100, 150, 200), kRgb(128, 128, 128)},
-        {-50, kRgb(0, 128, 255), kRgb(64, 128, 192)},
+        {0, kRgb(100, 150, 200), kRgb(100, 150, 200)},    {100, kRgb(100, 150, 200), kRgb(0, 255, 255)},
+        {-100, kRgb(100, 150, 200), kRgb(128, 128, 128)}, {-50, kRgb(0, 128, 255), kRgb(64, 128, 192)},
         {500, kRgb(127, 129, 0), kRgb(0, 255, 0)}, // beyond 100 counts as 100
     };
     for (const Case& c : cases) {

@@ -49,7 +49,7 @@ TEST(Selection, EllipseFillsTheInscribedDisc)
     s.SelectEllipse({40, 40}, {0, 0, 20, 20}, 200);
     EXPECT_EQ(s.Bounds(), (SelectionBounds{0, 0, 19, 19}));
     EXPECT_EQ(s.At({10, 10}), 200);
-    EXPECT_EQ(s.At({0, 0}), 0);   // corners lie outside the circle
+    EXPECT_EQ(s.At({0, 0}), 0); // corners lie outside the circle
     EXPECT_EQ(s.At({19, 19}), 0);
     EXPECT_EQ(s.At({0, 10}), 200); // the edge midpoints are inside
     // The area of a radius-10 disc is about 314 pixels.
@@ -66,8 +66,8 @@ TEST(Selection, PolygonUsesPixelCentres)
     const std::vector<Point> triangle{{0, 0}, {10, 0}, {0, 10}};
     s.SelectPolygon({10, 10}, triangle, 255);
     EXPECT_EQ(s.At({0, 8}), 255);
-    EXPECT_EQ(s.At({0, 9}), 0); // its centre lies outside the diagonal
-    EXPECT_EQ(s.At({9, 0}), 0); // this centre lies on it: edges belong to one side only
+    EXPECT_EQ(s.At({0, 9}), 0);      // its centre lies outside the diagonal
+    EXPECT_EQ(s.At({9, 0}), 0);      // this centre lies on it: edges belong to one side only
     EXPECT_EQ(CountSelected(s), 45); // centres with x + y < 9: 9 + 8 + ... + 1
     const std::vector<Point> line{{0, 0}, {5, 5}};
     s.SelectPolygon({10, 10}, line, 255);
@@ -92,14 +92,14 @@ TEST(Selection, FeatheringSoftensTheEdge)
     Selection s;
     s.SelectRect({60, 60}, {20, 20, 40, 40}, 255);
     s.Feather(6);
-    EXPECT_EQ(s.At({30, 30}), 255);                 // the middle stays fully selected
+    EXPECT_EQ(s.At({30, 30}), 255); // the middle stays fully selected
     const int atEdge = s.At({20, 30});
     EXPECT_GT(atEdge, 60);
-    EXPECT_LT(atEdge, 200);                          // the old edge is half selected
-    EXPECT_GT(s.At({18, 30}), 0);                    // softness reaches outside
+    EXPECT_LT(atEdge, 200);       // the old edge is half selected
+    EXPECT_GT(s.At({18, 30}), 0); // softness reaches outside
     EXPECT_LT(s.At({18, 30}), atEdge);
-    EXPECT_LT(s.At({22, 30}), 255);                  // and inside
-    EXPECT_EQ(s.At({5, 30}), 0);                     // but not far
+    EXPECT_LT(s.At({22, 30}), 255); // and inside
+    EXPECT_EQ(s.At({5, 30}), 0);    // but not far
     EXPECT_LT(s.Bounds().x1, 20);
     // Values fall monotonically across the edge.
     for (int x = 14; x < 30; ++x) EXPECT_LE(s.At({x, 30}), s.At({x + 1, 30})) << x;

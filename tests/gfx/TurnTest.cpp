@@ -14,7 +14,8 @@ Picture Pattern(Size size)
     Picture p(size);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x)
-            p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>((x * y) & 255)};
+            p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5),
+                              static_cast<std::uint8_t>((x * y) & 255)};
     return p;
 }
 

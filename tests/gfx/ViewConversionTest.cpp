@@ -30,13 +30,11 @@ TEST_F(ViewFixture, ScreenToPictureAtZoomsAndScrollPositions)
         Point expected;
     };
     const Case cases[] = {
-        {100, {0, 0}, {10, 20}, {10, 20}},
-        {200, {0, 0}, {9, 21}, {4, 10}},    // truncated down
-        {200, {30, 50}, {10, 10}, {20, 30}}, // scroll is in screen pixels
-        {50, {0, 0}, {10, 11}, {20, 22}},
-        {800, {0, 0}, {7, 8}, {0, 1}},
+        {100, {0, 0}, {10, 20}, {10, 20}},   {200, {0, 0}, {9, 21}, {4, 10}}, // truncated down
+        {200, {30, 50}, {10, 10}, {20, 30}},                                  // scroll is in screen pixels
+        {50, {0, 0}, {10, 11}, {20, 22}},    {800, {0, 0}, {7, 8}, {0, 1}},
         {300, {0, 0}, {-1, -4}, {-1, -2}}, // left of the picture is negative
-        {25, {40, 0}, {0, 0}, {160, 0}}, // 250 × 200 on screen: scrolls up to 50
+        {25, {40, 0}, {0, 0}, {160, 0}},   // 250 × 200 on screen: scrolls up to 50
     };
     Make({1000, 800}, {200, 150});
     for (const Case& c : cases) {
@@ -142,11 +140,10 @@ TEST_F(ViewFixture, LayerConversionOffsetsAndScales)
         Point expected;
     };
     const Case cases[] = {
-        {100, {15, 5}, {0, 0}},
-        {100, {35, 15}, {10, 10}},  // x: (35-15)·40/80
-        {200, {31, 10}, {0, 0}},    // offset trunc(15·2) = 30, (31-30)/2 = 0
-        {200, {70, 40}, {10, 15}},  // (70-30)/2 = 20 → 10; (40-10)/2 = 15
-        {150, {37, 20}, {5, 8}},    // offsets trunc(22.5) = 22, trunc(7.5) = 7: 10 → 5; 8.67 → 8
+        {100, {15, 5}, {0, 0}},    {100, {35, 15}, {10, 10}}, // x: (35-15)·40/80
+        {200, {31, 10}, {0, 0}},                              // offset trunc(15·2) = 30, (31-30)/2 = 0
+        {200, {70, 40}, {10, 15}},                            // (70-30)/2 = 20 → 10; (40-10)/2 = 15
+        {150, {37, 20}, {5, 8}}, // offsets trunc(22.5) = 22, trunc(7.5) = 7: 10 → 5; 8.67 → 8
     };
     for (const Case& c : cases) {
         view.SetZoom(c.zoom);

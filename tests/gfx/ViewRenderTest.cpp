@@ -71,7 +71,7 @@ TEST_F(RenderFixture, PaintsOnlyInsideDestinationAndClip)
     EXPECT_EQ(FromArgb(s.At({6, 8})), colors::Red);
     EXPECT_EQ(s.At({7, 5}), 0xFF000000u); // outside the clip
     EXPECT_EQ(s.At({4, 5}), 0xFF000000u); // outside the destination
-    Surface tiny({3, 3}, 0xFF000000u);   // the destination reaches off the surface
+    Surface tiny({3, 3}, 0xFF000000u);    // the destination reaches off the surface
     view.Paint(tiny, {1, 1, 5, 5});
     EXPECT_EQ(FromArgb(tiny.At({2, 2})), colors::Red);
 }
@@ -106,8 +106,8 @@ TEST_F(RenderFixture, BackgroundStyles)
         view.SetBackgroundStyle(c.style);
         const Surface s = Render();
         for (const Probe& p : c.probes)
-            EXPECT_EQ(At(s, p.p.x, p.p.y), p.want) << kBackgroundStyleNames[static_cast<int>(c.style)] << " at " << p.p.x
-                                                    << "," << p.p.y;
+            EXPECT_EQ(At(s, p.p.x, p.p.y), p.want)
+                << kBackgroundStyleNames[static_cast<int>(c.style)] << " at " << p.p.x << "," << p.p.y;
     }
 }
 
@@ -232,10 +232,10 @@ TEST_F(RenderFixture, GridOnlyAbove400Percent)
     view.SetViewXY(0, 0);
     s = Render();
     EXPECT_TRUE(view.GridShown());
-    EXPECT_EQ(At(s, 8, 3), colors::Black);  // line between pixels 0 and 1
+    EXPECT_EQ(At(s, 8, 3), colors::Black); // line between pixels 0 and 1
     EXPECT_EQ(At(s, 3, 16), colors::Black);
     EXPECT_EQ(At(s, 0, 3), colors::Black);
-    EXPECT_EQ(At(s, 3, 3), colors::White);  // inside a cell
+    EXPECT_EQ(At(s, 3, 3), colors::White); // inside a cell
 }
 
 TEST_F(RenderFixture, SelectionOutlineAlternatesItsColours)
@@ -296,7 +296,8 @@ TEST_F(RenderFixture, ChangedRectangleRendersLikeAFreshView)
         view.TakeDirtyRect();
         // Paint a few pixels of layer 0 and report just them.
         for (int y = 10; y < 14; ++y)
-            for (int x = 12; x < 20; ++x) view.Layers().At(0).picture.SetPixel({x, y}, Color::FromRgb(x * 10, y * 10, 50));
+            for (int x = 12; x < 20; ++x)
+                view.Layers().At(0).picture.SetPixel({x, y}, Color::FromRgb(x * 10, y * 10, 50));
         view.InvalidatePictureRect(0, {12, 10, 20, 14});
         const Rect dirty = view.TakeDirtyRect();
         Surface updated = Render();
@@ -472,7 +473,8 @@ TEST_F(RenderFixture, CompositionMatchesComposeLayers)
         ++i;
     }
     const Surface s = Render();
-    const Picture expected = ComposeLayers(view.Layers(), view.BackgroundPicture().Bounds(), kBack, ResampleFilter::rfNone);
+    const Picture expected =
+        ComposeLayers(view.Layers(), view.BackgroundPicture().Bounds(), kBack, ResampleFilter::rfNone);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(At(s, x, y), expected.Pixel({x, y})) << x << "," << y;
 }

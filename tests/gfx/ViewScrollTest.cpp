@@ -20,13 +20,10 @@ TEST(ScrollBars, AppearWhenThePictureExceedsWhatIsLeftForIt)
         Size viewport;
     };
     const Case cases[] = {
-        {{90, 90}, false, false, {100, 100}},
-        {{100, 100}, false, false, {100, 100}}, // exactly as large: no bar
-        {{110, 50}, true, false, {100, 100 - B}},
-        {{50, 110}, false, true, {100 - B, 100}},
+        {{90, 90}, false, false, {100, 100}},        {{100, 100}, false, false, {100, 100}}, // exactly as large: no bar
+        {{110, 50}, true, false, {100, 100 - B}},    {{50, 110}, false, true, {100 - B, 100}},
         {{120, 90}, true, true, {100 - B, 100 - B}}, // the horizontal bar makes the vertical one needed
-        {{90, 120}, true, true, {100 - B, 100 - B}},
-        {{300, 300}, true, true, {100 - B, 100 - B}},
+        {{90, 120}, true, true, {100 - B, 100 - B}}, {{300, 300}, true, true, {100 - B, 100 - B}},
     };
     for (const Case& c : cases) {
         const ScrollBarLayout l = LayOutScrollBars({100, 100}, c.extent, {});

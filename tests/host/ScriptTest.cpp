@@ -86,11 +86,11 @@ TEST(ParseScript, ReportsMalformedBlocksWithTheirLine)
         int line;
     };
     const Case cases[] = {
-        {"set a b\nend\n", 2},                          // end without a block
-        {"sub A\nset a b\n", 1},                        // block never closed
-        {"edit ixCanvasPen A\nsub B\nend\nend\n", 2},   // sub inside a block
-        {"sub A\nend\nsub a\nend\n", 3},                // defined twice (case ignored)
-        {"sub\nend\n", 1},                              // sub without a name
+        {"set a b\nend\n", 2},                        // end without a block
+        {"sub A\nset a b\n", 1},                      // block never closed
+        {"edit ixCanvasPen A\nsub B\nend\nend\n", 2}, // sub inside a block
+        {"sub A\nend\nsub a\nend\n", 3},              // defined twice (case ignored)
+        {"sub\nend\n", 1},                            // sub without a name
         {"\"quoted\" keyword\n", 1},
         {"sub A\nend extra\n", 2},
     };

@@ -1,5 +1,5 @@
-#include "host/ScriptError.h"
 #include "host/Variables.h"
+#include "host/ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(Variables, ExpandsReferencesAndDollars)
         const char* out;
     };
     const Case cases[] = {
-        {"${x},${X}", "12,12"}, {"a$$b", "a$b"}, {"$", "$"},           {"cost $5", "cost $5"},
+        {"${x},${X}", "12,12"}, {"a$$b", "a$b"},   {"$", "$"},           {"cost $5", "cost $5"},
         {"${empty}!", "!"},     {"$${x}", "${x}"}, {"${x}${x}", "1212"},
     };
     for (const Case& c : cases) EXPECT_EQ(v.Expand(c.in, 1), c.out) << c.in;

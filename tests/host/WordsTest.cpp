@@ -1,7 +1,7 @@
+#include "host/Words.h"
 #include "host/HostStrings.h"
 #include "host/ScriptError.h"
 #include "host/Text.h"
-#include "host/Words.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ TEST(Words, RejectsMalformedWords)
 TEST(Text, ScriptTextMustFitTheCodePage)
 {
     EXPECT_EQ(ScriptTextToCp1251("\xD0\x98\xD0\xBC\xD1\x8F"), "\xC8\xEC\xFF"); // "Имя"
-    EXPECT_FALSE(ScriptTextToCp1251("\xE4\xB8\xAD").has_value());           // a CJK character
-    EXPECT_FALSE(ScriptTextToCp1251("\xFF\xFE").has_value());               // not UTF-8
+    EXPECT_FALSE(ScriptTextToCp1251("\xE4\xB8\xAD").has_value());              // a CJK character
+    EXPECT_FALSE(ScriptTextToCp1251("\xFF\xFE").has_value());                  // not UTF-8
 }
 
 TEST(HostStrings, ArraysHoldHostBlocksAndReadBackReplacements)

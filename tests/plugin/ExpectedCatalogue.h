@@ -138,87 +138,92 @@ inline constexpr std::string_view kExpectedCatalogue = R"catalogue(
 )catalogue";
 
 struct ExpectedRow {
-  std::int32_t id = 0;
-  std::string name;
-  std::vector<std::uint8_t> types;
-  std::string key;
-  std::string hint;  // UTF-8
+    std::int32_t id = 0;
+    std::string name;
+    std::vector<std::uint8_t> types;
+    std::string key;
+    std::string hint; // UTF-8
 };
 
-inline std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
+inline std::vector<std::string_view> SplitOn(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
 }
 
-inline std::vector<ExpectedRow> ExpectedRows() {
-  std::vector<ExpectedRow> rows;
-  for (std::string_view line : SplitOn(kExpectedCatalogue, '\n')) {
-    if (line.empty()) continue;
-    const std::vector<std::string_view> fields = SplitOn(line, '|');
-    if (fields.size() != 5) throw std::runtime_error("bad expected row: " + std::string(line));
-    ExpectedRow row;
-    row.id = std::stoi(std::string(fields[0]));
-    row.name = fields[1];
-    if (!fields[2].empty()) {
-      for (std::string_view code : SplitOn(fields[2], ',')) row.types.push_back(static_cast<std::uint8_t>(std::stoi(std::string(code))));
+inline std::vector<ExpectedRow> ExpectedRows()
+{
+    std::vector<ExpectedRow> rows;
+    for (std::string_view line : SplitOn(kExpectedCatalogue, '\n')) {
+        if (line.empty()) continue;
+        const std::vector<std::string_view> fields = SplitOn(line, '|');
+        if (fields.size() != 5) throw std::runtime_error("bad expected row: " + std::string(line));
+        ExpectedRow row;
+        row.id = std::stoi(std::string(fields[0]));
+        row.name = fields[1];
+        if (!fields[2].empty()) {
+            for (std::string_view code : SplitOn(fields[2], ','))
+                row.types.push_back(static_cast<std::uint8_t>(std::stoi(std::string(code))));
+        }
+        row.key = fields[3];
+        row.hint = fields[4];
+        rows.push_back(std::move(row));
     }
-    row.key = fields[3];
-    row.hint = fields[4];
-    rows.push_back(std::move(row));
-  }
-  return rows;
+    return rows;
 }
 
 // UTF-8 to Windows-1251 for the characters the catalogue uses (ASCII and the Russian
 // alphabet); anything else is a mistake in the expectations.
-inline std::string ToCp1251(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
+inline std::string ToCp1251(std::string_view utf8)
+{
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) != 0xC0 || i + 1 >= utf8.size()) throw std::runtime_error("unexpected character");
+        const unsigned cp = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+        i += 2;
+        if (cp >= 0x410 && cp <= 0x44F) {
+            out += static_cast<char>(0xC0 + (cp - 0x410));
+        } else if (cp == 0x401) {
+            out += '\xA8';
+        } else if (cp == 0x451) {
+            out += '\xB8';
+        } else {
+            throw std::runtime_error("unexpected character");
+        }
     }
-    if ((lead & 0xE0) != 0xC0 || i + 1 >= utf8.size()) throw std::runtime_error("unexpected character");
-    const unsigned cp = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-    i += 2;
-    if (cp >= 0x410 && cp <= 0x44F) {
-      out += static_cast<char>(0xC0 + (cp - 0x410));
-    } else if (cp == 0x401) {
-      out += '\xA8';
-    } else if (cp == 0x451) {
-      out += '\xB8';
-    } else {
-      throw std::runtime_error("unexpected character");
-    }
-  }
-  return out;
+    return out;
 }
 
 // The AddActionProc call a row must produce.
-inline AddActionCall ExpectedCall(const ExpectedRow& row) {
-  AddActionCall call;
-  call.id = row.id;
-  call.name = row.name;
-  if (row.id == 0) {
-    call.hint = "";
-    call.types = {0};
-    call.typesHigh = 0;
-    call.count = 0;
-  } else {
-    call.hint = ToCp1251(row.hint);
-    call.types = row.types;
-    call.typesHigh = static_cast<std::int32_t>(row.types.size()) - 1;
-    call.count = static_cast<std::int32_t>(row.types.size());
-  }
-  return call;
+inline AddActionCall ExpectedCall(const ExpectedRow& row)
+{
+    AddActionCall call;
+    call.id = row.id;
+    call.name = row.name;
+    if (row.id == 0) {
+        call.hint = "";
+        call.types = {0};
+        call.typesHigh = 0;
+        call.count = 0;
+    } else {
+        call.hint = ToCp1251(row.hint);
+        call.types = row.types;
+        call.typesHigh = static_cast<std::int32_t>(row.types.size()) - 1;
+        call.count = static_cast<std::int32_t>(row.types.size());
+    }
+    return call;
 }
 
-}  // namespace ixtest
+} // namespace ixtest

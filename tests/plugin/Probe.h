@@ -12,22 +12,22 @@
 namespace ixtest {
 
 class ProbeFolder {
- public:
-  ProbeFolder();
-  ~ProbeFolder();
-  ProbeFolder(const ProbeFolder&) = delete;
-  ProbeFolder& operator=(const ProbeFolder&) = delete;
+public:
+    ProbeFolder();
+    ~ProbeFolder();
+    ProbeFolder(const ProbeFolder&) = delete;
+    ProbeFolder& operator=(const ProbeFolder&) = delete;
 
-  const std::filesystem::path& path() const { return folder_; }
-  // Writes `bytes` to a file of the folder.
-  void Write(const std::string& name, const std::string& bytes) const;
+    const std::filesystem::path& path() const { return folder_; }
+    // Writes `bytes` to a file of the folder.
+    void Write(const std::string& name, const std::string& bytes) const;
 
-  // Runs `registrations` calls of qlRegisterPlugIn in a probe process. Before call k
-  // (from 1), a file "step<k>.loc" of the folder, when present, replaces ixCanvas.loc.
-  std::vector<Registration> Run(int registrations = 1) const;
+    // Runs `registrations` calls of qlRegisterPlugIn in a probe process. Before call k
+    // (from 1), a file "step<k>.loc" of the folder, when present, replaces ixCanvas.loc.
+    std::vector<Registration> Run(int registrations = 1) const;
 
- private:
-  std::filesystem::path folder_;
+private:
+    std::filesystem::path folder_;
 };
 
-}  // namespace ixtest
+} // namespace ixtest

@@ -1,6 +1,6 @@
 // The one name-table lookup and the catch-all guard of the text layer.
-#include "text/Guarded.h"
 #include "text/NameTable.h"
+#include "text/Guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +23,8 @@ TEST(NameTable, IndexTableGivesTheValueAtTheNamesPosition)
         std::optional<Fruit> fruit;
     };
     const Case cases[] = {
-        {"Apple", Fruit::Apple}, {"Plum", Fruit::Plum}, {"Pear", Fruit::Pear},
-        {"apple", std::nullopt}, // exact case
-        {"Plum ", std::nullopt}, {"", std::nullopt}, {"Cherry", std::nullopt},
+        {"Apple", Fruit::Apple}, {"Plum", Fruit::Plum}, {"Pear", Fruit::Pear},    {"apple", std::nullopt}, // exact case
+        {"Plum ", std::nullopt}, {"", std::nullopt},    {"Cherry", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ix::text::ByName<Fruit>(kFruitNames, c.name), c.fruit) << c.name;
     static_assert(ix::text::ByName<Fruit>(kFruitNames, "Pear") == Fruit::Pear, "usable at compile time");

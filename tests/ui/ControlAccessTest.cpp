@@ -1,6 +1,6 @@
+#include "ui/ControlAccess.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
-#include "ui/ControlAccess.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/LabeledEdit.h"
@@ -39,7 +39,10 @@ struct AccessTest : ::testing::Test {
         if (!c) return "<no control>";
         return ReadProperty(*c, prop).value_or("<none>");
     }
-    bool Write(const char* name, const char* prop, const std::string& v) { return WriteProperty(*form.Find(name), prop, v); }
+    bool Write(const char* name, const char* prop, const std::string& v)
+    {
+        return WriteProperty(*form.Find(name), prop, v);
+    }
 };
 
 TEST_F(AccessTest, ReadTable)
@@ -50,11 +53,14 @@ TEST_F(AccessTest, ReadTable)
         const char* expected;
     };
     const Case cases[] = {
-        {"FormOne", "class", "TFormOne"},   {"FormOne", "type", "Form"},        {"LEdit1", "label", "Field:"},
-        {"LEdit1", "type", "LabeledEdit"},  {"ComboBox1", "items", "a\nb"},     {"ComboBox1", "itemindex", "-1"},
-        {"ComboBox1", "count", "2"},        {"SpinEdit1", "max", "255"},        {"SpinEdit1", "maxlength", "3"},
-        {"HorizRuler", "tickfrequency", "10"}, {"HorizRuler", "vertical", "0"}, {"btnOK", "modalresult", "1"},
-        {"btnOK", "visible", "1"},          {"LEdit1", "value", "<none>"},      {"ComboBox1", "bogus", "<none>"},
+        {"FormOne", "class", "TFormOne"}, {"FormOne", "type", "Form"},
+        {"LEdit1", "label", "Field:"},    {"LEdit1", "type", "LabeledEdit"},
+        {"ComboBox1", "items", "a\nb"},   {"ComboBox1", "itemindex", "-1"},
+        {"ComboBox1", "count", "2"},      {"SpinEdit1", "max", "255"},
+        {"SpinEdit1", "maxlength", "3"},  {"HorizRuler", "tickfrequency", "10"},
+        {"HorizRuler", "vertical", "0"},  {"btnOK", "modalresult", "1"},
+        {"btnOK", "visible", "1"},        {"LEdit1", "value", "<none>"},
+        {"ComboBox1", "bogus", "<none>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.control, c.prop), c.expected) << c.control << "." << c.prop;
 }

@@ -142,7 +142,7 @@ TEST_F(EmbeddedForm, RenderingTheTopWindowShowsTheForm)
     const ixh_window top = ixh_window_parent(host);
     const auto px = Rgba(top);
     ASSERT_EQ(px.size(), 200u * 150 * 4);
-    EXPECT_EQ(Pixel(px, 200, 5, 5), 0xFFFFFFu);          // host background (white)
+    EXPECT_EQ(Pixel(px, 200, 5, 5), 0xFFFFFFu);             // host background (white)
     EXPECT_EQ(Pixel(px, 200, 20 + 15, 10 + 15), 0xFF0000u); // the blue panel: B in the high byte
     EXPECT_EQ(px[(25 * 200 + 35) * 4 + 3], 255);
     form->Hide();
@@ -329,7 +329,8 @@ TEST_F(ModalForm, ADriverThatShowsANestedModalFormGetsItToo)
         [](void*, ixh_form f) {
             char cls[32];
             ixh_form_class(f, cls, sizeof cls);
-            if (std::string(cls) == "TFormOne") return inner->ShowModal() == ModalResult::Ok ? IXH_MODAL_OK : IXH_MODAL_CANCEL;
+            if (std::string(cls) == "TFormOne")
+                return inner->ShowModal() == ModalResult::Ok ? IXH_MODAL_OK : IXH_MODAL_CANCEL;
             return IXH_MODAL_OK;
         },
         nullptr);

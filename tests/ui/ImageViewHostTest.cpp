@@ -1,5 +1,5 @@
-#include "ui/Form.h"
 #include "ui/ImageViewHost.h"
+#include "ui/Form.h"
 #include "ui/Platform.h"
 #include "ui/Render.h"
 
@@ -64,7 +64,8 @@ TEST(ImageViewHost, WithoutAHookItFillsItsColour)
     auto& view = form.Add<ImageViewHost>("v");
     view.SetBounds(0, 0, 10, 10);
     view.SetColor(ix::gfx::Color::FromRgb(1, 2, 3));
-    EXPECT_EQ(RenderToSurface(form, ThePlatform().Text()).At({5, 5}), ix::gfx::ToArgb(ix::gfx::Color::FromRgb(1, 2, 3)));
+    EXPECT_EQ(RenderToSurface(form, ThePlatform().Text()).At({5, 5}),
+              ix::gfx::ToArgb(ix::gfx::Color::FromRgb(1, 2, 3)));
 }
 
 } // namespace

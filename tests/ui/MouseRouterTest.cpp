@@ -1,5 +1,5 @@
-#include "ui/Form.h"
 #include "ui/MouseRouter.h"
+#include "ui/Form.h"
 #include "ui/Panel.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST_F(RouterTest, HitTestFindsTheTopmostDeepestControl)
         int x, y;
         const char* expected;
     };
-    const Case cases[] = {{5, 5, "form"},    {20, 20, "back"},  {55, 55, "front"},     {60, 60, "inner"},
+    const Case cases[] = {{5, 5, "form"},    {20, 20, "back"},  {55, 55, "front"},   {60, 60, "inner"},
                           {79, 79, "inner"}, {80, 80, "front"}, {149, 149, "front"}, {150, 150, "form"}};
     for (const Case& c : cases) {
         Control* hit = form.Router().HitTest({c.x, c.y});
@@ -90,8 +90,8 @@ TEST_F(RouterTest, EventsArriveInClientCoordinatesAndClickNeedsReleaseOverTheCon
 TEST_F(RouterTest, CaptureKeepsADragThatLeavesTheControl)
 {
     form.Router().Down(MouseButton::Left, {20, 20}); // on back
-    form.Router().Move({60, 60});                     // over front
-    form.Router().Move({-30, 500});                   // outside the form
+    form.Router().Move({60, 60});                    // over front
+    form.Router().Move({-30, 500});                  // outside the form
     form.Router().Up(MouseButton::Left, {-30, 500});
     form.Router().Move({55, 55}); // capture gone: front gets it
     EXPECT_EQ(rec.log, (std::vector<std::string>{"back:down:10,10", "back:move:50,50", "back:move:-40,490",
@@ -104,11 +104,11 @@ TEST_F(RouterTest, ASecondButtonDuringADragGoesToTheCapturingControl)
     form.Router().Down(MouseButton::Left, {20, 20});
     form.Router().Down(MouseButton::Right, {60, 60});
     form.Router().Up(MouseButton::Right, {60, 60});
-    EXPECT_EQ(form.Router().Captured(), back); // left still down
+    EXPECT_EQ(form.Router().Captured(), back);       // left still down
     form.Router().Up(MouseButton::Left, {150, 150}); // outside back: no click
     EXPECT_EQ(form.Router().Captured(), nullptr);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"back:down:10,10", "back:down:50,50", "back:up:50,50",
-                                                 "back:up:140,140"}));
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"back:down:10,10", "back:down:50,50", "back:up:50,50", "back:up:140,140"}));
 }
 
 TEST_F(RouterTest, DisabledOrHiddenSubtreesReceiveNothing)

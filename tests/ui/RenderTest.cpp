@@ -1,3 +1,4 @@
+#include "ui/Render.h"
 #include "gfx/Picture.h"
 #include "ui/Form.h"
 #include "ui/GradientBox.h"
@@ -6,7 +7,6 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/Platform.h"
-#include "ui/Render.h"
 #include "ui/Shape.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +150,7 @@ TEST_F(RenderTest, GradientLabelHasRoundedCornersAndItsBorder)
     g.SetBounds(3, 0, 40, 25);
     g.SetBorderColor(Color::FromRgb(1, 2, 3));
     const Surface s = Render();
-    EXPECT_EQ(s.At({3, 0}), ToArgb(kBack));               // rounded away
+    EXPECT_EQ(s.At({3, 0}), ToArgb(kBack));                    // rounded away
     EXPECT_EQ(s.At({23, 0}), ToArgb(Color::FromRgb(1, 2, 3))); // top edge
     EXPECT_EQ(s.At({3, 12}), ToArgb(Color::FromRgb(1, 2, 3))); // left edge
     const Color nearStart = ix::gfx::FromArgb(s.At({4, 12}));

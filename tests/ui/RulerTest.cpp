@@ -1,7 +1,7 @@
+#include "ui/Ruler.h"
 #include "ui/Form.h"
 #include "ui/Platform.h"
 #include "ui/Render.h"
-#include "ui/Ruler.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +58,8 @@ TEST_F(RulerTest, TicksFollowScaleAndViewPosition)
         std::vector<int> first; // first tick columns on the bottom row
     };
     const Case cases[] = {
-        {1.0, 0.0, 10.0, {0, 10, 20, 30}},
-        {2.0, 0.0, 10.0, {0, 20, 40, 60}},
-        {1.0, 5.0, 10.0, {5, 15, 25, 35}},
-        {8.0, 0.0, 1.0, {0, 8, 16, 24}},
-        {0.5, 30.0, 10.0, {0, 5, 10, 15}}, // units 30, 40, 50, ... 5 px apart
+        {1.0, 0.0, 10.0, {0, 10, 20, 30}}, {2.0, 0.0, 10.0, {0, 20, 40, 60}}, {1.0, 5.0, 10.0, {5, 15, 25, 35}},
+        {8.0, 0.0, 1.0, {0, 8, 16, 24}},   {0.5, 30.0, 10.0, {0, 5, 10, 15}}, // units 30, 40, 50, ... 5 px apart
     };
     for (const Case& c : cases) {
         ruler->SetDotsPerUnit(c.dpu);

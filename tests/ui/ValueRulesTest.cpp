@@ -1,7 +1,7 @@
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
-#include "ui/LabeledEdit.h"
 #include "ui/Label.h"
+#include "ui/LabeledEdit.h"
 #include "ui/SpinEdit.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +54,23 @@ TEST(SpinEdit, ValueReadingTable)
         int value;
     };
     const Case cases[] = {
-        {"50", 50},      {"1", 1},        {"99", 99},  {"0", 1},           {"100", 99},       {"-5", 1},
-        {"+7", 7},       {"abc", 1},      {"", 1},     {"12a", 1},         {" 12", 1},        {"-", 1},
-        {"007", 7},      {"2147483647", 99}, {"2147483648", 1}, {"-2147483648", 1}, {"99999999999999999999", 1},
+        {"50", 50},
+        {"1", 1},
+        {"99", 99},
+        {"0", 1},
+        {"100", 99},
+        {"-5", 1},
+        {"+7", 7},
+        {"abc", 1},
+        {"", 1},
+        {"12a", 1},
+        {" 12", 1},
+        {"-", 1},
+        {"007", 7},
+        {"2147483647", 99},
+        {"2147483648", 1},
+        {"-2147483648", 1},
+        {"99999999999999999999", 1},
     };
     for (const Case& c : cases) {
         spin.SetText(c.text);
@@ -68,8 +82,8 @@ TEST(SpinEdit, SetValueClampsAndWritesTheNumber)
 {
     SpinEdit spin;
     spin.SetRange(-9000, 90000);
-    const std::pair<int, const char*> cases[] = {
-        {0, "0"}, {-9000, "-9000"}, {-9001, "-9000"}, {90001, "90000"}, {INT_MIN, "-9000"}, {INT_MAX, "90000"}};
+    const std::pair<int, const char*> cases[] = {{0, "0"},         {-9000, "-9000"},   {-9001, "-9000"},
+                                                 {90001, "90000"}, {INT_MIN, "-9000"}, {INT_MAX, "90000"}};
     for (auto [v, text] : cases) {
         spin.SetValue(v);
         EXPECT_EQ(spin.Text(), text) << v;

@@ -111,7 +111,8 @@ IX_CASE(WicJpegHonoursQuality)
     high.jpegQuality = 95;
     const Picture good = Trip("a.jpg", original, Format::Jpeg, high);
     IX_CHECK(MaxDifference(good, original) <= 12);
-    if (!UnderWine()) IX_CHECK(EncodePicture("a.jpg", original, low)->size() < EncodePicture("a.jpg", original, high)->size());
+    if (!UnderWine())
+        IX_CHECK(EncodePicture("a.jpg", original, low)->size() < EncodePicture("a.jpg", original, high)->size());
 }
 
 IX_CASE(WicGifWithOurPaletteIsExact)
@@ -125,7 +126,8 @@ IX_CASE(WicGifWithOurPaletteIsExact)
         bool visibleSame = back.Dimensions() == transparent.Dimensions();
         for (int y = 0; visibleSame && y < back.Height(); ++y)
             for (int x = 0; x < back.Width(); ++x)
-                if (transparent.Alpha({x, y}) == 255 && back.Pixel({x, y}) != transparent.Pixel({x, y})) visibleSame = false;
+                if (transparent.Alpha({x, y}) == 255 && back.Pixel({x, y}) != transparent.Pixel({x, y}))
+                    visibleSame = false;
         IX_CHECK(visibleSame);
     } else {
         IX_CHECK(SamePixels(back, transparent));
@@ -188,4 +190,3 @@ IX_CASE(SaveIntoAMissingFolderFails)
     IX_CHECK(threw);
     IX_CHECK(!SavePictureFile(TempFolder() + "a.unknownextension", Colours(false)));
 }
-

@@ -19,219 +19,246 @@ namespace {
 using ixwin::PluginLibrary;
 
 struct CaptionSearch {
-  std::wstring caption;
-  HWND found = nullptr;
+    std::wstring caption;
+    HWND found = nullptr;
 };
 
-BOOL CALLBACK MatchCaption(HWND h, LPARAM l) {
-  auto* s = reinterpret_cast<CaptionSearch*>(l);
-  wchar_t text[128] = {};
-  GetWindowTextW(h, text, 128);
-  if (IsWindowVisible(h) && s->caption == text) {
-    s->found = h;
-    return FALSE;
-  }
-  return TRUE;
+BOOL CALLBACK MatchCaption(HWND h, LPARAM l)
+{
+    auto* s = reinterpret_cast<CaptionSearch*>(l);
+    wchar_t text[128] = {};
+    GetWindowTextW(h, text, 128);
+    if (IsWindowVisible(h) && s->caption == text) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // The visible top-level window of this thread captioned `caption` (an editor's dialog
 // carries the action's name), or null.
-HWND DialogCaptioned(const std::wstring& caption) {
-  CaptionSearch search{caption, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), &MatchCaption, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+HWND DialogCaptioned(const std::wstring& caption)
+{
+    CaptionSearch search{caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &MatchCaption, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // A native control by the component name it carries in the "ixName" property.
-HWND Named(HWND dialog, const wchar_t* name) {
-  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"ixName")));
-    wchar_t text[64] = {};
-    if (atom && GlobalGetAtomNameW(atom, text, 64) && std::wstring(text) == name) return c;
-  }
-  return nullptr;
+HWND Named(HWND dialog, const wchar_t* name)
+{
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"ixName")));
+        wchar_t text[64] = {};
+        if (atom && GlobalGetAtomNameW(atom, text, 64) && std::wstring(text) == name) return c;
+    }
+    return nullptr;
 }
 
-std::wstring TextOf(HWND h) {
-  wchar_t text[256] = {};
-  if (h) GetWindowTextW(h, text, 256);
-  return text;
+std::wstring TextOf(HWND h)
+{
+    wchar_t text[256] = {};
+    if (h) GetWindowTextW(h, text, 256);
+    return text;
 }
 
-void ChooseItem(HWND dialog, HWND combo, int index) {
-  SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+void ChooseItem(HWND dialog, HWND combo, int index)
+{
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 // The parameters of one edit as host strings, with the blocks as they were made.
 struct Params {
-  explicit Params(const std::vector<std::string>& texts) {
-    for (const std::string& t : texts) strings.push_back(ixwin::HostString(t));
-    strings.push_back(ixwin::HostString("sentinel"));
-    before = strings;
-  }
-  ~Params() {
-    for (char* s : strings) GlobalFree(s);
-  }
-  Params(const Params&) = delete;
-  Params& operator=(const Params&) = delete;
-  std::string operator[](std::size_t i) const { return strings[i] ? strings[i] : "<null>"; }
-  std::vector<char*> strings;
-  std::vector<char*> before;
+    explicit Params(const std::vector<std::string>& texts)
+    {
+        for (const std::string& t : texts) strings.push_back(ixwin::HostString(t));
+        strings.push_back(ixwin::HostString("sentinel"));
+        before = strings;
+    }
+    ~Params()
+    {
+        for (char* s : strings) GlobalFree(s);
+    }
+    Params(const Params&) = delete;
+    Params& operator=(const Params&) = delete;
+    std::string operator[](std::size_t i) const { return strings[i] ? strings[i] : "<null>"; }
+    std::vector<char*> strings;
+    std::vector<char*> before;
 };
 
 // Runs one edit of action `id` named `name`; `drive` gets the dialog once it shows and
 // returns true when it has ended it.
 bool Edit(const PluginLibrary& library, std::int32_t id, const wchar_t* name, Params& params,
-          std::function<bool(HWND)> drive, bool* seen) {
-  ixwin::TimerDriver driver([&] {
-    HWND dialog = DialogCaptioned(name);
-    if (!dialog) return false;
-    *seen = true;
-    return drive(dialog);
-  });
-  return library.EditAction(id, params.strings.data());
+          std::function<bool(HWND)> drive, bool* seen)
+{
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = DialogCaptioned(name);
+        if (!dialog) return false;
+        *seen = true;
+        return drive(dialog);
+    });
+    return library.EditAction(id, params.strings.data());
 }
 
-void CheckCleanCall() {
-  IX_CHECK_EQ(ixStackImbalance, 0);
-  IX_CHECK_EQ(ixRegistersClobbered, 0);
+void CheckCleanCall()
+{
+    IX_CHECK_EQ(ixStackImbalance, 0);
+    IX_CHECK_EQ(ixRegistersClobbered, 0);
 }
 
-}  // namespace
+} // namespace
 
-IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack) {
-  PluginLibrary library;
-  library.RegisterCallbacks();
-  ixwin::HostPage page(50, 50);
+IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack)
+{
+    PluginLibrary library;
+    library.RegisterCallbacks();
+    ixwin::HostPage page(50, 50);
 
-  // The pen (TDublForm): a colour typed into LEdit2, the variable picker pressed (this host
-  // answers False, so the field keeps the typed text), then OK.
-  {
-    Params params({"Rect1", "1,2,3"});
+    // The pen (TDublForm): a colour typed into LEdit2, the variable picker pressed (this host
+    // answers False, so the field keeps the typed text), then OK.
+    {
+        Params params({"Rect1", "1,2,3"});
+        bool seen = false;
+        int stage = 0;
+        std::int32_t callsBefore = 0;
+        std::int32_t callsAfterPicker = -1;
+        std::wstring shown;
+        const bool ok = Edit(
+            library, 21, L"ixCanvasPen", params,
+            [&](HWND dialog) {
+                if (stage == 0) {
+                    shown = TextOf(Named(dialog, L"LEdit2"));
+                    SetWindowTextW(Named(dialog, L"LEdit2"), L"0,0,255");
+                    callsBefore = ixHostCallbackCalls;
+                    PostMessageW(Named(dialog, L"SpeedButton2"), BM_CLICK, 0, 0);
+                    stage = 1;
+                    return false;
+                }
+                callsAfterPicker = ixHostCallbackCalls;
+                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                return true;
+            },
+            &seen);
+        CheckCleanCall();
+        IX_CHECK(seen);
+        IX_CHECK(ok);
+        IX_CHECK(shown == L"1,2,3");
+        IX_CHECK_EQ(callsAfterPicker, callsBefore + 1); // the picker asked the host once
+        IX_CHECK_EQ(params[0], std::string("Rect1"));
+        IX_CHECK_EQ(params[1], std::string("0,0,255"));
+        IX_CHECK(params.strings[0] != params.before[0] && params.strings[1] != params.before[1]);
+        IX_CHECK(params.strings[2] == params.before[2]);
+    }
+
+    // The line (TForm10): a list item chosen and a number typed below its range.
+    {
+        Params params({"Rect1", "0,0,0", "Solid", "3"});
+        bool seen = false;
+        const bool ok = Edit(
+            library, 25, L"ixCanvasLine", params,
+            [&](HWND dialog) {
+                ChooseItem(dialog, Named(dialog, L"ComboBox1"), 2);
+                SetWindowTextW(Named(dialog, L"se2"), L"0");
+                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                return true;
+            },
+            &seen);
+        CheckCleanCall();
+        IX_CHECK(seen && ok);
+        IX_CHECK_EQ(params[2], std::string("Dot"));
+        IX_CHECK_EQ(params[3], std::string("1"));
+    }
+
+    // The open dialog action (TFormSeven, two columns): all six texts come back.
+    {
+        Params params({"Var", "", "", "", "", ""});
+        bool seen = false;
+        const bool ok = Edit(
+            library, 94, L"ixCanvasOpenDialog", params,
+            [&](HWND dialog) {
+                SetWindowTextW(Named(dialog, L"LEdit6"), L"Title");
+                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                return true;
+            },
+            &seen);
+        CheckCleanCall();
+        IX_CHECK(seen && ok);
+        IX_CHECK_EQ(params[0], std::string("Var"));
+        IX_CHECK_EQ(params[5], std::string("Title"));
+        for (std::size_t i = 0; i < 6; ++i) IX_CHECK(params.strings[i] != params.before[i]);
+    }
+}
+
+IX_CASE(EditorsCancelLeavesTheParametersUntouched)
+{
+    PluginLibrary library;
+    library.RegisterCallbacks();
+    ixwin::HostPage page(50, 50);
+    struct Row {
+        std::int32_t id;
+        const wchar_t* name;
+        std::vector<std::string> params;
+    };
+    const std::vector<Row> rows = {
+        {66, L"ixCanvasMiniatureSize", {"R", "Miniature3", "200", "120"}},
+        {38, L"ixCanvasBrushTParent", {"R", "Circle", "10", "True", "255", "Normal", "1,1,1"}},
+        {53, L"ixSelectGradTparent", {"R", "12", "1,1,1", "2,2,2"}},
+    };
+    for (const Row& row : rows) {
+        Params params(row.params);
+        bool seen = false;
+        const bool ok = Edit(
+            library, row.id, row.name, params,
+            [&](HWND dialog) {
+                SetWindowTextW(Named(dialog, L"LEdit1"), L"Changed");
+                HWND cancel = Named(dialog, L"ButtonCancel50");
+                if (!cancel) cancel = Named(dialog, L"btnCancel");
+                SendMessageW(cancel, BM_CLICK, 0, 0);
+                return true;
+            },
+            &seen);
+        CheckCleanCall();
+        IX_CHECK(seen);
+        IX_CHECK(!ok);
+        IX_CHECK(params.strings == params.before);
+        for (std::size_t i = 0; i < row.params.size(); ++i) IX_CHECK_EQ(params[i], row.params[i]);
+    }
+}
+
+IX_CASE(EditorsAnswerTheKeyboardThroughTheDialogManager)
+{
+    PluginLibrary library;
+    library.RegisterCallbacks();
+    ixwin::HostPage page(50, 50);
+    Params params({"R", "5", "1"});
     bool seen = false;
     int stage = 0;
-    std::int32_t callsBefore = 0;
-    std::int32_t callsAfterPicker = -1;
-    std::wstring shown;
-    const bool ok = Edit(library, 21, L"ixCanvasPen", params, [&](HWND dialog) {
-      if (stage == 0) {
-        shown = TextOf(Named(dialog, L"LEdit2"));
-        SetWindowTextW(Named(dialog, L"LEdit2"), L"0,0,255");
-        callsBefore = ixHostCallbackCalls;
-        PostMessageW(Named(dialog, L"SpeedButton2"), BM_CLICK, 0, 0);
-        stage = 1;
-        return false;
-      }
-      callsAfterPicker = ixHostCallbackCalls;
-      SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
-      return true;
-    }, &seen);
+    HWND focusAfterTab = nullptr, secondField = nullptr;
+    const bool ok = Edit(
+        library, 30, L"ixCanvasBrushSmear", params,
+        [&](HWND dialog) {
+            HWND first = Named(dialog, L"LEdit1");
+            if (stage == 0) {
+                SetFocus(first);
+                PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
+                stage = 1;
+                return false;
+            }
+            if (stage == 1) {
+                focusAfterTab = GetFocus();
+                secondField = Named(dialog, L"SpinEdit1");
+                SetWindowTextW(secondField, L"42");
+                PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+                stage = 2;
+                return false;
+            }
+            return false; // Enter ends the dialog; the driver stops with it
+        },
+        &seen);
     CheckCleanCall();
     IX_CHECK(seen);
+    IX_CHECK(focusAfterTab != nullptr && focusAfterTab == secondField);
     IX_CHECK(ok);
-    IX_CHECK(shown == L"1,2,3");
-    IX_CHECK_EQ(callsAfterPicker, callsBefore + 1);  // the picker asked the host once
-    IX_CHECK_EQ(params[0], std::string("Rect1"));
-    IX_CHECK_EQ(params[1], std::string("0,0,255"));
-    IX_CHECK(params.strings[0] != params.before[0] && params.strings[1] != params.before[1]);
-    IX_CHECK(params.strings[2] == params.before[2]);
-  }
-
-  // The line (TForm10): a list item chosen and a number typed below its range.
-  {
-    Params params({"Rect1", "0,0,0", "Solid", "3"});
-    bool seen = false;
-    const bool ok = Edit(library, 25, L"ixCanvasLine", params, [&](HWND dialog) {
-      ChooseItem(dialog, Named(dialog, L"ComboBox1"), 2);
-      SetWindowTextW(Named(dialog, L"se2"), L"0");
-      SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
-      return true;
-    }, &seen);
-    CheckCleanCall();
-    IX_CHECK(seen && ok);
-    IX_CHECK_EQ(params[2], std::string("Dot"));
-    IX_CHECK_EQ(params[3], std::string("1"));
-  }
-
-  // The open dialog action (TFormSeven, two columns): all six texts come back.
-  {
-    Params params({"Var", "", "", "", "", ""});
-    bool seen = false;
-    const bool ok = Edit(library, 94, L"ixCanvasOpenDialog", params, [&](HWND dialog) {
-      SetWindowTextW(Named(dialog, L"LEdit6"), L"Title");
-      SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
-      return true;
-    }, &seen);
-    CheckCleanCall();
-    IX_CHECK(seen && ok);
-    IX_CHECK_EQ(params[0], std::string("Var"));
-    IX_CHECK_EQ(params[5], std::string("Title"));
-    for (std::size_t i = 0; i < 6; ++i) IX_CHECK(params.strings[i] != params.before[i]);
-  }
-}
-
-IX_CASE(EditorsCancelLeavesTheParametersUntouched) {
-  PluginLibrary library;
-  library.RegisterCallbacks();
-  ixwin::HostPage page(50, 50);
-  struct Row {
-    std::int32_t id;
-    const wchar_t* name;
-    std::vector<std::string> params;
-  };
-  const std::vector<Row> rows = {
-      {66, L"ixCanvasMiniatureSize", {"R", "Miniature3", "200", "120"}},
-      {38, L"ixCanvasBrushTParent", {"R", "Circle", "10", "True", "255", "Normal", "1,1,1"}},
-      {53, L"ixSelectGradTparent", {"R", "12", "1,1,1", "2,2,2"}},
-  };
-  for (const Row& row : rows) {
-    Params params(row.params);
-    bool seen = false;
-    const bool ok = Edit(library, row.id, row.name, params, [&](HWND dialog) {
-      SetWindowTextW(Named(dialog, L"LEdit1"), L"Changed");
-      HWND cancel = Named(dialog, L"ButtonCancel50");
-      if (!cancel) cancel = Named(dialog, L"btnCancel");
-      SendMessageW(cancel, BM_CLICK, 0, 0);
-      return true;
-    }, &seen);
-    CheckCleanCall();
-    IX_CHECK(seen);
-    IX_CHECK(!ok);
-    IX_CHECK(params.strings == params.before);
-    for (std::size_t i = 0; i < row.params.size(); ++i) IX_CHECK_EQ(params[i], row.params[i]);
-  }
-}
-
-IX_CASE(EditorsAnswerTheKeyboardThroughTheDialogManager) {
-  PluginLibrary library;
-  library.RegisterCallbacks();
-  ixwin::HostPage page(50, 50);
-  Params params({"R", "5", "1"});
-  bool seen = false;
-  int stage = 0;
-  HWND focusAfterTab = nullptr, secondField = nullptr;
-  const bool ok = Edit(library, 30, L"ixCanvasBrushSmear", params, [&](HWND dialog) {
-    HWND first = Named(dialog, L"LEdit1");
-    if (stage == 0) {
-      SetFocus(first);
-      PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
-      stage = 1;
-      return false;
-    }
-    if (stage == 1) {
-      focusAfterTab = GetFocus();
-      secondField = Named(dialog, L"SpinEdit1");
-      SetWindowTextW(secondField, L"42");
-      PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
-      stage = 2;
-      return false;
-    }
-    return false;  // Enter ends the dialog; the driver stops with it
-  }, &seen);
-  CheckCleanCall();
-  IX_CHECK(seen);
-  IX_CHECK(focusAfterTab != nullptr && focusAfterTab == secondField);
-  IX_CHECK(ok);
-  IX_CHECK_EQ(params[1], std::string("42"));
+    IX_CHECK_EQ(params[1], std::string("42"));
 }

@@ -12,28 +12,30 @@ namespace ixwin {
 using CaseFunction = void (*)();
 
 struct CaseRegistrar {
-  CaseRegistrar(const char* name, CaseFunction function);
+    CaseRegistrar(const char* name, CaseFunction function);
 };
 
 void ReportFailure(const char* file, int line, const std::string& what);
 
 template <class A, class B>
-std::string DescribePair(const A& a, const B& b) {
-  std::ostringstream text;
-  text << "\n  left:  " << a << "\n  right: " << b;
-  return text.str();
+std::string DescribePair(const A& a, const B& b)
+{
+    std::ostringstream text;
+    text << "\n  left:  " << a << "\n  right: " << b;
+    return text.str();
 }
 
-}  // namespace ixwin
+} // namespace ixwin
 
-#define IX_CASE(name)                                                      \
-  static void IxCase_##name();                                             \
-  static const ::ixwin::CaseRegistrar ixRegistrar_##name(#name, &IxCase_##name); \
-  static void IxCase_##name()
+#define IX_CASE(name)                                                                                                  \
+    static void IxCase_##name();                                                                                       \
+    static const ::ixwin::CaseRegistrar ixRegistrar_##name(#name, &IxCase_##name);                                     \
+    static void IxCase_##name()
 
-#define IX_CHECK(condition) \
-  ((condition) ? (void)0 : ::ixwin::ReportFailure(__FILE__, __LINE__, "check failed: " #condition))
+#define IX_CHECK(condition)                                                                                            \
+    ((condition) ? (void)0 : ::ixwin::ReportFailure(__FILE__, __LINE__, "check failed: " #condition))
 
-#define IX_CHECK_EQ(a, b)                                                                                  \
-  (((a) == (b)) ? (void)0                                                                                  \
-                : ::ixwin::ReportFailure(__FILE__, __LINE__, "expected equal: " #a " == " #b + ::ixwin::DescribePair((a), (b))))
+#define IX_CHECK_EQ(a, b)                                                                                              \
+    (((a) == (b)) ? (void)0                                                                                            \
+                  : ::ixwin::ReportFailure(__FILE__, __LINE__,                                                         \
+                                           "expected equal: " #a " == " #b + ::ixwin::DescribePair((a), (b))))

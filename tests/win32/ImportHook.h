@@ -8,20 +8,20 @@
 namespace ixwin {
 
 class ImportHook {
- public:
-  ImportHook(HMODULE module, const char* library, const char* function, void* replacement);
-  ~ImportHook();
-  ImportHook(const ImportHook&) = delete;
-  ImportHook& operator=(const ImportHook&) = delete;
+public:
+    ImportHook(HMODULE module, const char* library, const char* function, void* replacement);
+    ~ImportHook();
+    ImportHook(const ImportHook&) = delete;
+    ImportHook& operator=(const ImportHook&) = delete;
 
-  bool installed() const { return slot_ != nullptr; }
-  void* original() const { return original_; }
+    bool installed() const { return slot_ != nullptr; }
+    void* original() const { return original_; }
 
- private:
-  void Write(void* value);
+private:
+    void Write(void* value);
 
-  void** slot_ = nullptr;
-  void* original_ = nullptr;
+    void** slot_ = nullptr;
+    void* original_ = nullptr;
 };
 
-}  // namespace ixwin
+} // namespace ixwin

@@ -11,4 +11,4 @@ namespace ixwin {
 std::vector<std::string> ExportNames(HMODULE module);
 std::vector<std::string> ImportedLibraries(HMODULE module);
 
-}  // namespace ixwin
+} // namespace ixwin

@@ -18,53 +18,63 @@ namespace ixwin {
 namespace {
 
 void IX_HOSTCALL AddAction(std::int32_t id, const char* name, const char* hint,
-                           IX_HOSTCALL_TAIL3(const std::uint8_t* types, std::int32_t typesHigh, std::int32_t count)) {
-  ixtest::ixtestRecordAddAction(id, name, hint, types, typesHigh, count);
+                           IX_HOSTCALL_TAIL3(const std::uint8_t* types, std::int32_t typesHigh, std::int32_t count))
+{
+    ixtest::ixtestRecordAddAction(id, name, hint, types, typesHigh, count);
 }
 void IX_HOSTCALL SetVar(const char*, const char*) { ++ixHostCallbackCalls; }
 void IX_HOSTCALL ScriptProcessor(const char*) { ++ixHostCallbackCalls; }
-IxBool IX_HOSTCALL InterfaceAccess(std::int32_t, char**) {
-  ++ixHostCallbackCalls;
-  return 0;
+IxBool IX_HOSTCALL InterfaceAccess(std::int32_t, char**)
+{
+    ++ixHostCallbackCalls;
+    return 0;
 }
 
 template <typename Function>
-Function EntryAs(const PluginLibrary& library, const char* name) {
-  return reinterpret_cast<Function>(const_cast<void*>(library.Entry(name)));
+Function EntryAs(const PluginLibrary& library, const char* name)
+{
+    return reinterpret_cast<Function>(const_cast<void*>(library.Entry(name)));
 }
 
-}  // namespace
+} // namespace
 
-void PluginLibrary::InitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint) const {
-  EntryAs<IxInitPlugInFn>(*this, "qlInitPlugIn")(hostWindow, title, publisher, hint);
+void PluginLibrary::InitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint) const
+{
+    EntryAs<IxInitPlugInFn>(*this, "qlInitPlugIn")(hostWindow, title, publisher, hint);
 }
 
-void PluginLibrary::RegisterPlugIn(ixtest::Registration& registration) const {
-  ixtest::CurrentRegistration() = &registration;
-  EntryAs<IxRegisterPlugInFn>(*this, "qlRegisterPlugIn")(&AddAction, reinterpret_cast<void*>(0x2222),
-                                                          reinterpret_cast<void*>(0x3333), &SetVar);
-  ixtest::CurrentRegistration() = nullptr;
+void PluginLibrary::RegisterPlugIn(ixtest::Registration& registration) const
+{
+    ixtest::CurrentRegistration() = &registration;
+    EntryAs<IxRegisterPlugInFn>(*this, "qlRegisterPlugIn")(&AddAction, reinterpret_cast<void*>(0x2222),
+                                                           reinterpret_cast<void*>(0x3333), &SetVar);
+    ixtest::CurrentRegistration() = nullptr;
 }
 
-void PluginLibrary::RegisterCallbacks() const {
-  EntryAs<IxRegisterScriptProcessorFn>(*this, "qlRegisterScriptProcessor")(&ScriptProcessor);
-  EntryAs<IxRegisterInterfaceAccessFn>(*this, "qlRegisterInterfaceAccess")(&InterfaceAccess);
+void PluginLibrary::RegisterCallbacks() const
+{
+    EntryAs<IxRegisterScriptProcessorFn>(*this, "qlRegisterScriptProcessor")(&ScriptProcessor);
+    EntryAs<IxRegisterInterfaceAccessFn>(*this, "qlRegisterInterfaceAccess")(&InterfaceAccess);
 }
 
-bool PluginLibrary::ExecAction(std::int32_t id, char** params) const {
-  return EntryAs<IxExecActionFn>(*this, "qlExecAction")(id, params) != 0;
+bool PluginLibrary::ExecAction(std::int32_t id, char** params) const
+{
+    return EntryAs<IxExecActionFn>(*this, "qlExecAction")(id, params) != 0;
 }
 
-bool PluginLibrary::EditAction(std::int32_t id, char** params) const {
-  return EntryAs<IxEditActionFn>(*this, "qlEditAction")(id, params) != 0;
+bool PluginLibrary::EditAction(std::int32_t id, char** params) const
+{
+    return EntryAs<IxEditActionFn>(*this, "qlEditAction")(id, params) != 0;
 }
 
-void PluginLibrary::Message(std::int32_t code) const {
-  EntryAs<IxMessageFn>(*this, "qlMessage")(code, static_cast<std::int32_t>(0xAAAAAAAA), static_cast<std::int32_t>(0xBBBBBBBB));
+void PluginLibrary::Message(std::int32_t code) const
+{
+    EntryAs<IxMessageFn>(*this, "qlMessage")(code, static_cast<std::int32_t>(0xAAAAAAAA),
+                                             static_cast<std::int32_t>(0xBBBBBBBB));
 }
 
 void PluginLibrary::About() const { EntryAs<IxAboutFn>(*this, "qlAbout")(); }
 
-}  // namespace ixwin
+} // namespace ixwin
 
 #endif

@@ -16,30 +16,30 @@ namespace ixwin {
 std::wstring ProgramFolder();
 
 class PluginLibrary {
- public:
-  // Loads `path`, by default the copy in the "plugin" folder next to this executable.
-  explicit PluginLibrary(const std::wstring& path = ProgramFolder() + L"\\plugin\\ixCanvas.qlp");
-  ~PluginLibrary();
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
+public:
+    // Loads `path`, by default the copy in the "plugin" folder next to this executable.
+    explicit PluginLibrary(const std::wstring& path = ProgramFolder() + L"\\plugin\\ixCanvas.qlp");
+    ~PluginLibrary();
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  HMODULE module() const { return module_; }
-  const void* Entry(const char* name) const;
+    HMODULE module() const { return module_; }
+    const void* Entry(const char* name) const;
 
-  void InitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint) const;
-  // Registers with the assembly AddActionProc, recording into `registration`.
-  void RegisterPlugIn(ixtest::Registration& registration) const;
-  void RegisterCallbacks() const;
-  bool ExecAction(std::int32_t id, char** params) const;
-  bool EditAction(std::int32_t id, char** params) const;
-  void Message(std::int32_t code) const;
-  void About() const;
+    void InitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint) const;
+    // Registers with the assembly AddActionProc, recording into `registration`.
+    void RegisterPlugIn(ixtest::Registration& registration) const;
+    void RegisterCallbacks() const;
+    bool ExecAction(std::int32_t id, char** params) const;
+    bool EditAction(std::int32_t id, char** params) const;
+    void Message(std::int32_t code) const;
+    void About() const;
 
- private:
-  HMODULE module_ = nullptr;
+private:
+    HMODULE module_ = nullptr;
 };
 
 // A host string as the host makes one.
 char* HostString(const std::string& text);
 
-}  // namespace ixwin
+} // namespace ixwin

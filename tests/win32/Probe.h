@@ -16,20 +16,20 @@ namespace ixwin {
 int RunProbe(int argc, char** argv);
 
 class ProbeFolder {
- public:
-  ProbeFolder();
-  ~ProbeFolder();
-  ProbeFolder(const ProbeFolder&) = delete;
-  ProbeFolder& operator=(const ProbeFolder&) = delete;
+public:
+    ProbeFolder();
+    ~ProbeFolder();
+    ProbeFolder(const ProbeFolder&) = delete;
+    ProbeFolder& operator=(const ProbeFolder&) = delete;
 
-  // Writes a file next to the probe executable, or next to its plug-in.
-  void Write(const std::string& name, const std::string& bytes) const;
-  void WriteBesideLibrary(const std::string& name, const std::string& bytes) const;
-  // Runs `count` registrations; before call k (from 1) "step<k>.loc" replaces ixCanvas.loc.
-  std::vector<ixtest::Registration> Run(int count = 1) const;
+    // Writes a file next to the probe executable, or next to its plug-in.
+    void Write(const std::string& name, const std::string& bytes) const;
+    void WriteBesideLibrary(const std::string& name, const std::string& bytes) const;
+    // Runs `count` registrations; before call k (from 1) "step<k>.loc" replaces ixCanvas.loc.
+    std::vector<ixtest::Registration> Run(int count = 1) const;
 
- private:
-  std::filesystem::path folder_;
+private:
+    std::filesystem::path folder_;
 };
 
-}  // namespace ixwin
+} // namespace ixwin

@@ -27,4 +27,7 @@ void IxInterfaceAccessThunk();
 extern std::int32_t ixHostCallbackCalls;
 }
 
-inline std::uint32_t Arg(const void* pointer) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+inline std::uint32_t Arg(const void* pointer)
+{
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}

@@ -14,29 +14,29 @@ namespace ixwin {
 
 // A visible top-level page window with one child rectangle window at (20, 30).
 class HostPage {
- public:
-  HostPage(int rectWidth, int rectHeight);
-  ~HostPage();
-  HostPage(const HostPage&) = delete;
-  HostPage& operator=(const HostPage&) = delete;
+public:
+    HostPage(int rectWidth, int rectHeight);
+    ~HostPage();
+    HostPage(const HostPage&) = delete;
+    HostPage& operator=(const HostPage&) = delete;
 
-  HWND page() const { return page_; }
-  HWND rect() const { return rect_; }
+    HWND page() const { return page_; }
+    HWND rect() const { return rect_; }
 
- private:
-  HWND page_ = nullptr;
-  HWND rect_ = nullptr;
+private:
+    HWND page_ = nullptr;
+    HWND rect_ = nullptr;
 };
 
 // Runs `step` every 30 ms from a thread timer (it fires inside modal loops) until it
 // returns true; then the timer goes. At most one driver runs at a time.
 class TimerDriver {
- public:
-  explicit TimerDriver(std::function<bool()> step);
-  ~TimerDriver();
-  TimerDriver(const TimerDriver&) = delete;
-  TimerDriver& operator=(const TimerDriver&) = delete;
-  bool finished() const;
+public:
+    explicit TimerDriver(std::function<bool()> step);
+    ~TimerDriver();
+    TimerDriver(const TimerDriver&) = delete;
+    TimerDriver& operator=(const TimerDriver&) = delete;
+    bool finished() const;
 };
 
 // The first visible top-level window of this thread with that class name, or null.
@@ -51,21 +51,21 @@ void PumpMessages();
 std::vector<std::uint32_t> CapturePixels(HDC dc, int width, int height);
 // A 32-bit memory device context with its own bitmap, white to start with.
 class MemoryCanvas {
- public:
-  MemoryCanvas(int width, int height);
-  ~MemoryCanvas();
-  MemoryCanvas(const MemoryCanvas&) = delete;
-  MemoryCanvas& operator=(const MemoryCanvas&) = delete;
-  HDC dc() const { return dc_; }
-  std::vector<std::uint32_t> Pixels() const;
+public:
+    MemoryCanvas(int width, int height);
+    ~MemoryCanvas();
+    MemoryCanvas(const MemoryCanvas&) = delete;
+    MemoryCanvas& operator=(const MemoryCanvas&) = delete;
+    HDC dc() const { return dc_; }
+    std::vector<std::uint32_t> Pixels() const;
 
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
 };
 
-}  // namespace ixwin
+} // namespace ixwin

@@ -8,4 +8,4 @@ char* AllocateHostBlock(std::size_t size) noexcept { return static_cast<char*>(s
 
 void FreeHostBlock(char* block) noexcept { std::free(block); }
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

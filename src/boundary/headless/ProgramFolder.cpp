@@ -4,11 +4,12 @@
 
 namespace ix::boundary {
 
-std::filesystem::path ProgramFolder() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return program.parent_path();
+std::filesystem::path ProgramFolder()
+{
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return program.parent_path();
 }
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

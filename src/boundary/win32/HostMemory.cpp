@@ -4,11 +4,12 @@
 
 namespace ix::boundary {
 
-char* AllocateHostBlock(std::size_t size) noexcept {
-  // GMEM_FIXED: the handle is the pointer, which is what the host dereferences.
-  return static_cast<char*>(GlobalAlloc(GMEM_FIXED, size));
+char* AllocateHostBlock(std::size_t size) noexcept
+{
+    // GMEM_FIXED: the handle is the pointer, which is what the host dereferences.
+    return static_cast<char*>(GlobalAlloc(GMEM_FIXED, size));
 }
 
 void FreeHostBlock(char* block) noexcept { GlobalFree(block); }
 
-}  // namespace ix::boundary
+} // namespace ix::boundary

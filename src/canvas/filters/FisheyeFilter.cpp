@@ -17,7 +17,7 @@ struct Axis {
 bool SplitAxis(float s, int n, Axis& axis)
 {
     constexpr float kLimit = 9.2e18f;
-    if (!(std::fabs(s) < kLimit)) return false; // also refuses NaN
+    if (!(std::fabs(s) < kLimit)) return false;  // also refuses NaN
     const auto t = static_cast<std::int64_t>(s); // truncation toward zero
     if (s >= 0) {
         const float f = s - static_cast<float>(t);

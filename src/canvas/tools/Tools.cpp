@@ -29,13 +29,14 @@ const Tool* ToolFor(ToolCode code)
     static const TransparentBrushTool transparentBrush;
     static const TransparencyTool transparency;
     // In the order of ToolCode.
-    static const std::array<const Tool*, kToolCodeCount> tools = {
-        &freehand, &freehand, &freehand, &pixel, &pipette, &line, &shape, &shape, &fill, &airbrush,
-        &artBrush, &artBrush, &artBrush, &artBrush, &artBrush, &artBrush, &artBrush, &artBrush,
-        &transparentBrush, &transparency,
-        nullptr, nullptr, nullptr, nullptr, nullptr, // the selection tools: the view's own
-        nullptr,                                     // CANCEL
-    };
+    static const std::array<const Tool*, kToolCodeCount> tools =
+        {
+            &freehand, &freehand, &freehand, &pixel,    &pipette,          &line,         &shape,
+            &shape,    &fill,     &airbrush, &artBrush, &artBrush,         &artBrush,     &artBrush,
+            &artBrush, &artBrush, &artBrush, &artBrush, &transparentBrush, &transparency, nullptr,
+            nullptr,   nullptr,   nullptr,   nullptr, // the selection tools: the view's own
+            nullptr,                                  // CANCEL
+        };
     return tools[static_cast<std::size_t>(code)];
 }
 

@@ -23,9 +23,9 @@ bool IsId(ByteView id, const char* four) { return id.size() >= 4 && std::memcmp(
 
 // What the reader collects: the first video stream's format and its first frame.
 struct Found {
-    int streams = 0;          // 'strl' lists seen
-    int videoStream = -1;     // index of the first stream of type 'vids'
-    ByteView format;          // its 'strf' (a BITMAPINFOHEADER and palette)
+    int streams = 0;      // 'strl' lists seen
+    int videoStream = -1; // index of the first stream of type 'vids'
+    ByteView format;      // its 'strf' (a BITMAPINFOHEADER and palette)
     std::optional<ByteView> frame;
 };
 

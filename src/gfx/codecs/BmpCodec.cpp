@@ -123,9 +123,11 @@ Palette ReadPalette(ByteReader& in, const DibHeader& h, std::size_t room = SIZE_
     if (h.bpp > 8) return {};
     const std::uint32_t maxEntries = 1u << h.bpp;
     std::uint32_t count = h.colorsUsed == 0 || h.colorsUsed > maxEntries ? maxEntries : h.colorsUsed;
-    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, room / static_cast<std::size_t>(h.paletteEntrySize)));
+    count =
+        static_cast<std::uint32_t>(std::min<std::size_t>(count, room / static_cast<std::size_t>(h.paletteEntrySize)));
     // Some writers leave the table short; read what is there.
-    count = static_cast<std::uint32_t>(std::min<std::size_t>(count, in.Remaining() / static_cast<std::size_t>(h.paletteEntrySize)));
+    count = static_cast<std::uint32_t>(
+        std::min<std::size_t>(count, in.Remaining() / static_cast<std::size_t>(h.paletteEntrySize)));
     Palette palette(count);
     for (auto& entry : palette) {
         entry.b = in.U8();
@@ -142,7 +144,8 @@ void DecodeRle(ByteView data, int bits, int width, int height, std::vector<std::
     ByteReader in(data, kName);
     int x = 0, y = 0;
     const auto put = [&](std::uint8_t v) {
-        if (x < width && y < height) indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = v;
+        if (x < width && y < height)
+            indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = v;
         ++x;
     };
     while (y < height) {
@@ -154,7 +157,11 @@ void DecodeRle(ByteView data, int bits, int width, int height, std::vector<std::
                 put(bits == 8 ? value : static_cast<std::uint8_t>(i & 1 ? value & 0x0F : value >> 4));
             continue;
         }
-        if (value == 0) { x = 0; ++y; continue; }
+        if (value == 0) {
+            x = 0;
+            ++y;
+            continue;
+        }
         if (value == 1) return;
         if (value == 2) {
             x += in.U8();
@@ -166,7 +173,8 @@ void DecodeRle(ByteView data, int bits, int width, int height, std::vector<std::
         ByteView run = in.Bytes(bytes);
         for (int i = 0; i < n; ++i)
             put(bits == 8 ? run[static_cast<std::size_t>(i)]
-                          : static_cast<std::uint8_t>(i & 1 ? run[static_cast<std::size_t>(i / 2)] & 0x0F : run[static_cast<std::size_t>(i / 2)] >> 4));
+                          : static_cast<std::uint8_t>(i & 1 ? run[static_cast<std::size_t>(i / 2)] & 0x0F
+                                                            : run[static_cast<std::size_t>(i / 2)] >> 4));
         if (bytes & 1) in.Skip(1);
     }
 }
@@ -175,37 +183,51 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
                      const DecodeLimits& limits, bool icon)
 {
     const int bpp = h.bpp;
-    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) in.Fail("unsupported bit depth");
+    if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        in.Fail("unsupported bit depth");
     const bool rle = h.compression == kRle8 || h.compression == kRle4;
-    if (rle && !((h.compression == kRle8 && bpp == 8) || (h.compression == kRle4 && bpp == 4))) in.Fail("bad RLE depth");
+    if (rle && !((h.compression == kRle8 && bpp == 8) || (h.compression == kRle4 && bpp == 4)))
+        in.Fail("bad RLE depth");
     if (!rle && h.compression != kRgb && h.compression != kBitfields && h.compression != kAlphaBitfields)
         in.Fail("unsupported compression");
     if (rle && h.topDown) in.Fail("top-down RLE");
     if (bpp <= 8 && palette.empty()) in.Fail("missing palette");
 
     const bool blackWhite = bpp == 1 && IsBlackWhitePalette(palette) && !icon;
-    Picture picture = NewPicture(h.width, height, blackWhite ? PixelFormat::BlackWhite1 : PixelFormat::Bgr24, limits, kName);
+    Picture picture =
+        NewPicture(h.width, height, blackWhite ? PixelFormat::BlackWhite1 : PixelFormat::Bgr24, limits, kName);
     picture.SetDpi(h.dpiX, h.dpiY);
     const int width = picture.Width();
     const int rows = picture.Height();
     const auto target = [&](int fileRow) { return h.topDown ? fileRow : rows - 1 - fileRow; };
 
     if (rle) {
-        std::vector<std::uint8_t> indexes(CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows), kName), 0);
+        std::vector<std::uint8_t> indexes(
+            CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows), kName), 0);
         DecodeRle(in.Rest(), bpp, width, rows, indexes);
         for (int r = 0; r < rows; ++r)
-            StoreIndexedRow(picture, target(r), indexes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), palette);
+            StoreIndexedRow(picture, target(r),
+                            indexes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), palette);
         return picture;
     }
 
-    const std::size_t stride = (CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(bpp), kName) + 31) / 32 * 4;
+    const std::size_t stride =
+        (CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(bpp), kName) + 31) / 32 * 4;
     const std::size_t need = CheckedProduct(stride, static_cast<std::uint64_t>(rows), kName);
     if (need > in.Remaining()) in.Fail("truncated");
 
     std::uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
     if (!h.hasMasks) {
-        if (bpp == 16) { masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F; }
-        if (bpp == 32) { masks[0] = 0x00FF0000; masks[1] = 0x0000FF00; masks[2] = 0x000000FF; }
+        if (bpp == 16) {
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
+        }
+        if (bpp == 32) {
+            masks[0] = 0x00FF0000;
+            masks[1] = 0x0000FF00;
+            masks[2] = 0x000000FF;
+        }
     }
     const Channel ch[4] = {Channel::Of(masks[0]), Channel::Of(masks[1]), Channel::Of(masks[2]), Channel::Of(masks[3])};
     bool alpha = (bpp == 32 || bpp == 16) && masks[3] != 0;
@@ -221,7 +243,8 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
             for (int x = 0; x < width; ++x) {
                 const int bit = x * bpp;
                 const int shift = 8 - bpp - (bit & 7);
-                indexes[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(src[bit >> 3] >> shift & ((1 << bpp) - 1));
+                indexes[static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>(src[bit >> 3] >> shift & ((1 << bpp) - 1));
             }
             StoreIndexedRow(picture, y, indexes.data(), palette);
             continue;
@@ -234,11 +257,15 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
         std::uint8_t* a = picture.HasAlpha() ? picture.AlphaRow(y) : nullptr;
         for (int x = 0; x < width; ++x) {
             std::uint32_t px;
-            if (bpp == 16) px = static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
-            else px = static_cast<std::uint32_t>(src[4 * x]) | static_cast<std::uint32_t>(src[4 * x + 1]) << 8 |
-                      static_cast<std::uint32_t>(src[4 * x + 2]) << 16 | static_cast<std::uint32_t>(src[4 * x + 3]) << 24;
+            if (bpp == 16)
+                px = static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
+            else
+                px = static_cast<std::uint32_t>(src[4 * x]) | static_cast<std::uint32_t>(src[4 * x + 1]) << 8 |
+                     static_cast<std::uint32_t>(src[4 * x + 2]) << 16 |
+                     static_cast<std::uint32_t>(src[4 * x + 3]) << 24;
             out[x] = Bgr{ch[2].Extract(px), ch[1].Extract(px), ch[0].Extract(px)};
-            if (alpha) a[x] = ch[3].Extract(px);
+            if (alpha)
+                a[x] = ch[3].Extract(px);
             else if (guessAlpha) {
                 a[x] = static_cast<std::uint8_t>(px >> 24);
                 anyAlpha = anyAlpha || a[x] != 0;
@@ -304,7 +331,8 @@ std::span<const std::string_view> BmpCodec::Extensions() const
 bool BmpCodec::Matches(ByteView data) const
 {
     if (data.size() < 18 || data[0] != 'B' || data[1] != 'M') return false;
-    const std::uint32_t header = static_cast<std::uint32_t>(data[14] | data[15] << 8 | data[16] << 16) | static_cast<std::uint32_t>(data[17]) << 24;
+    const std::uint32_t header = static_cast<std::uint32_t>(data[14] | data[15] << 8 | data[16] << 16) |
+                                 static_cast<std::uint32_t>(data[17]) << 24;
     return header == 12 || (header >= 16 && header <= 1024 && header % 2 == 0);
 }
 
@@ -324,7 +352,8 @@ std::vector<Picture> BmpCodec::Decode(ByteView data, const DecodeOptions& option
     in.Skip(8);
     const std::uint32_t offset = in.U32LE();
     const DibHeader h = ReadDibHeader(in);
-    const Palette palette = ReadPalette(in, h, offset > in.Position() && offset < data.size() ? offset - in.Position() : SIZE_MAX);
+    const Palette palette =
+        ReadPalette(in, h, offset > in.Position() && offset < data.size() ? offset - in.Position() : SIZE_MAX);
     if (offset < in.Position() || offset >= data.size()) {
         // Some writers leave the offset 0: the pixels follow the palette.
         if (offset != 0 && offset >= data.size()) in.Fail("pixel offset out of range");
@@ -375,7 +404,8 @@ Bytes BmpCodec::Encode(const Picture& source, const EncodeOptions&) const
     const int bpp = blackWhite ? 1 : HasTransparency(picture) ? 32 : 24;
     const std::uint32_t headerSize = bpp == 32 ? 108 : 40;
     const std::uint32_t paletteSize = bpp == 1 ? 8 : 0;
-    const std::uint64_t stride = (static_cast<std::uint64_t>(picture.Width()) * static_cast<std::uint64_t>(bpp) + 31) / 32 * 4;
+    const std::uint64_t stride =
+        (static_cast<std::uint64_t>(picture.Width()) * static_cast<std::uint64_t>(bpp) + 31) / 32 * 4;
     const std::uint64_t pixelBytes = stride * static_cast<std::uint64_t>(picture.Height());
     const std::uint64_t fileSize = 14 + headerSize + paletteSize + pixelBytes;
     if (fileSize > 0xFFFFFFFFu) throw GfxError("BMP: picture too large for the format");

@@ -29,11 +29,31 @@ public:
         if (offset > data_.size()) Fail("offset out of range");
         pos_ = offset;
     }
-    void Skip(std::size_t n) { Need(n); pos_ += n; }
+    void Skip(std::size_t n)
+    {
+        Need(n);
+        pos_ += n;
+    }
 
-    std::uint8_t U8() { Need(1); return data_[pos_++]; }
-    std::uint16_t U16LE() { Need(2); std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8); pos_ += 2; return v; }
-    std::uint16_t U16BE() { Need(2); std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] << 8 | data_[pos_ + 1]); pos_ += 2; return v; }
+    std::uint8_t U8()
+    {
+        Need(1);
+        return data_[pos_++];
+    }
+    std::uint16_t U16LE()
+    {
+        Need(2);
+        std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | data_[pos_ + 1] << 8);
+        pos_ += 2;
+        return v;
+    }
+    std::uint16_t U16BE()
+    {
+        Need(2);
+        std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] << 8 | data_[pos_ + 1]);
+        pos_ += 2;
+        return v;
+    }
     std::uint32_t U32LE()
     {
         Need(4);

@@ -24,8 +24,29 @@ using ByteView = std::span<const std::uint8_t>;
 using Bytes = std::vector<std::uint8_t>;
 
 enum class Format {
-    Bmp, Png, Jpeg, Tiff, Gif, Pcx, Dcx, Tga, Pnm, Wbmp, Ico, Cur, Psd, JpegXr, Dds, Jp2, J2k, Avi, Video, CameraRaw,
-    Dicom, Wmf, Emf,
+    Bmp,
+    Png,
+    Jpeg,
+    Tiff,
+    Gif,
+    Pcx,
+    Dcx,
+    Tga,
+    Pnm,
+    Wbmp,
+    Ico,
+    Cur,
+    Psd,
+    JpegXr,
+    Dds,
+    Jp2,
+    J2k,
+    Avi,
+    Video,
+    CameraRaw,
+    Dicom,
+    Wmf,
+    Emf,
 };
 
 struct DecodeLimits {

@@ -27,7 +27,8 @@ Picture NewPicture(std::int64_t width, std::int64_t height, PixelFormat pixelFor
 
 std::size_t CheckedProduct(std::uint64_t a, std::uint64_t b, const char* format)
 {
-    if (a != 0 && b > std::numeric_limits<std::uint32_t>::max() / a) throw GfxError(std::string(format) + ": size overflow");
+    if (a != 0 && b > std::numeric_limits<std::uint32_t>::max() / a)
+        throw GfxError(std::string(format) + ": size overflow");
     return static_cast<std::size_t>(a * b);
 }
 

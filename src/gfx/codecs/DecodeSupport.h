@@ -40,8 +40,7 @@ Picture AsBgr24(const Picture& picture);
 // without copying the common case.
 class Bgr24Source {
 public:
-    explicit Bgr24Source(const Picture& picture)
-        : picture_(picture.Format() == PixelFormat::Bgr24 ? &picture : nullptr)
+    explicit Bgr24Source(const Picture& picture) : picture_(picture.Format() == PixelFormat::Bgr24 ? &picture : nullptr)
     {
         if (!picture_) {
             copy_ = AsBgr24(picture);

@@ -42,7 +42,8 @@ std::optional<Picture> RecordBitmap(ByteView record, std::size_t bmiAt, const De
     r.Seek(bmiAt);
     const std::uint32_t offBmi = r.U32LE(), cbBmi = r.U32LE(), offBits = r.U32LE(), cbBits = r.U32LE();
     if (cbBmi == 0 || cbBits == 0) return std::nullopt; // a fill without a bitmap
-    if (offBmi > record.size() || cbBmi > record.size() - offBmi || offBits > record.size() || cbBits > record.size() - offBits)
+    if (offBmi > record.size() || cbBmi > record.size() - offBmi || offBits > record.size() ||
+        cbBits > record.size() - offBits)
         throw GfxError("EMF: bitmap outside its record");
     Bytes dib(record.begin() + offBmi, record.begin() + offBmi + cbBmi);
     dib.insert(dib.end(), record.begin() + offBits, record.begin() + offBits + cbBits);
@@ -70,7 +71,8 @@ EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits
         h = (std::int64_t{frame.bottom} - frame.top) * deviceY / (mmY * 100);
         header.bounds = Rect{0, 0, 0, 0};
     }
-    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide || static_cast<std::uint64_t>(w * h) > limits.maxPixels)
+    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
+        static_cast<std::uint64_t>(w * h) > limits.maxPixels)
         throw GfxError("EMF: size refused");
     header.size = {static_cast<int>(w), static_cast<int>(h)};
     header.bounds.right = header.bounds.left + header.size.width;
@@ -88,7 +90,8 @@ void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& p
         const ByteView record = emf.subspan(at, size);
         at += size;
         if (type == kEmrEof) break;
-        const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts), [type](const BitmapLayout& l) { return l.type == type; });
+        const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                         [type](const BitmapLayout& l) { return l.type == type; });
         if (layout == std::end(kLayouts)) continue;
         const std::optional<Picture> bitmap = RecordBitmap(record, layout->bmi, limits);
         if (!bitmap || bitmap->IsEmpty()) continue;
@@ -100,7 +103,8 @@ void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& p
             f.Seek(layout->destSize);
             dest = {f.I32LE(), f.I32LE()};
         }
-        if (dest.width <= 0 || dest.height <= 0 || dest.width > limits.maxSide || dest.height > limits.maxSide) continue;
+        if (dest.width <= 0 || dest.height <= 0 || dest.width > limits.maxSide || dest.height > limits.maxSide)
+            continue;
         const Rect to = Rect::FromSize({x - header.bounds.left, y - header.bounds.top}, dest);
         Painter(picture).StretchDraw(to, *bitmap);
     }

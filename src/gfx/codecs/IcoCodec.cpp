@@ -23,7 +23,8 @@ bool LooksLikeDirectory(ByteView data, int type)
     if (count == 0) return false;
     // The first entry's data must start after the directory; Decode checks the rest.
     const std::uint8_t* e = data.data() + 6;
-    const std::uint32_t offset = static_cast<std::uint32_t>(e[12] | e[13] << 8 | e[14] << 16) | static_cast<std::uint32_t>(e[15]) << 24;
+    const std::uint32_t offset =
+        static_cast<std::uint32_t>(e[12] | e[13] << 8 | e[14] << 16) | static_cast<std::uint32_t>(e[15]) << 24;
     return e[3] == 0 && offset >= 6u + 16u * static_cast<std::uint32_t>(count);
 }
 

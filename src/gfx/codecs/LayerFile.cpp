@@ -24,7 +24,8 @@ void ReadRows(ByteView data, std::uint8_t compression, std::size_t rowBytes, int
 {
     ByteReader in(data, kName);
     if (compression == kRaw) {
-        if (data.size() != CheckedProduct(rowBytes, static_cast<std::uint64_t>(rows), kName)) in.Fail("bad data length");
+        if (data.size() != CheckedProduct(rowBytes, static_cast<std::uint64_t>(rows), kName))
+            in.Fail("bad data length");
         for (int y = 0; y < rows; ++y) std::memcpy(rowAt(y), in.Bytes(rowBytes).data(), rowBytes);
         return;
     }
@@ -90,7 +91,8 @@ LayerDocument ReadLayerFile(ByteView data, const DecodeLimits& limits)
         layer.isMask = isMask == 1;
         layer.blend = static_cast<BlendOp>(blend);
         layer.transparency = in.I32LE();
-        const double rotation = std::bit_cast<double>(static_cast<std::uint64_t>(in.U32LE()) | static_cast<std::uint64_t>(in.U32LE()) << 32);
+        const double rotation = std::bit_cast<double>(static_cast<std::uint64_t>(in.U32LE()) |
+                                                      static_cast<std::uint64_t>(in.U32LE()) << 32);
         layer.rotation = std::isfinite(rotation) ? rotation : 0.0;
         const std::int32_t width = in.I32LE();
         const std::int32_t height = in.I32LE();
@@ -111,7 +113,8 @@ LayerDocument ReadLayerFile(ByteView data, const DecodeLimits& limits)
             // Raw rows must be present in full; packed rows expand at most 64-fold (two
             // bytes give 128), plus the 4-byte length of each row.
             const auto pixelFormat = format == 1 ? PixelFormat::BlackWhite1 : PixelFormat::Bgr24;
-            const std::size_t rowBytes = format == 1 ? (static_cast<std::size_t>(width) + 7) / 8 : static_cast<std::size_t>(width) * 3;
+            const std::size_t rowBytes =
+                format == 1 ? (static_cast<std::size_t>(width) + 7) / 8 : static_cast<std::size_t>(width) * 3;
             const std::size_t needed = CheckedProduct(rowBytes, static_cast<std::uint64_t>(height), kName);
             if (compression == kRaw ? pixelLength != needed : static_cast<std::uint64_t>(pixelLength) * 64 < needed)
                 in.Fail("pixel data too short");
@@ -167,7 +170,9 @@ Bytes WriteLayerFile(std::span<const Layer> layers, int currentIndex)
         out.U8(kPacked);
         out.U16LE(0);
         const Bytes pixels = p.IsEmpty() ? Bytes{} : PackRows(p.Stride(), p.Height(), [&](int y) { return p.Row(y); });
-        const Bytes alphaRows = alpha ? PackRows(static_cast<std::size_t>(p.Width()), p.Height(), [&](int y) { return p.AlphaRow(y); }) : Bytes{};
+        const Bytes alphaRows =
+            alpha ? PackRows(static_cast<std::size_t>(p.Width()), p.Height(), [&](int y) { return p.AlphaRow(y); })
+                  : Bytes{};
         out.U32LE(static_cast<std::uint32_t>(pixels.size()));
         out.U32LE(static_cast<std::uint32_t>(alphaRows.size()));
         out.Append(pixels);

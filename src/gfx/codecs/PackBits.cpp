@@ -41,9 +41,11 @@ void PackBits(ByteView row, Bytes& out)
             continue;
         }
         std::size_t literal = 1;
-        while (i + literal < n && literal < 128 && !(i + literal + 1 < n && row[i + literal] == row[i + literal + 1])) ++literal;
+        while (i + literal < n && literal < 128 && !(i + literal + 1 < n && row[i + literal] == row[i + literal + 1]))
+            ++literal;
         out.push_back(static_cast<std::uint8_t>(literal - 1));
-        out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(i), row.begin() + static_cast<std::ptrdiff_t>(i + literal));
+        out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(i),
+                   row.begin() + static_cast<std::ptrdiff_t>(i + literal));
         i += literal;
     }
 }

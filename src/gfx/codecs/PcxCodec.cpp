@@ -67,11 +67,14 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
     Palette palette;
     if (pal8) {
         if (data.size() < 128 + 769 || data[data.size() - 769] != 0x0C) in.Fail("missing palette");
-        for (std::size_t i = data.size() - 768; i < data.size(); i += 3) palette.push_back(Bgr{data[i + 2], data[i + 1], data[i]});
+        for (std::size_t i = data.size() - 768; i < data.size(); i += 3)
+            palette.push_back(Bgr{data[i + 2], data[i + 1], data[i]});
     } else if (planar || pal2 || pal4) {
         bool zero = true;
         for (int i = 0; i < 16; ++i) {
-            palette.push_back(Bgr{headerPalette[static_cast<std::size_t>(3 * i + 2)], headerPalette[static_cast<std::size_t>(3 * i + 1)], headerPalette[static_cast<std::size_t>(3 * i)]});
+            palette.push_back(Bgr{headerPalette[static_cast<std::size_t>(3 * i + 2)],
+                                  headerPalette[static_cast<std::size_t>(3 * i + 1)],
+                                  headerPalette[static_cast<std::size_t>(3 * i)]});
             zero = zero && palette.back() == Bgr{};
         }
         if (zero) palette = pal2 ? CgaPalette() : EgaPalette();
@@ -82,7 +85,7 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
     if (planes == 4 && rgb) picture.EnsureAlpha(255);
     std::vector<std::uint8_t> scan(scanBytes);
     std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width));
-    int pending = 0;          // the rest of a run that crosses the end of a line
+    int pending = 0; // the rest of a run that crosses the end of a line
     std::uint8_t pendingValue = 0;
     for (int y = 0; y < height; ++y) {
         std::size_t at = 0;
@@ -113,9 +116,12 @@ Picture DecodePcx(ByteView data, const DecodeLimits& limits)
         } else {
             for (int x = 0; x < width; ++x) {
                 const auto px = static_cast<std::size_t>(x);
-                if (pal8) indexes[px] = scan[px];
-                else if (pal4) indexes[px] = static_cast<std::uint8_t>(x & 1 ? scan[px / 2] & 0x0F : scan[px / 2] >> 4);
-                else if (pal2) indexes[px] = static_cast<std::uint8_t>(scan[px / 4] >> (6 - 2 * (x & 3)) & 3);
+                if (pal8)
+                    indexes[px] = scan[px];
+                else if (pal4)
+                    indexes[px] = static_cast<std::uint8_t>(x & 1 ? scan[px / 2] & 0x0F : scan[px / 2] >> 4);
+                else if (pal2)
+                    indexes[px] = static_cast<std::uint8_t>(scan[px / 4] >> (6 - 2 * (x & 3)) & 3);
                 else {
                     int v = 0;
                     for (int p = 0; p < planes; ++p) v |= Bit(scan.data() + static_cast<std::size_t>(p) * line, x) << p;
@@ -163,7 +169,9 @@ Bytes EncodePcx(const Picture& source)
     out.U16LE(static_cast<unsigned>(picture.DpiX() & 0xFFFF));
     out.U16LE(static_cast<unsigned>(picture.DpiY() & 0xFFFF));
     out.Fill(48, 0);
-    if (mono) { for (int i = 3; i < 6; ++i) bytes[16 + static_cast<std::size_t>(i)] = 0xFF; }
+    if (mono) {
+        for (int i = 3; i < 6; ++i) bytes[16 + static_cast<std::size_t>(i)] = 0xFF;
+    }
     out.U8(0);
     out.U8(static_cast<unsigned>(planes));
     out.U16LE(static_cast<unsigned>(bytesPerLine));
@@ -217,7 +225,8 @@ std::span<const std::string_view> DcxCodec::Extensions() const
 
 bool DcxCodec::Matches(ByteView data) const
 {
-    return data.size() >= 8 && (static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) | static_cast<std::uint32_t>(data[3]) << 24) == kDcxMagic;
+    return data.size() >= 8 && (static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
+                                static_cast<std::uint32_t>(data[3]) << 24) == kDcxMagic;
 }
 
 std::vector<Picture> DcxCodec::Decode(ByteView data, const DecodeOptions& options) const

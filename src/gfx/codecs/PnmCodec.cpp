@@ -21,7 +21,10 @@ void SkipSpaceAndComments(ByteReader& in)
 {
     while (!in.AtEnd()) {
         const std::uint8_t c = in.Rest()[0];
-        if (IsSpace(c)) { in.Skip(1); continue; }
+        if (IsSpace(c)) {
+            in.Skip(1);
+            continue;
+        }
         if (c == '#') {
             while (!in.AtEnd() && in.Rest()[0] != '\n' && in.Rest()[0] != '\r') in.Skip(1);
             continue;
@@ -67,8 +70,11 @@ Picture DecodeOne(ByteReader& in, const DecodeLimits& limits)
     CheckDimensions(width, height, limits, kName);
     // Every sample takes at least one byte in plain files (a bit in raw bitmaps): refuse a
     // size the remaining input cannot hold before allocating for it.
-    const std::size_t samples = CheckedProduct(CheckedProduct(width, height, kName), static_cast<std::uint64_t>(channels), kName);
-    const std::size_t rawRow = bitmap ? (width + 7) / 8 : CheckedProduct(width, static_cast<std::uint64_t>(channels) * (maxValue > 255 ? 2 : 1), kName);
+    const std::size_t samples =
+        CheckedProduct(CheckedProduct(width, height, kName), static_cast<std::uint64_t>(channels), kName);
+    const std::size_t rawRow =
+        bitmap ? (width + 7) / 8
+               : CheckedProduct(width, static_cast<std::uint64_t>(channels) * (maxValue > 255 ? 2 : 1), kName);
     if (!plain) {
         if (in.AtEnd() || !IsSpace(in.U8())) in.Fail("missing separator");
         if (CheckedProduct(rawRow, height, kName) > in.Remaining()) in.Fail("truncated");
@@ -154,16 +160,20 @@ Bytes PnmCodec::Encode(const Picture& picture, const EncodeOptions& options) con
         return true;
     };
     int kind = picture.Format() == PixelFormat::BlackWhite1 ? 4 : 6;
-    if (is(".pbm")) kind = 4;
-    else if (is(".pgm")) kind = 5;
-    else if (is(".ppm")) kind = 6;
+    if (is(".pbm"))
+        kind = 4;
+    else if (is(".pgm"))
+        kind = 5;
+    else if (is(".ppm"))
+        kind = 6;
 
     Picture source = picture;
     source.ConvertTo(kind == 4 ? PixelFormat::BlackWhite1 : PixelFormat::Bgr24);
     Bytes bytes;
     ByteWriter out(bytes);
     char header[64];
-    std::snprintf(header, sizeof header, "P%d\n%d %d\n%s", kind, source.Width(), source.Height(), kind == 4 ? "" : "255\n");
+    std::snprintf(header, sizeof header, "P%d\n%d %d\n%s", kind, source.Width(), source.Height(),
+                  kind == 4 ? "" : "255\n");
     out.Text(header);
     for (int y = 0; y < source.Height(); ++y) {
         if (kind == 4) {

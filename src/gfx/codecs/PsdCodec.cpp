@@ -66,32 +66,37 @@ std::vector<std::uint8_t> ReadPlaneRows(ByteReader& in, int compression, std::si
         return plane;
     }
     for (int y = 0; y < rows; ++y, ++counts)
-        UnpackBits(in.Bytes(*counts), std::span<std::uint8_t>(plane.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes), kName);
+        UnpackBits(in.Bytes(*counts),
+                   std::span<std::uint8_t>(plane.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes), kName);
     return plane;
 }
 
 std::size_t RowBytes(std::int64_t width, int depth)
 {
-    return depth == 1 ? static_cast<std::size_t>((width + 7) / 8) : CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(depth / 8), kName);
+    return depth == 1 ? static_cast<std::size_t>((width + 7) / 8)
+                      : CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(depth / 8), kName);
 }
 
 // A plane of 8-bit samples (the high byte of 16-bit ones).
 std::uint8_t Sample(const std::vector<std::uint8_t>& plane, std::size_t rowBytes, int depth, int x, int y)
 {
-    const std::size_t at = static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
+    const std::size_t at =
+        static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
     return plane[at];
 }
 
 // Builds a picture from planes: `colour` holds the mode's channels, `alpha` may be null.
-Picture Assemble(const Header& h, std::int64_t width, std::int64_t height, const std::vector<const std::vector<std::uint8_t>*>& colour,
-                 const std::vector<std::uint8_t>* alpha, const DecodeLimits& limits)
+Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
+                 const std::vector<const std::vector<std::uint8_t>*>& colour, const std::vector<std::uint8_t>* alpha,
+                 const DecodeLimits& limits)
 {
     const std::size_t rowBytes = RowBytes(width, h.depth);
     if (h.mode == kBitmap) {
         Picture picture = NewPicture(width, height, PixelFormat::BlackWhite1, limits, kName);
         for (int y = 0; y < picture.Height(); ++y)
             for (std::size_t i = 0; i < picture.Stride(); ++i)
-                picture.Row(y)[i] = static_cast<std::uint8_t>(~(*colour[0])[static_cast<std::size_t>(y) * rowBytes + i]); // 1 is black
+                picture.Row(y)[i] =
+                    static_cast<std::uint8_t>(~(*colour[0])[static_cast<std::size_t>(y) * rowBytes + i]); // 1 is black
         return picture;
     }
     Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, kName);
@@ -101,9 +106,15 @@ Picture Assemble(const Header& h, std::int64_t width, std::int64_t height, const
         for (int x = 0; x < picture.Width(); ++x) {
             const auto s = [&](int c) { return Sample(*colour[static_cast<std::size_t>(c)], rowBytes, h.depth, x, y); };
             switch (h.mode) {
-            case kGrey: row[x] = Bgr{s(0), s(0), s(0)}; break;
-            case kIndexed: row[x] = h.palette[s(0)]; break;
-            case kRgb: row[x] = Bgr{s(2), s(1), s(0)}; break;
+            case kGrey:
+                row[x] = Bgr{s(0), s(0), s(0)};
+                break;
+            case kIndexed:
+                row[x] = h.palette[s(0)];
+                break;
+            case kRgb:
+                row[x] = Bgr{s(2), s(1), s(0)};
+                break;
             default: { // CMYK, stored inverted: 255 is no ink
                 const int k = s(3);
                 row[x] = Bgr{static_cast<std::uint8_t>(s(2) * k / 255), static_cast<std::uint8_t>(s(1) * k / 255),
@@ -199,16 +210,21 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
     std::vector<std::uint16_t> counts;
     if (compression == 1) {
         // The table covers every channel of the file, also those we do not use.
-        const std::size_t entries = CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName);
+        const std::size_t entries =
+            CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName);
         if (entries * 2 > in.Remaining()) in.Fail("truncated");
         counts.resize(entries);
         for (auto& c : counts) c = in.U16BE();
-    } else if (CheckedProduct(rowBytes, CheckedProduct(static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(planes), kName), kName) > in.Remaining()) {
+    } else if (CheckedProduct(
+                   rowBytes,
+                   CheckedProduct(static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(planes), kName),
+                   kName) > in.Remaining()) {
         in.Fail("truncated");
     }
     std::vector<std::vector<std::uint8_t>> storage;
     for (int c = 0; c < planes; ++c)
-        storage.push_back(ReadPlaneRows(in, compression, rowBytes, height, counts.cbegin() + static_cast<std::ptrdiff_t>(c) * height));
+        storage.push_back(ReadPlaneRows(in, compression, rowBytes, height,
+                                        counts.cbegin() + static_cast<std::ptrdiff_t>(c) * height));
     std::vector<const std::vector<std::uint8_t>*> colour;
     for (int c = 0; c < ColourChannels(h.mode); ++c) colour.push_back(&storage[static_cast<std::size_t>(c)]);
     Picture picture = Assemble(h, h.width, h.height, colour, alpha ? &storage.back() : nullptr, limits);
@@ -221,12 +237,12 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
 BlendOp BlendOpForPsdKey(std::string_view key)
 {
     static constexpr std::array<std::pair<std::string_view, BlendOp>, 20> kMap{{
-        {"norm", BlendOp::Normal},   {"mul ", BlendOp::Mul},        {"scrn", BlendOp::Screen},
-        {"over", BlendOp::Overlay},  {"hLit", BlendOp::HardLight},  {"sLit", BlendOp::SoftLight},
-        {"dark", BlendOp::Min},      {"lite", BlendOp::Max},        {"diff", BlendOp::Exclusion},
-        {"smud", BlendOp::Exclusion}, {"lddg", BlendOp::Add},       {"lbrn", BlendOp::Subtractive},
-        {"idiv", BlendOp::ColorBurn}, {"fsub", BlendOp::Sub},       {"fdiv", BlendOp::Div},
-        {"hue ", BlendOp::Hue},      {"sat ", BlendOp::Saturation}, {"colr", BlendOp::Color},
+        {"norm", BlendOp::Normal},     {"mul ", BlendOp::Mul},        {"scrn", BlendOp::Screen},
+        {"over", BlendOp::Overlay},    {"hLit", BlendOp::HardLight},  {"sLit", BlendOp::SoftLight},
+        {"dark", BlendOp::Min},        {"lite", BlendOp::Max},        {"diff", BlendOp::Exclusion},
+        {"smud", BlendOp::Exclusion},  {"lddg", BlendOp::Add},        {"lbrn", BlendOp::Subtractive},
+        {"idiv", BlendOp::ColorBurn},  {"fsub", BlendOp::Sub},        {"fdiv", BlendOp::Div},
+        {"hue ", BlendOp::Hue},        {"sat ", BlendOp::Saturation}, {"colr", BlendOp::Color},
         {"lum ", BlendOp::Luminosity}, {"pass", BlendOp::Normal},
     }};
     for (const auto& [k, op] : kMap)
@@ -314,8 +330,10 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
                     in.Fail("truncated");
                 }
                 auto plane = ReadPlaneRows(channel, compression, rowBytes, rows, counts.cbegin());
-                if (ch.id == -1) alpha = std::move(plane);
-                else colour[static_cast<std::size_t>(ch.id)] = std::move(plane);
+                if (ch.id == -1)
+                    alpha = std::move(plane);
+                else
+                    colour[static_cast<std::size_t>(ch.id)] = std::move(plane);
             }
             if (width <= 0 || height <= 0) continue; // groups, adjustment and empty layers
             // Every picture must come from channel data in the file, so a small file
@@ -328,7 +346,8 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
             totalPixels += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
             if (totalPixels > limits.maxPixels * 2) in.Fail("layers too large");
             Layer layer;
-            layer.picture = Assemble(h, width, height, planes, alpha.empty() || h.mode == kBitmap ? nullptr : &alpha, limits);
+            layer.picture =
+                Assemble(h, width, height, planes, alpha.empty() || h.mode == kBitmap ? nullptr : &alpha, limits);
             layer.posX = r.left;
             layer.posY = r.top;
             layer.visible = !r.hidden;

@@ -57,7 +57,8 @@ Planes MatteWithWhite(Planes planes)
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t i = 0; i < alpha.size(); ++i) {
             const int a = alpha[i];
-            planes.channels[c][i] = static_cast<std::uint8_t>((planes.channels[c][i] * a + 255 * (255 - a) + 127) / 255);
+            planes.channels[c][i] =
+                static_cast<std::uint8_t>((planes.channels[c][i] * a + 255 * (255 - a) + 127) / 255);
         }
     return planes;
 }
@@ -73,7 +74,8 @@ PackedPlane Pack(const Bytes& plane, int width, int height)
     PackedPlane packed;
     for (int y = 0; y < height; ++y) {
         const std::size_t before = packed.data.size();
-        PackBits(ByteView(plane).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width), static_cast<std::size_t>(width)),
+        PackBits(ByteView(plane).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                         static_cast<std::size_t>(width)),
                  packed.data);
         packed.counts.push_back(static_cast<std::uint16_t>(packed.data.size() - before));
     }
@@ -89,8 +91,8 @@ void WriteLayerSection(ByteWriter& out, const Planes& planes, std::span<const Pa
     ByteWriter w(info);
     const bool alpha = planes.channels.size() == 4;
     w.U16BE(static_cast<unsigned>(alpha ? -1 : 1) & 0xFFFF);
-    w.U32BE(0);                                     // top
-    w.U32BE(0);                                     // left
+    w.U32BE(0);                                         // top
+    w.U32BE(0);                                         // left
     w.U32BE(static_cast<std::uint32_t>(planes.height)); // bottom
     w.U32BE(static_cast<std::uint32_t>(planes.width));  // right
     w.U16BE(static_cast<unsigned>(packed.size()));
@@ -99,10 +101,10 @@ void WriteLayerSection(ByteWriter& out, const Planes& planes, std::span<const Pa
         w.U32BE(static_cast<std::uint32_t>(2 + packed[c].counts.size() * 2 + packed[c].data.size()));
     }
     w.Text("8BIMnorm");
-    w.U8(255); // opacity
-    w.U8(0);   // clipping: base
-    w.U8(0);   // flags: visible
-    w.U8(0);   // filler
+    w.U8(255);                                 // opacity
+    w.U8(0);                                   // clipping: base
+    w.U8(0);                                   // flags: visible
+    w.U8(0);                                   // filler
     static constexpr char kName[] = "Layer 1"; // Pascal string padded to 4 bytes: 1 + 7
     w.U32BE(4 + 4 + 8);
     w.U32BE(0); // no layer mask
@@ -126,7 +128,8 @@ void WriteLayerSection(ByteWriter& out, const Planes& planes, std::span<const Pa
 Bytes EncodePsd(const Picture& picture)
 {
     if (picture.IsEmpty()) throw GfxError("PSD: empty picture");
-    if (picture.Width() > kMaxPsdSide || picture.Height() > kMaxPsdSide) throw GfxError("PSD: picture too large for the format");
+    if (picture.Width() > kMaxPsdSide || picture.Height() > kMaxPsdSide)
+        throw GfxError("PSD: picture too large for the format");
     const Planes planes = SplitPlanes(picture);
     std::vector<PackedPlane> layer;
     for (const Bytes& plane : planes.channels) layer.push_back(Pack(plane, planes.width, planes.height));

@@ -20,7 +20,8 @@ IndexedPicture ToIndexed(const Picture& source)
     const int first = alpha ? 1 : 0;
     const std::size_t room = alpha ? 255 : 256;
     IndexedPicture out;
-    out.indexes.resize(CheckedProduct(static_cast<std::uint64_t>(picture.Width()), static_cast<std::uint64_t>(picture.Height()), "palette"));
+    out.indexes.resize(CheckedProduct(static_cast<std::uint64_t>(picture.Width()),
+                                      static_cast<std::uint64_t>(picture.Height()), "palette"));
     out.palette.resize(static_cast<std::size_t>(first));
     if (alpha) out.transparentIndex = 0;
 
@@ -31,7 +32,10 @@ IndexedPicture ToIndexed(const Picture& source)
         for (int x = 0; x < picture.Width(); ++x) {
             auto [it, added] = exact.emplace(Key(row[x]), 0);
             if (!added) continue;
-            if (exact.size() > room) { tooMany = true; break; }
+            if (exact.size() > room) {
+                tooMany = true;
+                break;
+            }
             it->second = static_cast<int>(out.palette.size());
             out.palette.push_back(row[x]);
         }
@@ -41,12 +45,14 @@ IndexedPicture ToIndexed(const Picture& source)
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 7; ++g)
                 for (int b = 0; b < 6; ++b)
-                    out.palette.push_back(Bgr{static_cast<std::uint8_t>(b * 51), static_cast<std::uint8_t>(g * 255 / 6), static_cast<std::uint8_t>(r * 51)});
+                    out.palette.push_back(Bgr{static_cast<std::uint8_t>(b * 51), static_cast<std::uint8_t>(g * 255 / 6),
+                                              static_cast<std::uint8_t>(r * 51)});
     }
     for (int y = 0; y < picture.Height(); ++y) {
         const Bgr* row = picture.BgrRow(y);
         const std::uint8_t* a = alpha ? picture.AlphaRow(y) : nullptr;
-        std::uint8_t* dst = out.indexes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width());
+        std::uint8_t* dst =
+            out.indexes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width());
         for (int x = 0; x < picture.Width(); ++x) {
             if (a && a[x] < 128) {
                 dst[x] = 0;

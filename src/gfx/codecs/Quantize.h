@@ -14,7 +14,7 @@
 namespace ix::gfx::codecs {
 
 struct IndexedPicture {
-    std::vector<Bgr> palette; // at most 256 entries
+    std::vector<Bgr> palette;          // at most 256 entries
     std::vector<std::uint8_t> indexes; // width × height, row by row
     int transparentIndex = -1;
 };

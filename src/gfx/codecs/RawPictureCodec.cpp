@@ -63,8 +63,7 @@ Picture DecodeRawPicture(ByteView data, const DecodeLimits& limits)
     // nothing is allocated for a header that merely claims a large picture.
     CheckDimensions(w, h, limits, kName);
     const std::uint64_t pixels = std::uint64_t{w} * h;
-    if (data.size() - kHeaderSize != pixels * (hasAlpha ? 4 : 3))
-        throw GfxError("clipboard picture: wrong length");
+    if (data.size() - kHeaderSize != pixels * (hasAlpha ? 4 : 3)) throw GfxError("clipboard picture: wrong length");
 
     Picture picture = NewPicture(w, h, PixelFormat::Bgr24, limits, kName);
     picture.SetDpi(dpiX, dpiY);

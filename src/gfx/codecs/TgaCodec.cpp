@@ -87,7 +87,9 @@ std::vector<std::uint8_t> ReadPixels(ByteReader& in, bool rle, std::size_t count
 
 void WriteRleRow(ByteWriter& out, const std::uint8_t* row, int width, int bytes)
 {
-    const auto same = [&](int a, int b) { return std::memcmp(row + a * bytes, row + b * bytes, static_cast<std::size_t>(bytes)) == 0; };
+    const auto same = [&](int a, int b) {
+        return std::memcmp(row + a * bytes, row + b * bytes, static_cast<std::size_t>(bytes)) == 0;
+    };
     int x = 0;
     while (x < width) {
         int run = 1;
@@ -99,7 +101,8 @@ void WriteRleRow(ByteWriter& out, const std::uint8_t* row, int width, int bytes)
             continue;
         }
         int literal = 1;
-        while (x + literal < width && literal < 128 && !(x + literal + 1 < width && same(x + literal, x + literal + 1))) ++literal;
+        while (x + literal < width && literal < 128 && !(x + literal + 1 < width && same(x + literal, x + literal + 1)))
+            ++literal;
         out.U8(static_cast<unsigned>(literal - 1));
         out.Append(ByteView(row + x * bytes, static_cast<std::size_t>(literal * bytes)));
         x += literal;
@@ -140,20 +143,23 @@ std::vector<Picture> TgaCodec::Decode(ByteView data, const DecodeOptions& option
         for (int i = 0; i < h.mapLength; ++i) {
             ByteView e = in.Bytes(static_cast<std::size_t>(entryBytes));
             const std::size_t at = static_cast<std::size_t>(h.mapFirst + i);
-            palette[at] = entryBytes == 2 ? Color16(static_cast<std::uint16_t>(e[0] | e[1] << 8)) : Bgr{e[0], e[1], e[2]};
+            palette[at] =
+                entryBytes == 2 ? Color16(static_cast<std::uint16_t>(e[0] | e[1] << 8)) : Bgr{e[0], e[1], e[2]};
             if (entryBytes == 4) paletteAlpha[at] = e[3];
         }
     }
 
     const int base = h.type & ~8;
     const int bytes = (h.depth + 7) / 8;
-    const std::size_t count = CheckedProduct(static_cast<std::uint64_t>(h.width), static_cast<std::uint64_t>(h.height), kName);
+    const std::size_t count =
+        CheckedProduct(static_cast<std::uint64_t>(h.width), static_cast<std::uint64_t>(h.height), kName);
     const std::vector<std::uint8_t> pixels = ReadPixels(in, (h.type & 8) != 0, count, bytes);
 
     Picture picture = NewPicture(h.width, h.height, PixelFormat::Bgr24, options.limits, kName);
     // Alpha comes from 32-bit colours, 16-bit grey (grey then alpha) or 32-bit map entries.
     const bool mapped = base == 1;
-    const bool alphaBits = (base == 2 && h.depth == 32) || (base == 3 && h.depth == 16) || (mapped && !paletteAlpha.empty());
+    const bool alphaBits =
+        (base == 2 && h.depth == 32) || (base == 3 && h.depth == 16) || (mapped && !paletteAlpha.empty());
     if (alphaBits) picture.EnsureAlpha(255);
     const bool topDown = (h.descriptor & 0x20) != 0;
     const bool rightToLeft = (h.descriptor & 0x10) != 0;
@@ -162,14 +168,19 @@ std::vector<Picture> TgaCodec::Decode(ByteView data, const DecodeOptions& option
         const int y = topDown ? r : h.height - 1 - r;
         Bgr* row = picture.BgrRow(y);
         std::uint8_t* a = alphaBits ? picture.AlphaRow(y) : nullptr;
-        const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(h.width) * static_cast<std::size_t>(bytes);
+        const std::uint8_t* src = pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(h.width) *
+                                                      static_cast<std::size_t>(bytes);
         for (int c = 0; c < h.width; ++c) {
             const int x = rightToLeft ? h.width - 1 - c : c;
             const std::uint8_t* p = src + static_cast<std::size_t>(c) * static_cast<std::size_t>(bytes);
-            if (mapped) row[x] = p[0] < palette.size() ? palette[p[0]] : Bgr{};
-            else if (base == 3) row[x] = Bgr{p[0], p[0], p[0]};
-            else if (bytes == 2) row[x] = Color16(static_cast<std::uint16_t>(p[0] | p[1] << 8));
-            else row[x] = Bgr{p[0], p[1], p[2]};
+            if (mapped)
+                row[x] = p[0] < palette.size() ? palette[p[0]] : Bgr{};
+            else if (base == 3)
+                row[x] = Bgr{p[0], p[0], p[0]};
+            else if (bytes == 2)
+                row[x] = Color16(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+            else
+                row[x] = Bgr{p[0], p[1], p[2]};
             if (a) {
                 a[x] = mapped ? (p[0] < paletteAlpha.size() ? paletteAlpha[p[0]] : 255) : p[bytes - 1];
                 anyAlpha = anyAlpha || a[x] != 0;

@@ -18,7 +18,10 @@ struct BitPlane {
     std::vector<std::uint64_t> bits;
 
     std::uint64_t* Row(int y) { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words); }
-    const std::uint64_t* Row(int y) const { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words); }
+    const std::uint64_t* Row(int y) const
+    {
+        return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words);
+    }
 };
 
 // The bits of pixels left .. right − 1 that fall in word k.

@@ -1,8 +1,8 @@
 #include "gfx/ops/ColorCount.h"
 
 #include <bit>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ix::gfx {

@@ -18,13 +18,16 @@ namespace {
 constexpr int kBinBits = 6;
 constexpr int kShift = 8 - kBinBits;
 
-int BinOf(const std::uint8_t* bgr) { return (bgr[2] >> kShift) << (2 * kBinBits) | (bgr[1] >> kShift) << kBinBits | (bgr[0] >> kShift); }
+int BinOf(const std::uint8_t* bgr)
+{
+    return (bgr[2] >> kShift) << (2 * kBinBits) | (bgr[1] >> kShift) << kBinBits | (bgr[0] >> kShift);
+}
 
 using Vec = std::array<double, 3>; // blue, green, red
 
 struct Sample {
-    Vec c;       // the bin's mean colour
-    double w;    // its pixel count
+    Vec c;    // the bin's mean colour
+    double w; // its pixel count
     int bin;
 };
 
@@ -56,8 +59,10 @@ std::vector<Sample> Histogram(const Picture& picture)
         const Sum& s = sums[i];
         if (s.n == 0) continue;
         const double n = static_cast<double>(s.n);
-        points.push_back({{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n, static_cast<double>(s.c[2]) / n}, n,
-                          static_cast<int>(i)});
+        points.push_back(
+            {{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n, static_cast<double>(s.c[2]) / n},
+             n,
+             static_cast<int>(i)});
     }
     return points;
 }
@@ -97,11 +102,13 @@ std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
     std::vector<Box> boxes{measure(0, points.size())};
     std::vector<double> prefixW, prefixC, prefixC2;
     while (static_cast<int>(boxes.size()) < n) {
-        const auto worst = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
+        const auto worst =
+            std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
         if (worst->error <= 0) break;
         const Box box = *worst;
         const int axis = box.axis;
-        std::sort(points.begin() + static_cast<std::ptrdiff_t>(box.begin), points.begin() + static_cast<std::ptrdiff_t>(box.end),
+        std::sort(points.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                  points.begin() + static_cast<std::ptrdiff_t>(box.end),
                   [axis](const Sample& a, const Sample& b) { return a.c[axis] < b.c[axis]; });
         // The cut minimising the two parts' squared error along the axis.
         const std::size_t count = box.end - box.begin;
@@ -145,8 +152,8 @@ std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
 // Appends to `out` the entries among [from, to) that can be the nearest to some colour of
 // the cube of `side` values from `lo`: those whose nearest point of the cube is no
 // farther than the cube's farthest point is from the entry closest to it.
-void CubeCandidates(const std::vector<Vec>& palette, const Vec& lo, int side, const std::uint16_t* from, const std::uint16_t* to,
-                    std::vector<std::uint16_t>& out)
+void CubeCandidates(const std::vector<Vec>& palette, const Vec& lo, int side, const std::uint16_t* from,
+                    const std::uint16_t* to, std::vector<std::uint16_t>& out)
 {
     double limit = std::numeric_limits<double>::max();
     for (const std::uint16_t* i = from; i < to; ++i) {
@@ -185,11 +192,14 @@ public:
                 for (std::size_t i = 0; i < m; ++i) {
                     const double lo = slice * kSide, hi = lo + kSide - 1, v = palette[i][static_cast<std::size_t>(a)];
                     const double inside = std::max({lo - v, v - hi, 0.0}), outside = std::max(v - lo, hi - v);
-                    const std::size_t k = (static_cast<std::size_t>(a) * kCells + static_cast<std::size_t>(slice)) * m + i;
+                    const std::size_t k =
+                        (static_cast<std::size_t>(a) * kCells + static_cast<std::size_t>(slice)) * m + i;
                     nearest[k] = static_cast<std::int32_t>(std::floor(inside * inside));
                     farthest[k] = static_cast<std::int32_t>(std::ceil(outside * outside));
                 }
-        const auto row = [&](const std::vector<std::int32_t>& t, int a, int slice) { return t.data() + (static_cast<std::size_t>(a) * kCells + slice) * m; };
+        const auto row = [&](const std::vector<std::int32_t>& t, int a, int slice) {
+            return t.data() + (static_cast<std::size_t>(a) * kCells + slice) * m;
+        };
         start_.assign(kCells * kCells * kCells + 1, 0);
         std::vector<std::int32_t> nearSum(m);
         for (int cell = 0; cell < kCells * kCells * kCells; ++cell) {
@@ -290,7 +300,8 @@ void ReduceColors(Picture& picture, int n)
         const int bin = points[k].bin;
         const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift, r = (bin >> (2 * kBinBits)) << kShift;
         const auto [from, to] = coarse.For(b, g, r);
-        CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)}, 1 << kShift, from, to, list);
+        CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)}, 1 << kShift,
+                       from, to, list);
         slot[static_cast<std::size_t>(bin)] = static_cast<std::uint32_t>(k);
         start.push_back(static_cast<std::uint32_t>(list.size()));
     }

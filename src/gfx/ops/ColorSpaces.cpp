@@ -15,9 +15,12 @@ double Hue(double r, double g, double b, double max, double min)
     const double d = max - min;
     if (d <= 0) return 0;
     double h = 0;
-    if (max == r) h = std::fmod((g - b) / d, 6.0);
-    else if (max == g) h = (b - r) / d + 2.0;
-    else h = (r - g) / d + 4.0;
+    if (max == r)
+        h = std::fmod((g - b) / d, 6.0);
+    else if (max == g)
+        h = (b - r) / d + 2.0;
+    else
+        h = (r - g) / d + 4.0;
     h *= 60.0;
     return h < 0 ? h + 360.0 : h;
 }
@@ -31,12 +34,24 @@ Bgr FromHueChroma(double h, double chroma, double add)
     const double x = chroma * (1 - std::abs(std::fmod(hp, 2.0) - 1));
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(hp)) {
-    case 0: r = chroma, g = x; break;
-    case 1: r = x, g = chroma; break;
-    case 2: g = chroma, b = x; break;
-    case 3: g = x, b = chroma; break;
-    case 4: r = x, b = chroma; break;
-    default: r = chroma, b = x; break;
+    case 0:
+        r = chroma, g = x;
+        break;
+    case 1:
+        r = x, g = chroma;
+        break;
+    case 2:
+        g = chroma, b = x;
+        break;
+    case 3:
+        g = x, b = chroma;
+        break;
+    case 4:
+        r = x, b = chroma;
+        break;
+    default:
+        r = chroma, b = x;
+        break;
     }
     return Bgr{Byte(b + add), Byte(g + add), Byte(r + add)};
 }

@@ -19,6 +19,7 @@ namespace ix::gfx {
 void Lens(Picture& picture, int strength, int radius, int cx, int cy, const SelectedArea& area = {});
 
 enum class WaveDirection { Horizontal, Vertical };
-void Wave(Picture& picture, int amplitude, int wavelength, int phase, WaveDirection direction, const SelectedArea& area = {});
+void Wave(Picture& picture, int amplitude, int wavelength, int phase, WaveDirection direction,
+          const SelectedArea& area = {});
 
 } // namespace ix::gfx

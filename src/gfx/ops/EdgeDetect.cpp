@@ -89,7 +89,10 @@ public:
     std::vector<float> all, pos, count;
 
 private:
-    float* Slot(int y) { return rows_.data() + static_cast<std::size_t>(y % (2 * half_ + 1)) * 3 * static_cast<std::size_t>(w_); }
+    float* Slot(int y)
+    {
+        return rows_.data() + static_cast<std::size_t>(y % (2 * half_ + 1)) * 3 * static_cast<std::size_t>(w_);
+    }
 
     void Horizontal(int y)
     {
@@ -174,7 +177,8 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         const int rows = std::min(h, y + half + 1) - std::max(0, y - half);
         for (int x = 0; x < w; ++x) {
             if (!p[x]) continue;
-            const bool crossing = (x + 1 < w && !p[x + 1]) || (x > 0 && !p[x - 1]) || (y + 1 < h && !p[x + w]) || (y > 0 && !p[x - w]);
+            const bool crossing =
+                (x + 1 < w && !p[x + 1]) || (x > 0 && !p[x - 1]) || (y + 1 < h && !p[x + w]) || (y > 0 && !p[x - w]);
             if (!crossing) continue;
             const float cp = sums.count[static_cast<std::size_t>(x)];
             const float ca = static_cast<float>((std::min(w, x + half + 1) - std::max(0, x - half)) * rows);

@@ -26,10 +26,11 @@ ChannelTable Equalizing(const Histogram& h)
     std::uint64_t sum = 0;
     for (int c = 0; c < 256; ++c) {
         sum += h[static_cast<std::size_t>(c)];
-        t[static_cast<std::size_t>(c)] = total == first ? static_cast<std::uint8_t>(c)
-                                             : static_cast<std::uint8_t>(std::lround(
-                                                   255.0 * static_cast<double>(sum > first ? sum - first : 0) /
-                                                   static_cast<double>(total - first)));
+        t[static_cast<std::size_t>(c)] =
+            total == first
+                ? static_cast<std::uint8_t>(c)
+                : static_cast<std::uint8_t>(std::lround(255.0 * static_cast<double>(sum > first ? sum - first : 0) /
+                                                        static_cast<double>(total - first)));
     }
     return t;
 }

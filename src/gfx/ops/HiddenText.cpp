@@ -78,7 +78,8 @@ std::string ReadHiddenText(const Picture& picture)
         if (!readByte(h)) return {};
     }
     if (header[0] != 0 || header[1] != 0 || header[2] != 0 || header[3] != 0) return {};
-    const std::uint32_t length = header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
+    const std::uint32_t length =
+        header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
     const std::uint64_t carrierBytes = static_cast<std::uint64_t>(picture.Width()) * picture.Height() * 3;
     if (length >= carrierBytes) return {};
     // The stream can hold at most carrierBytes / 8 bytes, which bounds the text.

@@ -49,8 +49,12 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
     const int r = std::min(radius, 50);
     Picture out = picture;
     switch (op) {
-    case MorphOp::Dilate: Extreme(out, r, true); break;
-    case MorphOp::Erode: Extreme(out, r, false); break;
+    case MorphOp::Dilate:
+        Extreme(out, r, true);
+        break;
+    case MorphOp::Erode:
+        Extreme(out, r, false);
+        break;
     case MorphOp::Open:
         Extreme(out, r, false);
         Extreme(out, r, true);

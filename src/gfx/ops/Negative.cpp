@@ -12,7 +12,8 @@ void InvertBytes(std::uint8_t* p, std::size_t n)
 
 constexpr Bgr Inverted(Bgr p)
 {
-    return {static_cast<std::uint8_t>(255 - p.b), static_cast<std::uint8_t>(255 - p.g), static_cast<std::uint8_t>(255 - p.r)};
+    return {static_cast<std::uint8_t>(255 - p.b), static_cast<std::uint8_t>(255 - p.g),
+            static_cast<std::uint8_t>(255 - p.r)};
 }
 
 // Bits left .. right − 1 of a 1-bit row flipped, whole bytes at a time between the ends.
@@ -37,7 +38,9 @@ void Negative(Picture& picture, const SelectedArea& area)
     EnsureColourPicture(picture);
     ForEachSelected(
         area, area.Box(picture.Dimensions()),
-        [&](int y, int x0, int x1) { InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(x0), 3 * static_cast<std::size_t>(x1 - x0)); },
+        [&](int y, int x0, int x1) {
+            InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(x0), 3 * static_cast<std::size_t>(x1 - x0));
+        },
         [&](int y, int x, std::uint8_t m) {
             Bgr& p = picture.BgrRow(y)[x];
             p = MixBgr(p, Inverted(p), m);
@@ -51,7 +54,8 @@ void Negative(Picture& picture, const Rect& area)
         if (picture.Format() == PixelFormat::BlackWhite1)
             InvertBits(picture.Row(y), rect.left, rect.right);
         else
-            InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(rect.left), 3 * static_cast<std::size_t>(rect.Width()));
+            InvertBytes(picture.Row(y) + 3 * static_cast<std::size_t>(rect.left),
+                        3 * static_cast<std::size_t>(rect.Width()));
     }
 }
 

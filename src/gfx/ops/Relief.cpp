@@ -26,9 +26,12 @@ void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const Sele
     for (int y = 0; y < h; ++y) {
         const Bgr* row = picture.BgrRow(y);
         for (int x = 0; x < w; ++x)
-            height[static_cast<std::size_t>(y) * w + x] = (row[x].r * 77 + row[x].g * 150 + row[x].b * 29) / (256.0f * 255.0f);
+            height[static_cast<std::size_t>(y) * w + x] =
+                (row[x].r * 77 + row[x].g * 150 + row[x].b * 29) / (256.0f * 255.0f);
     }
-    const auto H = [&](int x, int y) { return height[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
+    const auto H = [&](int x, int y) {
+        return height[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+    };
     const double az = azimuth * std::numbers::pi / 180.0;
     const double el = std::clamp(elevation, 1, 90) * std::numbers::pi / 180.0;
     const double lx = std::cos(az) * std::cos(el), ly = -std::sin(az) * std::cos(el), lz = std::sin(el);
@@ -37,7 +40,9 @@ void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const Sele
         const double nx = -(H(x + 1, y) - H(x - 1, y)) * scale;
         const double ny = -(H(x, y + 1) - H(x, y - 1)) * scale;
         const double shade = std::max(0.0, (nx * lx + ny * ly + lz) / std::sqrt(nx * nx + ny * ny + 1.0)) / lz;
-        const auto lit = [shade](std::uint8_t c) { return static_cast<std::uint8_t>(std::clamp(c * shade + 0.5, 0.0, 255.0)); };
+        const auto lit = [shade](std::uint8_t c) {
+            return static_cast<std::uint8_t>(std::clamp(c * shade + 0.5, 0.0, 255.0));
+        };
         return Bgr{lit(p.b), lit(p.g), lit(p.r)};
     });
 }

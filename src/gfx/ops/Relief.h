@@ -19,6 +19,7 @@
 namespace ix::gfx {
 
 void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const SelectedArea& area = {});
-void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor, int bias, const SelectedArea& area = {});
+void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor, int bias,
+                const SelectedArea& area = {});
 
 } // namespace ix::gfx

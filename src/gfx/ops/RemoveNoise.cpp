@@ -57,18 +57,20 @@ void RemoveNoise(Picture& picture, int passes, bool invert, const Rect& area)
             const std::uint64_t* up = above.data();
             const std::uint64_t* down = y + 1 < h ? plane.Row(y + 1) : empty.data();
             for (int k = 0; k < words; ++k) {
-                const std::uint64_t in[8] = {FromLeft(up, k), up[k], FromRight(up, k, words), FromLeft(cur, k),
-                                             FromRight(cur, k, words), FromLeft(down, k), down[k], FromRight(down, k, words)};
+                const std::uint64_t in[8] = {
+                    FromLeft(up, k),   up[k],   FromRight(up, k, words),  FromLeft(cur, k), FromRight(cur, k, words),
+                    FromLeft(down, k), down[k], FromRight(down, k, words)};
                 AtLeastTwo fg, bg;
                 for (const std::uint64_t x : in) {
                     fg.Add(x);
                     bg.Add(~x);
                 }
                 const std::uint64_t self = cur[k];
-                const std::uint64_t speck = self & ~fg.twos;  // fewer than 2 foreground neighbours
-                const std::uint64_t hole = ~self & ~bg.twos;  // at least 7 of the 8 are foreground
+                const std::uint64_t speck = self & ~fg.twos; // fewer than 2 foreground neighbours
+                const std::uint64_t hole = ~self & ~bg.twos; // at least 7 of the 8 are foreground
                 const std::uint64_t mask = inArea[static_cast<std::size_t>(k)];
-                next[static_cast<std::size_t>(k)] = (self & ~mask) | (((self & ~speck) | hole) & mask & valid[static_cast<std::size_t>(k)]);
+                next[static_cast<std::size_t>(k)] =
+                    (self & ~mask) | (((self & ~speck) | hole) & mask & valid[static_cast<std::size_t>(k)]);
                 changed = changed || next[static_cast<std::size_t>(k)] != self;
             }
             std::copy_n(cur, words, above.data());

@@ -19,7 +19,8 @@ enum : std::uint8_t { kNone = 0, kSeed = 1, kReddish = 2, kVisited = 4, kPupil =
 // The pixels of the selection's box, classified, and the flood fills over them.
 class Marks {
 public:
-    Marks(const Picture& picture, const SelectedArea& area, const Rect& box) : box_(box), marks_(Index(box.right - 1, box.bottom - 1) + 1)
+    Marks(const Picture& picture, const SelectedArea& area, const Rect& box)
+        : box_(box), marks_(Index(box.right - 1, box.bottom - 1) + 1)
     {
         for (int y = box.top; y < box.bottom; ++y) {
             const Bgr* row = picture.BgrRow(y);
@@ -63,7 +64,8 @@ public:
 private:
     std::size_t Index(int x, int y) const
     {
-        return static_cast<std::size_t>(y - box_.top) * static_cast<std::size_t>(box_.Width()) + static_cast<std::size_t>(x - box_.left);
+        return static_cast<std::size_t>(y - box_.top) * static_cast<std::size_t>(box_.Width()) +
+               static_cast<std::size_t>(x - box_.left);
     }
     Rect box_;
     std::vector<std::uint8_t> marks_;
@@ -94,7 +96,8 @@ void RemoveRedEyes(Picture& picture, const SelectedArea& area)
             if (!IsPupilShape(region, count)) continue;
             // The pupil with its weaker rim, no further than a quarter of its size away.
             const int gx = std::max(1, region.Width() / 4), gy = std::max(1, region.Height() / 4);
-            const Rect near = Rect{region.left - gx, region.top - gy, region.right + gx, region.bottom + gy}.Intersected(box);
+            const Rect near =
+                Rect{region.left - gx, region.top - gy, region.right + gx, region.bottom + gy}.Intersected(box);
             std::size_t taken = 0;
             marks.Flood({x, y}, kReddish | kSeed, near, kPupil, taken);
         }

@@ -9,7 +9,8 @@ namespace {
 ChannelTable Offset(int amount)
 {
     ChannelTable t{};
-    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::clamp(c + amount, 0, 255));
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::clamp(c + amount, 0, 255));
     return t;
 }
 

@@ -83,7 +83,8 @@ void RotateSelected(Picture& picture, double degrees, bool antialias, Color back
         if (sy < 0 || sy >= turned.Height()) continue;
         Bgr* row = kept.BgrRow(y);
         const Bgr* from = turned.BgrRow(sy);
-        for (int x = std::max(0, -shift.x); x < box.Width() && x + shift.x < turned.Width(); ++x) row[x] = from[x + shift.x];
+        for (int x = std::max(0, -shift.x); x < box.Width() && x + shift.x < turned.Width(); ++x)
+            row[x] = from[x + shift.x];
     }
     MergeThroughSelection(picture, kept, box.TopLeft(), area);
 }

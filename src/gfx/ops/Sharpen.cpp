@@ -59,7 +59,8 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
     // reach 3r); each pixel moves away from its blurred value as the blurred row comes,
     // while the picture's own row is still the original.
     const int r = BlurBoxRadius(1.0);
-    const Rect region = Rect{box.left - 3 * r, box.top - 3 * r, box.right + 3 * r, box.bottom + 3 * r}.Intersected(picture.Bounds());
+    const Rect region =
+        Rect{box.left - 3 * r, box.top - 3 * r, box.right + 3 * r, box.bottom + 3 * r}.Intersected(picture.Bounds());
     const BoxBlurPlane plane{picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
                              static_cast<std::ptrdiff_t>(picture.Stride()), region.Width(), region.Height(), 3};
     BoxBlurRows(plane, r, 3, BlurEdge::Repeat, [&](int i, const std::uint8_t* row) {

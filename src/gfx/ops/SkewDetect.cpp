@@ -20,8 +20,7 @@ std::vector<std::uint8_t> LumaPlane(const Picture& picture)
     for (int y = 0; y < picture.Height(); ++y) {
         if (picture.Format() == PixelFormat::BlackWhite1) {
             const std::uint8_t* row = picture.Row(y);
-            for (int x = 0; x < picture.Width(); ++x)
-                *out++ = Bit(row, x) ? 255 : 0;
+            for (int x = 0; x < picture.Width(); ++x) *out++ = Bit(row, x) ? 255 : 0;
         } else {
             const Bgr* row = picture.BgrRow(y);
             for (int x = 0; x < picture.Width(); ++x) *out++ = Luma(row[x]);
@@ -77,14 +76,16 @@ std::vector<InkPoint> InkPoints(const Picture& picture)
     for (std::size_t i = 0; i < luma.size(); ++i) {
         if ((luma[i] <= t) != inkIsDark) continue;
         if (seen++ % step != 0) continue;
-        points.push_back({static_cast<float>(i % static_cast<std::size_t>(w)), static_cast<float>(i / static_cast<std::size_t>(w))});
+        points.push_back(
+            {static_cast<float>(i % static_cast<std::size_t>(w)), static_cast<float>(i / static_cast<std::size_t>(w))});
     }
     return points;
 }
 
 // How sharply the ink's rows line up when the page is read along rows turned `degrees`
 // counter-clockwise from the horizontal.
-double ProfileSharpness(const std::vector<InkPoint>& points, double degrees, double diagonal, std::vector<std::uint32_t>& bins)
+double ProfileSharpness(const std::vector<InkPoint>& points, double degrees, double diagonal,
+                        std::vector<std::uint32_t>& bins)
 {
     const double a = degrees * std::numbers::pi / 180.0;
     const double s = std::sin(a), c = std::cos(a);

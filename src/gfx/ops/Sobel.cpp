@@ -23,7 +23,8 @@ inline std::uint8_t RoundedRoot(int n)
 
 // One output row from the three source rows, channels interleaved; bytes `from` to `to`
 // (multiples of 3) have both horizontal neighbours inside the row.
-void SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to)
+void SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from,
+              int to)
 {
     for (int j = from; j < to; ++j) {
         const int gx = (up[j + 3] + 2 * mid[j + 3] + down[j + 3]) - (up[j - 3] + 2 * mid[j - 3] + down[j - 3]);
@@ -33,7 +34,8 @@ void SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_
 }
 
 // One pixel at the row's ends, its missing neighbour repeated.
-void SobelEdgePixel(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int x, int w)
+void SobelEdgePixel(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int x,
+                    int w)
 {
     const int l = std::max(x - 1, 0) * 3, c = x * 3, r = std::min(x + 1, w - 1) * 3;
     for (int ch = 0; ch < 3; ++ch) {

@@ -17,7 +17,8 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
 {
     if (!(radius >= 0.0 && radius <= kMaxShadowRadius)) throw GfxError("soft shadow: radius out of range");
     intensity = std::clamp(intensity, 0, 100);
-    const std::int64_t offset = std::max(std::llabs(static_cast<long long>(dx)), std::llabs(static_cast<long long>(dy)));
+    const std::int64_t offset =
+        std::max(std::llabs(static_cast<long long>(dx)), std::llabs(static_cast<long long>(dy)));
     const std::int64_t grow = std::max<std::int64_t>(1, 2 * offset + std::llround(5.0 * radius));
     const std::int64_t w64 = picture.Width() + grow;
     const std::int64_t h64 = picture.Height() + grow;
@@ -36,8 +37,9 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     const int margin = static_cast<int>(grow / 2);
     // The shadow's opacity before the blur: the picture's alpha moved by the offsets.
     std::vector<std::uint8_t> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-    const Rect moved = Rect{margin + dx, margin + dy, margin + dx + src.Width(), margin + dy + src.Height()}.Intersected(
-        Rect::FromSize({w, h}));
+    const Rect moved =
+        Rect{margin + dx, margin + dy, margin + dx + src.Width(), margin + dy + src.Height()}.Intersected(
+            Rect::FromSize({w, h}));
     for (int sy = moved.top; sy < moved.bottom; ++sy) {
         std::uint8_t* dst = shadow.data() + static_cast<std::size_t>(sy) * w + moved.left;
         const int y = sy - margin - dy, x0 = moved.left - margin - dx;

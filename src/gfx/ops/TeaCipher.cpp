@@ -13,17 +13,22 @@ std::vector<std::uint8_t> Gather(const Picture& p)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(p.Width()) * 3;
     std::vector<std::uint8_t> bytes(rowBytes * static_cast<std::size_t>(p.Height()));
-    for (int y = 0; y < p.Height(); ++y) std::memcpy(bytes.data() + rowBytes * static_cast<std::size_t>(y), p.Row(y), rowBytes);
+    for (int y = 0; y < p.Height(); ++y)
+        std::memcpy(bytes.data() + rowBytes * static_cast<std::size_t>(y), p.Row(y), rowBytes);
     return bytes;
 }
 
 void Scatter(Picture& p, const std::vector<std::uint8_t>& bytes)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(p.Width()) * 3;
-    for (int y = 0; y < p.Height(); ++y) std::memcpy(p.Row(y), bytes.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+    for (int y = 0; y < p.Height(); ++y)
+        std::memcpy(p.Row(y), bytes.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
-std::uint32_t Load(const std::uint8_t* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24; }
+std::uint32_t Load(const std::uint8_t* b)
+{
+    return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
 void Store(std::uint8_t* b, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -39,7 +44,10 @@ void Run(Picture& picture, std::string_view password, bool encrypt)
     for (std::size_t i = 0; i < blocks; ++i) {
         std::uint8_t* b = bytes.data() + i * 8;
         std::uint32_t v[2] = {Load(b), Load(b + 4)};
-        if (encrypt) TeaEncipher(v, key); else TeaDecipher(v, key);
+        if (encrypt)
+            TeaEncipher(v, key);
+        else
+            TeaDecipher(v, key);
         Store(b, v[0]);
         Store(b + 4, v[1]);
     }

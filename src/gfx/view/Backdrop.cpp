@@ -42,8 +42,9 @@ double DistanceTo(const Rect& r, int x, int y)
 void SoftShadow(const BackdropLook& look, std::vector<std::uint32_t>& out, int offset)
 {
     const Rect shadow = look.picture.Translated({offset, offset});
-    const Rect reach = Rect{shadow.left - kShadow, shadow.top - kShadow, shadow.right + kShadow, shadow.bottom + kShadow}
-                           .Intersected(look.area);
+    const Rect reach =
+        Rect{shadow.left - kShadow, shadow.top - kShadow, shadow.right + kShadow, shadow.bottom + kShadow}.Intersected(
+            look.area);
     for (int y = reach.top; y < reach.bottom; ++y)
         for (int x = reach.left; x < reach.right; ++x) {
             if (look.picture.Contains({x, y})) continue;
@@ -53,7 +54,8 @@ void SoftShadow(const BackdropLook& look, std::vector<std::uint32_t>& out, int o
         }
 }
 
-void Frame(const BackdropLook& look, std::vector<std::uint32_t>& out, const Rect& inner, int width, std::uint32_t colour)
+void Frame(const BackdropLook& look, std::vector<std::uint32_t>& out, const Rect& inner, int width,
+           std::uint32_t colour)
 {
     const Rect outer = Rect{inner.left - width, inner.top - width, inner.right + width, inner.bottom + width};
     const Rect rect = outer.Intersected(look.area);
@@ -105,7 +107,8 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
 {
     const int ch = look.client.height;
     const Rect area = look.area;
-    out.assign(static_cast<std::size_t>(std::max(0, area.Width())) * static_cast<std::size_t>(std::max(0, area.Height())), 0);
+    out.assign(
+        static_cast<std::size_t>(std::max(0, area.Width())) * static_cast<std::size_t>(std::max(0, area.Height())), 0);
     if (area.IsEmpty()) return;
     const std::uint32_t bg = ToArgb(look.color);
     const std::uint32_t alt = ToArgb(ContrastShade(look.color));
@@ -115,15 +118,32 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
         for (int x = area.left; x < area.right; ++x) {
             bool line = false;
             switch (look.style) {
-            case S::Horizontal: line = y % kHatch == 0; break;
-            case S::Vertical: line = x % kHatch == 0; break;
-            case S::FDiagonal: line = (x - y + ch * kHatch) % kHatch == 0; break;
-            case S::BDiagonal: line = (x + y) % kHatch == 0; break;
-            case S::Cross: line = x % kHatch == 0 || y % kHatch == 0; break;
-            case S::DiagCross: line = (x - y + ch * kHatch) % kHatch == 0 || (x + y) % kHatch == 0; break;
-            case S::Chessboard: line = (x / kSquare + y / kSquare) % 2 == 1; break;
-            case S::Diagonals: line = (x + y) / kSquare % 2 == 1; break;
-            default: break;
+            case S::Horizontal:
+                line = y % kHatch == 0;
+                break;
+            case S::Vertical:
+                line = x % kHatch == 0;
+                break;
+            case S::FDiagonal:
+                line = (x - y + ch * kHatch) % kHatch == 0;
+                break;
+            case S::BDiagonal:
+                line = (x + y) % kHatch == 0;
+                break;
+            case S::Cross:
+                line = x % kHatch == 0 || y % kHatch == 0;
+                break;
+            case S::DiagCross:
+                line = (x - y + ch * kHatch) % kHatch == 0 || (x + y) % kHatch == 0;
+                break;
+            case S::Chessboard:
+                line = (x / kSquare + y / kSquare) % 2 == 1;
+                break;
+            case S::Diagonals:
+                line = (x + y) / kSquare % 2 == 1;
+                break;
+            default:
+                break;
             }
             row[x - area.left] = line ? alt : bg;
         }
@@ -139,7 +159,8 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
     case S::CropShadow:
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
-                if (look.picture.Translated({kShadow / 2, kShadow / 2}).Contains({x, y}) && !look.picture.Contains({x, y}))
+                if (look.picture.Translated({kShadow / 2, kShadow / 2}).Contains({x, y}) &&
+                    !look.picture.Contains({x, y}))
                     Darken(At(look, out, x, y), 128);
         Frame(look, out, look.picture, 1, alt);
         break;

@@ -11,13 +11,25 @@
 namespace ix::gfx {
 
 enum class BackgroundStyle {
-    Solid, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross, Chessboard,
-    Diagonals, Cropped, CropShadow, Gradient, SoftShadow, PhotoLike,
+    Solid,
+    Horizontal,
+    Vertical,
+    FDiagonal,
+    BDiagonal,
+    Cross,
+    DiagCross,
+    Chessboard,
+    Diagonals,
+    Cropped,
+    CropShadow,
+    Gradient,
+    SoftShadow,
+    PhotoLike,
 };
 
 inline constexpr std::array<std::string_view, 14> kBackgroundStyleNames = {
-    "Solid", "Horizontal", "Vertical", "FDiagonal", "BDiagonal", "Cross", "DiagCross",
-    "Chessboard", "Diagonals", "Cropped", "CropShadow", "Gradient", "SoftShadow", "PhotoLike",
+    "Solid",      "Horizontal", "Vertical", "FDiagonal",  "BDiagonal", "Cross",      "DiagCross",
+    "Chessboard", "Diagonals",  "Cropped",  "CropShadow", "Gradient",  "SoftShadow", "PhotoLike",
 };
 
 // The style of that exact (case-sensitive) name, or nothing.

@@ -149,7 +149,8 @@ void ImageView::Fit()
 {
     const Picture& p = BackgroundPicture();
     if (p.IsEmpty() || client_.IsEmpty()) return;
-    const double f = std::min(static_cast<double>(client_.width) / p.Width(), static_cast<double>(client_.height) / p.Height());
+    const double f =
+        std::min(static_cast<double>(client_.width) / p.Width(), static_cast<double>(client_.height) / p.Height());
     SetPlacement(f * 100.0, 0, 0);
 }
 
@@ -277,7 +278,8 @@ SelectionBounds ImageView::SelectedBounds() const
     case ViewGesture::SelectPolygon: {
         if (band_.points.empty()) break;
         SelectionBounds b{band_.current.x, band_.current.y, band_.current.x, band_.current.y};
-        if (band_.kind == ViewGesture::SelectLasso) b = {band_.points[0].x, band_.points[0].y, band_.points[0].x, band_.points[0].y};
+        if (band_.kind == ViewGesture::SelectLasso)
+            b = {band_.points[0].x, band_.points[0].y, band_.points[0].x, band_.points[0].y};
         for (Point p : band_.points) {
             b.x1 = std::min(b.x1, p.x);
             b.y1 = std::min(b.y1, p.y);

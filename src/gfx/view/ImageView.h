@@ -39,7 +39,16 @@ class ViewRenderer;
 enum class SelectionBase { ClientArea, Bitmap };
 
 // What a mouse gesture of the view is doing right now.
-enum class ViewGesture { None, SelectRect, SelectEllipse, SelectLasso, SelectPolygon, MoveLayer, ResizeLayer, RotateLayer };
+enum class ViewGesture {
+    None,
+    SelectRect,
+    SelectEllipse,
+    SelectLasso,
+    SelectPolygon,
+    MoveLayer,
+    ResizeLayer,
+    RotateLayer
+};
 
 // The shape being drawn, in picture pixels: rectangle and ellipse from points[0] to
 // current; lasso through points; polygon through points and on to current.
@@ -49,7 +58,7 @@ struct RubberBand {
     Point current;
 };
 
-inline constexpr int kPixelCursor = 1785; // the view's own cross-hair cursor
+inline constexpr int kPixelCursor = 1785;     // the view's own cross-hair cursor
 inline constexpr double kGridMinZoom = 400.0; // the grid shows only above this zoom
 
 class ImageView {
@@ -79,7 +88,7 @@ public:
     double Zoom() const { return zoom_; }
     void SetZoom(double percent);              // ignored when not above 0
     void ZoomAt(double percent, Point client); // keeps the picture point under `client`
-    int ViewX() const { return viewX_; }        // scroll offsets in screen pixels
+    int ViewX() const { return viewX_; }       // scroll offsets in screen pixels
     int ViewY() const { return viewY_; }
     void SetViewXY(int x, int y); // clamped to the scroll range
     Size ScrollRange() const;     // largest ViewX and ViewY
@@ -184,9 +193,9 @@ public:
     void SetRepaintHandler(RepaintHandler handler) { onRepaint_ = std::move(handler); }
     using ViewChangeHandler = std::function<void()>;
     void SetViewChangeHandler(ViewChangeHandler handler) { onViewChange_ = std::move(handler); }
-    void Invalidate();                  // the whole client, nothing recomposed
+    void Invalidate(); // the whole client, nothing recomposed
     void InvalidateRect(const Rect& client, bool now = false);
-    void Refresh();                     // invalidate everything and repaint now
+    void Refresh(); // invalidate everything and repaint now
     // The client area waiting to be painted since the last TakeDirtyRect.
     Rect DirtyRect() const { return dirty_; }
     Rect TakeDirtyRect();

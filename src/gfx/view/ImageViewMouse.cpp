@@ -52,7 +52,7 @@ std::vector<Rect> ImageView::LayerGripRects(int layer) const
     const int s = GripSide(grips_);
     const int mx = Middle(r.left, r.right);
     const int my = Middle(r.top, r.bottom);
-    Point centres[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
+    Point centres[8] = {{r.left, r.top},     {mx, r.top},    {r.right, r.top},   {r.right, my},
                         {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
     const Layer& l = layers_.At(layer);
     if (l.rotation != 0.0) {
@@ -179,8 +179,8 @@ bool ImageView::MouseDown(MouseButton button, Point client)
     if (interact_ & miSelectPolygon) {
         if (band_.kind == ViewGesture::SelectPolygon && !band_.points.empty()) {
             const Point first = PictureToScreen(band_.points.front());
-            const bool onFirst = std::abs(first.x - client.x) <= kCloseDistance &&
-                                 std::abs(first.y - client.y) <= kCloseDistance;
+            const bool onFirst =
+                std::abs(first.x - client.x) <= kCloseDistance && std::abs(first.y - client.y) <= kCloseDistance;
             if (onFirst && band_.points.size() >= 3) {
                 FinishBand(true);
                 return true;
@@ -318,8 +318,7 @@ void ImageView::FinishBand(bool close)
         selection_.SelectRect(size, Rect{band.points[0].x, band.points[0].y, band.current.x, band.current.y}, value);
         break;
     case ViewGesture::SelectEllipse:
-        selection_.SelectEllipse(size, Rect{band.points[0].x, band.points[0].y, band.current.x, band.current.y},
-                                 value);
+        selection_.SelectEllipse(size, Rect{band.points[0].x, band.points[0].y, band.current.x, band.current.y}, value);
         break;
     case ViewGesture::SelectLasso:
     case ViewGesture::SelectPolygon:

@@ -19,7 +19,8 @@ void StorePremultiplied(std::uint32_t* out, const Bgr* c, const std::uint8_t* a,
     for (int i = 0; i < n; ++i) {
         const std::uint32_t al = a[i];
         if (al == 255) {
-            out[i] = 0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 | c[i].b;
+            out[i] = 0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 |
+                     c[i].b;
         } else if (al == 0) {
             out[i] = 0;
         } else {
@@ -32,15 +33,13 @@ void StorePremultiplied(std::uint32_t* out, const Bgr* c, const std::uint8_t* a,
 void StoreOpaque(std::uint32_t* out, const Bgr* c, int n)
 {
     for (int i = 0; i < n; ++i)
-        out[i] = 0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 | c[i].b;
+        out[i] =
+            0xFF000000u | static_cast<std::uint32_t>(c[i].r) << 16 | static_cast<std::uint32_t>(c[i].g) << 8 | c[i].b;
 }
 
 } // namespace
 
-Rect LayerComposer::LayerRegion(const Layer& layer)
-{
-    return TurnedBox(layer.ShownRect(), layer.rotation);
-}
+Rect LayerComposer::LayerRegion(const Layer& layer) { return TurnedBox(layer.ShownRect(), layer.rotation); }
 
 LayerComposer::Signature LayerComposer::SignatureOf(const Layer& layer, int minLayerSize, TurnFilter turn)
 {
@@ -113,7 +112,8 @@ void LayerComposer::Sync(const LayerStack& layers, int minLayerSize)
     for (const Signature& s : signatures_)
         if (s.drawn) area = area.United(s.region);
     const std::int64_t pixels = static_cast<std::int64_t>(area.Width()) * area.Height();
-    if (pixels > std::max<std::int64_t>(kComposedPixelBudget, static_cast<std::int64_t>(background.Width()) * background.Height()))
+    if (pixels > std::max<std::int64_t>(kComposedPixelBudget,
+                                        static_cast<std::int64_t>(background.Width()) * background.Height()))
         area = background;
     // Grow only, and with room to spare where it grows, so that a layer dragged about
     // beyond the picture does not reallocate the composition on every move.
@@ -218,7 +218,8 @@ void LayerComposer::ComposeRect(const LayerStack& layers, const Rect& rect)
                         {ResampleFilter::rfNone, layer.transparency, layer.blend});
         }
         for (int y = part.top; y < part.bottom; ++y) {
-            std::uint32_t* out = pixels_.data() + static_cast<std::size_t>(y - area_.top) * area_.Width() + (part.left - area_.left);
+            std::uint32_t* out =
+                pixels_.data() + static_cast<std::size_t>(y - area_.top) * area_.Width() + (part.left - area_.left);
             if (covered)
                 StoreOpaque(out, target.BgrRow(y - part.top), part.Width());
             else

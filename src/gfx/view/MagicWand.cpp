@@ -67,8 +67,8 @@ void CloseRowPlain(const std::uint8_t* p, std::uint8_t* out, int w, const std::u
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void CloseRowAvx2(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo,
-                                                  const std::uint8_t* span)
+__attribute__((target("avx2"))) void CloseRowAvx2(const std::uint8_t* p, std::uint8_t* out, int w,
+                                                  const std::uint8_t* lo, const std::uint8_t* span)
 {
     CloseRowBody(p, out, w, lo, span);
 }

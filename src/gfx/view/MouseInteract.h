@@ -12,11 +12,11 @@ namespace ix::gfx {
 using MouseInteract = std::uint32_t;
 
 inline constexpr MouseInteract miNone = 0;
-inline constexpr MouseInteract miSelect = 0x4;          // rectangle selection
-inline constexpr MouseInteract miSelectPolygon = 0x8;   // clicks add corners
-inline constexpr MouseInteract miSelectCircle = 0x10;   // ellipse selection
+inline constexpr MouseInteract miSelect = 0x4;        // rectangle selection
+inline constexpr MouseInteract miSelectPolygon = 0x8; // clicks add corners
+inline constexpr MouseInteract miSelectCircle = 0x10; // ellipse selection
 inline constexpr MouseInteract miSelectMagicWand = 0x40;
-inline constexpr MouseInteract miSelectLasso = 0x80;    // freehand selection
+inline constexpr MouseInteract miSelectLasso = 0x80; // freehand selection
 inline constexpr MouseInteract miMoveLayers = 0x100;
 inline constexpr MouseInteract miResizeLayers = 0x200;
 inline constexpr MouseInteract miRotateLayers = 0x400;

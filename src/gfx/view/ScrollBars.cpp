@@ -16,9 +16,11 @@ struct Thumb {
 Thumb ThumbOf(int track, int seen, int extent, int view)
 {
     if (track <= 0 || extent <= 0) return {};
-    const int length = std::clamp(static_cast<int>(std::int64_t{track} * seen / extent), std::min(kMinThumb, track), track);
+    const int length =
+        std::clamp(static_cast<int>(std::int64_t{track} * seen / extent), std::min(kMinThumb, track), track);
     const int range = extent - seen;
-    const int offset = range > 0 ? static_cast<int>(std::int64_t{track - length} * std::clamp(view, 0, range) / range) : 0;
+    const int offset =
+        range > 0 ? static_cast<int>(std::int64_t{track - length} * std::clamp(view, 0, range) / range) : 0;
     return {length, offset};
 }
 
@@ -35,7 +37,8 @@ ScrollBarLayout LayOutScrollBars(Size client, Size extent, Point view)
     }
     l.horizontal = h;
     l.vertical = v;
-    l.viewport = {std::max(0, client.width - (v ? kScrollBarSize : 0)), std::max(0, client.height - (h ? kScrollBarSize : 0))};
+    l.viewport = {std::max(0, client.width - (v ? kScrollBarSize : 0)),
+                  std::max(0, client.height - (h ? kScrollBarSize : 0))};
     if (h) {
         l.hTrack = {0, l.viewport.height, l.viewport.width, client.height};
         const Thumb t = ThumbOf(l.hTrack.Width(), l.viewport.width, extent.width, view.x);

@@ -22,7 +22,7 @@ struct ScrollBarLayout {
     Size viewport;
     Rect hTrack, vTrack; // empty when the bar is not shown
     Rect hThumb, vThumb;
-    Rect corner;         // the square where both bars meet, when both show
+    Rect corner; // the square where both bars meet, when both show
 };
 
 // `extent` is the picture's size on screen, `view` the scroll position (clamped here).

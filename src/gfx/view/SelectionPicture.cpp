@@ -16,7 +16,7 @@ Color Mix(Color front, Color back, unsigned weight)
     if (weight >= 255) return front;
     if (weight == 0) return back;
     return Color::FromRgb(Mix(front.R(), back.R(), weight), Mix(front.G(), back.G(), weight),
-                               Mix(front.B(), back.B(), weight));
+                          Mix(front.B(), back.B(), weight));
 }
 
 } // namespace

@@ -67,7 +67,8 @@ void ViewRenderer::UpdateClientCache(const ImageView& view, const Rect& area, co
     }
     ScaleTarget t = target;
     t.pixels = client_.data();
-    for (const Rect& r : changed) ScaleComposition(composer_, origin, key.factor, ScreenRectOf(r, origin, key.factor), t);
+    for (const Rect& r : changed)
+        ScaleComposition(composer_, origin, key.factor, ScreenRectOf(r, origin, key.factor), t);
 }
 
 void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& dest, const Rect& clip)
@@ -79,7 +80,8 @@ void ViewRenderer::Paint(const ImageView& view, Surface& target, const Rect& des
     // Only the part of the client that lies on the target can ever show: a view far
     // larger than its window (a huge miniature) costs what its window shows.
     const Size client = view.ClientSize();
-    const Rect area = dest.Intersected(target.Bounds()).Translated(Point{} - dest.TopLeft()).Intersected(Rect::FromSize(client));
+    const Rect area =
+        dest.Intersected(target.Bounds()).Translated(Point{} - dest.TopLeft()).Intersected(Rect::FromSize(client));
     UpdateClientCache(view, area, changed);
 
     const Rect visible = clip.Intersected(dest).Translated(Point{} - dest.TopLeft()).Intersected(area);
@@ -121,12 +123,14 @@ void ViewRenderer::DrawGrid(const ImageView& view, ClientCanvas& canvas) const
     const Point origin = view.Origin();
     const double f = view.Factor();
     const Picture& p = view.BackgroundPicture();
-    const int x0 = std::max(0, view.ScreenToPictureX(area.left)), x1 = std::min(p.Width(), view.ScreenToPictureX(area.right) + 1);
+    const int x0 = std::max(0, view.ScreenToPictureX(area.left)),
+              x1 = std::min(p.Width(), view.ScreenToPictureX(area.right) + 1);
     for (int px = x0; px <= x1; ++px) {
         const int x = origin.x + FloorToInt(px * f);
         canvas.FillRect({x, area.top, x + 1, area.bottom}, colour);
     }
-    const int y0 = std::max(0, view.ScreenToPictureY(area.top)), y1 = std::min(p.Height(), view.ScreenToPictureY(area.bottom) + 1);
+    const int y0 = std::max(0, view.ScreenToPictureY(area.top)),
+              y1 = std::min(p.Height(), view.ScreenToPictureY(area.bottom) + 1);
     for (int py = y0; py <= y1; ++py) {
         const int y = origin.y + FloorToInt(py * f);
         canvas.FillRect({area.left, y, area.right, y + 1}, colour);
@@ -148,8 +152,10 @@ void ViewRenderer::DrawLayerFrames(const ImageView& view, ClientCanvas& canvas) 
             continue;
         }
         const double t = l.rotation * std::numbers::pi / 180.0;
-        const double cx = (static_cast<double>(r.left) + r.right) / 2.0, cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
-        const double hx = (static_cast<double>(r.right) - r.left) / 2.0, hy = (static_cast<double>(r.bottom) - r.top) / 2.0;
+        const double cx = (static_cast<double>(r.left) + r.right) / 2.0,
+                     cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
+        const double hx = (static_cast<double>(r.right) - r.left) / 2.0,
+                     hy = (static_cast<double>(r.bottom) - r.top) / 2.0;
         const double corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
         std::vector<Point> poly;
         for (const auto& c : corners)
@@ -234,7 +240,8 @@ void ViewRenderer::DrawSelection(const ImageView& view, ClientCanvas& canvas)
     const int mx = static_cast<int>((static_cast<std::int64_t>(a.x) + b.x) / 2);
     const int my = static_cast<int>((static_cast<std::int64_t>(a.y) + b.y) / 2);
     const GripStyle& style = view.Grips();
-    for (Point c : {Point{a.x, a.y}, Point{b.x - 1, a.y}, Point{b.x - 1, b.y - 1}, Point{a.x, b.y - 1}}) canvas.Grip(c, style);
+    for (Point c : {Point{a.x, a.y}, Point{b.x - 1, a.y}, Point{b.x - 1, b.y - 1}, Point{a.x, b.y - 1}})
+        canvas.Grip(c, style);
     if (style.extended)
         for (Point c : {Point{mx, a.y}, Point{b.x - 1, my}, Point{mx, b.y - 1}, Point{a.x, my}}) canvas.Grip(c, style);
 }

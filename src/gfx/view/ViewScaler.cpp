@@ -87,8 +87,8 @@ void Reduce(const LayerComposer& composer, Point origin, double f, const Rect& r
     // At extreme reductions only a grid of about 128 samples per box side is read.
     const std::int64_t step = static_cast<std::int64_t>(std::clamp(inv / 128, 1.0, 1e9));
     struct Column {
-        int from, to;   // clipped sample range inside the area, relative to area.left
-        int samples;    // sample count of the whole box
+        int from, to; // clipped sample range inside the area, relative to area.left
+        int samples;  // sample count of the whole box
     };
     std::vector<Column> cols(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

@@ -15,7 +15,7 @@
 namespace ix::gfx {
 
 struct ScaleTarget {
-    std::uint32_t* pixels = nullptr;  // client-sized, opaque 0xAARRGGBB
+    std::uint32_t* pixels = nullptr; // client-sized, opaque 0xAARRGGBB
     const std::uint32_t* backdrop = nullptr;
     Size client;
 };

@@ -14,7 +14,8 @@ enum class Family { Sans, Serif, Mono, Script };
 std::string Lower(std::string_view s)
 {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -43,22 +44,31 @@ std::string FontFileFor(std::string_view name, unsigned style)
     bool italic = (style & FontItalic) != 0;
     std::string base;
     switch (FamilyOf(name)) {
-    case Family::Sans: base = "DejaVuSans"; break;
-    case Family::Serif: base = "DejaVuSerif"; break;
-    case Family::Mono: base = "DejaVuSansMono"; break;
-    case Family::Script: base = "DejaVuSerif"; italic = true; break;
+    case Family::Sans:
+        base = "DejaVuSans";
+        break;
+    case Family::Serif:
+        base = "DejaVuSerif";
+        break;
+    case Family::Mono:
+        base = "DejaVuSansMono";
+        break;
+    case Family::Script:
+        base = "DejaVuSerif";
+        italic = true;
+        break;
     }
     const bool serif = base == "DejaVuSerif";
     std::string suffix;
-    if (bold && italic) suffix = serif ? "-BoldItalic" : "-BoldOblique";
-    else if (bold) suffix = "-Bold";
-    else if (italic) suffix = serif ? "-Italic" : "-Oblique";
+    if (bold && italic)
+        suffix = serif ? "-BoldItalic" : "-BoldOblique";
+    else if (bold)
+        suffix = "-Bold";
+    else if (italic)
+        suffix = serif ? "-Italic" : "-Oblique";
     return base + suffix + ".ttf";
 }
 
-std::string FontFolder()
-{
-    return "/usr/share/fonts/truetype/dejavu";
-}
+std::string FontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
 
 } // namespace ix::ui::headless

@@ -36,8 +36,8 @@ struct FreeTypeText::Library {
 
     int Advance(FT_Face face, int height, char32_t c)
     {
-        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(face) * 1000003u ^
-                                  static_cast<std::uint64_t>(height) << 32 ^ c;
+        const std::uint64_t key =
+            reinterpret_cast<std::uintptr_t>(face) * 1000003u ^ static_cast<std::uint64_t>(height) << 32 ^ c;
         if (auto it = advances.find(key); it != advances.end()) return it->second;
         int adv = 0;
         if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
@@ -100,7 +100,8 @@ TextMetrics FreeTypeText::Measure(const Font& font, std::string_view text)
         return m;
     }
     long long width = 0;
-    for (const char byte : text) width += lib_->Advance(face, height, text::Cp1251ToCodePoint(static_cast<unsigned char>(byte)));
+    for (const char byte : text)
+        width += lib_->Advance(face, height, text::Cp1251ToCodePoint(static_cast<unsigned char>(byte)));
     m.width = static_cast<int>(std::min<long long>(width, 1 << 30));
     return m;
 }
@@ -125,7 +126,8 @@ void FreeTypeText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::
         const FT_Bitmap& bm = g->bitmap;
         if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const int x0 = penX + g->bitmap_left, y0 = baseline - g->bitmap_top;
-            const gfx::Rect glyph = gfx::Rect::FromSize({x0, y0}, {static_cast<int>(bm.width), static_cast<int>(bm.rows)});
+            const gfx::Rect glyph =
+                gfx::Rect::FromSize({x0, y0}, {static_cast<int>(bm.width), static_cast<int>(bm.rows)});
             const gfx::Rect rect = glyph.Intersected(clip);
             for (int y = rect.top; y < rect.bottom; ++y) {
                 const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y - y0) * bm.pitch;

@@ -22,10 +22,7 @@ bool HeadlessClipboard::Open()
     return true;
 }
 
-void HeadlessClipboard::Close()
-{
-    open_ = false;
-}
+void HeadlessClipboard::Close() { open_ = false; }
 
 bool HeadlessClipboard::Empty()
 {
@@ -34,10 +31,7 @@ bool HeadlessClipboard::Empty()
     return true;
 }
 
-bool HeadlessClipboard::Has(unsigned format)
-{
-    return open_ && Peek(format) != nullptr;
-}
+bool HeadlessClipboard::Has(unsigned format) { return open_ && Peek(format) != nullptr; }
 
 std::optional<std::vector<std::uint8_t>> HeadlessClipboard::Get(unsigned format)
 {

@@ -44,7 +44,7 @@ private:
 MessageBoxAnswer FirstButton(MessageBoxButtons b)
 {
     return b == MessageBoxButtons::YesNo || b == MessageBoxButtons::YesNoCancel ? MessageBoxAnswer::Yes
-                                                                                 : MessageBoxAnswer::Ok;
+                                                                                : MessageBoxAnswer::Ok;
 }
 
 // A static (.cur: reserved 0, type 2, at least one image) or animated (RIFF ... ACON)
@@ -172,9 +172,6 @@ HeadlessPlatform& TheHeadlessPlatform()
 
 namespace ix::ui {
 
-Platform& ThePlatform()
-{
-    return headless::TheHeadlessPlatform();
-}
+Platform& ThePlatform() { return headless::TheHeadlessPlatform(); }
 
 } // namespace ix::ui

@@ -5,10 +5,7 @@
 namespace ix::ui::headless {
 namespace {
 
-unsigned Bit(MouseButton b)
-{
-    return 1u << static_cast<unsigned>(b);
-}
+unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
 } // namespace
 
@@ -43,7 +40,8 @@ void WindowSystem::Unlink(WindowHandle w)
 {
     Window* win = Find(w);
     if (!win || !win->parent) return;
-    if (Window* p = Find(win->parent)) p->children.erase(std::remove(p->children.begin(), p->children.end(), w), p->children.end());
+    if (Window* p = Find(win->parent))
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), w), p->children.end());
 }
 
 bool WindowSystem::Destroy(WindowHandle w)
@@ -340,8 +338,10 @@ void WindowSystem::PaintWindow(WindowHandle w, gfx::Surface& s, gfx::Point origi
     if (!win) return;
     const gfx::Rect area = gfx::Rect::FromSize(origin, win->bounds.Dimensions()).Intersected(clip);
     if (area.IsEmpty()) return;
-    if (win->client) win->client->PaintClient(s, origin, area);
-    else s.FillRect(area, gfx::ToArgb(win->color));
+    if (win->client)
+        win->client->PaintClient(s, origin, area);
+    else
+        s.FillRect(area, gfx::ToArgb(win->color));
     // The client may have changed the tree: look the window up again.
     const std::vector<WindowHandle> children = Children(w);
     for (WindowHandle c : children) {
@@ -369,10 +369,7 @@ std::uintptr_t WindowSystem::CreateDeviceContext(gfx::Size size)
     return dc;
 }
 
-bool WindowSystem::DestroyDeviceContext(std::uintptr_t dc)
-{
-    return dcs_.erase(dc) != 0;
-}
+bool WindowSystem::DestroyDeviceContext(std::uintptr_t dc) { return dcs_.erase(dc) != 0; }
 
 gfx::Surface* WindowSystem::DeviceSurface(std::uintptr_t dc)
 {

@@ -15,9 +15,9 @@
 namespace ix::ui {
 
 struct TextMetrics {
-    int width = 0;   // advance width of the whole line
-    int height = 0;  // line height
-    int ascent = 0;  // baseline distance from the top of the line
+    int width = 0;  // advance width of the whole line
+    int height = 0; // line height
+    int ascent = 0; // baseline distance from the top of the line
 };
 
 class TextRenderer {

@@ -15,10 +15,9 @@ bool BlitSurface(HDC dc, const gfx::Surface& surface, const gfx::Rect& requested
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const int lines = SetDIBitsToDevice(dc, at.x, at.y, static_cast<DWORD>(source.Width()),
-                                        static_cast<DWORD>(source.Height()), source.left, 0, 0,
-                                        static_cast<UINT>(source.Height()), surface.Row(source.top), &info,
-                                        DIB_RGB_COLORS);
+    const int lines = SetDIBitsToDevice(
+        dc, at.x, at.y, static_cast<DWORD>(source.Width()), static_cast<DWORD>(source.Height()), source.left, 0, 0,
+        static_cast<UINT>(source.Height()), surface.Row(source.top), &info, DIB_RGB_COLORS);
     return lines > 0;
 }
 
@@ -29,8 +28,10 @@ bool IsDeviceContext(HDC dc)
     case OBJ_DC:
     case OBJ_MEMDC:
     case OBJ_ENHMETADC:
-    case OBJ_METADC: return true;
-    default: return false;
+    case OBJ_METADC:
+        return true;
+    default:
+        return false;
     }
 }
 

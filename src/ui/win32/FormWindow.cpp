@@ -13,31 +13,16 @@ namespace {
 constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kTopStyle = WS_POPUP | WS_CLIPCHILDREN;
 
-unsigned Bit(MouseButton b)
-{
-    return 1u << static_cast<unsigned>(b);
-}
+unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
-gfx::Point PointOf(LPARAM lParam)
-{
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
+gfx::Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-gfx::Rect RectOf(const RECT& r)
-{
-    return {r.left, r.top, r.right, r.bottom};
-}
+gfx::Rect RectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-bool IsChild(HWND hwnd)
-{
-    return (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
-}
+bool IsChild(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0; }
 
 // A window message of the private or application range: the form's own business.
-bool IsFormMessage(UINT message)
-{
-    return message >= WM_USER && message <= 0xBFFF;
-}
+bool IsFormMessage(UINT message) { return message >= WM_USER && message <= 0xBFFF; }
 
 } // namespace
 
@@ -77,15 +62,18 @@ bool FormWindow::SetParent(WindowHandle parent)
     if (p) {
         // No unknown handle, and no window of our own subtree (that would be a cycle).
         if (!IsWindow(p) || p == hwnd_ || ::IsChild(hwnd_, p)) return false;
-        SetWindowLongW(hwnd_, GWL_STYLE, static_cast<LONG>((GetWindowLongW(hwnd_, GWL_STYLE) & ~WS_POPUP) | kChildStyle));
+        SetWindowLongW(hwnd_, GWL_STYLE,
+                       static_cast<LONG>((GetWindowLongW(hwnd_, GWL_STYLE) & ~WS_POPUP) | kChildStyle));
         if (!::SetParent(hwnd_, p)) return false;
     } else {
         ::SetParent(hwnd_, nullptr);
-        SetWindowLongW(hwnd_, GWL_STYLE,
-                       static_cast<LONG>((GetWindowLongW(hwnd_, GWL_STYLE) & ~(WS_CHILD | WS_CLIPSIBLINGS)) | kTopStyle));
+        SetWindowLongW(
+            hwnd_, GWL_STYLE,
+            static_cast<LONG>((GetWindowLongW(hwnd_, GWL_STYLE) & ~(WS_CHILD | WS_CLIPSIBLINGS)) | kTopStyle));
     }
     placing_ = true;
-    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     placing_ = false;
     return true;
 }
@@ -165,7 +153,8 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     const HWND hwnd = hwnd_;
     const std::shared_ptr<bool> alive = alive_; // this object may die inside a call into the form
     switch (message) {
-    case WM_ERASEBKGND: return 1; // the paint covers everything
+    case WM_ERASEBKGND:
+        return 1; // the paint covers everything
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd, &ps)) {
@@ -189,15 +178,33 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case WM_LBUTTONDOWN: ButtonDown(MouseButton::Left, lParam, false); return 0;
-    case WM_RBUTTONDOWN: ButtonDown(MouseButton::Right, lParam, false); return 0;
-    case WM_MBUTTONDOWN: ButtonDown(MouseButton::Middle, lParam, false); return 0;
-    case WM_LBUTTONDBLCLK: ButtonDown(MouseButton::Left, lParam, true); return 0;
-    case WM_RBUTTONDBLCLK: ButtonDown(MouseButton::Right, lParam, false); return 0;
-    case WM_MBUTTONDBLCLK: ButtonDown(MouseButton::Middle, lParam, false); return 0;
-    case WM_LBUTTONUP: ButtonUp(MouseButton::Left, lParam); return 0;
-    case WM_RBUTTONUP: ButtonUp(MouseButton::Right, lParam); return 0;
-    case WM_MBUTTONUP: ButtonUp(MouseButton::Middle, lParam); return 0;
+    case WM_LBUTTONDOWN:
+        ButtonDown(MouseButton::Left, lParam, false);
+        return 0;
+    case WM_RBUTTONDOWN:
+        ButtonDown(MouseButton::Right, lParam, false);
+        return 0;
+    case WM_MBUTTONDOWN:
+        ButtonDown(MouseButton::Middle, lParam, false);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        ButtonDown(MouseButton::Left, lParam, true);
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        ButtonDown(MouseButton::Right, lParam, false);
+        return 0;
+    case WM_MBUTTONDBLCLK:
+        ButtonDown(MouseButton::Middle, lParam, false);
+        return 0;
+    case WM_LBUTTONUP:
+        ButtonUp(MouseButton::Left, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        ButtonUp(MouseButton::Right, lParam);
+        return 0;
+    case WM_MBUTTONUP:
+        ButtonUp(MouseButton::Middle, lParam);
+        return 0;
     case WM_MOUSEMOVE:
         lastMouse_ = PointOf(lParam);
         client_.ClientMouseMove(lastMouse_);

@@ -57,8 +57,8 @@ private:
     CursorSet& cursors_;
     HWND hwnd_ = nullptr;
     bool destroying_ = false;
-    bool placing_ = false;   // our own SetWindowPos is running: do not report it back
-    unsigned buttons_ = 0;   // MouseButton bits held while we own the capture
+    bool placing_ = false; // our own SetWindowPos is running: do not report it back
+    unsigned buttons_ = 0; // MouseButton bits held while we own the capture
     gfx::Point lastMouse_;
     gfx::Surface buffer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -119,8 +119,8 @@ void GdiText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::Point
     const TextMetrics m = Measure(font, text);
     // Italic and script faces overhang their advance: leave them room on both sides.
     const int slack = ClampFontHeight(font.height) / 2 + 2;
-    const gfx::Rect box = gfx::Rect{topLeft.x - slack, topLeft.y, topLeft.x + m.width + slack, topLeft.y + m.height}
-                              .Intersected(clip);
+    const gfx::Rect box =
+        gfx::Rect{topLeft.x - slack, topLeft.y, topLeft.x + m.width + slack, topLeft.y + m.height}.Intersected(clip);
     if (box.IsEmpty() || !EnsureScratch(box.Dimensions())) return;
     GdiFlush();
     for (int y = 0; y < box.Height(); ++y)
@@ -142,8 +142,8 @@ void GdiText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::Point
             if (a == 0) continue;
             const std::uint32_t u = row[x];
             auto mix = [a](unsigned c, unsigned d) { return (c * a + d * (255 - a) + 127) / 255; };
-            row[x] = (u & 0xFF000000u) | mix(cr, u >> 16 & 0xFF) << 16 | mix(cg, u >> 8 & 0xFF) << 8 |
-                     mix(cb, u & 0xFF);
+            row[x] =
+                (u & 0xFF000000u) | mix(cr, u >> 16 & 0xFF) << 16 | mix(cg, u >> 8 & 0xFF) << 8 | mix(cb, u & 0xFF);
         }
     }
 }

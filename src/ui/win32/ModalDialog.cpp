@@ -30,7 +30,7 @@
 namespace ix::ui::win32 {
 namespace {
 
-constexpr int kFirstId = 1000;  // above IDOK, IDCANCEL and the other standard ids
+constexpr int kFirstId = 1000;   // above IDOK, IDCANCEL and the other standard ids
 constexpr int kDropDownRows = 8; // list height of a drop-down, in rows of its height
 // The window property that carries a native control's component name (a global atom),
 // so that a driver finds "LEdit1" or "Kn1" as a user of the form model would.
@@ -51,15 +51,9 @@ std::optional<Kind> NativeKindOf(Control& c)
     return std::nullopt;
 }
 
-COLORREF ColorRef(gfx::Color c)
-{
-    return RGB(c.R(), c.G(), c.B());
-}
+COLORREF ColorRef(gfx::Color c) { return RGB(c.R(), c.G(), c.B()); }
 
-unsigned Bit(MouseButton b)
-{
-    return 1u << static_cast<unsigned>(b);
-}
+unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
 std::wstring WindowText(HWND hwnd)
 {
@@ -203,13 +197,18 @@ bool Dialog::Create(HWND owner)
     DWORD style = WS_POPUP | WS_CLIPCHILDREN;
     DWORD exStyle = WS_EX_CONTROLPARENT;
     switch (form_.Border()) {
-    case BorderStyle::None: break;
+    case BorderStyle::None:
+        break;
     case BorderStyle::Dialog:
         style |= WS_CAPTION | WS_SYSMENU;
         exStyle |= WS_EX_DLGMODALFRAME;
         break;
-    case BorderStyle::Single: style |= WS_CAPTION | WS_SYSMENU | WS_BORDER; break;
-    case BorderStyle::Sizeable: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX; break;
+    case BorderStyle::Single:
+        style |= WS_CAPTION | WS_SYSMENU | WS_BORDER;
+        break;
+    case BorderStyle::Sizeable:
+        style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+        break;
     }
     RECT r{0, 0, form_.Width(), form_.Height()};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
@@ -244,16 +243,15 @@ void Dialog::CreateNative(NativeControl& n)
         if (auto* e = dynamic_cast<LabeledEdit*>(&c); e && e->ReadOnly()) style |= ES_READONLY;
         n.hwnd = CreateWindowExW(0, L"EDIT", L"", style, at.x, at.y, w, h, hwnd_, id, module, nullptr);
         if (n.kind == Kind::Spin && n.hwnd) {
-            n.upDown = CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                                       child | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
-                                       0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id + 1)), module,
-                                       nullptr);
+            n.upDown = CreateWindowExW(
+                0, UPDOWN_CLASSW, L"", child | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0,
+                0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(n.id + 1)), module, nullptr);
         }
         break;
     }
     case Kind::Combo:
-        n.hwnd = CreateWindowExW(0, L"COMBOBOX", L"", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, at.x, at.y,
-                                 w, h * (kDropDownRows + 1), hwnd_, id, module, nullptr);
+        n.hwnd = CreateWindowExW(0, L"COMBOBOX", L"", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, at.x, at.y, w,
+                                 h * (kDropDownRows + 1), hwnd_, id, module, nullptr);
         break;
     case Kind::Button:
         n.hwnd = CreateWindowExW(0, L"BUTTON", L"", child | WS_TABSTOP | BS_PUSHBUTTON, at.x, at.y, w, h, hwnd_, id,
@@ -265,9 +263,12 @@ void Dialog::CreateNative(NativeControl& n)
     case Kind::Static: {
         const auto* l = dynamic_cast<Label*>(&c);
         DWORD style = child | SS_NOPREFIX;
-        if (l && l->TextAlignment() == TextAlign::Center) style |= SS_CENTER;
-        else if (l && l->TextAlignment() == TextAlign::Right) style |= SS_RIGHT;
-        else style |= l && l->WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
+        if (l && l->TextAlignment() == TextAlign::Center)
+            style |= SS_CENTER;
+        else if (l && l->TextAlignment() == TextAlign::Right)
+            style |= SS_RIGHT;
+        else
+            style |= l && l->WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP;
         n.hwnd = CreateWindowExW(0, L"STATIC", L"", style, at.x, at.y, w, h, hwnd_, id, module, nullptr);
         break;
     }
@@ -362,11 +363,12 @@ void Dialog::SyncOne(NativeControl& n)
     }
     case Kind::Button:
     case Kind::Static:
-    case Kind::Drawn: break;
+    case Kind::Drawn:
+        break;
     }
-    const std::string text = n.kind == Kind::Combo ? std::string() : n.kind == Kind::Edit || n.kind == Kind::Spin
-                                                                          ? c->Text()
-                                                                          : c->Caption();
+    const std::string text = n.kind == Kind::Combo                          ? std::string()
+                             : n.kind == Kind::Edit || n.kind == Kind::Spin ? c->Text()
+                                                                            : c->Caption();
     if (n.kind != Kind::Combo && (n.fresh || text != n.text)) {
         SetWindowTextW(n.hwnd, WideFromCp1251(text).c_str());
         n.text = text;
@@ -457,7 +459,8 @@ void Dialog::ReadOne(NativeControl& n)
     }
     case Kind::Button:
     case Kind::Static:
-    case Kind::Drawn: break;
+    case Kind::Drawn:
+        break;
     }
 }
 
@@ -510,8 +513,10 @@ void Dialog::Command(int id, int code)
         // Enter without a default button, Esc: the form's default or cancel button.
         ReadBack();
         Commit();
-        if (id == IDOK) form_.PressDefaultButton();
-        else form_.PressCancelButton();
+        if (id == IDOK)
+            form_.PressDefaultButton();
+        else
+            form_.PressCancelButton();
         AfterHandler();
         return;
     }
@@ -548,7 +553,8 @@ void Dialog::Command(int id, int code)
             AfterHandler();
         }
         break;
-    case Kind::Static: break;
+    case Kind::Static:
+        break;
     }
 }
 
@@ -616,7 +622,8 @@ LRESULT CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
 LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd_, &ps)) {
@@ -637,7 +644,9 @@ LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const LRESULT brush = ControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), true);
         return brush ? brush : DefWindowProcW(hwnd_, message, wParam, lParam);
     }
-    case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
     case WM_SIZE:
         // A sizeable form lays its controls out again for the new client area.
         if (wParam != SIZE_MINIMIZED && !syncing_) {
@@ -691,13 +700,27 @@ LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case WM_LBUTTONDOWN: MouseDown(MouseButton::Left, lParam, false); return 0;
-    case WM_RBUTTONDOWN: MouseDown(MouseButton::Right, lParam, false); return 0;
-    case WM_MBUTTONDOWN: MouseDown(MouseButton::Middle, lParam, false); return 0;
-    case WM_LBUTTONDBLCLK: MouseDown(MouseButton::Left, lParam, true); return 0;
-    case WM_LBUTTONUP: MouseUp(MouseButton::Left, lParam); return 0;
-    case WM_RBUTTONUP: MouseUp(MouseButton::Right, lParam); return 0;
-    case WM_MBUTTONUP: MouseUp(MouseButton::Middle, lParam); return 0;
+    case WM_LBUTTONDOWN:
+        MouseDown(MouseButton::Left, lParam, false);
+        return 0;
+    case WM_RBUTTONDOWN:
+        MouseDown(MouseButton::Right, lParam, false);
+        return 0;
+    case WM_MBUTTONDOWN:
+        MouseDown(MouseButton::Middle, lParam, false);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        MouseDown(MouseButton::Left, lParam, true);
+        return 0;
+    case WM_LBUTTONUP:
+        MouseUp(MouseButton::Left, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        MouseUp(MouseButton::Right, lParam);
+        return 0;
+    case WM_MBUTTONUP:
+        MouseUp(MouseButton::Middle, lParam);
+        return 0;
     case WM_MOUSEMOVE:
         lastMouse_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         form_.ClientMouseMove(lastMouse_);
@@ -710,7 +733,8 @@ LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
                     form_.ClientMouseUp(b, lastMouse_);
                 }
         return 0;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

@@ -20,8 +20,10 @@ bool IsHandleFormat(unsigned format)
     case CF_OWNERDISPLAY:
     case CF_DSPBITMAP:
     case CF_DSPMETAFILEPICT:
-    case CF_DSPENHMETAFILE: return true;
-    default: return false;
+    case CF_DSPENHMETAFILE:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -67,15 +69,9 @@ void SystemClipboard::Close()
     open_ = false;
 }
 
-bool SystemClipboard::Empty()
-{
-    return open_ && EmptyClipboard();
-}
+bool SystemClipboard::Empty() { return open_ && EmptyClipboard(); }
 
-bool SystemClipboard::Has(unsigned format)
-{
-    return open_ && format != 0 && IsClipboardFormatAvailable(format);
-}
+bool SystemClipboard::Has(unsigned format) { return open_ && format != 0 && IsClipboardFormatAvailable(format); }
 
 std::optional<std::vector<std::uint8_t>> SystemClipboard::Get(unsigned format)
 {

@@ -77,10 +77,7 @@ bool Win32Platform::PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx:
     });
 }
 
-gfx::Size Win32Platform::ScreenSize() const
-{
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+gfx::Size Win32Platform::ScreenSize() const { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 int Win32Platform::ScreenPixelsPerInch() const
 {

@@ -51,7 +51,8 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
     } catch (const std::bad_alloc&) {
         throw GfxError("file too large");
     }
-    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) Fail("cannot read", cp1251Name);
+    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        Fail("cannot read", cp1251Name);
     return bytes;
 }
 
@@ -60,7 +61,8 @@ void WriteWholeFile(std::string_view cp1251Name, ByteView bytes)
     if (cp1251Name.empty() || cp1251Name.find('\0') != std::string_view::npos) throw GfxError("bad file name");
     File f(std::fopen(text::Cp1251ToUtf8(cp1251Name).c_str(), "wb"));
     if (!f) Fail("cannot create", cp1251Name);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) Fail("cannot write", cp1251Name);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        Fail("cannot write", cp1251Name);
     std::FILE* raw = f.release();
     if (std::fclose(raw) != 0) Fail("cannot write", cp1251Name);
 }

@@ -54,7 +54,8 @@ public:
         canvas_.EnsureAlpha(0);
     }
 
-    void Draw(const GifImageDesc& d, const ColorMapObject* map, int transparent, const std::vector<std::uint8_t>& indexes)
+    void Draw(const GifImageDesc& d, const ColorMapObject* map, int transparent,
+              const std::vector<std::uint8_t>& indexes)
     {
         for (int y = 0; y < d.Height; ++y) {
             const int cy = d.Top + y;
@@ -64,7 +65,8 @@ public:
             for (int x = 0; x < d.Width; ++x) {
                 const int cx = d.Left + x;
                 if (cx < 0 || cx >= canvas_.Width()) continue;
-                const int index = indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.Width) + static_cast<std::size_t>(x)];
+                const int index = indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.Width) +
+                                          static_cast<std::size_t>(x)];
                 if (index == transparent) continue;
                 if (map && index < map->ColorCount) {
                     const GifColorType c = map->Colors[index];
@@ -108,7 +110,8 @@ std::span<const std::string_view> GifCodec::Extensions() const
 
 bool GifCodec::Matches(ByteView data) const
 {
-    return data.size() >= 6 && (std::memcmp(data.data(), "GIF87a", 6) == 0 || std::memcmp(data.data(), "GIF89a", 6) == 0);
+    return data.size() >= 6 &&
+           (std::memcmp(data.data(), "GIF87a", 6) == 0 || std::memcmp(data.data(), "GIF89a", 6) == 0);
 }
 
 std::vector<Picture> GifCodec::Decode(ByteView data, const DecodeOptions& options) const
@@ -154,9 +157,12 @@ std::vector<Picture> GifCodec::Decode(ByteView data, const DecodeOptions& option
             screenHeight = std::max(screenHeight, desc.Top + desc.Height);
             composer = std::make_unique<Composer>(screenWidth, screenHeight, options.limits);
         }
-        indexes.assign(CheckedProduct(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height), "GIF"), 0);
+        indexes.assign(
+            CheckedProduct(static_cast<std::uint64_t>(desc.Width), static_cast<std::uint64_t>(desc.Height), "GIF"), 0);
         const auto line = [&](int y) {
-            if (DGifGetLine(gif.get(), indexes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(desc.Width), desc.Width) == GIF_ERROR)
+            if (DGifGetLine(gif.get(),
+                            indexes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(desc.Width),
+                            desc.Width) == GIF_ERROR)
                 Fail(gif->Error);
         };
         if (desc.Interlace) {
@@ -171,8 +177,10 @@ std::vector<Picture> GifCodec::Decode(ByteView data, const DecodeOptions& option
         composer->Draw(desc, map, transparent, indexes);
         result.push_back(Finished(composer->Canvas()));
         if (!options.allFrames || static_cast<int>(result.size()) >= options.limits.maxFrames) break;
-        if (disposal == DISPOSE_BACKGROUND) composer->Clear(desc);
-        else if (disposal == DISPOSE_PREVIOUS) composer->Canvas() = before;
+        if (disposal == DISPOSE_BACKGROUND)
+            composer->Clear(desc);
+        else if (disposal == DISPOSE_PREVIOUS)
+            composer->Canvas() = before;
         transparent = -1;
         disposal = DISPOSAL_UNSPECIFIED;
     }
@@ -245,7 +253,8 @@ Bytes GifCodec::Encode(const Picture& source, const EncodeOptions&) const
     // giflib takes non-const rows but only reads them.
     auto* indexes = const_cast<GifPixelType*>(indexed.indexes.data());
     for (int y = 0; y < height; ++y)
-        if (EGifPutLine(gif.get(), indexes + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) == GIF_ERROR)
+        if (EGifPutLine(gif.get(), indexes + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width) ==
+            GIF_ERROR)
             Fail(gif->Error);
     GifFileType* raw = gif.release();
     if (EGifCloseFile(raw, &error) == GIF_ERROR) Fail(error);

@@ -75,9 +75,15 @@ void OnError(const char* message, void* user)
 }
 void OnQuiet(const char*, void*) {}
 
-struct StreamDeleter { void operator()(opj_stream_t* s) const { opj_stream_destroy(s); } };
-struct CodecDeleter { void operator()(opj_codec_t* c) const { opj_destroy_codec(c); } };
-struct ImageDeleter { void operator()(opj_image_t* i) const { opj_image_destroy(i); } };
+struct StreamDeleter {
+    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+};
+struct CodecDeleter {
+    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+};
+struct ImageDeleter {
+    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+};
 using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
 using CodecHandle = std::unique_ptr<opj_codec_t, CodecDeleter>;
 using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
@@ -88,8 +94,10 @@ Stream MakeStream(MemoryStream& memory, bool input)
     if (!stream) throw GfxError("JPEG 2000: out of memory");
     opj_stream_set_user_data(stream.get(), &memory, nullptr);
     opj_stream_set_user_data_length(stream.get(), Length(memory));
-    if (input) opj_stream_set_read_function(stream.get(), Read);
-    else opj_stream_set_write_function(stream.get(), Write);
+    if (input)
+        opj_stream_set_read_function(stream.get(), Read);
+    else
+        opj_stream_set_write_function(stream.get(), Write);
     opj_stream_set_skip_function(stream.get(), Skip);
     opj_stream_set_seek_function(stream.get(), Seek);
     return stream;
@@ -102,7 +110,10 @@ void Handlers(opj_codec_t* codec, std::string& error)
     opj_set_info_handler(codec, OnQuiet, nullptr);
 }
 
-[[noreturn]] void Fail(const std::string& error) { throw GfxError(std::string(kName) + ": " + (error.empty() ? "cannot decode" : error)); }
+[[noreturn]] void Fail(const std::string& error)
+{
+    throw GfxError(std::string(kName) + ": " + (error.empty() ? "cannot decode" : error));
+}
 
 // A component's sample at picture pixel x, y scaled to 0..255.
 std::uint8_t Sample(const opj_image_comp_t& c, int x, int y)
@@ -118,7 +129,8 @@ std::uint8_t Sample(const opj_image_comp_t& c, int x, int y)
 Bgr FromYcc(int yy, int cb, int cr)
 {
     const auto clamp = [](double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
-    return Bgr{clamp(yy + 1.772 * (cb - 128)), clamp(yy - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)), clamp(yy + 1.402 * (cr - 128))};
+    return Bgr{clamp(yy + 1.772 * (cb - 128)), clamp(yy - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
+               clamp(yy + 1.402 * (cr - 128))};
 }
 
 Picture ToPicture(const opj_image_t& image, const DecodeLimits& limits)
@@ -140,8 +152,11 @@ Picture ToPicture(const opj_image_t& image, const DecodeLimits& limits)
         Bgr* row = picture.BgrRow(y);
         for (int x = 0; x < picture.Width(); ++x) {
             if (colour) {
-                const int r = Sample(image.comps[0], x, y), g = Sample(image.comps[1], x, y), b = Sample(image.comps[2], x, y);
-                row[x] = ycc ? FromYcc(r, g, b) : Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
+                const int r = Sample(image.comps[0], x, y), g = Sample(image.comps[1], x, y),
+                          b = Sample(image.comps[2], x, y);
+                row[x] =
+                    ycc ? FromYcc(r, g, b)
+                        : Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
             } else {
                 const std::uint8_t v = Sample(image.comps[0], x, y);
                 row[x] = Bgr{v, v, v};
@@ -190,7 +205,8 @@ std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& o
     CheckDimensions(static_cast<std::int64_t>(image->x1) - image->x0, static_cast<std::int64_t>(image->y1) - image->y0,
                     options.limits, kName);
     if (image->numcomps > 16) Fail("too many components");
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get())) Fail(error);
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        Fail(error);
     std::vector<Picture> result;
     result.push_back(ToPicture(*image, options.limits));
     return result;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace ix::gfx::codecs {
 
@@ -130,7 +130,12 @@ int ReadRows(Decompressor& d, Picture* picture, std::uint8_t* line, bool cmyk, b
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = line + 4 * x;
                 int c = p[0], m = p[1], ye = p[2], k = p[3];
-                if (!inverted) { c = 255 - c; m = 255 - m; ye = 255 - ye; k = 255 - k; }
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    ye = 255 - ye;
+                    k = 255 - k;
+                }
                 out[x] = Bgr{static_cast<std::uint8_t>(ye * k / 255), static_cast<std::uint8_t>(m * k / 255),
                              static_cast<std::uint8_t>(c * k / 255)};
             }

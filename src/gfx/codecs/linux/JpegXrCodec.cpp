@@ -27,7 +27,10 @@ void Check(ERR err, const char* what)
 // jxrlib objects release themselves through their own function pointers.
 struct Encoder {
     PKImageEncode* p = nullptr;
-    ~Encoder() { if (p) p->Release(&p); }
+    ~Encoder()
+    {
+        if (p) p->Release(&p);
+    }
 };
 
 // An output stream into a growing byte vector: jxrlib's own memory stream has a fixed
@@ -141,10 +144,13 @@ Bytes JpegXrCodec::Encode(const Picture& source, const EncodeOptions&) const
     parameters.uiDefaultQPIndex = 1;       // 1: lossless
     parameters.uiDefaultQPIndexAlpha = 1;
     Check(encoder.p->Initialize(encoder.p, &output.stream, &parameters, sizeof parameters), "cannot start the encoder");
-    Check(encoder.p->SetPixelFormat(encoder.p, alpha ? GUID_PKPixelFormat32bppBGRA : GUID_PKPixelFormat24bppBGR), "pixel format refused");
+    Check(encoder.p->SetPixelFormat(encoder.p, alpha ? GUID_PKPixelFormat32bppBGRA : GUID_PKPixelFormat24bppBGR),
+          "pixel format refused");
     Check(encoder.p->SetSize(encoder.p, w, h), "size refused");
-    Check(encoder.p->SetResolution(encoder.p, static_cast<Float>(picture->DpiX()), static_cast<Float>(picture->DpiY())), "resolution refused");
-    Check(encoder.p->WritePixels(encoder.p, static_cast<U32>(h), pixels.data(), static_cast<U32>(stride)), "cannot encode");
+    Check(encoder.p->SetResolution(encoder.p, static_cast<Float>(picture->DpiX()), static_cast<Float>(picture->DpiY())),
+          "resolution refused");
+    Check(encoder.p->WritePixels(encoder.p, static_cast<U32>(h), pixels.data(), static_cast<U32>(stride)),
+          "cannot encode");
     encoder.p->Release(&encoder.p); // writes the end of the file
     return out;
 }

@@ -72,8 +72,14 @@ bool IsBlackWhitePlte(png_structp png, png_infop info, bool& inverted)
     int count = 0;
     if (!png_get_PLTE(png, info, &plte, &count) || count != 2) return false;
     const auto is = [](png_color c, int v) { return c.red == v && c.green == v && c.blue == v; };
-    if (is(plte[0], 0) && is(plte[1], 255)) { inverted = false; return true; }
-    if (is(plte[0], 255) && is(plte[1], 0)) { inverted = true; return true; }
+    if (is(plte[0], 0) && is(plte[1], 255)) {
+        inverted = false;
+        return true;
+    }
+    if (is(plte[0], 255) && is(plte[1], 0)) {
+        inverted = true;
+        return true;
+    }
     return false;
 }
 
@@ -99,8 +105,9 @@ int ReadHeader(Reader& r, Source& src, const DecodeLimits& limits, Header& h)
         h.dpiY = static_cast<int>(std::lround(resY * 0.0254));
     }
     bool inverted = false;
-    if (depth == 1 && !trns && (colorType == PNG_COLOR_TYPE_GRAY ||
-                                (colorType == PNG_COLOR_TYPE_PALETTE && IsBlackWhitePlte(r.png, r.info, inverted)))) {
+    if (depth == 1 && !trns &&
+        (colorType == PNG_COLOR_TYPE_GRAY ||
+         (colorType == PNG_COLOR_TYPE_PALETTE && IsBlackWhitePlte(r.png, r.info, inverted)))) {
         h.layout = inverted ? Layout::BlackWhiteInverted : Layout::BlackWhite;
     } else {
         png_set_expand(r.png);
@@ -176,10 +183,7 @@ std::span<const std::string_view> PngCodec::Extensions() const
     return kExt;
 }
 
-bool PngCodec::Matches(ByteView data) const
-{
-    return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0;
-}
+bool PngCodec::Matches(ByteView data) const { return data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0; }
 
 std::vector<Picture> PngCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
@@ -202,7 +206,8 @@ std::vector<Picture> PngCodec::Decode(ByteView data, const DecodeOptions& option
     if (h.layout == Layout::Bgra) {
         if (rowBytes != static_cast<std::size_t>(picture.Width()) * 4) throw GfxError("PNG: unexpected row layout");
         buffer.resize(CheckedProduct(rowBytes, static_cast<std::uint64_t>(picture.Height()), "PNG"));
-        for (int y = 0; y < picture.Height(); ++y) rows[static_cast<std::size_t>(y)] = buffer.data() + static_cast<std::size_t>(y) * rowBytes;
+        for (int y = 0; y < picture.Height(); ++y)
+            rows[static_cast<std::size_t>(y)] = buffer.data() + static_cast<std::size_t>(y) * rowBytes;
     } else {
         if (rowBytes != picture.Stride()) throw GfxError("PNG: unexpected row layout");
         for (int y = 0; y < picture.Height(); ++y) rows[static_cast<std::size_t>(y)] = picture.Row(y);
@@ -255,7 +260,8 @@ Bytes PngCodec::Encode(const Picture& picture, const EncodeOptions& options) con
         }
     } else {
         // libpng only reads the rows it is given; the cast drops const for its C interface.
-        for (int y = 0; y < picture.Height(); ++y) rows[static_cast<std::size_t>(y)] = const_cast<std::uint8_t*>(picture.Row(y));
+        for (int y = 0; y < picture.Height(); ++y)
+            rows[static_cast<std::size_t>(y)] = const_cast<std::uint8_t*>(picture.Row(y));
     }
     Failure failure;
     Writer w;
@@ -265,10 +271,16 @@ Bytes PngCodec::Encode(const Picture& picture, const EncodeOptions& options) con
     if (!w.info) throw GfxError("PNG: out of memory");
     Bytes out;
     Sink sink{&out};
-    const WriteJob job{static_cast<png_uint_32>(picture.Width()), static_cast<png_uint_32>(picture.Height()),
+    const WriteJob job{static_cast<png_uint_32>(picture.Width()),
+                       static_cast<png_uint_32>(picture.Height()),
                        blackWhite ? 1 : 8,
-                       blackWhite ? PNG_COLOR_TYPE_GRAY : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                       std::clamp(options.pngCompression, 0, 9), picture.DpiX(), picture.DpiY(), rows.data()};
+                       blackWhite ? PNG_COLOR_TYPE_GRAY
+                       : alpha    ? PNG_COLOR_TYPE_RGB_ALPHA
+                                  : PNG_COLOR_TYPE_RGB,
+                       std::clamp(options.pngCompression, 0, 9),
+                       picture.DpiX(),
+                       picture.DpiY(),
+                       rows.data()};
     if (WriteAll(w, sink, job) != 0) throw GfxError(std::string("PNG: ") + failure.message);
     return out;
 }

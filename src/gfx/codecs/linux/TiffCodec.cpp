@@ -124,14 +124,22 @@ int Dpi(TIFF* t, ttag_t tag)
 Point Oriented(int orientation, int sx, int sy, int w, int h)
 {
     switch (orientation) {
-    case ORIENTATION_TOPRIGHT: return {w - 1 - sx, sy};
-    case ORIENTATION_BOTRIGHT: return {w - 1 - sx, h - 1 - sy};
-    case ORIENTATION_BOTLEFT: return {sx, h - 1 - sy};
-    case ORIENTATION_LEFTTOP: return {sy, sx};
-    case ORIENTATION_RIGHTTOP: return {h - 1 - sy, sx};
-    case ORIENTATION_RIGHTBOT: return {h - 1 - sy, w - 1 - sx};
-    case ORIENTATION_LEFTBOT: return {sy, w - 1 - sx};
-    default: return {sx, sy};
+    case ORIENTATION_TOPRIGHT:
+        return {w - 1 - sx, sy};
+    case ORIENTATION_BOTRIGHT:
+        return {w - 1 - sx, h - 1 - sy};
+    case ORIENTATION_BOTLEFT:
+        return {sx, h - 1 - sy};
+    case ORIENTATION_LEFTTOP:
+        return {sy, sx};
+    case ORIENTATION_RIGHTTOP:
+        return {h - 1 - sy, sx};
+    case ORIENTATION_RIGHTBOT:
+        return {h - 1 - sy, w - 1 - sx};
+    case ORIENTATION_LEFTBOT:
+        return {sy, w - 1 - sx};
+    default:
+        return {sx, sy};
     }
 }
 
@@ -149,8 +157,10 @@ Picture ApplyOrientation(Picture stored, int orientation)
         const std::uint8_t* alpha = stored.HasAlpha() ? stored.AlphaRow(y) : nullptr;
         for (int x = 0; x < w; ++x) {
             const Point to = Oriented(orientation, x, y, w, h);
-            if (stored.Format() == PixelFormat::BlackWhite1) SetBit(out.Row(to.y), to.x, Bit(stored.Row(y), x));
-            else out.BgrRow(to.y)[to.x] = stored.BgrRow(y)[x];
+            if (stored.Format() == PixelFormat::BlackWhite1)
+                SetBit(out.Row(to.y), to.x, Bit(stored.Row(y), x));
+            else
+                out.BgrRow(to.y)[to.x] = stored.BgrRow(y)[x];
             if (alpha) out.AlphaRow(to.y)[to.x] = alpha[x];
         }
     }
@@ -194,7 +204,8 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
         for (int y = 0; y < picture.Height(); ++y) {
             if (TIFFReadScanline(t, picture.Row(y), static_cast<std::uint32_t>(y), 0) < 0) Fail(file, "read error");
             if (photometric == PHOTOMETRIC_MINISWHITE)
-                for (std::size_t i = 0; i < picture.Stride(); ++i) picture.Row(y)[i] = static_cast<std::uint8_t>(~picture.Row(y)[i]);
+                for (std::size_t i = 0; i < picture.Stride(); ++i)
+                    picture.Row(y)[i] = static_cast<std::uint8_t>(~picture.Row(y)[i]);
         }
         picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
         return ApplyOrientation(std::move(picture), OrientationOf(t));
@@ -212,7 +223,8 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
 
     // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples. The
     // line buffer counts with the picture: a header may declare thousands of samples.
-    if (!tiled && bits == 8 && planar == PLANARCONFIG_CONTIG && (photometric == PHOTOMETRIC_RGB ? samples >= 3 : grey)) {
+    if (!tiled && bits == 8 && planar == PLANARCONFIG_CONTIG &&
+        (photometric == PHOTOMETRIC_RGB ? samples >= 3 : grey)) {
         const std::uint64_t lineSize = static_cast<std::uint64_t>(TIFFScanlineSize64(t));
         if (lineSize != static_cast<std::uint64_t>(width) * samples) Fail(file, "unexpected line size");
         CheckWorkingMemory({pictureBytes, lineSize}, "TIFF");
@@ -237,7 +249,8 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
                 for (std::uint32_t x = 0; x < width; ++x) {
                     a[x] = line[static_cast<std::size_t>(x) * samples + at];
                     if (associated && a[x] > 0 && a[x] < 255)
-                        out[x] = Bgr{Unpremultiply(out[x].b, a[x]), Unpremultiply(out[x].g, a[x]), Unpremultiply(out[x].r, a[x])};
+                        out[x] = Bgr{Unpremultiply(out[x].b, a[x]), Unpremultiply(out[x].g, a[x]),
+                                     Unpremultiply(out[x].r, a[x])};
                 }
             }
         }
@@ -259,8 +272,10 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
             const std::uint32_t px = src[x];
             const std::uint32_t r = TIFFGetR(px), g = TIFFGetG(px), b = TIFFGetB(px);
             const std::uint32_t av = TIFFGetA(px);
-            if (a && av > 0 && av < 255) out[x] = Bgr{Unpremultiply(b, av), Unpremultiply(g, av), Unpremultiply(r, av)};
-            else out[x] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
+            if (a && av > 0 && av < 255)
+                out[x] = Bgr{Unpremultiply(b, av), Unpremultiply(g, av), Unpremultiply(r, av)};
+            else
+                out[x] = Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
             if (a) a[x] = static_cast<std::uint8_t>(av);
         }
     }
@@ -318,7 +333,8 @@ Bytes TiffCodec::Encode(const Picture& picture, const EncodeOptions&) const
         TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(picture.Height()));
         TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(blackWhite ? 1 : 8));
         TIFFSetField(t.get(), TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC, static_cast<std::uint16_t>(blackWhite ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB));
+        TIFFSetField(t.get(), TIFFTAG_PHOTOMETRIC,
+                     static_cast<std::uint16_t>(blackWhite ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB));
         TIFFSetField(t.get(), TIFFTAG_PLANARCONFIG, static_cast<std::uint16_t>(PLANARCONFIG_CONTIG));
         TIFFSetField(t.get(), TIFFTAG_COMPRESSION, static_cast<std::uint16_t>(COMPRESSION_LZW));
         TIFFSetField(t.get(), TIFFTAG_ORIENTATION, static_cast<std::uint16_t>(ORIENTATION_TOPLEFT));
@@ -354,7 +370,8 @@ Bytes TiffCodec::Encode(const Picture& picture, const EncodeOptions&) const
                     }
                 }
             }
-            if (TIFFWriteScanline(t.get(), line.data(), static_cast<std::uint32_t>(y), 0) < 0) Fail(file, "write error");
+            if (TIFFWriteScanline(t.get(), line.data(), static_cast<std::uint32_t>(y), 0) < 0)
+                Fail(file, "write error");
         }
         if (!TIFFWriteDirectory(t.get())) Fail(file, "write error");
     }

@@ -45,7 +45,7 @@ std::int64_t SeekTo(void* opaque, std::int64_t offset, int whence)
 {
     auto* m = static_cast<Memory*>(opaque);
     if ((whence & AVSEEK_SIZE) != 0) return static_cast<std::int64_t>(m->data.size());
-    const std::int64_t base = (whence & 3) == SEEK_CUR ? static_cast<std::int64_t>(m->position)
+    const std::int64_t base = (whence & 3) == SEEK_CUR   ? static_cast<std::int64_t>(m->position)
                               : (whence & 3) == SEEK_END ? static_cast<std::int64_t>(m->data.size())
                                                          : 0;
     const std::int64_t target = base + offset;
@@ -61,11 +61,21 @@ struct IoDeleter {
         avio_context_free(&io);
     }
 };
-struct FormatDeleter { void operator()(AVFormatContext* f) const { avformat_close_input(&f); } };
-struct CodecDeleter { void operator()(AVCodecContext* c) const { avcodec_free_context(&c); } };
-struct PacketDeleter { void operator()(AVPacket* p) const { av_packet_free(&p); } };
-struct FrameDeleter { void operator()(AVFrame* f) const { av_frame_free(&f); } };
-struct ScaleDeleter { void operator()(SwsContext* s) const { sws_freeContext(s); } };
+struct FormatDeleter {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct ScaleDeleter {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
 
 [[noreturn]] void Fail(const char* what) { throw GfxError(std::string(kName) + ": " + what); }
 
@@ -97,10 +107,12 @@ Picture ToPicture(const AVFrame& frame, const DecodeLimits& limits)
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
     if (!descriptor) Fail("unknown pixel format");
     const bool alpha = (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-    std::unique_ptr<SwsContext, ScaleDeleter> scale(
-        sws_getContext(frame.width, frame.height, source, frame.width, frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr));
+    std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(frame.width, frame.height, source, frame.width,
+                                                                   frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr,
+                                                                   nullptr, nullptr));
     if (!scale) Fail("cannot convert the pixel format");
-    std::vector<std::uint8_t> bgra(CheckedProduct(static_cast<std::uint64_t>(frame.width) * 4, static_cast<std::uint64_t>(frame.height), kName));
+    std::vector<std::uint8_t> bgra(
+        CheckedProduct(static_cast<std::uint64_t>(frame.width) * 4, static_cast<std::uint64_t>(frame.height), kName));
     std::array<std::uint8_t*, 4> planes{bgra.data(), nullptr, nullptr, nullptr};
     std::array<int, 4> strides{frame.width * 4, 0, 0, 0};
     sws_scale(scale.get(), frame.data, frame.linesize, 0, frame.height, planes.data(), strides.data());
@@ -111,7 +123,9 @@ Picture ToPicture(const AVFrame& frame, const DecodeLimits& limits)
         for (int x = 0; x < picture.Width(); ++x, p += 4) row[x] = Bgr{p[0], p[1], p[2]};
         if (alpha) {
             std::uint8_t* a = picture.AlphaRow(y);
-            for (int x = 0; x < picture.Width(); ++x) a[x] = bgra[static_cast<std::size_t>(y) * static_cast<std::size_t>(strides[0]) + static_cast<std::size_t>(x) * 4 + 3];
+            for (int x = 0; x < picture.Width(); ++x)
+                a[x] = bgra[static_cast<std::size_t>(y) * static_cast<std::size_t>(strides[0]) +
+                            static_cast<std::size_t>(x) * 4 + 3];
         }
     }
     if (alpha && !HasTransparency(picture)) picture.RemoveAlpha();
@@ -141,7 +155,8 @@ bool VideoCodec::Matches(ByteView data) const
 {
     const bool transportStream = data.size() >= 189 && data[0] == 0x47 && data[188] == 0x47;
     return IsAviFile(data) || StartsWith(data, {0, 0, 1, 0xBA}) || StartsWith(data, {0, 0, 1, 0xB3}) ||
-           StartsWith(data, {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C}) ||
+           StartsWith(data, {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE,
+                             0x6C}) ||
            transportStream;
 }
 
@@ -150,7 +165,8 @@ std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& opti
     Memory memory{data, 0};
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) Fail("out of memory");
-    std::unique_ptr<AVIOContext, IoDeleter> io(avio_alloc_context(buffer, kIoBufferSize, 0, &memory, ReadPacket, nullptr, SeekTo));
+    std::unique_ptr<AVIOContext, IoDeleter> io(
+        avio_alloc_context(buffer, kIoBufferSize, 0, &memory, ReadPacket, nullptr, SeekTo));
     if (!io) {
         av_free(buffer);
         Fail("out of memory");

@@ -26,7 +26,8 @@ struct ObjectDeleter {
 Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits)
 {
     const EnhMetafileHeader header = ReadEnhMetafileHeader(emf, limits);
-    const std::unique_ptr<HENHMETAFILE__, MetafileDeleter> meta(SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data()));
+    const std::unique_ptr<HENHMETAFILE__, MetafileDeleter> meta(
+        SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data()));
     if (!meta) throw GfxError("EMF: Windows refused the metafile");
     const std::unique_ptr<HDC__, DcDeleter> dc(CreateCompatibleDC(nullptr));
     if (!dc) throw GfxError("EMF: no device context");
@@ -38,7 +39,8 @@ Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const std::unique_ptr<void, ObjectDeleter> bitmap(CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const std::unique_ptr<void, ObjectDeleter> bitmap(
+        CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || bits == nullptr) throw GfxError("EMF: no bitmap for the picture");
     const HGDIOBJ old = SelectObject(dc.get(), static_cast<HGDIOBJ>(bitmap.get()));
     RECT area{0, 0, header.size.width, header.size.height};

@@ -59,7 +59,8 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
     if (file.h == INVALID_HANDLE_VALUE) throw GfxError("cannot open " + std::string(cp1251Name));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.h, &size)) throw GfxError("cannot read " + std::string(cp1251Name));
-    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes) throw GfxError("file too large");
+    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes)
+        throw GfxError("file too large");
     Bytes bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size.QuadPart));
@@ -80,7 +81,8 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
 void WriteWholeFile(std::string_view cp1251Name, ByteView bytes)
 {
     Handle file;
-    file.h = CreateFileW(Wide(cp1251Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file.h =
+        CreateFileW(Wide(cp1251Name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file.h == INVALID_HANDLE_VALUE) throw GfxError("cannot create " + std::string(cp1251Name));
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -4,10 +4,10 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Quantize.h"
 
-#include <windows.h>
 #include <objbase.h>
 #include <ocidl.h>
 #include <wincodec.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -99,13 +99,15 @@ const FormatInfo& Info(Format f)
     return kInfo[0];
 }
 
-Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const DecodeLimits& limits, const char* name)
+Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const DecodeLimits& limits,
+                    const char* name)
 {
     UINT width = 0, height = 0;
     Check(frame->GetSize(&width, &height), name, "reading the size");
     CheckDimensions(width, height, limits, name);
     double dpiX = 96, dpiY = 96;
-    if (FAILED(frame->GetResolution(&dpiX, &dpiY)) || !(dpiX > 0 && dpiX < 100000) || !(dpiY > 0 && dpiY < 100000)) dpiX = dpiY = 96;
+    if (FAILED(frame->GetResolution(&dpiX, &dpiY)) || !(dpiX > 0 && dpiX < 100000) || !(dpiY > 0 && dpiY < 100000))
+        dpiX = dpiY = 96;
 
     WICPixelFormatGUID pixelFormat{};
     Check(frame->GetPixelFormat(&pixelFormat), name, "reading the pixel format");
@@ -113,8 +115,10 @@ Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, c
         Picture picture = NewPicture(width, height, PixelFormat::BlackWhite1, limits, name);
         const UINT stride = static_cast<UINT>(picture.Stride());
         std::vector<std::uint8_t> buffer(CheckedProduct(stride, height, name));
-        Check(frame->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data()), name, "reading the pixels");
-        for (int y = 0; y < picture.Height(); ++y) std::memcpy(picture.Row(y), buffer.data() + static_cast<std::size_t>(y) * stride, stride);
+        Check(frame->CopyPixels(nullptr, stride, static_cast<UINT>(buffer.size()), buffer.data()), name,
+              "reading the pixels");
+        for (int y = 0; y < picture.Height(); ++y)
+            std::memcpy(picture.Row(y), buffer.data() + static_cast<std::size_t>(y) * stride, stride);
         picture.SetDpi(static_cast<int>(dpiX + 0.5), static_cast<int>(dpiY + 0.5));
         return picture;
     }
@@ -126,8 +130,8 @@ Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, c
           name, "converting the pixels");
     const std::size_t stride = CheckedProduct(width, 4, name);
     std::vector<std::uint8_t> buffer(CheckedProduct(stride, height, name));
-    Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(buffer.size()), buffer.data()), name,
-          "reading the pixels");
+    Check(converter->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(buffer.size()), buffer.data()),
+          name, "reading the pixels");
     Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, name);
     picture.EnsureAlpha(255);
     for (int y = 0; y < picture.Height(); ++y) {
@@ -145,17 +149,18 @@ Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, c
 }
 
 // Our pixels in a WIC bitmap of the layout that holds them without loss.
-ComRef<IWICBitmap> SourceBitmap(IWICImagingFactory* factory, const Picture& picture, bool alpha, std::vector<std::uint8_t>& buffer,
-                                const char* name)
+ComRef<IWICBitmap> SourceBitmap(IWICImagingFactory* factory, const Picture& picture, bool alpha,
+                                std::vector<std::uint8_t>& buffer, const char* name)
 {
     ComRef<IWICBitmap> bitmap;
     const UINT w = static_cast<UINT>(picture.Width()), h = static_cast<UINT>(picture.Height());
     if (picture.Format() == PixelFormat::BlackWhite1) {
         const UINT stride = static_cast<UINT>(picture.Stride());
         buffer.resize(CheckedProduct(stride, h, name));
-        for (int y = 0; y < picture.Height(); ++y) std::memcpy(buffer.data() + static_cast<std::size_t>(y) * stride, picture.Row(y), stride);
-        Check(factory->CreateBitmapFromMemory(w, h, GUID_WICPixelFormatBlackWhite, stride, static_cast<UINT>(buffer.size()),
-                                              buffer.data(), bitmap.Out()),
+        for (int y = 0; y < picture.Height(); ++y)
+            std::memcpy(buffer.data() + static_cast<std::size_t>(y) * stride, picture.Row(y), stride);
+        Check(factory->CreateBitmapFromMemory(w, h, GUID_WICPixelFormatBlackWhite, stride,
+                                              static_cast<UINT>(buffer.size()), buffer.data(), bitmap.Out()),
               name, "creating the source");
         return bitmap;
     }
@@ -172,8 +177,8 @@ ComRef<IWICBitmap> SourceBitmap(IWICImagingFactory* factory, const Picture& pict
             if (alpha) dst[3] = picture.AlphaRow(y)[x];
         }
     }
-    Check(factory->CreateBitmapFromMemory(w, h, alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR, stride,
-                                          static_cast<UINT>(buffer.size()), buffer.data(), bitmap.Out()),
+    Check(factory->CreateBitmapFromMemory(w, h, alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR,
+                                          stride, static_cast<UINT>(buffer.size()), buffer.data(), bitmap.Out()),
           name, "creating the source");
     return bitmap;
 }
@@ -207,12 +212,18 @@ std::span<const std::string_view> WicCodec::Extensions() const
     static constexpr std::array<std::string_view, 3> kJpegXr{".wdp", ".hdp", ".jxr"};
     static constexpr std::array<std::string_view, 1> kDds{".dds"};
     switch (format_) {
-    case Format::Png: return kPng;
-    case Format::Jpeg: return kJpeg;
-    case Format::Tiff: return kTiff;
-    case Format::Gif: return kGif;
-    case Format::JpegXr: return kJpegXr;
-    default: return kDds;
+    case Format::Png:
+        return kPng;
+    case Format::Jpeg:
+        return kJpeg;
+    case Format::Tiff:
+        return kTiff;
+    case Format::Gif:
+        return kGif;
+    case Format::JpegXr:
+        return kJpegXr;
+    default:
+        return kDds;
     }
 }
 
@@ -222,12 +233,18 @@ bool WicCodec::Matches(ByteView d) const
         return d.size() >= sig.size() && std::equal(sig.begin(), sig.end(), d.begin());
     };
     switch (format_) {
-    case Format::Png: return starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
-    case Format::Jpeg: return starts({0xFF, 0xD8, 0xFF});
-    case Format::Tiff: return starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42});
-    case Format::Gif: return starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'});
-    case Format::JpegXr: return starts({'I', 'I', 0xBC, 0x01}) || starts({'I', 'I', 0xBC, 0x00});
-    default: return starts({'D', 'D', 'S', ' '});
+    case Format::Png:
+        return starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    case Format::Jpeg:
+        return starts({0xFF, 0xD8, 0xFF});
+    case Format::Tiff:
+        return starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42});
+    case Format::Gif:
+        return starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'});
+    case Format::JpegXr:
+        return starts({'I', 'I', 0xBC, 0x01}) || starts({'I', 'I', 0xBC, 0x00});
+    default:
+        return starts({'D', 'D', 'S', ' '});
     }
 }
 
@@ -242,7 +259,8 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
     ComRef<IWICStream> stream;
     Check(factory->CreateStream(stream.Out()), name, "creating a stream");
     // WIC only reads the memory it is given; the cast drops const for its interface.
-    Check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size())), name, "opening");
+    Check(stream->InitializeFromMemory(const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size())), name,
+          "opening");
     ComRef<IWICBitmapDecoder> decoder;
     Check(factory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Out()), name,
           "recognising the file");
@@ -250,7 +268,8 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
     Check(decoder->GetFrameCount(&count), name, "counting the frames");
     if (count == 0) throw GfxError(std::string(name) + ": no image");
     std::vector<Picture> result;
-    const UINT wanted = options.allFrames ? std::min<UINT>(count, static_cast<UINT>(std::max(options.limits.maxFrames, 1))) : 1;
+    const UINT wanted =
+        options.allFrames ? std::min<UINT>(count, static_cast<UINT>(std::max(options.limits.maxFrames, 1))) : 1;
     for (UINT i = 0; i < wanted; ++i) {
         ComRef<IWICBitmapFrameDecode> frame;
         Check(decoder->GetFrame(i, frame.Out()), name, "reading a frame");
@@ -291,10 +310,12 @@ Bytes WicCodec::Encode(const Picture& picture, const EncodeOptions& options) con
         Check(properties->Write(1, &option, &value), name, "setting the quality");
     }
     Check(frame->Initialize(properties.Get()), name, "starting the frame");
-    Check(frame->SetSize(static_cast<UINT>(picture.Width()), static_cast<UINT>(picture.Height())), name, "setting the size");
+    Check(frame->SetSize(static_cast<UINT>(picture.Width()), static_cast<UINT>(picture.Height())), name,
+          "setting the size");
     frame->SetResolution(picture.DpiX(), picture.DpiY());
 
-    const bool blackWhite = picture.Format() == PixelFormat::BlackWhite1 && format_ != Format::Jpeg && format_ != Format::Gif;
+    const bool blackWhite =
+        picture.Format() == PixelFormat::BlackWhite1 && format_ != Format::Jpeg && format_ != Format::Gif;
     const Bgr24Source colour(picture);
     const Picture& source = blackWhite ? picture : *colour;
     const bool alpha = !blackWhite && format_ != Format::Jpeg && HasTransparency(source);
@@ -310,10 +331,12 @@ Bytes WicCodec::Encode(const Picture& picture, const EncodeOptions& options) con
         }
         ComRef<IWICPalette> palette;
         Check(factory->CreatePalette(palette.Out()), name, "creating the palette");
-        Check(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size())), name, "creating the palette");
+        Check(palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size())), name,
+              "creating the palette");
         WICPixelFormatGUID wanted = GUID_WICPixelFormat8bppIndexed;
         Check(frame->SetPixelFormat(&wanted), name, "setting the pixel format");
-        if (!IsEqualGUID(wanted, GUID_WICPixelFormat8bppIndexed)) throw GfxError("GIF: the encoder refused 8-bit pixels");
+        if (!IsEqualGUID(wanted, GUID_WICPixelFormat8bppIndexed))
+            throw GfxError("GIF: the encoder refused 8-bit pixels");
         Check(frame->SetPalette(palette.Get()), name, "setting the palette");
         if (indexed.transparentIndex >= 0) {
             // The transparent index travels in the graphic control extension. Encoders
