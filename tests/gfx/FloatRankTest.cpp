@@ -30,7 +30,8 @@ TEST(FloatRank, EveryRankMatchesNthElementWithTiesAndNegativesSkipped)
         withNegatives.push_back(v);
         if (i % 3 == 0) withNegatives.push_back(-1.0f);
     }
-    for (const std::size_t k : {std::size_t{0}, std::size_t{1}, std::size_t{1499}, std::size_t{2970}, values.size() - 1}) {
+    for (const std::size_t k :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1499}, std::size_t{2970}, values.size() - 1}) {
         FloatRank rank;
         // The first pass in uneven pieces, the second in one.
         rank.Count(values.data(), 1000);

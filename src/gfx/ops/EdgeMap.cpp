@@ -44,8 +44,7 @@ EdgeMap::EdgeMap(std::vector<float>& plane, int w, int h, float high, float low)
         const float* s = row.data();
         std::uint8_t* m = Row(y);
         m[-1] = m[w] = kNone;
-        for (int x = 0; x < w; ++x)
-            m[x] = s[x] >= high ? kStrong : s[x] >= low ? kWeak : kNone;
+        for (int x = 0; x < w; ++x) m[x] = s[x] >= high ? kStrong : s[x] >= low ? kWeak : kNone;
     }
     std::memset(map_, kNone, stride_);
     std::memset(map_ + (static_cast<std::size_t>(h) + 1) * stride_, kNone, stride_);

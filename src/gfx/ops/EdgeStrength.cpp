@@ -28,10 +28,10 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
 EdgeStrength::EdgeStrength(int width, int height, int half)
     : w_(width), h_(height), half_(half), ringRows_(2 * half + 3),
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
-      ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)),
-      luma_(positive_.size()), colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()),
-      colCount_(colAll_.size()), sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()),
-      found_(colAll_.size()), top_(height), bottom_(height - 1)
+      ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
+      colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), found_(colAll_.size()),
+      top_(height), bottom_(height - 1)
 {
 }
 
@@ -111,8 +111,8 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
         out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
-                          static_cast<std::int32_t>(pos[x1] - pos[x0]), static_cast<std::int32_t>(count[x1] - count[x0]),
-                          (x1 - x0) * rows);
+                          static_cast<std::int32_t>(pos[x1] - pos[x0]),
+                          static_cast<std::int32_t>(count[x1] - count[x0]), (x1 - x0) * rows);
     };
     // Inside, the window is whole across: contiguous loads the compiler vectorises.
     const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);

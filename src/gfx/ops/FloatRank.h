@@ -34,7 +34,7 @@ public:
 private:
     std::vector<std::size_t> upper_, lower_;
     std::size_t total_ = 0;
-    std::uint32_t bin_ = 0;   // the upper bits of the k-th value
+    std::uint32_t bin_ = 0;  // the upper bits of the k-th value
     std::size_t within_ = 0; // its rank among the values of that bin
 };
 
