@@ -131,7 +131,10 @@ BENCHMARK_CAPTURE(RotatedOpenCV, whole, false)
     ->Name("RotatePicture/opencv")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(RotatedOpenCV, crop, true)->Name("RotateAndCrop/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedOpenCV, crop, true)
+    ->Name("RotateAndCrop/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 } // namespace
