@@ -130,12 +130,11 @@ void HuePeer(benchmark::State& state, bool hsl)
     const auto toward = [](int v, int percent) { return v + (255 - v) * percent / 100; };
     for (int v = 0; v < 256; ++v) {
         const int hue = (v + 20 * 256 / 360) & 255;
-        table.at<cv::Vec3b>(0, v) = hsl ? cv::Vec3b(static_cast<std::uint8_t>(hue),
-                                                    static_cast<std::uint8_t>(toward(v, 5)),
-                                                    static_cast<std::uint8_t>(toward(v, 10)))
-                                        : cv::Vec3b(static_cast<std::uint8_t>(hue),
-                                                    static_cast<std::uint8_t>(toward(v, 10)),
-                                                    static_cast<std::uint8_t>(toward(v, 5)));
+        table.at<cv::Vec3b>(0, v) =
+            hsl ? cv::Vec3b(static_cast<std::uint8_t>(hue), static_cast<std::uint8_t>(toward(v, 5)),
+                            static_cast<std::uint8_t>(toward(v, 10)))
+                : cv::Vec3b(static_cast<std::uint8_t>(hue), static_cast<std::uint8_t>(toward(v, 10)),
+                            static_cast<std::uint8_t>(toward(v, 5)));
     }
     const int there = hsl ? cv::COLOR_BGR2HLS_FULL : cv::COLOR_BGR2HSV_FULL;
     const int back = hsl ? cv::COLOR_HLS2BGR_FULL : cv::COLOR_HSV2BGR_FULL;
@@ -178,7 +177,8 @@ BENCHMARK(EqualizePeer)->Name("EffectEqualize/opencv")->Unit(benchmark::kMillise
 void BumpPeer(benchmark::State& state)
 {
     const double az = 135 * std::numbers::pi / 180.0, el = 45 * std::numbers::pi / 180.0;
-    const float lx = static_cast<float>(std::cos(az) * std::cos(el)), ly = static_cast<float>(-std::sin(az) * std::cos(el));
+    const float lx = static_cast<float>(std::cos(az) * std::cos(el)),
+                ly = static_cast<float>(-std::sin(az) * std::cos(el));
     const float lz = static_cast<float>(std::sin(el)), scale = 3 * 2.0f;
     const cv::Matx13f luma(29 / (256.0f * 255.0f), 150 / (256.0f * 255.0f), 77 / (256.0f * 255.0f));
     cv::Mat wide, height, gx, gy, lit, norm, shade, shade3;

@@ -28,8 +28,7 @@ constexpr double kSkew = 3.0;
 // An A4 page at 300 dpi, scanned 3° askew.
 const gfx::Picture& Page()
 {
-    static const gfx::Picture page =
-        gfx::Rotated(gfx::test::TextPage({2480, 3508}), -kSkew, true, gfx::colors::White);
+    static const gfx::Picture page = gfx::Rotated(gfx::test::TextPage({2480, 3508}), -kSkew, true, gfx::colors::White);
     return page;
 }
 
@@ -90,8 +89,7 @@ void StraightenOpenCV(benchmark::State& state)
     cv::Mat grey, ink, points, out;
     double angle = 0;
     for (auto _ : state) {
-        cv::cvtColor(in(cv::Rect(middle.left, middle.top, middle.Width(), middle.Height())), grey,
-                     cv::COLOR_BGR2GRAY);
+        cv::cvtColor(in(cv::Rect(middle.left, middle.top, middle.Width(), middle.Height())), grey, cv::COLOR_BGR2GRAY);
         cv::threshold(grey, ink, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
         cv::findNonZero(ink, points);
         const cv::RotatedRect box = cv::minAreaRect(points);
@@ -100,7 +98,8 @@ void StraightenOpenCV(benchmark::State& state)
         keep = {keep.width - 2, keep.height - 2}; // clear of the blended border, as ours
         // The kept rectangle as ours places it: whole pixels from the turned box's corner.
         const double t = angle * std::numbers::pi / 180.0, c = std::abs(std::cos(t)), s = std::abs(std::sin(t));
-        const double boxW = std::ceil(in.cols * c + in.rows * s - 1e-9), boxH = std::ceil(in.cols * s + in.rows * c - 1e-9);
+        const double boxW = std::ceil(in.cols * c + in.rows * s - 1e-9),
+                     boxH = std::ceil(in.cols * s + in.rows * c - 1e-9);
         const int atX = (static_cast<int>(boxW) - keep.width) / 2, atY = (static_cast<int>(boxH) - keep.height) / 2;
         cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(in.cols / 2.0f - 0.5f, in.rows / 2.0f - 0.5f), angle, 1.0);
         m.at<double>(0, 2) += boxW / 2.0 - atX - in.cols / 2.0;

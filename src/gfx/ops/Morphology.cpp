@@ -3,40 +3,51 @@
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace ix::gfx {
 
 namespace {
 
-// One pass of the window's maximum (or minimum) along rows, then along columns.
-void Extreme(Picture& p, int radius, bool maximum)
+// The larger (or smaller) of two rows of bytes, into the first: a loop the compiler
+// vectorises.
+template <bool Maximum>
+void Pick(std::uint8_t* io, const std::uint8_t* other, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) io[i] = Maximum ? std::max(io[i], other[i]) : std::min(io[i], other[i]);
+}
+
+// The window's maximum (or minimum) of every channel: along each row on a copy padded by
+// the edge pixels, then down the columns a whole row at a time from a ring of the rows
+// the window holds. Beyond the picture the edge pixels repeat.
+template <bool Maximum>
+void Extreme(Picture& p, int radius)
 {
     const int w = p.Width(), h = p.Height();
-    const auto pick = [maximum](std::uint8_t a, std::uint8_t b) { return maximum ? std::max(a, b) : std::min(a, b); };
-    std::vector<Bgr> line(static_cast<std::size_t>(std::max(w, h)));
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w), rim = 3 * static_cast<std::size_t>(radius);
+    std::vector<std::uint8_t> padded(bytes + 2 * rim);
     for (int y = 0; y < h; ++y) {
-        Bgr* row = p.BgrRow(y);
-        std::copy(row, row + w, line.begin());
-        for (int x = 0; x < w; ++x) {
-            Bgr v = line[static_cast<std::size_t>(x)];
-            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) {
-                const Bgr q = line[static_cast<std::size_t>(k)];
-                v = Bgr{pick(v.b, q.b), pick(v.g, q.g), pick(v.r, q.r)};
-            }
-            row[x] = v;
+        std::uint8_t* row = p.Row(y);
+        std::uint8_t* line = padded.data();
+        for (std::size_t i = 0; i < rim; i += 3) {
+            std::copy_n(row, 3, line + i);
+            std::copy_n(row + bytes - 3, 3, line + rim + bytes + i);
         }
+        std::copy_n(row, bytes, line + rim);
+        std::copy_n(line, bytes, row);
+        for (std::size_t d = 3; d <= 2 * rim; d += 3) Pick<Maximum>(row, line + d, bytes);
     }
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) line[static_cast<std::size_t>(y)] = p.BgrRow(y)[x];
-        for (int y = 0; y < h; ++y) {
-            Bgr v = line[static_cast<std::size_t>(y)];
-            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) {
-                const Bgr q = line[static_cast<std::size_t>(k)];
-                v = Bgr{pick(v.b, q.b), pick(v.g, q.g), pick(v.r, q.r)};
-            }
-            p.BgrRow(y)[x] = v;
-        }
+    const int ringRows = 2 * radius + 1;
+    std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
+    const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
+    for (int y = 0; y < std::min(h, radius); ++y) std::copy_n(p.Row(y), bytes, slot(y));
+    for (int y = 0; y < h; ++y) {
+        if (y + radius < h) std::copy_n(p.Row(y + radius), bytes, slot(y + radius));
+        const int top = std::max(0, y - radius), bottom = std::min(h - 1, y + radius);
+        std::uint8_t* row = p.Row(y);
+        std::copy_n(slot(top), bytes, row);
+        for (int t = top + 1; t <= bottom; ++t) Pick<Maximum>(row, slot(t), bytes);
     }
 }
 
@@ -50,18 +61,18 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
     Picture out = picture;
     switch (op) {
     case MorphOp::Dilate:
-        Extreme(out, r, true);
+        Extreme<true>(out, r);
         break;
     case MorphOp::Erode:
-        Extreme(out, r, false);
+        Extreme<false>(out, r);
         break;
     case MorphOp::Open:
-        Extreme(out, r, false);
-        Extreme(out, r, true);
+        Extreme<false>(out, r);
+        Extreme<true>(out, r);
         break;
     case MorphOp::Close:
-        Extreme(out, r, true);
-        Extreme(out, r, false);
+        Extreme<true>(out, r);
+        Extreme<false>(out, r);
         break;
     }
     MergeThroughSelection(picture, out, {0, 0}, area);

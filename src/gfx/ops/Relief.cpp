@@ -1,7 +1,11 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/ops/ThroughSelection.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -51,19 +55,67 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    const Picture src = picture;
-    const int d = divisor == 0 ? 1 : divisor;
-    MapSelected(picture, area, [&](Bgr, int x, int y) {
-        int b = 0, g = 0, r = 0;
-        for (int k = 0; k < 9; ++k) {
-            const Bgr q = At(src, x + k % 3 - 1, y + k / 3 - 1);
-            b += kernel[static_cast<std::size_t>(k)] * q.b;
-            g += kernel[static_cast<std::size_t>(k)] * q.g;
-            r += kernel[static_cast<std::size_t>(k)] * q.r;
+    const std::int64_t d = divisor == 0 ? 1 : divisor;
+    std::int64_t weight = 0;
+    for (const int k : kernel) weight += std::llabs(k);
+    if (weight * 255 >= (std::int64_t{1} << 24) || std::llabs(d) >= (std::int64_t{1} << 24)) {
+        // Kernels far beyond the dialog's range: 64-bit sums, one pixel at a time.
+        const Picture src = picture;
+        MapSelected(picture, area, [&](Bgr, int x, int y) {
+            std::int64_t b = 0, g = 0, r = 0;
+            for (int k = 0; k < 9; ++k) {
+                const Bgr q = At(src, x + k % 3 - 1, y + k / 3 - 1);
+                b += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.b;
+                g += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.g;
+                r += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.r;
+            }
+            const auto out = [&](std::int64_t v) {
+                return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v / d + bias, 0, 255));
+            };
+            return Bgr{out(b), out(g), out(r)};
+        });
+        return;
+    }
+    // Whole rows: the three source rows padded by their edge pixels, each kernel tap added
+    // over the row's bytes. Sums stay below 2^24, so the float quotient truncates to the
+    // integer one (an exact quotient is exact; otherwise it lies at least 1/d from an
+    // integer and the float error is below that).
+    const int w = picture.Width(), h = picture.Height();
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w);
+    Picture out = picture;
+    std::vector<std::uint8_t> pad(3 * (bytes + 6));
+    std::vector<std::int32_t> sum(bytes);
+    const auto padded = [&](int dy) { return pad.data() + static_cast<std::size_t>(dy) * (bytes + 6); };
+    const float scale = static_cast<float>(d);
+    const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
+    for (int y = 0; y < h; ++y) {
+        for (int dy = 0; dy < 3; ++dy) {
+            const std::uint8_t* src = picture.Row(std::clamp(y + dy - 1, 0, h - 1));
+            std::uint8_t* line = padded(dy);
+            std::copy_n(src, 3, line);
+            std::copy_n(src, bytes, line + 3);
+            std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
         }
-        const auto out = [&](int v) { return static_cast<std::uint8_t>(std::clamp(v / d + bias, 0, 255)); };
-        return Bgr{out(b), out(g), out(r)};
-    });
+        std::int32_t* acc = sum.data();
+        std::fill_n(acc, bytes, 0);
+        for (int k = 0; k < 9; ++k) {
+            const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
+            if (kv == 0) continue;
+            const std::uint8_t* s = padded(k / 3) + 3 * (k % 3);
+            for (std::size_t i = 0; i < bytes; ++i) acc[i] += kv * s[i];
+        }
+        std::uint8_t* o = out.Row(y);
+        if (d == 1) {
+            for (std::size_t i = 0; i < bytes; ++i)
+                o[i] = static_cast<std::uint8_t>(std::clamp(acc[i] + shift, 0, 255));
+        } else {
+            for (std::size_t i = 0; i < bytes; ++i) {
+                const auto q = static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
+                o[i] = static_cast<std::uint8_t>(std::clamp(q + shift, 0, 255));
+            }
+        }
+    }
+    MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
 } // namespace ix::gfx
