@@ -18,32 +18,35 @@ void Pick(std::uint8_t* io, const std::uint8_t* other, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) io[i] = Maximum ? std::max(io[i], other[i]) : std::min(io[i], other[i]);
 }
 
-// The window's maximum (or minimum) of every channel: along each row on a copy padded by
-// the edge pixels, then down the columns a whole row at a time from a ring of the rows
-// the window holds. Beyond the picture the edge pixels repeat.
+// The window's maximum (or minimum) of every channel, in one pass down the picture: each
+// row's extremes along x (on a copy padded by its edge pixels) go into a ring of the rows
+// the window holds, and each output row is the extreme of the ring's rows, a whole row at
+// a time. Beyond the picture the edge pixels repeat.
 template <bool Maximum>
 void Extreme(Picture& p, int radius)
 {
     const int w = p.Width(), h = p.Height();
     const std::size_t bytes = 3 * static_cast<std::size_t>(w), rim = 3 * static_cast<std::size_t>(radius);
     std::vector<std::uint8_t> padded(bytes + 2 * rim);
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = p.Row(y);
+    const int ringRows = 2 * radius + 1;
+    std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
+    const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
+    const auto across = [&](int y) {
+        const std::uint8_t* row = p.Row(y);
         std::uint8_t* line = padded.data();
         for (std::size_t i = 0; i < rim; i += 3) {
             std::copy_n(row, 3, line + i);
             std::copy_n(row + bytes - 3, 3, line + rim + bytes + i);
         }
         std::copy_n(row, bytes, line + rim);
-        std::copy_n(line, bytes, row);
-        for (std::size_t d = 3; d <= 2 * rim; d += 3) Pick<Maximum>(row, line + d, bytes);
-    }
-    const int ringRows = 2 * radius + 1;
-    std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
-    const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
-    for (int y = 0; y < std::min(h, radius); ++y) std::copy_n(p.Row(y), bytes, slot(y));
+        std::uint8_t* out = slot(y);
+        std::copy_n(line, bytes, out);
+        for (std::size_t d = 3; d <= 2 * rim; d += 3) Pick<Maximum>(out, line + d, bytes);
+    };
+    // Row y + radius is read before row y is written, so every row is read unchanged.
+    for (int y = 0; y < std::min(h, radius); ++y) across(y);
     for (int y = 0; y < h; ++y) {
-        if (y + radius < h) std::copy_n(p.Row(y + radius), bytes, slot(y + radius));
+        if (y + radius < h) across(y + radius);
         const int top = std::max(0, y - radius), bottom = std::min(h - 1, y + radius);
         std::uint8_t* row = p.Row(y);
         std::copy_n(slot(top), bytes, row);
@@ -58,7 +61,10 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
     if (picture.IsEmpty() || radius < 1) return;
     EnsureColourPicture(picture);
     const int r = std::min(radius, 50);
-    Picture out = picture;
+    // Without a selection the picture itself is filtered; with one, a copy merged back.
+    Picture copy;
+    if (!area.IsWhole()) copy = picture;
+    Picture& out = area.IsWhole() ? picture : copy;
     switch (op) {
     case MorphOp::Dilate:
         Extreme<true>(out, r);
@@ -75,7 +81,7 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
         Extreme<false>(out, r);
         break;
     }
-    MergeThroughSelection(picture, out, {0, 0}, area);
+    if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
 } // namespace ix::gfx

@@ -19,6 +19,36 @@ Bgr At(const Picture& p, int x, int y)
     return p.BgrRow(std::clamp(y, 0, p.Height() - 1))[std::clamp(x, 0, p.Width() - 1)];
 }
 
+// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; with AVX2 it
+// has a 32-bit multiply (SSE2 has none).
+[[gnu::always_inline]] inline void AddTapBody(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
+}
+
+void AddTapPlain(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void AddTapAvx2(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+{
+    AddTapBody(acc, s, k, n);
+}
+#endif
+
+using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std::size_t);
+
+AddTapFn AddTap()
+{
+    static const AddTapFn fn = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) return static_cast<AddTapFn>(AddTapAvx2);
+#endif
+        return static_cast<AddTapFn>(AddTapPlain);
+    }();
+    return fn;
+}
+
 } // namespace
 
 void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const SelectedArea& area)
@@ -82,29 +112,35 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     // integer and the float error is below that).
     const int w = picture.Width(), h = picture.Height();
     const std::size_t bytes = 3 * static_cast<std::size_t>(w);
-    Picture out = picture;
+    // Without a selection the rows are written in place: the padded copies of rows y − 1,
+    // y and y + 1 are taken before row y is written, and move down one row at a time.
+    Picture out;
+    if (!area.IsWhole()) out = picture;
+    Picture& target = area.IsWhole() ? picture : out;
     std::vector<std::uint8_t> pad(3 * (bytes + 6));
     std::vector<std::int32_t> sum(bytes);
-    const auto padded = [&](int dy) { return pad.data() + static_cast<std::size_t>(dy) * (bytes + 6); };
+    std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
+    const auto load = [&](std::uint8_t* line, int y) {
+        const std::uint8_t* src = picture.Row(std::clamp(y, 0, h - 1));
+        std::copy_n(src, 3, line);
+        std::copy_n(src, bytes, line + 3);
+        std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
+    };
+    load(padded[0], -1);
+    load(padded[1], 0);
     const float scale = static_cast<float>(d);
+    const AddTapFn addTap = AddTap();
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
     for (int y = 0; y < h; ++y) {
-        for (int dy = 0; dy < 3; ++dy) {
-            const std::uint8_t* src = picture.Row(std::clamp(y + dy - 1, 0, h - 1));
-            std::uint8_t* line = padded(dy);
-            std::copy_n(src, 3, line);
-            std::copy_n(src, bytes, line + 3);
-            std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
-        }
+        load(padded[2], y + 1);
         std::int32_t* acc = sum.data();
         std::fill_n(acc, bytes, 0);
         for (int k = 0; k < 9; ++k) {
             const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
             if (kv == 0) continue;
-            const std::uint8_t* s = padded(k / 3) + 3 * (k % 3);
-            for (std::size_t i = 0; i < bytes; ++i) acc[i] += kv * s[i];
+            addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
         }
-        std::uint8_t* o = out.Row(y);
+        std::uint8_t* o = target.Row(y);
         if (d == 1) {
             for (std::size_t i = 0; i < bytes; ++i)
                 o[i] = static_cast<std::uint8_t>(std::clamp(acc[i] + shift, 0, 255));
@@ -114,8 +150,9 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
                 o[i] = static_cast<std::uint8_t>(std::clamp(q + shift, 0, 255));
             }
         }
+        std::rotate(padded, padded + 1, padded + 3);
     }
-    MergeThroughSelection(picture, out, {0, 0}, area);
+    if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
 } // namespace ix::gfx
