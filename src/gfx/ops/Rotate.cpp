@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace ix::gfx {
@@ -47,11 +49,16 @@ Picture TurnedPart(const Picture& src, double degrees, Size box, const Rect& par
              degrees, part, antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
     out.SetDpi(src.DpiX(), src.DpiY());
     const Bgr back = background.ToBgr();
+    const int w = out.Width();
     for (int y = 0; y < out.Height(); ++y) {
         Bgr* row = out.BgrRow(y);
         const std::uint8_t* cover = out.AlphaRow(y);
-        for (int x = 0; x < out.Width(); ++x)
-            if (cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
+        for (int x = 0; x < w; ++x) {
+            // Fully covered pixels, the most, are passed over eight at a time.
+            std::uint64_t eight;
+            while (x + 8 <= w && (std::memcpy(&eight, cover + x, 8), eight == ~std::uint64_t{0})) x += 8;
+            if (x < w && cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
+        }
     }
     if (!src.HasAlpha()) out.RemoveAlpha();
     return out;
