@@ -14,6 +14,34 @@ namespace ix::gfx {
 
 namespace {
 
+// The luminance of a row of pixels as floats: with AVX2 the compiler gathers the three
+// channels by shuffles; without it the loop stays scalar. No fused multiply-add either
+// way, so the values are the same.
+[[gnu::always_inline]] inline void GreyRowBody(const Bgr* src, float* g, int w)
+{
+    for (int x = 0; x < w; ++x) g[x] = LuminanceF(src[x]);
+}
+
+void GreyRowPlain(const Bgr* src, float* g, int w) { GreyRowBody(src, g, w); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void GreyRowAvx2(const Bgr* src, float* g, int w) { GreyRowBody(src, g, w); }
+#endif
+
+using GreyRowFn = void (*)(const Bgr*, float*, int);
+
+GreyRowFn GreyRow()
+{
+    static const GreyRowFn fn = [] {
+#if defined(__x86_64__) && defined(__GNUC__)
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) return static_cast<GreyRowFn>(GreyRowAvx2);
+#endif
+        return static_cast<GreyRowFn>(GreyRowPlain);
+    }();
+    return fn;
+}
+
 // A band of up to isef::kRows rows: their luminance, and the same rows interleaved and
 // smoothed along x. Rows past the picture's end repeat its last row (their results are
 // not used).
@@ -31,7 +59,7 @@ public:
         for (int r = 0; r < isef::kRows; ++r) {
             const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1));
             float* g = Grey(r);
-            for (int x = 0; x < w_; ++x) g[x] = LuminanceF(src[x]);
+            greyRow_(src, g, w_);
             rows[r] = g;
         }
         isef::Interleave(rows, w_, smooth_.data());
@@ -43,6 +71,7 @@ public:
 
 private:
     const Picture& picture_;
+    GreyRowFn greyRow_ = GreyRow();
     int w_;
     float b_;
     std::vector<float> grey_, smooth_, scratch_;
