@@ -1,5 +1,6 @@
 #include "gfx/ops/EdgeDetect.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/EdgeStrength.h"
 #include "gfx/ops/FloatRank.h"
@@ -32,14 +33,10 @@ using GreyRowFn = void (*)(const Bgr*, float*, int);
 
 GreyRowFn GreyRow()
 {
-    static const GreyRowFn fn = [] {
 #if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) return static_cast<GreyRowFn>(GreyRowAvx2);
+    if (HasAvx2()) return GreyRowAvx2;
 #endif
-        return static_cast<GreyRowFn>(GreyRowPlain);
-    }();
-    return fn;
+    return GreyRowPlain;
 }
 
 // A band of up to isef::kRows rows: their luminance, and the same rows interleaved and

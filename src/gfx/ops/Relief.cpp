@@ -1,5 +1,6 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
@@ -39,14 +40,10 @@ using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std:
 
 AddTapFn AddTap()
 {
-    static const AddTapFn fn = [] {
 #if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) return static_cast<AddTapFn>(AddTapAvx2);
+    if (HasAvx2()) return AddTapAvx2;
 #endif
-        return static_cast<AddTapFn>(AddTapPlain);
-    }();
-    return fn;
+    return AddTapPlain;
 }
 
 } // namespace
