@@ -3,7 +3,7 @@
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
 #ifdef IX_HAVE_OPENJPEG
-#include "gfx/codecs/linux/Jpeg2000Codec.h"
+#include "gfx/codecs/Jpeg2000Codec.h"
 #endif
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"

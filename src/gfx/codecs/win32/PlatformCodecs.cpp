@@ -1,5 +1,6 @@
 #include "gfx/codecs/PlatformCodecs.h"
 
+#include "gfx/codecs/Jpeg2000Codec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 
 #include <array>
@@ -14,7 +15,10 @@ std::span<const Codec* const> PlatformCodecs()
     static const WicCodec gif(Format::Gif);
     static const WicCodec jpegXr(Format::JpegXr);
     static const WicCodec dds(Format::Dds);
-    static const std::array<const Codec*, 6> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds};
+    // Windows has no JPEG 2000 codec: OpenJPEG is linked into the plug-in.
+    static const Jpeg2000Codec jp2(true);
+    static const Jpeg2000Codec j2k(false);
+    static const std::array<const Codec*, 8> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k};
     return all;
 }
 
