@@ -1,7 +1,7 @@
 // JPEG 2000 in the Windows build (OpenJPEG linked into the plug-in): files Pillow wrote
 // (tests/data/interop/generate.py) decode to the pattern they were made from, our own
 // files read back exactly, and damaged files are refused without harm.
-#include "support/DamagedCopies.h"
+#include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -76,15 +76,6 @@ IX_CASE(DamagedJpeg2000IsRefused)
 {
     const Bytes whole = ReadWholeFile(Fixture("rgba.j2k"));
     IX_CHECK(whole.size() > 40);
-    int refused = 0;
-    ixtest::ForEachDamagedCopy(whole, 17, [&](const Bytes& damaged, std::size_t) {
-        try {
-            const auto pictures = DecodePictures(damaged);
-            IX_CHECK(!pictures || !pictures->empty());
-        } catch (const GfxError&) {
-            ++refused;
-        }
-    });
     // Cut short right after the signature, the file cannot be decoded.
-    IX_CHECK(refused > 0);
+    IX_CHECK(ixwin::RefusedDamagedCopies(whole, 17) > 0);
 }

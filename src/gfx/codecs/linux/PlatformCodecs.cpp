@@ -8,6 +8,9 @@
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"
 #endif
+#ifdef IX_HAVE_WMF
+#include "gfx/codecs/WmfCodec.h"
+#endif
 #ifdef IX_HAVE_JXR
 #include "gfx/codecs/linux/JpegXrCodec.h"
 #endif
@@ -32,6 +35,10 @@ std::span<const Codec* const> PlatformCodecs()
 #ifdef IX_HAVE_JXR
         static const JpegXrCodec jpegXr;
         list.push_back(&jpegXr);
+#endif
+#ifdef IX_HAVE_WMF
+        static const WmfCodec wmf;
+        list.push_back(&wmf);
 #endif
 #ifdef IX_HAVE_FFMPEG
         static const VideoCodec video;

@@ -1,6 +1,7 @@
 #include "gfx/codecs/PlatformCodecs.h"
 
 #include "gfx/codecs/Jpeg2000Codec.h"
+#include "gfx/codecs/WmfCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 
 #include <array>
@@ -18,7 +19,8 @@ std::span<const Codec* const> PlatformCodecs()
     // Windows has no JPEG 2000 codec: OpenJPEG is linked into the plug-in.
     static const Jpeg2000Codec jp2(true);
     static const Jpeg2000Codec j2k(false);
-    static const std::array<const Codec*, 8> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k};
+    static const WmfCodec wmf;
+    static const std::array<const Codec*, 9> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf};
     return all;
 }
 
