@@ -24,12 +24,12 @@ struct MetafileFixture {
 inline std::vector<MetafileFixture> DrawnMetafiles()
 {
     using ix::gfx::Color;
-    const Color red = Color::FromRgb(255, 0, 0), green = Color::FromRgb(0, 255, 0), white = Color::FromRgb(255, 255, 255),
-                blue = Color::FromRgb(0, 0, 255);
+    const Color red = Color::FromRgb(255, 0, 0), green = Color::FromRgb(0, 255, 0),
+                white = Color::FromRgb(255, 255, 255), blue = Color::FromRgb(0, 0, 255);
     // A red box over x 10..109, y 10..59 and a green ellipse in x 130..189, y 20..89 on a
     // 200 × 100 window; (133, 23) is inside the ellipse's box but outside the ellipse.
-    const std::vector<MetafileSample> shapes{{{60, 35}, red},    {{15, 15}, red},   {{160, 55}, green},
-                                             {{135, 50}, green}, {{5, 5}, white},   {{150, 5}, white},
+    const std::vector<MetafileSample> shapes{{{60, 35}, red},    {{15, 15}, red},    {{160, 55}, green},
+                                             {{135, 50}, green}, {{5, 5}, white},    {{150, 5}, white},
                                              {{133, 23}, white}, {{100, 80}, white}, {{195, 95}, white}};
     return {
         {"shapes.wmf", {200, 100}, shapes},

@@ -2,6 +2,9 @@
 
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
+#ifdef IX_HAVE_LIBRAW
+#include "gfx/codecs/linux/CameraRawCodec.h"
+#endif
 #ifdef IX_HAVE_OPENJPEG
 #include "gfx/codecs/Jpeg2000Codec.h"
 #endif
@@ -26,7 +29,13 @@ std::span<const Codec* const> PlatformCodecs()
     static const TiffCodec tiff;
     static const GifCodec gif;
     static const std::vector<const Codec*> all = [&] {
-        std::vector<const Codec*> list{&png, &jpeg, &tiff, &gif};
+        std::vector<const Codec*> list;
+#ifdef IX_HAVE_LIBRAW
+        // Before TIFF: most raw files are TIFF files too.
+        static const CameraRawCodec cameraRaw;
+        list.push_back(&cameraRaw);
+#endif
+        list.insert(list.end(), {&png, &jpeg, &tiff, &gif});
 #ifdef IX_HAVE_OPENJPEG
         static const Jpeg2000Codec jp2(true);
         static const Jpeg2000Codec j2k(false);

@@ -125,8 +125,8 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
     options.realloc = Reallocate;
     options.free = Free;
     options.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR |
-                                WMF_OPT_NO_DEBUG;
+    const unsigned long flags =
+        WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* raw = nullptr;
     const wmf_error_t created = wmf_api_create(&raw, flags, &options);
     std::unique_ptr<wmfAPI, ApiDeleter> api(raw);
@@ -135,8 +135,8 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
 
     // libwmf only reads the buffer it is given.
     // libwmf reads the whole file, Aldus header included.
-    if (wmf_mem_open(api.get(), const_cast<unsigned char*>(layout.file.data()), static_cast<long>(layout.file.size())) !=
-        wmf_E_None)
+    if (wmf_mem_open(api.get(), const_cast<unsigned char*>(layout.file.data()),
+                     static_cast<long>(layout.file.size())) != wmf_E_None)
         throw GfxError("WMF: libwmf cannot read the file");
     wmfD_Rect drawn{};
     if (wmf_scan(api.get(), 0, &drawn) != wmf_E_None) throw GfxError("WMF: malformed records");
@@ -153,7 +153,8 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
     device->width = static_cast<unsigned>(layout.size.width);
     device->height = static_cast<unsigned>(layout.size.height);
     wmfD_Rect area = device->bbox;
-    if (wmf_play(api.get(), 0, &area) != wmf_E_None || !device->memory) throw GfxError("WMF: the metafile could not be played");
+    if (wmf_play(api.get(), 0, &area) != wmf_E_None || !device->memory)
+        throw GfxError("WMF: the metafile could not be played");
 
     const auto* png = reinterpret_cast<const unsigned char*>(device->memory);
     const ByteView written(png, PngLength(png));

@@ -37,7 +37,7 @@ Bytes RecordsForGdi(const WmfLayout& layout)
     Bytes out(layout.records.begin(), layout.records.begin() + kHeaderSize);
     if (layout.unitsPerInch != 0) {
         const Rect& box = layout.window;
-        PutWindowRecord(out, 0x020B, box.left, box.top);                           // SETWINDOWORG
+        PutWindowRecord(out, 0x020B, box.left, box.top);                          // SETWINDOWORG
         PutWindowRecord(out, 0x020C, box.right - box.left, box.bottom - box.top); // SETWINDOWEXT
     }
     out.insert(out.end(), layout.records.begin() + kHeaderSize, layout.records.end());
