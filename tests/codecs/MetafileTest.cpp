@@ -2,7 +2,7 @@
 // from files that other programs wrote (tests/data/metafile): the picture's size and the
 // drawn shapes; a vector EMF, which this target cannot draw, is refused; damaged files
 // are refused or decode harmlessly.
-#include "support/DamagedCopies.h"
+#include "DamagedFiles.h"
 #include "support/MetafileFixtures.h"
 
 #include "gfx/GfxError.h"
@@ -74,15 +74,7 @@ TEST(Metafile, DamagedFilesAreRefusedOrDecodeHarmlessly)
 {
     for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf"}) {
         SCOPED_TRACE(file);
-        ixtest::ForEachDamagedCopy(ReadWholeFile(Fixture(file)), 29, [](const Bytes& damaged, std::size_t cut) {
-            try {
-                const auto pictures = DecodePictures(damaged);
-                if (pictures) {
-                    EXPECT_FALSE(pictures->empty()) << cut;
-                }
-            } catch (const GfxError&) {
-            }
-        });
+        testing::ExpectDamagedCopiesHarmless(ReadWholeFile(Fixture(file)), 29);
     }
 }
 

@@ -72,7 +72,8 @@ public:
         const std::size_t at = count <= 4 ? field : U32(field);
         if (at >= data_.size()) return {};
         const std::size_t n = std::min<std::size_t>(count, data_.size() - at);
-        return std::string(reinterpret_cast<const char*>(data_.data() + at), strnlen(reinterpret_cast<const char*>(data_.data() + at), n));
+        return std::string(reinterpret_cast<const char*>(data_.data() + at),
+                           strnlen(reinterpret_cast<const char*>(data_.data() + at), n));
     }
 
 private:
@@ -98,8 +99,8 @@ private:
 constexpr std::uint16_t kNewSubfileType = 254, kMake = 271, kDngVersion = 50706;
 
 // Makers whose raw files are TIFF files with a thumbnail as the first directory.
-constexpr std::array<std::string_view, 9> kRawMakers{"NIKON", "Canon", "SONY", "PENTAX", "Kodak",
-                                                     "EASTMAN KODAK", "Leaf", "Mamiya", "Phase One"};
+constexpr std::array<std::string_view, 9> kRawMakers{"NIKON",         "Canon", "SONY",   "PENTAX",   "Kodak",
+                                                     "EASTMAN KODAK", "Leaf",  "Mamiya", "Phase One"};
 
 bool IsRawTiff(ByteView data)
 {
@@ -129,9 +130,8 @@ struct ImageDeleter {
 
 std::span<const std::string_view> CameraRawCodec::Extensions() const
 {
-    static constexpr std::array<std::string_view, 14> kExtensions{".crw", ".cr2", ".nef", ".dng", ".raf",
-                                                                  ".orf", ".rw2", ".arw", ".pef", ".srf",
-                                                                  ".sr2", ".mrw", ".x3f", ".kdc"};
+    static constexpr std::array<std::string_view, 14> kExtensions{
+        ".crw", ".cr2", ".nef", ".dng", ".raf", ".orf", ".rw2", ".arw", ".pef", ".srf", ".sr2", ".mrw", ".x3f", ".kdc"};
     return kExtensions;
 }
 
@@ -160,8 +160,7 @@ std::vector<Picture> CameraRawCodec::Decode(ByteView data, const DecodeOptions& 
     CheckDimensions(raw->sizes.width, raw->sizes.height, options.limits, kName);
     if ((code = libraw_unpack(raw.get())) != LIBRAW_SUCCESS) Fail(code);
     if ((code = libraw_dcraw_process(raw.get())) != LIBRAW_SUCCESS) Fail(code);
-    const std::unique_ptr<libraw_processed_image_t, ImageDeleter> image(
-        libraw_dcraw_make_mem_image(raw.get(), &code));
+    const std::unique_ptr<libraw_processed_image_t, ImageDeleter> image(libraw_dcraw_make_mem_image(raw.get(), &code));
     if (!image) Fail(code);
     if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || (image->colors != 3 && image->colors != 1))
         throw GfxError("Camera raw: unexpected output");
