@@ -2,6 +2,7 @@
 
 #include "gfx/codecs/Jpeg2000Codec.h"
 #include "gfx/codecs/WmfCodec.h"
+#include "gfx/codecs/win32/MediaFoundationCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 
 #include <array>
@@ -20,7 +21,9 @@ std::span<const Codec* const> PlatformCodecs()
     static const Jpeg2000Codec jp2(true);
     static const Jpeg2000Codec j2k(false);
     static const WmfCodec wmf;
-    static const std::array<const Codec*, 9> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf};
+    // Before our own AVI reader, which it falls back to for uncompressed AVI files.
+    static const MediaFoundationCodec video;
+    static const std::array<const Codec*, 10> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf, &video};
     return all;
 }
 
