@@ -52,8 +52,7 @@ public:
     template <typename Function>
     Function Get(const char* name) const
     {
-        return module_ ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)))
-                       : nullptr;
+        return module_ ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name))) : nullptr;
     }
 
 private:
@@ -132,7 +131,8 @@ FrameLayout CurrentLayout(IMFSourceReader* reader, const DecodeLimits& limits)
     Check(reader->GetCurrentMediaType(kVideo, type.Out()), kName, "reading the frame type");
     UINT64 packed = 0;
     Check(type->GetUINT64(MF_MT_FRAME_SIZE, &packed), kName, "reading the frame size");
-    const std::int64_t width = static_cast<std::int64_t>(packed >> 32), height = static_cast<std::int64_t>(packed & 0xFFFFFFFF);
+    const std::int64_t width = static_cast<std::int64_t>(packed >> 32),
+                       height = static_cast<std::int64_t>(packed & 0xFFFFFFFF);
     CheckDimensions(width, height, limits, kName);
     FrameLayout layout{{static_cast<int>(width), static_cast<int>(height)}, static_cast<LONG>(width * 4)};
     UINT32 stride = 0;
