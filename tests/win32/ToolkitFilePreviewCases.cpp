@@ -21,7 +21,8 @@ namespace {
 std::wstring InteropFolder()
 {
     std::wstring folder;
-    for (const char* c = IX_TEST_DATA "/interop"; *c; ++c) folder.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(*c));
+    for (const char* c = IX_TEST_DATA "/interop"; *c; ++c)
+        folder.push_back(*c == '/' ? L'\\' : static_cast<wchar_t>(*c));
     return folder;
 }
 
@@ -53,7 +54,8 @@ bool SelectFile(HWND dialog, const wchar_t* name)
     LVFINDINFOW find{};
     find.flags = LVFI_STRING;
     find.psz = name;
-    const int index = static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    const int index =
+        static_cast<int>(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
     if (index < 0) return false;
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

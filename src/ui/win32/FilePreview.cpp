@@ -13,7 +13,7 @@ namespace ix::ui::win32 {
 
 namespace {
 
-constexpr int kStc32 = 0x045F; // where the system places its own controls
+constexpr int kStc32 = 0x045F;       // where the system places its own controls
 constexpr UINT kFrameInterval = 100; // milliseconds between animation frames
 constexpr int kMaxFrames = 64;
 
@@ -58,15 +58,15 @@ HGLOBAL BuildTemplate()
 {
     TemplateWriter t;
     t.Dword(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL);
-    t.Dword(0);   // extended style
-    t.Word(2);    // items
-    t.Word(0);    // x
-    t.Word(0);    // y
-    t.Word(400);  // cx (dialog units)
-    t.Word(180);  // cy
-    t.Word(0);    // no menu
-    t.Word(0);    // default class
-    t.Word(0);    // no title
+    t.Dword(0);  // extended style
+    t.Word(2);   // items
+    t.Word(0);   // x
+    t.Word(0);   // y
+    t.Word(400); // cx (dialog units)
+    t.Word(180); // cy
+    t.Word(0);   // no menu
+    t.Word(0);   // default class
+    t.Word(0);   // no title
     t.Item(WS_CHILD, 0, 0, 280, 180, kStc32);
     t.Item(WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE | WS_BORDER, 286, 24, 110, 110, kPreviewFrameId);
     return t.Finish();
@@ -94,9 +94,10 @@ HBITMAP ToBitmap(const gfx::Picture& picture)
 gfx::Size FitInto(gfx::Size picture, gfx::Size box)
 {
     if (picture.width <= box.width && picture.height <= box.height) return picture;
-    const double scale = std::min(static_cast<double>(box.width) / picture.width,
-                                  static_cast<double>(box.height) / picture.height);
-    return {std::max(1, static_cast<int>(picture.width * scale)), std::max(1, static_cast<int>(picture.height * scale))};
+    const double scale =
+        std::min(static_cast<double>(box.width) / picture.width, static_cast<double>(box.height) / picture.height);
+    return {std::max(1, static_cast<int>(picture.width * scale)),
+            std::max(1, static_cast<int>(picture.height * scale))};
 }
 
 } // namespace
