@@ -1,6 +1,7 @@
 // Files made by other programs (tests/data/interop: Pillow and ImageMagick, see the
 // generator scripts there) decode as Pillow, an independent decoder, decodes them.
 #include "CodecTestSupport.h"
+#include "DamagedFiles.h"
 #include "PillowOracle.h"
 
 #include "gfx/GfxError.h"
@@ -103,23 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
     const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
-    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
-        for (bool overwrite : {false, true}) {
-            Bytes damaged = whole;
-            if (overwrite)
-                std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
-                          damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
-            else
-                damaged.resize(cut);
-            try {
-                const auto pictures = DecodePictures(damaged);
-                if (pictures) {
-                    EXPECT_FALSE(pictures->empty()) << cut;
-                }
-            } catch (const GfxError&) {
-            }
-        }
-    }
+    testing::ExpectDamagedCopiesHarmless(whole, 23);
 }
 
 // Our own AVI reader, also where a platform video decoder comes first, on a video that

@@ -92,3 +92,7 @@ bmp("os2v1-short-palette.bmp", struct.pack("<IHHHH", 12, 13, 9, 1, 4), colours, 
     [[(x + y) % 5 for x in range(13)] for y in range(9)], entry=3)
 bmp("os2v2-16byte.bmp", struct.pack("<IiiHH", 16, 13, 9, 1, 4), colours, 4,
     [[(x * y) % 5 for x in range(13)] for y in range(9)])
+
+# Two frames, red then blue, for the open dialog's animated preview.
+frames = [Image.new("RGB", (20, 10), c) for c in ((255, 0, 0), (0, 0, 255))]
+frames[0].save("anim.gif", save_all=True, append_images=frames[1:], duration=100, loop=0)
