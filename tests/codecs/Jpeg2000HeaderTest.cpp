@@ -1,6 +1,6 @@
 // The JPEG 2000 declaration read before OpenJPEG sees a file, and the work it may ask for.
-#include "gfx/GfxError.h"
 #include "gfx/codecs/Jpeg2000Header.h"
+#include "gfx/GfxError.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ std::vector<std::uint8_t> CodeStream(const Declared& d)
     Put16(out, 0xFF51);
     Put16(out, static_cast<std::uint32_t>(38 + 3 * d.subsampling.size()));
     Put16(out, 0);
-    for (const std::uint32_t v : {d.width, d.height, d.x0, d.y0, d.tileW ? d.tileW : d.width,
-                                  d.tileH ? d.tileH : d.height, 0u, 0u})
+    for (const std::uint32_t v :
+         {d.width, d.height, d.x0, d.y0, d.tileW ? d.tileW : d.width, d.tileH ? d.tileH : d.height, 0u, 0u})
         Put32(out, v);
     Put16(out, static_cast<std::uint32_t>(d.subsampling.size()));
     for (const std::uint8_t s : d.subsampling) out.insert(out.end(), {7, s, s});

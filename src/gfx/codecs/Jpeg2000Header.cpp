@@ -91,9 +91,9 @@ void CheckJpeg2000Work(const Jpeg2000Size& size, const DecodeLimits& limits)
     // decoded straight into the image.
     std::uint64_t planes = 0;
     for (const std::uint64_t samples : size.componentSamples) planes += samples;
-    const std::uint64_t tileSamples =
-        size.tiles == 1 ? 0
-                        : std::min(size.tileWidth, size.width) * std::min(size.tileHeight, size.height) * size.components;
+    const std::uint64_t tileSamples = size.tiles == 1 ? 0
+                                                      : std::min(size.tileWidth, size.width) *
+                                                            std::min(size.tileHeight, size.height) * size.components;
     const auto Wide = [](std::uint64_t v) { return static_cast<std::int64_t>(v); };
     CheckWorkingMemory({BufferBytes(Wide(size.width), Wide(size.height), 4), BufferBytes(Wide(planes), 1, 4),
                         BufferBytes(Wide(tileSamples), 1, 4)},
