@@ -29,14 +29,10 @@ struct DicomCase {
 void PrintTo(const DicomCase& c, std::ostream* os) { *os << c.file; }
 
 const DicomCase kCases[] = {
-    {"mono8-explicit", 0},
-    {"mono12-signed-window-implicit", 0},
-    {"mono1-16", 1},
-    {"rgb-interleaved", 0},
-    {"rgb-planar-3frames", 0},
-    {"no-preamble", 0},
-    {"no-meta-implicit", 1},
-    {"jpeg-colour", 2},
+    {"mono8-explicit", 0},     {"mono12-signed-window-implicit", 0},
+    {"mono1-16", 1},           {"rgb-interleaved", 0},
+    {"rgb-planar-3frames", 0}, {"no-preamble", 0},
+    {"no-meta-implicit", 1},   {"jpeg-colour", 2},
     {"jpeg-grey", 2},
 };
 
@@ -75,21 +71,13 @@ TEST_P(DicomFiles, DamagedCopiesAreRefusedOrDecodeHarmlessly)
     const DicomCodec dicom;
     const Bytes whole = ReadWholeFile(DicomFile(std::string(GetParam().file) + ".dcm"));
     int refused = 0;
-    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 97)) {
-        for (bool overwrite : {false, true}) {
-            Bytes damaged = whole;
-            if (overwrite)
-                std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
-                          damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 8)), 0xFF);
-            else
-                damaged.resize(cut);
-            try {
-                EXPECT_EQ(dicom.Decode(damaged, DecodeOptions{}).size(), 1u) << cut;
-            } catch (const GfxError&) {
-                ++refused;
-            }
+    ForEachDamagedCopy(whole, whole.size() / 97, 8, [&](const Bytes& damaged, std::size_t cut) {
+        try {
+            EXPECT_EQ(dicom.Decode(damaged, DecodeOptions{}).size(), 1u) << cut;
+        } catch (const GfxError&) {
+            ++refused;
         }
-    }
+    });
     EXPECT_GT(refused, 0); // at least the copies cut before the pixel data
 }
 

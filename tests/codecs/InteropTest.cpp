@@ -103,23 +103,15 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
     const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
-    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
-        for (bool overwrite : {false, true}) {
-            Bytes damaged = whole;
-            if (overwrite)
-                std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
-                          damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
-            else
-                damaged.resize(cut);
-            try {
-                const auto pictures = DecodePictures(damaged);
-                if (pictures) {
-                    EXPECT_FALSE(pictures->empty()) << cut;
-                }
-            } catch (const GfxError&) {
+    ForEachDamagedCopy(whole, whole.size() / 23, 16, [](const Bytes& damaged, std::size_t cut) {
+        try {
+            const auto pictures = DecodePictures(damaged);
+            if (pictures) {
+                EXPECT_FALSE(pictures->empty()) << cut;
             }
+        } catch (const GfxError&) {
         }
-    }
+    });
 }
 
 // Our own AVI reader, also where a platform video decoder comes first, on a video that

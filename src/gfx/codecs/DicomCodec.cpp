@@ -48,8 +48,8 @@ class FrameSamples {
 public:
     FrameSamples(const DicomDataSet& set, SampleLayout layout) : layout_(layout), mask_((1u << layout.bits) - 1)
     {
-        const std::size_t pixels = CheckedProduct(static_cast<std::uint64_t>(set.rows),
-                                                  static_cast<std::uint64_t>(set.columns), kName);
+        const std::size_t pixels =
+            CheckedProduct(static_cast<std::uint64_t>(set.rows), static_cast<std::uint64_t>(set.columns), kName);
         const std::size_t bytes = CheckedProduct(
             pixels, static_cast<std::uint64_t>(set.samplesPerPixel) * static_cast<std::uint64_t>(layout.bytes), kName);
         if (bytes > set.pixelData.size()) Fail("truncated pixel data");

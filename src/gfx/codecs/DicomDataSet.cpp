@@ -33,9 +33,8 @@ constexpr std::uint32_t kPixelData = Tag(0x7FE0, 0x0010);
 // reserved bytes); all others have a 2-byte length.
 constexpr std::array<std::string_view, 13> kLongVrs{"OB", "OD", "OF", "OL", "OV", "OW", "SQ",
                                                     "SV", "UC", "UN", "UR", "UT", "UV"};
-constexpr std::array<std::string_view, 21> kShortVrs{"AE", "AS", "AT", "CS", "DA", "DS", "DT",
-                                                     "FL", "FD", "IS", "LO", "LT", "PN", "SH",
-                                                     "SL", "SS", "ST", "TM", "UI", "UL", "US"};
+constexpr std::array<std::string_view, 21> kShortVrs{"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
+                                                     "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"};
 
 bool IsLongVr(std::string_view vr) { return std::find(kLongVrs.begin(), kLongVrs.end(), vr) != kLongVrs.end(); }
 bool IsKnownVr(std::string_view vr)
@@ -176,20 +175,38 @@ std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames)
 void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
 {
     switch (tag) {
-    case Tag(0x0028, 0x0002): set.samplesPerPixel = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0004): set.photometric = std::string(Text(value)); break;
-    case Tag(0x0028, 0x0006): set.planarConfiguration = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0002):
+        set.samplesPerPixel = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0004):
+        set.photometric = std::string(Text(value));
+        break;
+    case Tag(0x0028, 0x0006):
+        set.planarConfiguration = UnsignedShort(in, value);
+        break;
     case Tag(0x0028, 0x0008): {
         const auto frames = FirstNumber(value);
         set.frames = frames && *frames >= 1 && *frames <= 1e9 ? static_cast<int>(*frames) : 1;
         break;
     }
-    case Tag(0x0028, 0x0010): set.rows = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0011): set.columns = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0100): set.bitsAllocated = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0101): set.bitsStored = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0102): set.highBit = UnsignedShort(in, value); break;
-    case Tag(0x0028, 0x0103): set.signedSamples = UnsignedShort(in, value) != 0; break;
+    case Tag(0x0028, 0x0010):
+        set.rows = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0011):
+        set.columns = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0100):
+        set.bitsAllocated = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0101):
+        set.bitsStored = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0102):
+        set.highBit = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0103):
+        set.signedSamples = UnsignedShort(in, value) != 0;
+        break;
     case Tag(0x0028, 0x1050):
         if (const auto center = FirstNumber(value)) {
             if (!set.window) set.window = DicomWindow{};
@@ -202,9 +219,14 @@ void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
             set.window->width = *width;
         }
         break;
-    case Tag(0x0028, 0x1052): set.rescaleIntercept = FirstNumber(value).value_or(0); break;
-    case Tag(0x0028, 0x1053): set.rescaleSlope = FirstNumber(value).value_or(1); break;
-    default: break;
+    case Tag(0x0028, 0x1052):
+        set.rescaleIntercept = FirstNumber(value).value_or(0);
+        break;
+    case Tag(0x0028, 0x1053):
+        set.rescaleSlope = FirstNumber(value).value_or(1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -212,8 +234,7 @@ bool HasPreamble(ByteView data) { return data.size() >= 132 && std::memcmp(data.
 
 bool ExplicitVrAt(ByteView data, std::size_t at)
 {
-    return data.size() >= at + 6 &&
-           IsKnownVr(std::string_view(reinterpret_cast<const char*>(data.data() + at + 4), 2));
+    return data.size() >= at + 6 && IsKnownVr(std::string_view(reinterpret_cast<const char*>(data.data() + at + 4), 2));
 }
 
 } // namespace

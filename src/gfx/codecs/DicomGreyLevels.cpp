@@ -40,8 +40,7 @@ std::vector<std::uint8_t> GreyLevels(const DicomDataSet& set, int bits, bool sig
                 high = std::max(high, modality(i));
             }
         const double range = high - low;
-        for (std::size_t i = 0; i < count; ++i)
-            levels[i] = range > 0 ? Level((modality(i) - low) / range * 255) : 0;
+        for (std::size_t i = 0; i < count; ++i) levels[i] = range > 0 ? Level((modality(i) - low) / range * 255) : 0;
     }
     if (set.photometric == "MONOCHROME1")
         for (auto& level : levels) level = static_cast<std::uint8_t>(255 - level);
