@@ -499,4 +499,31 @@ TEST_F(FileActions, CyrillicFileNamesSaveAndLoad)
     EXPECT_EQ(Current(), kTop);
 }
 
+// Files of other programs in formats our own readers handle: a DICOM picture (pydicom,
+// RGB), its pixels known from the generator; a DICOM file of a JPEG frame (DCMTK); a
+// Photoshop document saved without a real composite (ImageMagick's layers).
+TEST_F(FileActions, DicomAndPhotoshopFilesOfOtherProgramsLoad)
+{
+    const std::string data = IX_TEST_DATA;
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/rgb-interleaved.dcm"}));
+    const Image dicom = Current();
+    ASSERT_EQ(dicom.width, 13);
+    ASSERT_EQ(dicom.height, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const Rgb expected{x * 19 % 256, y * 27 % 256, (x * y * 7 + 40) % 256};
+            ASSERT_EQ(dicom.At(x, y), expected) << x << "," << y;
+        }
+
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/jpeg-grey.dcm"}));
+    const Image jpeg = Current();
+    EXPECT_EQ(jpeg.width, 32);
+    EXPECT_EQ(jpeg.height, 24);
+
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/psd/no-composite.psd"}));
+    const Image psd = Current();
+    ASSERT_EQ(psd.width, 13);
+    EXPECT_NE(psd, Filled(13, 9, kWhite)); // the layers, not the blank composite
+}
+
 } // namespace

@@ -1,14 +1,18 @@
 #include "gfx/codecs/DicomGreyLevels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace ix::gfx::codecs {
 
 namespace {
 
-std::uint8_t Level(double v) { return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
+// The nearest level; NaN (from absurd rescale values) gives black.
+std::uint8_t Level(double v)
+{
+    if (!(v > 0)) return 0;
+    return v >= 255 ? 255 : static_cast<std::uint8_t>(v + 0.5);
+}
 
 } // namespace
 
