@@ -100,14 +100,17 @@ Bytes Bmp(const Image& img)
     return b;
 }
 
-// Reads an uncompressed 1-bit (two-colour palette), 24- or 32-bit bitmap; an empty
-// image for anything else.
+// Reads an uncompressed 1-bit (two-colour palette), 24- or 32-bit bitmap (the colours of
+// a 32-bit one with alpha, whose masks are blue, green, red, alpha bytes); an empty image
+// for anything else.
 Image ReadBmp(const Bytes& b)
 {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {};
     const std::int32_t offset = Get32(b, 10), w = Get32(b, 18), h = Get32(b, 22);
     const unsigned bits = Get16(b, 28);
-    if ((bits != 1 && bits != 24 && bits != 32) || Get32(b, 30) != 0 || w <= 0 || h == 0) return {};
+    const bool plain = Get32(b, 30) == 0 || (bits == 32 && Get32(b, 30) == 3 && b.size() >= 70 &&
+                                             Get32(b, 54) == 0x00FF0000 && Get32(b, 62) == 0x000000FF);
+    if ((bits != 1 && bits != 24 && bits != 32) || !plain || w <= 0 || h == 0) return {};
     const int height = h < 0 ? -h : h;
     const std::size_t stride = (w * bits + 31) / 32 * 4;
     const std::size_t palette = 14 + static_cast<std::size_t>(Get32(b, 14));
