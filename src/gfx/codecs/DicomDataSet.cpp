@@ -142,6 +142,7 @@ const char* const kImplicitLittle = "1.2.840.10008.1.2";
 const char* const kExplicitLittle = "1.2.840.10008.1.2.1";
 const char* const kJpegBaseline = "1.2.840.10008.1.2.4.50";
 const char* const kJpegExtended = "1.2.840.10008.1.2.4.51"; // 8-bit files are baseline streams
+const char* const kRleLossless = "1.2.840.10008.1.2.5";
 
 // The fragments of the first frame of encapsulated pixel data: those before the second
 // entry of the offset table, or the first fragment alone when a multi-frame file has
@@ -281,14 +282,16 @@ DicomDataSet ReadDicomDataSet(ByteView data)
         explicitVr = false;
     else if (syntax == kJpegBaseline || syntax == kJpegExtended)
         set.encoding = DicomEncoding::JpegBaseline;
+    else if (syntax == kRleLossless)
+        set.encoding = DicomEncoding::Rle;
     else if (syntax != kExplicitLittle)
         in.Fail("unsupported transfer syntax");
 
     while (!in.AtEnd()) {
         const ElementHeader h = ReadElementHeader(in, explicitVr);
         if (h.tag == kPixelData) {
-            if (set.encoding == DicomEncoding::JpegBaseline) {
-                if (!h.Undefined()) in.Fail("JPEG pixel data not encapsulated");
+            if (set.encoding != DicomEncoding::Native) {
+                if (!h.Undefined()) in.Fail("compressed pixel data not encapsulated");
                 set.firstFrameFragments = FirstFrameFragments(in, set.frames);
             } else {
                 if (h.Undefined()) in.Fail("encapsulated pixel data in a native syntax");
