@@ -22,7 +22,7 @@ using namespace testing;
 struct DicomCase {
     const char* file;
     // Per colour channel: JPEG decoders differ a little in their inverse transforms, and
-    // DCMTK truncates the levels of a stretched picture where we round them.
+    // DCMTK gives the top of a stretched range 254 (a rounding error of its own).
     int tolerance;
 };
 
@@ -40,6 +40,7 @@ const DicomCase kCases[] = {
     {"jpeg-grey", 2},
     {"rle-mono12", 0},
     {"rle-rgb", 0},
+    {"phantom-ct", 0},
 };
 
 std::string DicomFile(const std::string& name) { return std::string(IX_TEST_DATA) + "/dicom/" + name; }

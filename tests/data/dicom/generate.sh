@@ -16,7 +16,7 @@ dcmcrle rgb-interleaved.dcm rle-rgb.dcm
 for f in mono8-explicit no-preamble rgb-interleaved rgb-planar-3frames jpeg-colour jpeg-grey rle-rgb; do
     dcmj2pnm -q +on "$f.dcm" "$f-dcmtk.png"
 done
-for f in mono12-signed-window-implicit rle-mono12; do
+for f in mono12-signed-window-implicit rle-mono12 phantom-ct; do
     dcmj2pnm -q +on +Wi 1 "$f.dcm" "$f-dcmtk.png"
 done
 for f in mono1-16 no-meta-implicit; do
