@@ -1,6 +1,7 @@
 // Files made by other programs (tests/data/interop: Pillow and ImageMagick, see the
 // generator scripts there) decode as Pillow, an independent decoder, decodes them.
 #include "CodecTestSupport.h"
+#include "DamagedFiles.h"
 #include "PillowOracle.h"
 
 #include "gfx/GfxError.h"
@@ -108,15 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
     const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
-    ForEachDamagedCopy(whole, whole.size() / 23, 16, [](const Bytes& damaged, std::size_t cut) {
-        try {
-            const auto pictures = DecodePictures(damaged);
-            if (pictures) {
-                EXPECT_FALSE(pictures->empty()) << cut;
-            }
-        } catch (const GfxError&) {
-        }
-    });
+    testing::ExpectDamagedCopiesHarmless(whole, 23);
 }
 
 // Our own AVI reader, also where a platform video decoder comes first, on a video that

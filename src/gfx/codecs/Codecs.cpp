@@ -4,6 +4,7 @@
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/DibCodec.h"
 #include "gfx/codecs/DicomCodec.h"
+#include "gfx/codecs/EmfCodec.h"
 #include "gfx/codecs/IcoCodec.h"
 #include "gfx/codecs/PcxCodec.h"
 #include "gfx/codecs/PlatformCodecs.h"
@@ -38,6 +39,7 @@ const std::vector<const Codec*>& Registry()
     static const IcoCodec ico;
     static const CurCodec cur;
     static const PsdCodec psd;
+    static const EmfCodec emf;
     static const WbmpCodec wbmp;
     static const TgaCodec tga;
     static const AviCodec avi;
@@ -46,7 +48,7 @@ const std::vector<const Codec*>& Registry()
     static const std::vector<const Codec*> all = [] {
         // Formats with a real signature come first; WBMP (checked by its exact size) and
         // TGA (no signature at all, only plausible header fields) are tried last.
-        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd};
+        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
         // The platform's video decoder, when there is one, reads every AVI; ours only the
         // uncompressed ones, so it comes after the platform's codecs.
         for (const Codec* codec : PlatformCodecs()) list.push_back(codec);

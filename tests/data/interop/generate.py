@@ -93,6 +93,10 @@ bmp("os2v1-short-palette.bmp", struct.pack("<IHHHH", 12, 13, 9, 1, 4), colours, 
 bmp("os2v2-16byte.bmp", struct.pack("<IiiHH", 16, 13, 9, 1, 4), colours, 4,
     [[(x * y) % 5 for x in range(13)] for y in range(9)])
 
+# Two frames, red then blue, for the open dialog's animated preview.
+frames = [Image.new("RGB", (20, 10), c) for c in ((255, 0, 0), (0, 0, 255))]
+frames[0].save("anim.gif", save_all=True, append_images=frames[1:], duration=100, loop=0)
+
 # OS/2 2.x run-length coded 24-bit pixels (compression 4 with the 64-byte header), which
 # no program at hand writes: each row a run of 4 pixels, 5 literal pixels and a run of 4,
 # bottom row first; pixel x, y is rle24_colour(x, y) (the test repeats the formula).
