@@ -22,18 +22,25 @@ using namespace testing;
 struct DicomCase {
     const char* file;
     // Per colour channel: JPEG decoders differ a little in their inverse transforms, and
-    // DCMTK truncates the levels of a stretched picture where we round them.
+    // DCMTK gives the top of a stretched range 254 (a rounding error of its own).
     int tolerance;
 };
 
 void PrintTo(const DicomCase& c, std::ostream* os) { *os << c.file; }
 
 const DicomCase kCases[] = {
-    {"mono8-explicit", 0},     {"mono12-signed-window-implicit", 0},
-    {"mono1-16", 1},           {"rgb-interleaved", 0},
-    {"rgb-planar-3frames", 0}, {"no-preamble", 0},
-    {"no-meta-implicit", 1},   {"jpeg-colour", 2},
+    {"mono8-explicit", 0},
+    {"mono12-signed-window-implicit", 0},
+    {"mono1-16", 1},
+    {"rgb-interleaved", 0},
+    {"rgb-planar-3frames", 0},
+    {"no-preamble", 0},
+    {"no-meta-implicit", 1},
+    {"jpeg-colour", 2},
     {"jpeg-grey", 2},
+    {"rle-mono12", 0},
+    {"rle-rgb", 0},
+    {"phantom-ct", 0},
 };
 
 std::string DicomFile(const std::string& name) { return std::string(IX_TEST_DATA) + "/dicom/" + name; }
@@ -187,8 +194,8 @@ TEST(DicomElements, MalformedFilesAreRefused)
 }
 
 // A transfer syntax we do not read (big endian, deflate, the lossless JPEGs) is refused;
-// a JPEG baseline file whose frame is no JPEG stream too.
-TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenJpegFramesAreRefused)
+// so are JPEG and RLE frames that are broken or do not fit the picture.
+TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenFramesAreRefused)
 {
     const auto withMeta = [](const char* syntax, const Elements& body) {
         Elements meta;
@@ -206,17 +213,48 @@ TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenJpegFramesAreRefused)
         ASSERT_TRUE(dicom.Matches(file));
         EXPECT_THROW(dicom.Decode(file, DecodeOptions{}), GfxError);
     }
-    Bytes file = withMeta("1.2.840.10008.1.2.4.50", Elements::Grey());
-    Elements fragments;
-    fragments.Raw(0x7FE0, 0x0010, "OB", 0xFFFFFFFF).Raw(0xFFFE, 0xE000, nullptr, 0);
-    fragments.Raw(0xFFFE, 0xE000, nullptr, 4); // one fragment of four bytes that are no JPEG stream
-    Bytes tail = fragments.Data();
-    tail.insert(tail.end(), {1, 2, 3, 4});
-    Elements end;
-    end.Raw(0xFFFE, 0xE0DD, nullptr, 0);
-    tail.insert(tail.end(), end.Data().begin(), end.Data().end());
-    file.insert(file.end(), tail.begin(), tail.end());
-    EXPECT_THROW(dicom.Decode(file, DecodeOptions{}), GfxError);
+    // Compressed frames (one fragment each, after an empty offset table) that do not fit
+    // the 4 × 3 8-bit grey picture.
+    const auto le32 = [](std::uint32_t v) {
+        return Bytes{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                     static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    };
+    const auto rleHeader = [&](std::uint32_t segments, std::uint32_t firstOffset) {
+        Bytes header = le32(segments);
+        for (int i = 0; i < 15; ++i) {
+            const Bytes offset = le32(i == 0 ? firstOffset : 0);
+            header.insert(header.end(), offset.begin(), offset.end());
+        }
+        return header;
+    };
+    Bytes rleShort = rleHeader(1, 64);
+    rleShort.insert(rleShort.end(), {0xF7, 0x10}); // a run of 10 where the plane holds 12
+    const struct {
+        const char* what;
+        const char* syntax;
+        Bytes frame;
+    } frames[] = {
+        {"JPEG frame that is no JPEG stream", "1.2.840.10008.1.2.4.50", {1, 2, 3, 4}},
+        {"RLE frame of three segments for one byte plane", "1.2.840.10008.1.2.5", rleHeader(3, 64)},
+        {"RLE segment inside the header", "1.2.840.10008.1.2.5", rleHeader(1, 8)},
+        {"RLE segment past the frame", "1.2.840.10008.1.2.5", rleHeader(1, 4000)},
+        {"RLE segment shorter than the plane", "1.2.840.10008.1.2.5", rleShort},
+        {"RLE frame without a header", "1.2.840.10008.1.2.5", {1, 0}},
+    };
+    for (const auto& c : frames) {
+        SCOPED_TRACE(c.what);
+        Bytes file = withMeta(c.syntax, Elements::Grey());
+        Elements pixels;
+        pixels.Raw(0x7FE0, 0x0010, "OB", 0xFFFFFFFF).Raw(0xFFFE, 0xE000, nullptr, 0);
+        pixels.Raw(0xFFFE, 0xE000, nullptr, static_cast<std::uint32_t>(c.frame.size()));
+        Bytes tail = pixels.Data();
+        tail.insert(tail.end(), c.frame.begin(), c.frame.end());
+        Elements end;
+        end.Raw(0xFFFE, 0xE0DD, nullptr, 0);
+        tail.insert(tail.end(), end.Data().begin(), end.Data().end());
+        file.insert(file.end(), tail.begin(), tail.end());
+        EXPECT_THROW(dicom.Decode(file, DecodeOptions{}), GfxError);
+    }
 }
 
 // Pictures of other formats are not taken for DICOM files without a preamble.

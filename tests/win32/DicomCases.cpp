@@ -110,7 +110,8 @@ IX_CASE(DicomJpegFrameThroughWic)
 
 IX_CASE(DicomSignedSamplesThroughTheirWindow)
 {
-    // Window centre 40.0, width 4e2: -160 and below black, above 239 white, 40 mid-grey.
+    // Window centre 40.0, width 4e2: -160 and below black, above 239 white, levels cut
+    // to whole ones between (40 gives 127.8, so 127).
     const std::int16_t values[] = {-1000, -160, 40, 200, 240, 3000};
     Bytes samples;
     for (std::int16_t v : values) {
@@ -123,6 +124,6 @@ IX_CASE(DicomSignedSamplesThroughTheirWindow)
     file.Us(0x0100, 16).Us(0x0101, 16).Us(0x0102, 15).Us(0x0103, 1);
     file.Text(0x0028, 0x1050, "DS", "40.0\\10").Text(0x0028, 0x1051, "DS", "4e2").Native(samples);
     const Picture picture = DicomCodec().Decode(file.Data(), DecodeOptions{}).front();
-    const int expected[] = {0, 0, 128, 230, 255, 255};
+    const int expected[] = {0, 0, 127, 230, 255, 255};
     for (int x = 0; x < 6; ++x) IX_CHECK_EQ(picture.Pixel({x, 0}).G(), expected[x]);
 }

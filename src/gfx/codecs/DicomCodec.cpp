@@ -5,6 +5,7 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/DicomDataSet.h"
 #include "gfx/codecs/DicomGreyLevels.h"
+#include "gfx/codecs/DicomRle.h"
 
 #include <algorithm>
 #include <array>
@@ -124,14 +125,21 @@ Picture DecodeColour(const DicomDataSet& set, const DecodeLimits& limits)
     return picture;
 }
 
+// The fragments of the first frame joined.
+Bytes FirstFrame(const DicomDataSet& set)
+{
+    Bytes frame;
+    for (ByteView fragment : set.firstFrameFragments) frame.insert(frame.end(), fragment.begin(), fragment.end());
+    return frame;
+}
+
 // The first frame's JPEG stream through the platform's JPEG codec; monochrome pictures
 // then go through the file's grey levels like native ones.
 Picture DecodeJpeg(const DicomDataSet& set, const DecodeOptions& options)
 {
     const Codec* jpeg = FindCodec(Format::Jpeg);
     if (!jpeg) Fail("no JPEG decoder");
-    Bytes stream;
-    for (ByteView fragment : set.firstFrameFragments) stream.insert(stream.end(), fragment.begin(), fragment.end());
+    const Bytes stream = FirstFrame(set);
     if (!jpeg->Matches(stream)) Fail("bad JPEG frame");
     DecodeOptions first = options;
     first.allFrames = false;
@@ -153,6 +161,20 @@ Picture DecodeJpeg(const DicomDataSet& set, const DecodeOptions& options)
     return picture;
 }
 
+// The RLE frame unpacked to the samples an uncompressed file would hold, then decoded as
+// those are.
+Picture DecodeRle(const DicomDataSet& set, const DecodeLimits& limits)
+{
+    CheckDimensions(set.columns, set.rows, limits, kName);
+    const Bytes native =
+        DecodeDicomRleFrame(FirstFrame(set), set.rows, set.columns, set.samplesPerPixel, Layout(set).bytes);
+    DicomDataSet unpacked = set;
+    unpacked.encoding = DicomEncoding::Native;
+    unpacked.pixelData = native;
+    unpacked.planarConfiguration = 1;
+    return IsMonochrome(unpacked) ? DecodeMonochrome(unpacked, limits) : DecodeColour(unpacked, limits);
+}
+
 } // namespace
 
 std::span<const std::string_view> DicomCodec::Extensions() const
@@ -170,6 +192,8 @@ std::vector<Picture> DicomCodec::Decode(ByteView data, const DecodeOptions& opti
     std::vector<Picture> result;
     if (set.encoding == DicomEncoding::JpegBaseline)
         result.push_back(DecodeJpeg(set, options));
+    else if (set.encoding == DicomEncoding::Rle)
+        result.push_back(DecodeRle(set, options.limits));
     else if (IsMonochrome(set))
         result.push_back(DecodeMonochrome(set, options.limits));
     else

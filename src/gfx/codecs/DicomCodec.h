@@ -1,7 +1,8 @@
 // DicomCodec: medical pictures in DICOM files (".dcm"), our own reader on every target.
 //
-// Reads the first frame of explicit and implicit VR little endian files, uncompressed or
-// JPEG baseline (decoded by the platform's JPEG codec), with or without the preamble.
+// Reads the first frame of explicit and implicit VR little endian files, uncompressed,
+// RLE Lossless or JPEG baseline (decoded by the platform's JPEG codec), with or without
+// the preamble.
 // Monochrome pictures (MONOCHROME1 shows low values white, MONOCHROME2 black) of up to
 // 16 bits a sample go through the file's rescale (slope, intercept) and its first
 // window (center, width), as a viewer shows them; a file without a window is stretched

@@ -142,6 +142,7 @@ const char* const kImplicitLittle = "1.2.840.10008.1.2";
 const char* const kExplicitLittle = "1.2.840.10008.1.2.1";
 const char* const kJpegBaseline = "1.2.840.10008.1.2.4.50";
 const char* const kJpegExtended = "1.2.840.10008.1.2.4.51"; // 8-bit files are baseline streams
+const char* const kRleLossless = "1.2.840.10008.1.2.5";
 
 // The fragments of the first frame of encapsulated pixel data: those before the second
 // entry of the offset table, or the first fragment alone when a multi-frame file has
@@ -242,18 +243,29 @@ bool ExplicitVrAt(ByteView data, std::size_t at)
 bool LooksLikeDicom(ByteView data)
 {
     if (HasPreamble(data)) return true;
-    // Without a preamble: two elements of group 0002 (meta) or 0008 (identification),
-    // in ascending order, whose lengths stay inside the data.
+    // Without a preamble: a first element of group 0002 (meta) or 0008 (identification),
+    // then elements in ascending order with even lengths inside the data, as far as the
+    // first few go (or to the end of the data, or to a sequence of undefined length).
+    constexpr int kElementsChecked = 6;
     try {
         ByteReader in(data, kName);
         const bool explicitVr = ExplicitVrAt(data, 0);
-        const ElementHeader first = ReadElementHeader(in, explicitVr);
-        const std::uint16_t group = static_cast<std::uint16_t>(first.tag >> 16);
-        if ((group != 0x0002 && group != 0x0008) || (first.tag & 0xFFFF) > 0x0100) return false;
-        if (first.Undefined() || first.length % 2 != 0) return false;
-        in.Skip(first.length);
-        const ElementHeader second = ReadElementHeader(in, explicitVr);
-        return second.tag > first.tag && (second.Undefined() || second.length <= in.Remaining());
+        std::uint32_t previous = 0;
+        int i = 0;
+        for (; i < kElementsChecked && !in.AtEnd(); ++i) {
+            const ElementHeader h = ReadElementHeader(in, explicitVr);
+            if (i == 0) {
+                const std::uint32_t group = h.tag >> 16;
+                if ((group != 0x0002 && group != 0x0008) || (h.tag & 0xFFFF) > 0x0100) return false;
+            } else if (h.tag <= previous) {
+                return false;
+            }
+            if (h.Undefined()) return i > 0;
+            if (h.length % 2 != 0 || h.length > in.Remaining()) return false;
+            in.Skip(h.length);
+            previous = h.tag;
+        }
+        return i >= 2; // a picture needs more than one element
     } catch (const GfxError&) {
         return false;
     }
@@ -281,14 +293,16 @@ DicomDataSet ReadDicomDataSet(ByteView data)
         explicitVr = false;
     else if (syntax == kJpegBaseline || syntax == kJpegExtended)
         set.encoding = DicomEncoding::JpegBaseline;
+    else if (syntax == kRleLossless)
+        set.encoding = DicomEncoding::Rle;
     else if (syntax != kExplicitLittle)
         in.Fail("unsupported transfer syntax");
 
     while (!in.AtEnd()) {
         const ElementHeader h = ReadElementHeader(in, explicitVr);
         if (h.tag == kPixelData) {
-            if (set.encoding == DicomEncoding::JpegBaseline) {
-                if (!h.Undefined()) in.Fail("JPEG pixel data not encapsulated");
+            if (set.encoding != DicomEncoding::Native) {
+                if (!h.Undefined()) in.Fail("compressed pixel data not encapsulated");
                 set.firstFrameFragments = FirstFrameFragments(in, set.frames);
             } else {
                 if (h.Undefined()) in.Fail("encapsulated pixel data in a native syntax");

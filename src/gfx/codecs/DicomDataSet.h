@@ -3,7 +3,8 @@
 //
 // A DICOM file is a list of tagged elements: an optional 128-byte preamble and "DICM",
 // a meta group (always explicit VR, little endian) naming the transfer syntax, then the
-// data set in that syntax. We read explicit and implicit VR little endian data sets;
+// data set in that syntax. We read explicit and implicit VR little endian data sets
+// (uncompressed, JPEG baseline or RLE frames);
 // sequences (also of undefined length, nested) are skipped, so attributes of an icon
 // or a referenced image inside them never mix with the picture's own. Reading stops at
 // the top-level Pixel Data element. Every length is checked against the input.
@@ -20,6 +21,7 @@ namespace ix::gfx::codecs {
 enum class DicomEncoding {
     Native,       // uncompressed samples
     JpegBaseline, // one JPEG stream a frame, in fragments
+    Rle,          // RLE Lossless: byte planes coded with PackBits, in fragments
 };
 
 struct DicomWindow {
@@ -42,7 +44,7 @@ struct DicomDataSet {
     std::optional<DicomWindow> window;
     double rescaleSlope = 1;
     double rescaleIntercept = 0;
-    // Native: the Pixel Data value. JpegBaseline: the fragments of the first frame.
+    // Native: the Pixel Data value. Otherwise: the fragments of the first frame.
     ByteView pixelData;
     std::vector<ByteView> firstFrameFragments;
 };

@@ -7,11 +7,12 @@ namespace ix::gfx::codecs {
 
 namespace {
 
-// The nearest level; NaN (from absurd rescale values) gives black.
-std::uint8_t Level(double v)
+// The level of a brightness 0..1, cut to whole levels as DICOM viewers (DCMTK among them)
+// do; NaN (from absurd rescale values) gives black.
+std::uint8_t Level(double brightness)
 {
-    if (!(v > 0)) return 0;
-    return v >= 255 ? 255 : static_cast<std::uint8_t>(v + 0.5);
+    if (!(brightness > 0)) return 0;
+    return brightness >= 1 ? 255 : static_cast<std::uint8_t>(brightness * 255);
 }
 
 } // namespace
@@ -25,6 +26,8 @@ std::vector<std::uint8_t> GreyLevels(const DicomDataSet& set, int bits, bool sig
         if (signedSamples && stored >> (bits - 1) & 1) v -= static_cast<double>(count);
         return v * set.rescaleSlope + set.rescaleIntercept;
     };
+    const bool inverted = set.photometric == "MONOCHROME1";
+    const auto shown = [&](double brightness) { return Level(inverted ? 1 - brightness : brightness); };
     std::vector<std::uint8_t> levels(count);
     const bool identity = set.rescaleSlope == 1 && set.rescaleIntercept == 0;
     if (set.window && set.window->width >= 1) {
@@ -32,10 +35,10 @@ std::vector<std::uint8_t> GreyLevels(const DicomDataSet& set, int bits, bool sig
         const double c = set.window->center - 0.5, w = set.window->width - 1;
         for (std::size_t i = 0; i < count; ++i) {
             const double x = modality(i);
-            levels[i] = x <= c - w / 2 ? 0 : x > c + w / 2 ? 255 : Level(((x - c) / w + 0.5) * 255);
+            levels[i] = shown(x <= c - w / 2 ? 0 : x > c + w / 2 ? 1 : (x - c) / w + 0.5);
         }
     } else if (bits == 8 && !signedSamples && identity) {
-        for (std::size_t i = 0; i < count; ++i) levels[i] = static_cast<std::uint8_t>(i);
+        for (std::size_t i = 0; i < count; ++i) levels[i] = static_cast<std::uint8_t>(inverted ? 255 - i : i);
     } else {
         double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
         for (std::size_t i = 0; i < count; ++i)
@@ -44,10 +47,8 @@ std::vector<std::uint8_t> GreyLevels(const DicomDataSet& set, int bits, bool sig
                 high = std::max(high, modality(i));
             }
         const double range = high - low;
-        for (std::size_t i = 0; i < count; ++i) levels[i] = range > 0 ? Level((modality(i) - low) / range * 255) : 0;
+        for (std::size_t i = 0; i < count; ++i) levels[i] = range > 0 ? shown((modality(i) - low) / range) : 0;
     }
-    if (set.photometric == "MONOCHROME1")
-        for (auto& level : levels) level = static_cast<std::uint8_t>(255 - level);
     return levels;
 }
 

@@ -3,9 +3,9 @@
 //
 // A stored value goes through the modality rescale (slope · value + intercept) and then
 // the file's window: values below it black, above it white, linear inside (the DICOM
-// linear window function). Without a usable window, 8-bit unsigned samples without a
-// rescale are shown as stored and every other picture is stretched from its lowest to
-// its highest value. MONOCHROME1 pictures show low values white.
+// linear window function), cut to whole levels. Without a usable window, 8-bit unsigned
+// samples without a rescale are shown as stored and every other picture is stretched
+// from its lowest to its highest value. MONOCHROME1 pictures show low values white.
 #pragma once
 
 #include "gfx/codecs/DicomDataSet.h"

@@ -106,6 +106,30 @@ monochrome(ds, "MONOCHROME2", 16, 10, False, [(x * 61 + y * 17) % 1024 for y in 
 del ds.file_meta
 save(ds, "no-meta-implicit.dcm", preamble=False)
 
+# A CT-like phantom for the demo tour: 96 x 96 signed samples in Hounsfield units through
+# a rescale (air -1000, water 0, bone 700), shown through a soft-tissue window.
+ds = dataset(ExplicitVRLittleEndian, 96, 96)
+ds.Modality = "CT"
+ds.RescaleSlope, ds.RescaleIntercept = "1", "-1024"
+ds.WindowCenter, ds.WindowWidth = "40", "400"
+
+
+def hounsfield(x, y):
+    r = ((x - 48) ** 2 + (y - 48) ** 2) ** 0.5
+    if r > 44:
+        return -1000
+    if ((x - 34) ** 2 + (y - 40) ** 2) ** 0.5 < 9 or ((x - 62) ** 2 + (y - 40) ** 2) ** 0.5 < 9:
+        return -800 + 20 * ((x + y) % 5)  # lungs
+    if ((x - 48) ** 2 + (y - 68) ** 2) ** 0.5 < 6:
+        return 700  # bone
+    if r > 40:
+        return -100  # fat
+    return 40 + int(30 * ((x - 48) / 44)) + (x * 7 + y * 3) % 9  # soft tissue
+
+
+monochrome(ds, "MONOCHROME2", 16, 12, False, [hounsfield(x, y) + 1024 for y in range(96) for x in range(96)])
+save(ds, "phantom-ct.dcm")
+
 # Pictures for JPEG baseline files (generate.sh has img2dcm wrap them).
 colour = Image.new("RGB", (32, 24))
 for y in range(24):

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The DICOM fixtures: generate.py (pydicom) writes the uncompressed ones; DCMTK's img2dcm
-# wraps two JPEG pictures as JPEG baseline files; DCMTK's dcmj2pnm decodes every file as
+# wraps two JPEG pictures as JPEG baseline files and dcmcrle makes RLE Lossless copies of
+# two; DCMTK's dcmj2pnm decodes every file as
 # the reference the tests compare with, through the file's first window where it has one
 # (+Wi 1) and otherwise over the picture's own range (+Wm), except 8-bit files, shown as
 # stored. Needs Debian's python3-pydicom, python3-pil and dcmtk. Run from this folder.
@@ -9,10 +10,15 @@ set -e
 img2dcm -q jpeg-colour.jpg jpeg-colour.dcm
 img2dcm -q jpeg-grey.jpg jpeg-grey.dcm
 rm jpeg-colour.jpg jpeg-grey.jpg
-for f in mono8-explicit no-preamble rgb-interleaved rgb-planar-3frames jpeg-colour jpeg-grey; do
+# RLE Lossless copies by DCMTK's dcmcrle: 16-bit grey (two byte planes) and RGB.
+dcmcrle mono12-signed-window-implicit.dcm rle-mono12.dcm
+dcmcrle rgb-interleaved.dcm rle-rgb.dcm
+for f in mono8-explicit no-preamble rgb-interleaved rgb-planar-3frames jpeg-colour jpeg-grey rle-rgb; do
     dcmj2pnm -q +on "$f.dcm" "$f-dcmtk.png"
 done
-dcmj2pnm -q +on +Wi 1 mono12-signed-window-implicit.dcm mono12-signed-window-implicit-dcmtk.png
+for f in mono12-signed-window-implicit rle-mono12 phantom-ct; do
+    dcmj2pnm -q +on +Wi 1 "$f.dcm" "$f-dcmtk.png"
+done
 for f in mono1-16 no-meta-implicit; do
     dcmj2pnm -q +on +Wm "$f.dcm" "$f-dcmtk.png"
 done
