@@ -7,8 +7,9 @@
 // A file no codec reads, or a folder, leaves the frame empty.
 #pragma once
 
-#include <commdlg.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
 
 #include <memory>
 #include <vector>
