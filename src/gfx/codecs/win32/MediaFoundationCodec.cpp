@@ -224,15 +224,16 @@ bool MediaFoundationCodec::Matches(ByteView data) const { return IsVideoFile(dat
 
 std::vector<Picture> MediaFoundationCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
-    std::vector<Picture> result;
-    try {
-        result.push_back(FirstFrame(data, options.limits));
-    } catch (const GfxError&) {
-        // Without Media Foundation or a decoder for it, an AVI of uncompressed frames is
-        // still ours to read.
-        if (!IsAviFile(data)) throw;
-        return AviCodec().Decode(data, options);
+    // An AVI file of uncompressed frames is read by our own reader, exactly and without
+    // handing hostile bytes to Media Foundation; the others need its decoders.
+    if (IsAviFile(data)) {
+        try {
+            return AviCodec().Decode(data, options);
+        } catch (const GfxError&) {
+        }
     }
+    std::vector<Picture> result;
+    result.push_back(FirstFrame(data, options.limits));
     return result;
 }
 
