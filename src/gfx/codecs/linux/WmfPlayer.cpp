@@ -33,8 +33,6 @@ namespace ix::gfx::codecs {
 
 namespace {
 
-constexpr const char* kName = "WMF";
-
 // What libwmf may allocate beyond the picture itself.
 constexpr std::size_t kBudget = std::size_t{64} << 20;
 

@@ -95,6 +95,22 @@ private:
 
 constexpr DWORD kVideo = static_cast<DWORD>(MF_SOURCE_READER_FIRST_VIDEO_STREAM);
 
+// The content type and a file name for the byte stream: the source resolver picks its
+// handler by them (wine's only by them), as it would for a file opened by name.
+struct ContainerHint {
+    const wchar_t* type;
+    const wchar_t* name;
+};
+
+ContainerHint HintFor(ByteView data)
+{
+    if (IsAviFile(data)) return {L"video/avi", L"video.avi"};
+    if (data.size() >= 4 && data[0] == 0x30 && data[1] == 0x26 && data[2] == 0xB2 && data[3] == 0x75)
+        return {L"video/x-ms-wmv", L"video.wmv"};
+    if (!data.empty() && data[0] == 0x47) return {L"video/mp2t", L"video.ts"};
+    return {L"video/mpeg", L"video.mpg"};
+}
+
 ComRef<IMFSourceReader> OpenReader(const MediaFoundation& mf, ByteView data)
 {
     if (data.size() > 0x7FFFFFFF) throw GfxError("Video: file too large");
@@ -103,6 +119,12 @@ ComRef<IMFSourceReader> OpenReader(const MediaFoundation& mf, ByteView data)
     if (!stream) throw GfxError("Video: out of memory");
     ComRef<IMFByteStream> bytes;
     Check(mf.byteStreamOnStream(stream.Get(), bytes.Out()), kName, "wrapping the file");
+    ComRef<IMFAttributes> hints;
+    if (SUCCEEDED(bytes->QueryInterface(IID_IMFAttributes, reinterpret_cast<void**>(hints.Out())))) {
+        const ContainerHint hint = HintFor(data);
+        hints->SetString(MF_BYTESTREAM_CONTENT_TYPE, hint.type);
+        hints->SetString(MF_BYTESTREAM_ORIGIN_NAME, hint.name);
+    }
     ComRef<IMFAttributes> attributes;
     Check(mf.createAttributes(attributes.Out(), 1), kName, "making the reader's attributes");
     // Lets the reader convert any decoder's output to RGB32.
@@ -202,15 +224,16 @@ bool MediaFoundationCodec::Matches(ByteView data) const { return IsVideoFile(dat
 
 std::vector<Picture> MediaFoundationCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
-    std::vector<Picture> result;
-    try {
-        result.push_back(FirstFrame(data, options.limits));
-    } catch (const GfxError&) {
-        // Without Media Foundation or a decoder for it, an AVI of uncompressed frames is
-        // still ours to read.
-        if (!IsAviFile(data)) throw;
-        return AviCodec().Decode(data, options);
+    // An AVI file of uncompressed frames is read by our own reader, exactly and without
+    // handing hostile bytes to Media Foundation; the others need its decoders.
+    if (IsAviFile(data)) {
+        try {
+            return AviCodec().Decode(data, options);
+        } catch (const GfxError&) {
+        }
     }
+    std::vector<Picture> result;
+    result.push_back(FirstFrame(data, options.limits));
     return result;
 }
 

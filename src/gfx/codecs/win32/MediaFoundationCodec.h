@@ -4,9 +4,9 @@
 // Media Foundation is not on every Windows (the "N" editions, servers without the
 // desktop experience) and the plug-in must load everywhere: its DLLs are loaded when a
 // video is decoded, not imported, and where they or a decoder are missing the decode
-// fails (GfxError), except for AVI files of uncompressed frames, which our own reader
-// (AviCodec) then takes. The frame size Media Foundation reports is checked against our
-// limits before a sample is read.
+// fails (GfxError). AVI files of uncompressed frames are read by our own reader
+// (AviCodec) first, so they never depend on Media Foundation. The frame size Media Foundation reports is checked
+// against our limits before a sample is read.
 #pragma once
 
 #include "gfx/codecs/Codec.h"
