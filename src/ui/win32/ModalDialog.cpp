@@ -403,16 +403,9 @@ void Dialog::RenderBackdrop()
     backdropBrush_ = nullptr;
     backdropBitmap_ = nullptr;
     if (backdrop_.Width() > 0 && backdrop_.Height() > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = backdrop_.Width();
-        info.bmiHeader.biHeight = -backdrop_.Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        backdropBitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (backdropBitmap_ && bits) {
+        backdropBitmap_ = NewTopDownDib(backdrop_.Width(), backdrop_.Height(), &bits);
+        if (backdropBitmap_) {
             std::copy(backdrop_.Pixels().begin(), backdrop_.Pixels().end(), static_cast<std::uint32_t*>(bits));
             backdropBrush_ = CreatePatternBrush(backdropBitmap_);
         }

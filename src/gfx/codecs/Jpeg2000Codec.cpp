@@ -1,4 +1,4 @@
-#include "gfx/codecs/linux/Jpeg2000Codec.h"
+#include "gfx/codecs/Jpeg2000Codec.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
