@@ -9,8 +9,8 @@
 #include "ui/Platform.h"
 #include "ui/win32/FilePreview.h"
 
-#include <commctrl.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 

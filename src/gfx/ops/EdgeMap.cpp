@@ -54,17 +54,19 @@ void EdgeMap::Grow()
 {
     const auto s = static_cast<std::ptrdiff_t>(stride_);
     const std::ptrdiff_t around[8] = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
-    std::vector<std::size_t> stack(1024);
+    // Offsets into the map fit 32 bits (a picture holds at most 2^29 bytes of pixels): the
+    // stack, which may hold a good part of the pixels, takes four bytes per entry.
+    std::vector<std::uint32_t> stack(1024);
     std::uint8_t* m = map_;
     const std::size_t end = stride_ * (static_cast<std::size_t>(h_) + 1);
     for (std::size_t i = NextStrong(m, stride_, end); i < end; i = NextStrong(m, i + 1, end)) {
         m[i] = kEdge;
-        stack[0] = i;
+        stack[0] = static_cast<std::uint32_t>(i);
         std::size_t top = 1;
         while (top > 0) {
             // Up to four pixels at a time: their loads do not wait on one another.
             const std::size_t take = std::min<std::size_t>(top, 4);
-            std::size_t at[4];
+            std::uint32_t at[4];
             for (std::size_t k = 0; k < take; ++k) at[k] = stack[top - 1 - k];
             top -= take;
             if (stack.size() < top + 32) stack.resize(stack.size() * 2);
@@ -76,7 +78,7 @@ void EdgeMap::Grow()
                     const std::uint8_t v = m[n];
                     const bool join = static_cast<std::uint8_t>(v - kWeak) < 2;
                     m[n] = static_cast<std::uint8_t>(v | (join ? kEdge : 0));
-                    stack[top] = n;
+                    stack[top] = static_cast<std::uint32_t>(n);
                     top += join;
                 }
             }

@@ -3,9 +3,10 @@
 // Each pixel's strength becomes a state: none, weak (at least the low threshold), strong
 // (at least the high one) or edge. Every strong pixel becomes an edge and spreads to the
 // weak pixels joined to it 8-connected. The map has a one-pixel frame of none, so the
-// spreading needs no bounds checks, and it takes no memory of its own: a byte map is a
-// quarter of the float plane of strengths it is made from, and it is written over that
-// plane's rows already read (only a picture too small for the frame gets its own).
+// spreading needs no bounds checks, and it is laid over memory already there: a byte map
+// is a quarter of the float plane of strengths it is made from, and it is written over
+// that plane's rows already read (only a picture too small for the frame gets its own).
+// The spreading's stack holds each pixel at most once, four bytes an entry.
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,8 @@
 // A file no codec reads, or a folder, leaves the frame empty.
 #pragma once
 
-#include <commdlg.h>
 #include <windows.h>
+#include <commdlg.h>
 
 #include <memory>
 #include <vector>

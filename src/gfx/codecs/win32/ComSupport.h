@@ -4,8 +4,8 @@
 
 #include "gfx/GfxError.h"
 
-#include <objbase.h>
 #include <windows.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <string>

@@ -6,11 +6,11 @@
 #include "gfx/codecs/VideoSignature.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
+#include <windows.h>
 #include <mfapi.h>
 #include <mfidl.h>
 #include <mfreadwrite.h>
 #include <shlwapi.h>
-#include <windows.h>
 
 #include <string>
 

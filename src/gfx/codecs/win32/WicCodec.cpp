@@ -5,10 +5,10 @@
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
+#include <windows.h>
 #include <objbase.h>
 #include <ocidl.h>
 #include <wincodec.h>
-#include <windows.h>
 
 #include <cstring>
 #include <string>
