@@ -57,6 +57,19 @@ std::int64_t ResidentBytes()
     return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
 }
 
+// The process's peak resident memory so far (VmHWM), or 0 where the system does not say.
+std::int64_t PeakResidentBytes()
+{
+    long long kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[128];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lld kB", &kib) == 1) break;
+        std::fclose(f);
+    }
+    return static_cast<std::int64_t>(kib) * 1024;
+}
+
 std::string Shorten(const std::string& text)
 {
     std::string out = text.size() > 40 ? text.substr(0, 40) + "...(" + std::to_string(text.size()) + ")" : text;
@@ -98,6 +111,8 @@ public:
                 const std::int64_t now = ResidentBytes();
                 for (int i = 0; i < 3; ++i) Create();
                 if (baseline == 0) baseline = now;
+                firstResident_ = baseline;
+                lastResident_ = now;
                 if (options_.maxGrowthMb > 0 && now - baseline > options_.maxGrowthMb * (std::int64_t{1} << 20)) {
                     std::fprintf(stderr, "action fuzzer: MEMORY GROWTH of %lld MiB by step %llu (seed %llu)\n",
                                  static_cast<long long>((now - baseline) >> 20), static_cast<unsigned long long>(step_),
@@ -111,6 +126,9 @@ public:
 
     const Watchdog& Dog() const { return watchdog_; }
     std::uint64_t Execs() const { return execs_; }
+    // Resident memory at the first and the last checkpoint (every canvas closed).
+    std::int64_t FirstResident() const { return firstResident_; }
+    std::int64_t LastResident() const { return lastResident_; }
     std::uint64_t Successes() const { return successes_; }
     // The actions that returned True at least once, and those that never did.
     std::size_t ActionsReached() const { return succeeded_.size(); }
@@ -367,6 +385,8 @@ private:
     Watchdog watchdog_;
     std::uint64_t seed_;
     std::uint64_t step_ = 0;
+    std::int64_t firstResident_ = 0;
+    std::int64_t lastResident_ = 0;
     std::vector<std::int32_t> ids_;
     std::vector<std::string> malformed_;
     std::uint64_t execs_ = 0, successes_ = 0;
@@ -448,6 +468,10 @@ int main(int argc, char** argv)
                 fuzzer.ActionsReached(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
                 static_cast<long long>(fuzzer.Dog().Longest().count()), fuzzer.Dog().LongestDescription().c_str());
+            std::printf("seed %llu: resident %lld MiB at the first checkpoint, %lld MiB at the last; peak %lld MiB\n",
+                        static_cast<unsigned long long>(seed), static_cast<long long>(fuzzer.FirstResident() >> 20),
+                        static_cast<long long>(fuzzer.LastResident() >> 20),
+                        static_cast<long long>(PeakResidentBytes() >> 20));
             if (options.verbose) std::printf("never True:%s\n", fuzzer.NeverTrue().c_str());
             std::fflush(stdout);
         }

@@ -191,6 +191,10 @@ TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
 
 TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "eight million points three times each way take minutes under the sanitizers; the plain "
+                    "build runs this";
+#endif
     // Extended to 4096 × 2048, twice what the filter once took at most: filtered.
     Picture wide({2049, 1025}, Rgb(50, 100, 200));
     wide.SetPixel({2048, 1024}, Rgb(250, 100, 200));
@@ -198,8 +202,11 @@ TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
     EXPECT_NEAR(wide.Pixel({1000, 500}).R(), 50, 1);
     EXPECT_GT(wide.Pixel({2048, 1024}).R(), 50) << "the bright corner is softened, not lost";
     EXPECT_LT(wide.Pixel({2048, 1024}).R(), 250);
+}
 
-    // A 33 MB black-and-white picture whose spectrum would take 8 GiB: refused, unchanged.
+TEST(FftFilter, APictureBeyondTheCeilingIsRefusedUnchanged)
+{
+    // A 33 MB black-and-white picture whose spectrum would take 8 GiB.
     Picture huge({16385, 16385}, colors::White, PixelFormat::BlackWhite1);
     const Picture copy = huge;
     EXPECT_THROW(FftFilter(huge, FftPass::LowPass, 20), GfxError);
