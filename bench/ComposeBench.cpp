@@ -87,15 +87,25 @@ void ComposeScreenOpenCV(benchmark::State& state)
     gfx::Picture layer = Layer(false);
     const cv::Mat src = bench::AsMat(layer);
     const cv::Mat dst = bench::AsMat(dstPicture);
-    cv::Mat invSrc, invDst, product;
+    // d + s(255 − d) / 255, three primitives per band of rows: the band's intermediates
+    // stay in the cache, as an expert chains OpenCV operations on a large picture.
+    constexpr int kBand = 16;
+    cv::Mat out(src.size(), src.type()), inverse, product;
+    const auto screen = [&] {
+        for (int y = 0; y < src.rows; y += kBand) {
+            const cv::Range rows(y, std::min(src.rows, y + kBand));
+            cv::bitwise_not(dst.rowRange(rows), inverse);
+            cv::multiply(src.rowRange(rows), inverse, product, 1.0 / 255);
+            cv::add(dst.rowRange(rows), product, out.rowRange(rows));
+        }
+    };
     for (auto _ : state) {
-        // 255 − (255 − s)(255 − d) / 255: the inversions are bitwise nots of 8-bit values.
-        cv::bitwise_not(src, invSrc);
-        cv::bitwise_not(dst, invDst);
-        cv::multiply(invSrc, invDst, product, 1.0 / 255);
-        cv::bitwise_not(product, product);
-        benchmark::DoNotOptimize(product.data);
+        screen();
+        benchmark::DoNotOptimize(out.data);
     }
+    gfx::Picture ours = dstPicture;
+    gfx::DrawPicture(ours, ours.Bounds(), layer, {gfx::ResampleFilter::rfNone, 255, gfx::BlendOp::Screen});
+    state.counters["mad"] = bench::MeanAbsDiff(ours, out);
 }
 BENCHMARK(ComposeScreenOpenCV)->Name("ComposeScreen/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif

@@ -100,25 +100,41 @@ BENCHMARK_CAPTURE(RotatedOurs, whole, false)->Name("RotatePicture/ours")->Unit(b
 BENCHMARK_CAPTURE(RotatedOurs, crop, true)->Name("RotateAndCrop/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef IX_HAVE_OPENCV
-void RotatedOpenCV(benchmark::State& state)
+// warpAffine into the turned box, or, for the crop, straight into the kept rectangle (the
+// translation moved so that only it is computed).
+void RotatedOpenCV(benchmark::State& state, bool crop)
 {
     bench::PeersSingleThreaded();
     gfx::Picture src = Photo();
     const cv::Mat in = bench::AsMat(src);
-    const gfx::Picture ours = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
+    gfx::Picture ours = gfx::Rotated(src, kDegrees, true, gfx::colors::White);
+    cv::Size size(ours.Width(), ours.Height());
     cv::Mat m = cv::getRotationMatrix2D(cv::Point2f(src.Width() / 2.0f, src.Height() / 2.0f), kDegrees, 1.0);
     m.at<double>(0, 2) += (ours.Width() - src.Width()) / 2.0;
     m.at<double>(1, 2) += (ours.Height() - src.Height()) / 2.0;
+    if (crop) {
+        gfx::Picture kept = src;
+        gfx::RotateAndCrop(kept, kDegrees, true);
+        m.at<double>(0, 2) -= (ours.Width() - kept.Width()) / 2;
+        m.at<double>(1, 2) -= (ours.Height() - kept.Height()) / 2;
+        size = cv::Size(kept.Width(), kept.Height());
+        ours = kept;
+    }
     cv::Mat out;
     for (auto _ : state) {
-        cv::warpAffine(in, out, m, cv::Size(ours.Width(), ours.Height()), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                       cv::Scalar::all(255));
+        cv::warpAffine(in, out, m, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar::all(255));
         benchmark::DoNotOptimize(out.data);
     }
     state.counters["mad"] = bench::MeanAbsDiff(ours, out);
 }
-BENCHMARK(RotatedOpenCV)->Name("RotatePicture/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RotatedOpenCV)->Name("RotateAndCrop/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedOpenCV, whole, false)
+    ->Name("RotatePicture/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(RotatedOpenCV, crop, true)
+    ->Name("RotateAndCrop/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 #endif
 
 } // namespace

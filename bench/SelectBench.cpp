@@ -26,13 +26,13 @@ const gfx::Picture& Scene()
 void WandOurs(benchmark::State& state, gfx::MagicWandMode mode)
 {
     const gfx::Picture& p = Scene();
-    std::size_t selected = 0;
+    std::vector<std::uint8_t> marks;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> marks = gfx::MagicWandMarks(p, kSeed, kTolerance, mode);
+        marks = gfx::MagicWandMarks(p, kSeed, kTolerance, mode);
         benchmark::DoNotOptimize(marks.data());
-        selected = static_cast<std::size_t>(std::count(marks.begin(), marks.end(), 1));
     }
-    state.counters["pixels"] = static_cast<double>(selected);
+    // Counted outside the timing: the peers are not timed counting theirs either.
+    state.counters["pixels"] = static_cast<double>(std::count(marks.begin(), marks.end(), 1));
 }
 BENCHMARK_CAPTURE(WandOurs, exclusive, gfx::MagicWandMode::Exclusive)
     ->Name("WandExclusive/ours")
@@ -80,8 +80,10 @@ void WandOpenCV(benchmark::State& state, gfx::MagicWandMode mode)
             result = mask(cv::Rect(1, 1, in.cols, in.rows));
             if (mode == gfx::MagicWandMode::Inclusive) {
                 // The outside: the complement flooded from a one-pixel frame around it.
+                // Isolated: without it the frame is taken from the mask around the view,
+                // whose border floodFill has set, and the outside flood fills the area.
                 cv::Mat frame;
-                cv::copyMakeBorder(result, frame, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+                cv::copyMakeBorder(result, frame, 1, 1, 1, 1, cv::BORDER_CONSTANT | cv::BORDER_ISOLATED, 0);
                 outside = cv::Mat::zeros(frame.rows + 2, frame.cols + 2, CV_8UC1);
                 cv::floodFill(frame, outside, cv::Point(0, 0), cv::Scalar(), nullptr, cv::Scalar(), cv::Scalar(),
                               4 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (1 << 8));

@@ -3,13 +3,34 @@
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/LayerTurn.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace ix::gfx {
 
-LayerStack::LayerStack() { layers_.emplace_back(); }
+LayerStack::LayerStack(std::uint64_t maxTotalBytes) : maxTotalBytes_(maxTotalBytes) { layers_.emplace_back(); }
+
+std::uint64_t LayerStack::PictureBytes(const Picture& picture)
+{
+    const std::uint64_t alpha = picture.HasAlpha() ? BufferBytes(picture.Width(), picture.Height(), 1) : 0;
+    return std::uint64_t{picture.Stride()} * static_cast<std::uint64_t>(picture.Height()) + alpha;
+}
+
+std::uint64_t LayerStack::HeldBytes() const
+{
+    std::uint64_t total = 0;
+    for (const Layer& layer : layers_) total += PictureBytes(layer.picture);
+    return total;
+}
+
+void LayerStack::CheckRoomFor(std::uint64_t bytes) const
+{
+    const std::uint64_t held = HeldBytes();
+    if (held > maxTotalBytes_ || bytes > maxTotalBytes_ - held)
+        throw GfxError("layers: the view's layers would hold more memory than they may");
+}
 
 void LayerStack::SetCurrentIndex(int index)
 {
@@ -32,6 +53,7 @@ const Layer& LayerStack::At(int index) const
 int LayerStack::Add()
 {
     const Picture& model = Current().picture;
+    CheckRoomFor(Picture::CheckedByteCount(model.Dimensions(), model.Format()));
     Layer layer;
     layer.picture = Picture(model.Dimensions(), colors::White, model.Format());
     return Add(std::move(layer));
@@ -39,6 +61,7 @@ int LayerStack::Add()
 
 int LayerStack::Add(Layer layer)
 {
+    CheckRoomFor(PictureBytes(layer.picture));
     layers_.push_back(std::move(layer));
     current_ = Count() - 1;
     return current_;

@@ -9,13 +9,21 @@
 #include "gfx/ResampleFilter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ix::gfx {
 
 class LayerStack {
 public:
-    LayerStack();
+    // What the layers of one view may hold together. A 32-bit host has 2 GiB of address
+    // space: the layers, one operation's working memory (Picture::kMaxBytes) beside them
+    // and the host itself must all fit, so layers are added only up to 768 MiB.
+    static constexpr std::uint64_t kMaxTotalBytes = std::uint64_t{3} * Picture::kMaxBytes / 2;
+
+    LayerStack() : LayerStack(kMaxTotalBytes) {}
+    // A stack held to another total (tests use small ones).
+    explicit LayerStack(std::uint64_t maxTotalBytes);
 
     int Count() const { return static_cast<int>(layers_.size()); }
     int CurrentIndex() const { return current_; }
@@ -26,10 +34,17 @@ public:
     const Layer& At(int index) const; // throws GfxError when out of range
 
     // Appends a layer with a white picture of the current picture's size and format, at
-    // 0,0, visible, opaque, Normal, and makes it current. Returns its index.
+    // 0,0, visible, opaque, Normal, and makes it current. Returns its index. Throws
+    // GfxError, changing nothing and before allocating, when the layers would hold more
+    // than the stack's total.
     int Add();
-    // Appends the given layer and makes it current.
+    // Appends the given layer and makes it current; throws GfxError like Add() when it
+    // would take the layers past their total.
     int Add(Layer layer);
+    // What the layers' pictures hold in memory together, and what one picture holds (its
+    // pixel rows and its alpha plane).
+    std::uint64_t HeldBytes() const;
+    static std::uint64_t PictureBytes(const Picture& picture);
     // Removes the layer at `index` (ignored while only one layer exists); a mask layer
     // directly above it goes with it. The layer now at `index` becomes current, or the
     // top layer when the top was removed.
@@ -57,8 +72,11 @@ public:
     const std::vector<Layer>& Layers() const { return layers_; }
 
 private:
+    void CheckRoomFor(std::uint64_t bytes) const;
+
     std::vector<Layer> layers_;
     int current_ = 0;
+    std::uint64_t maxTotalBytes_;
 };
 
 } // namespace ix::gfx

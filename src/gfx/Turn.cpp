@@ -169,8 +169,9 @@ void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u,
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight pixels at a time with AVX2: the four taps of each gathered as 32-bit words (a
-// tap's three bytes and one neighbouring byte), the channels weighted in 32-bit lanes. The same
-// arithmetic as InteriorPlain, so the results are identical.
+// tap's three bytes and one neighbouring byte); each channel weighted across by a 16-bit
+// multiply-add and down in 32-bit lanes. The same integer sums as InteriorPlain, so the
+// results are identical.
 __attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u,
                                                   std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
                                                   int count)
@@ -189,8 +190,9 @@ __attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std:
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, kFraction - 8), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, kFraction - 8), byte);
         const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
-        const __m256i w00 = _mm256_mullo_epi32(gx, gy), w01 = _mm256_mullo_epi32(fx, gy);
-        const __m256i w10 = _mm256_mullo_epi32(gx, fy), w11 = _mm256_mullo_epi32(fx, fy);
+        // The weights taken apart: across, the pair (256 − fx, fx) as two 16-bit halves
+        // for a multiply-add; down, (256 − fy) and fy in 32 bits. The sum is the same.
+        const __m256i across = _mm256_or_si256(gx, _mm256_slli_epi32(fx, 16));
         const __m256i offset =
             _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kFraction), vstride),
                              _mm256_mullo_epi32(_mm256_srai_epi32(U, kFraction), _mm256_set1_epi32(3)));
@@ -201,16 +203,22 @@ __attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std:
         const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
         const __m256i t11 =
             _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, _mm256_set1_epi32(2))), 1);
+        const __m256i low = _mm256_set1_epi32(255), high = _mm256_set1_epi32(255 << 16);
         __m256i result = _mm256_setzero_si256();
         for (int c = 0; c < 3; ++c) {
-            const __m128i shift = _mm_cvtsi32_si128(8 * c), right = _mm_cvtsi32_si128(8 * c + 8);
-            const __m256i c00 = _mm256_and_si256(_mm256_srl_epi32(t00, shift), byte);
-            const __m256i c01 = _mm256_and_si256(_mm256_srl_epi32(t01, right), byte);
-            const __m256i c10 = _mm256_and_si256(_mm256_srl_epi32(t10, shift), byte);
-            const __m256i c11 = _mm256_and_si256(_mm256_srl_epi32(t11, right), byte);
-            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(c00, w00), _mm256_mullo_epi32(c01, w01));
-            sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(c10, w10));
-            sum = _mm256_add_epi32(sum, _mm256_add_epi32(_mm256_mullo_epi32(c11, w11), half));
+            const __m128i shift = _mm_cvtsi32_si128(8 * c);
+            // Left tap in the low half, right tap (byte c + 1 of its word) in the high half.
+            const __m128i toHigh = _mm_cvtsi32_si128(8 - 8 * c);
+            const __m256i r0 = c == 2 ? _mm256_srli_epi32(t01, 8) : _mm256_sll_epi32(t01, toHigh);
+            const __m256i r1 = c == 2 ? _mm256_srli_epi32(t11, 8) : _mm256_sll_epi32(t11, toHigh);
+            const __m256i pair0 =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(t00, shift), low), _mm256_and_si256(r0, high));
+            const __m256i pair1 =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(t10, shift), low), _mm256_and_si256(r1, high));
+            const __m256i top = _mm256_madd_epi16(pair0, across);
+            const __m256i bottom = _mm256_madd_epi16(pair1, across);
+            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, gy), _mm256_mullo_epi32(bottom, fy));
+            sum = _mm256_add_epi32(sum, half);
             result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
         }
         _mm256_store_si256(reinterpret_cast<__m256i*>(packed), result);

@@ -100,14 +100,17 @@ Bytes Bmp(const Image& img)
     return b;
 }
 
-// Reads an uncompressed 1-bit (two-colour palette), 24- or 32-bit bitmap; an empty
-// image for anything else.
+// Reads an uncompressed 1-bit (two-colour palette), 24- or 32-bit bitmap (the colours of
+// a 32-bit one with alpha, whose masks are blue, green, red, alpha bytes); an empty image
+// for anything else.
 Image ReadBmp(const Bytes& b)
 {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {};
     const std::int32_t offset = Get32(b, 10), w = Get32(b, 18), h = Get32(b, 22);
     const unsigned bits = Get16(b, 28);
-    if ((bits != 1 && bits != 24 && bits != 32) || Get32(b, 30) != 0 || w <= 0 || h == 0) return {};
+    const bool plain = Get32(b, 30) == 0 || (bits == 32 && Get32(b, 30) == 3 && b.size() >= 70 &&
+                                             Get32(b, 54) == 0x00FF0000 && Get32(b, 62) == 0x000000FF);
+    if ((bits != 1 && bits != 24 && bits != 32) || !plain || w <= 0 || h == 0) return {};
     const int height = h < 0 ? -h : h;
     const std::size_t stride = (w * bits + 31) / 32 * 4;
     const std::size_t palette = 14 + static_cast<std::size_t>(Get32(b, 14));
@@ -497,6 +500,33 @@ TEST_F(FileActions, CyrillicFileNamesSaveAndLoad)
     WriteFile(diskName, Bmp(kTop));
     ASSERT_TRUE(host.Exec(kLoadFile, {"R", hostName}));
     EXPECT_EQ(Current(), kTop);
+}
+
+// Files of other programs in formats our own readers handle: a DICOM picture (pydicom,
+// RGB), its pixels known from the generator; a DICOM file of a JPEG frame (DCMTK); a
+// Photoshop document saved without a real composite (ImageMagick's layers).
+TEST_F(FileActions, DicomAndPhotoshopFilesOfOtherProgramsLoad)
+{
+    const std::string data = IX_TEST_DATA;
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/rgb-interleaved.dcm"}));
+    const Image dicom = Current();
+    ASSERT_EQ(dicom.width, 13);
+    ASSERT_EQ(dicom.height, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const Rgb expected{x * 19 % 256, y * 27 % 256, (x * y * 7 + 40) % 256};
+            ASSERT_EQ(dicom.At(x, y), expected) << x << "," << y;
+        }
+
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/jpeg-grey.dcm"}));
+    const Image jpeg = Current();
+    EXPECT_EQ(jpeg.width, 32);
+    EXPECT_EQ(jpeg.height, 24);
+
+    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/psd/no-composite.psd"}));
+    const Image psd = Current();
+    ASSERT_EQ(psd.width, 13);
+    EXPECT_NE(psd, Filled(13, 9, kWhite)); // the layers, not the blank composite
 }
 
 } // namespace

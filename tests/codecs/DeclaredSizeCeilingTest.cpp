@@ -27,6 +27,12 @@ TEST(DeclaredSizeCeiling, TinyFilesAreRefusedWithinBoundedMemory)
         "png_huge_sCAL.png",
         "png_huge_pCAL.png",
         "png_huge_sPLT.png",
+#ifdef IX_HAVE_OPENJPEG
+        // A record per tile and component while OpenJPEG reads the header (65025 tiles of
+        // one pixel), and sixteen 8000 × 8000 planes of 32-bit samples.
+        "j2k_many_tiles.j2k",
+        "j2k_many_planes.j2k",
+#endif
     };
     for (const char* name : files) {
         SCOPED_TRACE(name);

@@ -91,6 +91,22 @@ TEST(BmpVariants, Rle4AlternatesTheTwoIndexesOfARun)
     EXPECT_EQ(p.Pixel({4, 0}), kGreen);
 }
 
+// Runs that never end their row carry the column far past the picture: 9 million runs of
+// 255 pixels pass the int range, where a column that kept counting would wrap round to a
+// negative index. Pixels past the row are dropped, the rest decode.
+TEST(BmpVariants, RunsFarPastTheEndOfARowAreDropped)
+{
+    Bytes data = {2, 1};
+    data.reserve(18'000'010);
+    for (int i = 0; i < 9'000'000; ++i) data.insert(data.end(), {255, 2});
+    data.insert(data.end(), {0, 1});
+    const Picture p = Decode(Bmp(3, 1, 8, 1, kFourColours, data));
+    ASSERT_EQ(p.Dimensions(), (Size{3, 1}));
+    EXPECT_EQ(p.Pixel({0, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({1, 0}), kGreen);
+    EXPECT_EQ(p.Pixel({2, 0}), kBlue) << "the second run ends the row; the rest is dropped";
+}
+
 TEST(BmpVariants, FourBitTopDown)
 {
     // Top-down (negative height) 3 × 2, rows padded to 4 bytes.

@@ -1,6 +1,7 @@
 // Files made by other programs (tests/data/interop: Pillow and ImageMagick, see the
 // generator scripts there) decode as Pillow, an independent decoder, decodes them.
 #include "CodecTestSupport.h"
+#include "DamagedFiles.h"
 #include "PillowOracle.h"
 
 #include "gfx/GfxError.h"
@@ -46,6 +47,11 @@ const InteropCase kCases[] = {
     {"cga2bit.pcx", Format::Pcx, 0, "cga2bit-magick.png"},
     {"os2v1-4bit.bmp", Format::Bmp, 0},
     {"os2v1-short-palette.bmp", Format::Bmp, 0, "os2v1-short-palette-magick.png"},
+    // Cursors whose directory gives a wrong entry size; Pillow ignores it too.
+    {"cursor-size-past-end.cur", Format::Cur, 0},
+    {"cursor-size-short.cur", Format::Cur, 0},
+    {"headerless-24.dib", Format::Bmp, 0},
+    {"headerless-8.dib", Format::Bmp, 0},
     {"grey-alpha.tga", Format::Tga, 0},
     {"grey-alpha-rle.tga", Format::Tga, 0},
     {"rgba-rle.tga", Format::Tga, 0},
@@ -103,23 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
     const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
-    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 23)) {
-        for (bool overwrite : {false, true}) {
-            Bytes damaged = whole;
-            if (overwrite)
-                std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(cut),
-                          damaged.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + 16)), 0xFF);
-            else
-                damaged.resize(cut);
-            try {
-                const auto pictures = DecodePictures(damaged);
-                if (pictures) {
-                    EXPECT_FALSE(pictures->empty()) << cut;
-                }
-            } catch (const GfxError&) {
-            }
-        }
-    }
+    testing::ExpectDamagedCopiesHarmless(whole, 23);
 }
 
 // Our own AVI reader, also where a platform video decoder comes first, on a video that
@@ -161,6 +151,22 @@ TEST(InteropBmp, TwoBitAndShortOs2HeaderFilesGiveTheirPaletteColours)
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 13; ++x) ASSERT_EQ(picture->Pixel({x, y}), colours[c.entry(x, y)]) << x << "," << y;
     }
+}
+
+// OS/2's 24-bit run-length coding, which neither Pillow nor ImageMagick reads: each row
+// a run, a literal run and a run, whose colours generate.py gives by this formula.
+TEST(InteropBmp, Os2RunLengthCodedTwentyFourBitsGiveTheirColours)
+{
+    const auto colour = [](int x, int y) {
+        if (x < 4) return Color::FromRgb(200, y * 20, 10);
+        if (x < 9) return Color::FromRgb(x * 25, 100, y * 25);
+        return Color::FromRgb(0, 255 - y * 10, 128);
+    };
+    const auto picture = LoadPictureFile(std::string(IX_TEST_DATA) + "/interop/os2-rle24.bmp");
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->Dimensions(), (Size{13, 9}));
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) ASSERT_EQ(picture->Pixel({x, y}), colour(x, y)) << x << "," << y;
 }
 
 // A 16-bit file with an alpha mask (ImageMagick's ARGB4444): each pixel's four 4-bit

@@ -187,7 +187,20 @@ TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
     Picture stripes = Stripes({32, 32}, 1);
     FftFilter(stripes, FftPass::LowPass, 20);
     EXPECT_NEAR(stripes.Pixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
-    Picture huge({4097, 1025});
+}
+
+TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
+{
+    // Extended to 4096 × 2048, twice what the filter once took at most: filtered.
+    Picture wide({2049, 1025}, Rgb(50, 100, 200));
+    wide.SetPixel({2048, 1024}, Rgb(250, 100, 200));
+    FftFilter(wide, FftPass::LowPass, 20);
+    EXPECT_NEAR(wide.Pixel({1000, 500}).R(), 50, 1);
+    EXPECT_GT(wide.Pixel({2048, 1024}).R(), 50) << "the bright corner is softened, not lost";
+    EXPECT_LT(wide.Pixel({2048, 1024}).R(), 250);
+
+    // A 33 MB black-and-white picture whose spectrum would take 8 GiB: refused, unchanged.
+    Picture huge({16385, 16385}, colors::White, PixelFormat::BlackWhite1);
     const Picture copy = huge;
     EXPECT_THROW(FftFilter(huge, FftPass::LowPass, 20), GfxError);
     EXPECT_EQ(huge, copy);

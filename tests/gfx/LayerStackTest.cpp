@@ -191,3 +191,31 @@ TEST(LayerStack, MergesTooLargeToMakeThrowAndChangeNothing)
     far.posX = 2147483646;
     EXPECT_EQ(far.ShownRect().right, 2147483647);
 }
+
+TEST(LayerStack, AddStopsAtTheLayersTotalAndChangesNothing)
+{
+    // Room for three 10 × 10 colour layers (300 bytes each) and nothing more.
+    const std::uint64_t layerBytes = LayerStack::PictureBytes(Picture({10, 10}));
+    ASSERT_EQ(layerBytes, 300u);
+    LayerStack s(3 * layerBytes);
+    s.Reset(Picture({10, 10}, colors::Red));
+    EXPECT_EQ(s.Add(), 1);
+    EXPECT_EQ(s.Add(), 2);
+    EXPECT_EQ(s.HeldBytes(), 3 * layerBytes);
+    s.SetCurrentIndex(1);
+    const LayerStack before = s;
+    EXPECT_THROW(s.Add(), GfxError);
+    Layer small;
+    small.picture = Picture({1, 1});
+    EXPECT_THROW(s.Add(small), GfxError);
+    ExpectSame(s, before);
+
+    // An alpha plane counts too; removing a layer makes room again.
+    s.Remove(2);
+    Layer withAlpha;
+    withAlpha.picture = Picture({10, 10});
+    withAlpha.picture.EnsureAlpha();
+    EXPECT_EQ(LayerStack::PictureBytes(withAlpha.picture), 400u);
+    EXPECT_THROW(s.Add(withAlpha), GfxError);
+    EXPECT_EQ(s.Add(), 2);
+}

@@ -1,5 +1,6 @@
 // Tests of the processing operations: flip, reflection, hidden text, TEA cipher, colour
 // count, negative, Sobel, isolated pixels and noise removal.
+#include "gfx/GfxError.h"
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/HiddenText.h"
@@ -77,6 +78,23 @@ TEST(ProcReflection, MinimumRaisesFadedRows)
     t.EnsureAlpha(0);
     Reflection(t, 0, 200);
     EXPECT_EQ(t.Alpha({0, 2}), 0);
+}
+
+TEST(ProcReflection, BlackAndWhiteSourceBecomesColourAndATooLargeResultIsRefused)
+{
+    Picture bw({4, 2}, colors::Black, PixelFormat::BlackWhite1);
+    bw.SetPixel({1, 1}, colors::White);
+    Reflection(bw, 0, 255);
+    ASSERT_EQ(bw.Format(), PixelFormat::Bgr24);
+    EXPECT_EQ(bw.Pixel({1, 2}), colors::White); // row 1 mirrored first
+    EXPECT_EQ(bw.Pixel({0, 2}), colors::Black);
+
+    // 9.4 MB of black and white whose doubled colour picture with alpha would be 604 MB:
+    // refused, unchanged, before the colour copy is made.
+    Picture large({8192, 9216}, colors::White, PixelFormat::BlackWhite1);
+    EXPECT_THROW(Reflection(large, 0, 200), GfxError);
+    EXPECT_EQ(large.Format(), PixelFormat::BlackWhite1);
+    EXPECT_EQ(large.Dimensions(), (Size{8192, 9216}));
 }
 
 TEST(ProcHiddenText, RoundTripAndExactCarrierBits)

@@ -6,8 +6,8 @@
 # (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache clang-format googletest libgtest-dev libgmock-dev
   libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
-  libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools
-  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil)
+  libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools libwmf-dev libraw-dev
+  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil dpkg-dev)
 
 IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
@@ -77,13 +77,29 @@ ix_install_packages() {
   for p in "${wanted[@]}" "$@"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  local sources=0
+  ix_has_source_packages || sources=1
+  [ ${#missing[@]} -eq 0 ] && [ $sources = 0 ] && return 0
+  [ $sources = 1 ] && ix_add_source_packages
+  [ ${#missing[@]} -eq 0 ] && { ix_as_root apt-get update -q; return 0; }
   echo "== installing: ${missing[*]}"
   if [ "$IX_WIN_PRESET" = win32 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     ix_as_root dpkg --add-architecture i386
   fi
   ix_as_root apt-get update -q
   DEBIAN_FRONTEND=noninteractive ix_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The Windows build cross-compiles OpenJPEG from Debian's source package
+# (cmake/WindowsOpenJpeg.cmake), which apt finds only with a deb-src line.
+ix_has_source_packages() { apt-cache showsrc openjpeg2 2>/dev/null | grep -q '^Version:'; }
+
+ix_add_source_packages() {
+  local codename
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+  echo "== adding Debian's source packages ($codename) to apt's sources"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: %s-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" "$codename" "$codename" | ix_as_root tee /etc/apt/sources.list.d/ixcanvas-deb-src.sources >/dev/null
 }
 
 # A wine prefix made once and kept in the checkout's build folder (one per checkout, so test

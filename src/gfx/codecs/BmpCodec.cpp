@@ -5,6 +5,7 @@
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/DecodeSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr const char* kName = "BMP";
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6;
+// Compression 4 means JPEG in Windows' headers and 24-bit run-length coding in OS/2's.
+constexpr std::uint32_t kOs2Rle24 = 4;
 
 struct Channel {
     std::uint32_t mask = 0;
@@ -49,6 +52,7 @@ struct DibHeader {
     int paletteEntrySize = 4;
     std::uint32_t masks[4] = {0, 0, 0, 0}; // r, g, b, a
     bool hasMasks = false;
+    bool os2 = false; // an OS/2 header: 12 bytes, or 2.x (64 bytes or cut short)
     int dpiX = 96, dpiY = 96;
 };
 
@@ -72,11 +76,13 @@ DibHeader ReadDibHeader(ByteReader& in)
         in.U16LE();
         h.bpp = in.U16LE();
         h.paletteEntrySize = 3;
+        h.os2 = true;
         return h;
     }
     // OS/2 2.x headers may stop after any field from the 16th byte on; their first 40
     // bytes lay out like Windows' header, and missing fields keep their defaults.
     if (size < 16 || size > 1024 || size % 2) in.Fail("unsupported header");
+    h.os2 = size < 40 || size == 64;
     h.width = in.I32LE();
     const std::int64_t height = in.I32LE();
     h.topDown = height < 0;
@@ -138,23 +144,37 @@ Palette ReadPalette(ByteReader& in, const DibHeader& h, std::size_t room = SIZE_
     return palette;
 }
 
-// Decodes RLE8/RLE4 into index rows (bottom-up as stored); unset pixels stay index 0.
-void DecodeRle(ByteView data, int bits, int width, int height, std::vector<std::uint8_t>& indexes)
+// Walks run-length coded rows, bottom-up as stored: RLE8 and RLE4 (runs of a count and
+// one byte of indexes, literal runs of indexes) and OS/2's RLE24 (runs of a count and a
+// colour in three bytes, literal runs of colours), literal runs padded to an even byte
+// count, with the escapes end of row, end of bitmap and move. Calls put(x, y, value) for
+// every pixel inside width × height: the palette index, or blue | green << 8 | red << 16.
+// Pixels past the end of a row are dropped and x stops there, so no run of runs can
+// carry it past the int range; a missing end-of-bitmap mark is common and keeps what
+// was decoded.
+template <typename Put>
+void WalkRle(ByteView data, int bits, int width, int height, Put put)
 {
     ByteReader in(data, kName);
     int x = 0, y = 0;
-    const auto put = [&](std::uint8_t v) {
-        if (x < width && y < height)
-            indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = v;
+    const auto emit = [&](std::uint32_t value) {
+        if (x >= width) return;
+        put(x, y, value);
         ++x;
     };
+    const auto colour = [](const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16); };
     while (y < height) {
-        if (in.Remaining() < 2) return; // a missing end-of-bitmap mark is common; keep what was decoded
+        if (in.Remaining() < 2) return;
         const std::uint8_t count = in.U8();
         const std::uint8_t value = in.U8();
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
-                put(bits == 8 ? value : static_cast<std::uint8_t>(i & 1 ? value & 0x0F : value >> 4));
+            const int shown = std::min<int>(count, width - x);
+            if (bits == 24) {
+                const std::uint8_t bgr[3] = {value, in.U8(), in.U8()};
+                for (int i = 0; i < shown; ++i) emit(colour(bgr));
+            } else {
+                for (int i = 0; i < shown; ++i) emit(bits == 8 ? value : i & 1 ? value & 0x0Fu : value >> 4u);
+            }
             continue;
         }
         if (value == 0) {
@@ -164,29 +184,30 @@ void DecodeRle(ByteView data, int bits, int width, int height, std::vector<std::
         }
         if (value == 1) return;
         if (value == 2) {
-            x += in.U8();
+            x = std::min(x + in.U8(), width);
             y += in.U8();
             continue;
         }
-        const int n = value;
-        const std::size_t bytes = bits == 8 ? static_cast<std::size_t>(n) : (static_cast<std::size_t>(n) + 1) / 2;
-        ByteView run = in.Bytes(bytes);
-        for (int i = 0; i < n; ++i)
-            put(bits == 8 ? run[static_cast<std::size_t>(i)]
-                          : static_cast<std::uint8_t>(i & 1 ? run[static_cast<std::size_t>(i / 2)] & 0x0F
-                                                            : run[static_cast<std::size_t>(i / 2)] >> 4));
+        const std::size_t n = value;
+        const std::size_t bytes = bits == 24 ? n * 3 : bits == 8 ? n : (n + 1) / 2;
+        const std::uint8_t* run = in.Bytes(bytes).data();
+        for (std::size_t i = 0; i < n; ++i)
+            emit(bits == 24  ? colour(run + 3 * i)
+                 : bits == 8 ? run[i]
+                             : static_cast<std::uint32_t>(i & 1 ? run[i / 2] & 0x0F : run[i / 2] >> 4));
         if (bytes & 1) in.Skip(1);
     }
 }
 
 Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette, std::int64_t height,
-                     const DecodeLimits& limits, bool icon)
+                     const DecodeLimits& limits, bool icon, ShortMask shortMask = ShortMask::Ignore)
 {
     const int bpp = h.bpp;
     if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         in.Fail("unsupported bit depth");
-    const bool rle = h.compression == kRle8 || h.compression == kRle4;
-    if (rle && !((h.compression == kRle8 && bpp == 8) || (h.compression == kRle4 && bpp == 4)))
+    const bool rle24 = h.os2 && h.compression == kOs2Rle24;
+    const bool rle = h.compression == kRle8 || h.compression == kRle4 || rle24;
+    if (rle && !((h.compression == kRle8 && bpp == 8) || (h.compression == kRle4 && bpp == 4) || (rle24 && bpp == 24)))
         in.Fail("bad RLE depth");
     if (!rle && h.compression != kRgb && h.compression != kBitfields && h.compression != kAlphaBitfields)
         in.Fail("unsupported compression");
@@ -201,10 +222,20 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
     const int rows = picture.Height();
     const auto target = [&](int fileRow) { return h.topDown ? fileRow : rows - 1 - fileRow; };
 
+    if (rle24) {
+        WalkRle(in.Rest(), 24, width, rows, [&](int x, int y, std::uint32_t v) {
+            picture.BgrRow(target(y))[x] = Bgr{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                               static_cast<std::uint8_t>(v >> 16)};
+        });
+        return picture;
+    }
     if (rle) {
         std::vector<std::uint8_t> indexes(
             CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(rows), kName), 0);
-        DecodeRle(in.Rest(), bpp, width, rows, indexes);
+        WalkRle(in.Rest(), bpp, width, rows, [&](int x, int y, std::uint32_t v) {
+            indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(v);
+        });
         for (int r = 0; r < rows; ++r)
             StoreIndexedRow(picture, target(r),
                             indexes.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width), palette);
@@ -279,7 +310,11 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
     if (icon) {
         // The AND mask: 1 bit per pixel, rows padded to 32 bits, set = transparent.
         const std::size_t maskStride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
-        if (picture.HasAlpha() || in.Remaining() < maskStride * static_cast<std::size_t>(rows)) return picture;
+        const bool whole = in.Remaining() >= maskStride * static_cast<std::size_t>(rows);
+        // Some writers leave the mask out of 32-bit entries, whose alpha bytes do its work;
+        // a mask begun and cut short, or missing below fewer bits, is a truncated entry.
+        if (!whole && shortMask == ShortMask::Refuse && (!in.AtEnd() || bpp < 32)) in.Fail("truncated mask");
+        if (picture.HasAlpha() || !whole) return picture;
         picture.EnsureAlpha(255);
         for (int r = 0; r < rows; ++r) {
             const std::uint8_t* m = in.Bytes(maskStride).data();
@@ -336,13 +371,13 @@ bool BmpCodec::Matches(ByteView data) const
     return header == 12 || (header >= 16 && header <= 1024 && header % 2 == 0);
 }
 
-Picture DecodeDib(ByteView dib, const DecodeLimits& limits, bool icon)
+Picture DecodeDib(ByteView dib, const DecodeLimits& limits, bool icon, ShortMask shortMask)
 {
     ByteReader in(dib, kName);
     const DibHeader h = ReadDibHeader(in);
     const Palette palette = ReadPalette(in, h);
     const std::int64_t height = icon ? h.height / 2 : h.height;
-    return DecodePixels(in, h, palette, height, limits, icon);
+    return DecodePixels(in, h, palette, height, limits, icon, shortMask);
 }
 
 std::vector<Picture> BmpCodec::Decode(ByteView data, const DecodeOptions& options) const

@@ -2,6 +2,9 @@
 
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/BmpCodec.h"
+#include "gfx/codecs/DibCodec.h"
+#include "gfx/codecs/DicomCodec.h"
+#include "gfx/codecs/EmfCodec.h"
 #include "gfx/codecs/IcoCodec.h"
 #include "gfx/codecs/PcxCodec.h"
 #include "gfx/codecs/PlatformCodecs.h"
@@ -36,17 +39,24 @@ const std::vector<const Codec*>& Registry()
     static const IcoCodec ico;
     static const CurCodec cur;
     static const PsdCodec psd;
+    static const EmfCodec emf;
     static const WbmpCodec wbmp;
     static const TgaCodec tga;
     static const AviCodec avi;
+    static const DicomCodec dicom;
+    static const DibCodec dib;
     static const std::vector<const Codec*> all = [] {
         // Formats with a real signature come first; WBMP (checked by its exact size) and
         // TGA (no signature at all, only plausible header fields) are tried last.
-        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd};
+        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
         // The platform's video decoder, when there is one, reads every AVI; ours only the
         // uncompressed ones, so it comes after the platform's codecs.
         for (const Codec* codec : PlatformCodecs()) list.push_back(codec);
         list.push_back(&avi);
+        // DICOM files without their preamble are recognised by plausible first elements,
+        // bitmaps without their file header by a header whose sizes add up to the file's.
+        list.push_back(&dicom);
+        list.push_back(&dib);
         list.push_back(&wbmp);
         list.push_back(&tga);
         return list;

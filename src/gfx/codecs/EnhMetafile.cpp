@@ -5,6 +5,7 @@
 #include "gfx/codecs/ByteReader.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ix::gfx::codecs {
 
@@ -16,6 +17,17 @@ constexpr std::uint32_t kEmrBitBlt = 76;
 constexpr std::uint32_t kEmrStretchBlt = 77;
 constexpr std::uint32_t kEmrSetDiBitsToDevice = 80;
 constexpr std::uint32_t kEmrStretchDiBits = 81;
+
+// Records that neither draw nor move what the bitmap records draw.
+constexpr std::uint32_t kNeutralRecords[] = {
+    18, // EMR_SETBKMODE
+    21, // EMR_SETSTRETCHBLTMODE
+    25, // EMR_SETBKCOLOR
+    33, // EMR_SAVEDC
+    34, // EMR_RESTOREDC
+    70, // EMR_GDICOMMENT
+    98, // EMR_SETICMMODE
+};
 
 // Where a bitmap record keeps its fields (byte offsets into the record).
 struct BitmapLayout {
@@ -50,6 +62,37 @@ std::optional<Picture> RecordBitmap(ByteView record, std::size_t bmiAt, const De
     return DecodeDib(dib, limits, false);
 }
 
+template <std::size_t N>
+bool Contains(const std::uint32_t (&list)[N], std::uint32_t type)
+{
+    return std::find(std::begin(list), std::end(list), type) != std::end(list);
+}
+
+// Calls visit(type, record) for each record before EMR_EOF while it returns true. Returns
+// whether the walk reached EMR_EOF; a record reaching outside the data throws.
+template <class Visit>
+bool ForEachRecord(ByteView emf, Visit visit)
+{
+    std::size_t at = 0;
+    while (at + 8 <= emf.size()) {
+        ByteReader r(emf.subspan(at), "EMF");
+        const std::uint32_t type = r.U32LE(), size = r.U32LE();
+        if (size < 8 || size % 4 != 0 || size > emf.size() - at) throw GfxError("EMF: bad record size");
+        const ByteView record = emf.subspan(at, size);
+        at += size;
+        if (type == kEmrEof) return true;
+        if (!visit(type, record)) return false;
+    }
+    return false;
+}
+
+const BitmapLayout* FindBitmapLayout(std::uint32_t type)
+{
+    const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                     [type](const BitmapLayout& l) { return l.type == type; });
+    return layout == std::end(kLayouts) ? nullptr : layout;
+}
+
 } // namespace
 
 EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits)
@@ -82,19 +125,11 @@ EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits
 
 void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& picture, const DecodeLimits& limits)
 {
-    std::size_t at = 0;
-    while (at + 8 <= emf.size()) {
-        ByteReader r(emf.subspan(at), "EMF");
-        const std::uint32_t type = r.U32LE(), size = r.U32LE();
-        if (size < 8 || size % 4 != 0 || size > emf.size() - at) throw GfxError("EMF: bad record size");
-        const ByteView record = emf.subspan(at, size);
-        at += size;
-        if (type == kEmrEof) break;
-        const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                                         [type](const BitmapLayout& l) { return l.type == type; });
-        if (layout == std::end(kLayouts)) continue;
+    ForEachRecord(emf, [&](std::uint32_t type, ByteView record) {
+        const BitmapLayout* layout = FindBitmapLayout(type);
+        if (!layout) return true;
         const std::optional<Picture> bitmap = RecordBitmap(record, layout->bmi, limits);
-        if (!bitmap || bitmap->IsEmpty()) continue;
+        if (!bitmap || bitmap->IsEmpty()) return true;
         ByteReader f(record, "EMF");
         f.Seek(layout->dest);
         const int x = f.I32LE(), y = f.I32LE();
@@ -104,9 +139,93 @@ void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& p
             dest = {f.I32LE(), f.I32LE()};
         }
         if (dest.width <= 0 || dest.height <= 0 || dest.width > limits.maxSide || dest.height > limits.maxSide)
-            continue;
+            return true;
         const Rect to = Rect::FromSize({x - header.bounds.left, y - header.bounds.top}, dest);
         Painter(picture).StretchDraw(to, *bitmap);
+        return true;
+    });
+}
+
+namespace {
+
+// Polygon records: where their point count sits, the size of a point, and whether a list
+// of per-polygon counts comes first (the poly-polygon records).
+struct PointLayout {
+    std::uint32_t type;
+    std::size_t pointSize;
+    bool perPolygon;
+};
+constexpr PointLayout kPointLayouts[] = {
+    {2, 8, false},  {3, 8, false},  {4, 8, false},  {5, 8, false},  {6, 8, false},  {7, 8, true},  {8, 8, true},
+    {85, 4, false}, {86, 4, false}, {87, 4, false}, {88, 4, false}, {89, 4, false}, {90, 4, true}, {91, 4, true},
+};
+
+// Records that make an object into the handle table (their index at byte 8), and those
+// that use one (an index with the high bit set names a stock object instead).
+constexpr std::uint32_t kCreatingRecords[] = {38, 39, 49, 82, 93, 94, 95};
+constexpr std::uint32_t kUsingRecords[] = {37, 40, 48}; // SELECTOBJECT, DELETEOBJECT, SELECTPALETTE
+constexpr std::uint32_t kCreateBrushIndirect = 39;
+
+// Handle indexes inside the table the header declares, and brushes of the three styles
+// a logical brush record may hold (solid, hollow, hatched): a player would take the
+// others' hatch field for a pointer.
+void CheckObjects(ByteView record, std::uint32_t type, std::uint32_t handles)
+{
+    const bool creates = Contains(kCreatingRecords, type), uses = Contains(kUsingRecords, type);
+    if (!creates && !uses) return;
+    ByteReader r(record, "EMF");
+    r.Seek(8);
+    const std::uint32_t index = r.U32LE();
+    if (uses && (index & 0x80000000u) != 0) return;
+    if (index >= handles || (creates && index == 0)) throw GfxError("EMF: object index outside the handle table");
+    if (type == kCreateBrushIndirect && r.U32LE() > 2) throw GfxError("EMF: unknown brush style");
+}
+
+void CheckPoints(ByteView record, const PointLayout& layout)
+{
+    ByteReader r(record, "EMF");
+    r.Seek(24);
+    std::uint64_t points = 0, counts = 0;
+    if (layout.perPolygon) {
+        counts = r.U32LE();
+        points = r.U32LE();
+    } else {
+        points = r.U32LE();
+    }
+    const std::uint64_t need = r.Position() + counts * 4 + points * layout.pointSize;
+    if (need > record.size()) throw GfxError("EMF: more points than the record holds");
+}
+
+} // namespace
+
+void CheckEnhMetafileRecords(ByteView emf, const DecodeLimits& limits)
+{
+    ByteReader header(emf, "EMF");
+    header.Seek(48);
+    if (header.U32LE() > emf.size()) throw GfxError("EMF: longer than the file");
+    header.Seek(56);
+    const std::uint32_t handles = header.U16LE();
+    const bool ended = ForEachRecord(emf, [&](std::uint32_t type, ByteView record) {
+        const auto points = std::find_if(std::begin(kPointLayouts), std::end(kPointLayouts),
+                                         [type](const PointLayout& l) { return l.type == type; });
+        if (points != std::end(kPointLayouts)) CheckPoints(record, *points);
+        CheckObjects(record, type, handles);
+        if (const BitmapLayout* bitmap = FindBitmapLayout(type)) RecordBitmap(record, bitmap->bmi, limits);
+        return true;
+    });
+    if (!ended) throw GfxError("EMF: no end record");
+}
+
+bool HasOnlyBitmapRecords(ByteView emf)
+{
+    bool first = true;
+    try {
+        return ForEachRecord(emf, [&](std::uint32_t type, ByteView) {
+            if (std::exchange(first, false)) return type == kEmrHeader;
+            return FindBitmapLayout(type) != nullptr || Contains(kNeutralRecords, type);
+        });
+    } catch (const GfxError&) {
+        return false;
     }
 }
 

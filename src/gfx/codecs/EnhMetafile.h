@@ -28,5 +28,17 @@ EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits
 Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits = {});
 // Draws the bitmap records of `emf` onto `picture`, whose top-left pixel is the bounds'.
 void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& picture, const DecodeLimits& limits);
+// Whether every record up to EMR_EOF is a bitmap record or one that leaves bitmaps where
+// PlayBitmapRecords puts them (comments, background and stretch modes, saving the state):
+// what the portable player draws completely. False for a malformed record list.
+bool HasOnlyBitmapRecords(ByteView emf);
+// Throws GfxError unless the record list is sound enough to hand to a system player:
+// every record inside the data up to EMR_EOF, the header's length within the data, the
+// point counts of the polygon records and the bitmaps of the bitmap records (decoded by
+// our DIB reader) inside their records. Players trust these fields; a file that lies in
+// them must not reach them.
+void CheckEnhMetafileRecords(ByteView emf, const DecodeLimits& limits);
+// Whether this target's PlayEnhMetafile draws every record (GDI) or only the bitmaps.
+bool PlaysVectorRecords();
 
 } // namespace ix::gfx::codecs

@@ -28,7 +28,7 @@ bool LooksLikeDirectory(ByteView data, int type)
     return e[3] == 0 && offset >= 6u + 16u * static_cast<std::uint32_t>(count);
 }
 
-Picture DecodeEntry(ByteView image, const DecodeOptions& options, const char* format)
+Picture DecodeEntry(ByteView image, const DecodeOptions& options, const char* format, ShortMask shortMask)
 {
     if (image.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, image.begin())) {
         const Codec* png = FindCodec(Format::Png);
@@ -37,7 +37,23 @@ Picture DecodeEntry(ByteView image, const DecodeOptions& options, const char* fo
         first.allFrames = false;
         return std::move(png->Decode(image, first).front());
     }
-    return DecodeDib(image, options.limits, true);
+    return DecodeDib(image, options.limits, true, shortMask);
+}
+
+// An entry whose size, as the directory gives it, fits in the file is read within that
+// size. Cursor makers often write the size wrong, past the end or too short: then the
+// entry is read from its offset on, its own header saying how long it is, and it must be
+// whole (a mask cut short means a truncated file here, not a missing mask).
+Picture DecodeEntry(ByteView rest, std::uint32_t size, const DecodeOptions& options, const char* format)
+{
+    if (size <= rest.size()) {
+        try {
+            return DecodeEntry(rest.first(size), options, format, ShortMask::Ignore);
+        } catch (const GfxError&) {
+            if (size == rest.size()) throw;
+        }
+    }
+    return DecodeEntry(rest, options, format, ShortMask::Refuse);
 }
 
 std::vector<Picture> DecodeDirectory(ByteView data, const DecodeOptions& options, int type, const char* format)
@@ -52,8 +68,8 @@ std::vector<Picture> DecodeDirectory(ByteView data, const DecodeOptions& options
         in.Seek(6 + static_cast<std::size_t>(i) * 16 + 8);
         const std::uint32_t size = in.U32LE();
         const std::uint32_t offset = in.U32LE();
-        if (offset > data.size() || size > data.size() - offset) in.Fail("entry out of range");
-        result.push_back(DecodeEntry(data.subspan(offset, size), options, format));
+        if (offset >= data.size()) in.Fail("entry out of range");
+        result.push_back(DecodeEntry(data.subspan(offset), size, options, format));
         if (!options.allFrames || static_cast<int>(result.size()) >= options.limits.maxFrames) break;
     }
     return result;

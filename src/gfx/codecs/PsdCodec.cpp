@@ -1,5 +1,6 @@
 #include "gfx/codecs/PsdCodec.h"
 
+#include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/DecodeSupport.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace ix::gfx::codecs {
@@ -77,12 +79,14 @@ std::size_t RowBytes(std::int64_t width, int depth)
                       : CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(depth / 8), kName);
 }
 
-// A plane of 8-bit samples (the high byte of 16-bit ones).
+// A sample of a plane as 8 bits (16-bit ones rounded to the nearest 8-bit level).
 std::uint8_t Sample(const std::vector<std::uint8_t>& plane, std::size_t rowBytes, int depth, int x, int y)
 {
     const std::size_t at =
         static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
-    return plane[at];
+    if (depth != 16) return plane[at];
+    const std::uint32_t wide = static_cast<std::uint32_t>(plane[at] << 8 | plane[at + 1]);
+    return static_cast<std::uint8_t>((wide * 255 + 32767) / 65535);
 }
 
 // Builds a picture from planes: `colour` holds the mode's channels, `alpha` may be null.
@@ -146,25 +150,76 @@ struct Sections {
     std::size_t layerInfo = 0; // offset of the layer info (after its length), 0 when none
     std::size_t layerInfoEnd = 0;
     std::size_t imageData = 0;
+    // False when the version info resource says the composite is blank: the document was
+    // saved without "maximize compatibility", and only the layers show the picture.
+    bool realComposite = true;
 };
+
+constexpr std::uint32_t kSignature8Bim = 0x3842494D; // "8BIM"
+constexpr std::uint32_t kSignature8B64 = 0x38423634; // "8B64"
+constexpr std::uint16_t kVersionInfoResource = 1057;
+
+// Whether the image resources hold a version info that says the composite is not real.
+bool HasRealComposite(ByteView resources)
+{
+    ByteReader in(resources, kName);
+    while (in.Remaining() >= 12) {
+        if (in.U32BE() != kSignature8Bim) return true; // damaged resources: trust the composite
+        const std::uint16_t id = in.U16BE();
+        const std::uint8_t nameLength = in.U8();
+        in.Skip(nameLength + (nameLength % 2 == 0 ? 1 : 0)); // the name is padded to an even size
+        const std::uint32_t size = in.U32BE();
+        ByteView data = in.Bytes(size);
+        if (size % 2 && !in.AtEnd()) in.Skip(1);
+        if (id == kVersionInfoResource && size >= 5) return data[4] != 0;
+    }
+    return true;
+}
+
+// Photoshop keeps the layers of 16-bit documents in an "Lr16" block of the additional
+// layer information (after the global layer mask info), the layer info itself empty.
+// Returns the block's data, or an empty range.
+std::pair<std::size_t, std::size_t> SixteenBitLayerInfo(ByteReader& in, std::size_t end)
+{
+    const std::uint32_t globalMask = in.U32BE();
+    if (globalMask > end - in.Position()) in.Fail("bad layer section");
+    in.Skip(globalMask);
+    while (end - in.Position() >= 12) {
+        const std::uint32_t signature = in.U32BE();
+        if (signature != kSignature8Bim && signature != kSignature8B64) {
+            // Some writers pad the blocks to four bytes: find the next one a byte at a time.
+            in.Seek(in.Position() - 3);
+            continue;
+        }
+        ByteView key = in.Bytes(4);
+        const std::uint32_t length = in.U32BE();
+        if (length > end - in.Position()) in.Fail("bad layer block");
+        if (std::memcmp(key.data(), "Lr16", 4) == 0) return {in.Position(), in.Position() + length};
+        in.Skip(length);
+    }
+    return {0, 0};
+}
 
 Sections ReadSections(ByteReader& in)
 {
     Sections s;
     const std::uint32_t resources = in.U32BE();
-    in.Skip(resources);
+    s.realComposite = HasRealComposite(in.Bytes(resources));
     const std::uint32_t layerAndMask = in.U32BE();
     const std::size_t layerAndMaskStart = in.Position();
     if (layerAndMask > in.Remaining()) in.Fail("truncated");
+    const std::size_t layerAndMaskEnd = layerAndMaskStart + layerAndMask;
     if (layerAndMask >= 4) {
         const std::uint32_t layerInfo = in.U32BE();
         if (layerInfo > layerAndMask - 4) in.Fail("bad layer section");
         if (layerInfo > 0) {
             s.layerInfo = in.Position();
             s.layerInfoEnd = in.Position() + layerInfo;
+        } else if (layerAndMaskEnd - in.Position() >= 4) {
+            std::tie(s.layerInfo, s.layerInfoEnd) = SixteenBitLayerInfo(in, layerAndMaskEnd);
         }
     }
-    s.imageData = layerAndMaskStart + layerAndMask;
+    s.imageData = layerAndMaskEnd;
     return s;
 }
 
@@ -232,6 +287,21 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
     return picture;
 }
 
+// The document as its visible layers show it over transparency, for files saved without
+// a real composite; a file without layers gives its (blank) composite.
+Picture ComposeLayers(ByteView data, const DecodeLimits& limits)
+{
+    ByteReader in(data, kName);
+    const Header h = ReadHeader(in, limits);
+    const std::vector<Layer> layers = DecodePsdLayers(data, limits);
+    Picture picture = NewPicture(h.width, h.height, PixelFormat::Bgr24, limits, kName);
+    picture.EnsureAlpha(0);
+    for (const Layer& layer : layers)
+        if (layer.visible) DrawLayer(picture, layer, Point{}, ResampleFilter::rfNone);
+    if (!HasTransparency(picture)) picture.RemoveAlpha();
+    return picture;
+}
+
 } // namespace
 
 BlendOp BlendOpForPsdKey(std::string_view key)
@@ -263,8 +333,11 @@ bool PsdCodec::Matches(ByteView data) const
 
 std::vector<Picture> PsdCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
+    ByteReader in(data, kName);
+    ReadHeader(in, options.limits);
+    const bool realComposite = ReadSections(in).realComposite;
     std::vector<Picture> result;
-    result.push_back(DecodeComposite(data, options.limits));
+    result.push_back(realComposite ? DecodeComposite(data, options.limits) : ComposeLayers(data, options.limits));
     return result;
 }
 

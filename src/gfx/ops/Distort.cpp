@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace ix::gfx {
 
@@ -35,10 +36,13 @@ void Wave(Picture& picture, int amplitude, int wavelength, int phase, WaveDirect
     const double a = std::clamp(amplitude, -1000, 1000);
     const double k = 2 * std::numbers::pi / std::max(2, wavelength);
     const double start = phase * std::numbers::pi / 180.0;
+    // The shift depends on the row (or the column) only: one sine each, not one per pixel.
+    const bool across = direction == WaveDirection::Horizontal;
+    std::vector<double> shift(static_cast<std::size_t>(across ? picture.Height() : picture.Width()));
+    for (std::size_t i = 0; i < shift.size(); ++i) shift[i] = a * std::sin(k * static_cast<double>(i) + start);
     MapSelected(picture, area, [&](Bgr, int x, int y) {
-        if (direction == WaveDirection::Horizontal)
-            return SampleBilinear(src, x + 0.5 + a * std::sin(k * y + start), y + 0.5);
-        return SampleBilinear(src, x + 0.5, y + 0.5 + a * std::sin(k * x + start));
+        if (across) return SampleBilinear(src, x + 0.5 + shift[static_cast<std::size_t>(y)], y + 0.5);
+        return SampleBilinear(src, x + 0.5, y + 0.5 + shift[static_cast<std::size_t>(x)]);
     });
 }
 

@@ -9,7 +9,8 @@
 // on, weaker candidates (above half that threshold) joined 8-connected to a strong one
 // are edges too. `thinning` is accepted for the caller's sake; crossings are already
 // one pixel wide, so no thinning is applied. The picture stays 24-bit colour (black
-// and white values); alpha is kept. Memory: a few float planes of the picture's size.
+// and white values); alpha is kept. Memory: one float plane of the picture's size, a
+// ring of rows as tall as the window and the runs of the candidates.
 #pragma once
 
 #include "gfx/Picture.h"

@@ -7,17 +7,14 @@
 // softens); a high pass keeps those above it (only detail remains, on middle grey).
 // Soft selection edges mix the change in.
 //
-// Limits: the extended picture holds at most kFftMaxElements pixels; a larger picture
-// throws GfxError and is left unchanged.
+// Limits: the spectrum of one channel (8 bytes for each pixel of the extended picture)
+// and the filtered copy count against the working-memory ceiling (WorkingMemory.h); a
+// picture beyond it throws GfxError, unchanged, before anything is allocated.
 #pragma once
 
 #include "gfx/ops/SelectedArea.h"
 
-#include <cstddef>
-
 namespace ix::gfx {
-
-inline constexpr std::size_t kFftMaxElements = std::size_t{1} << 22;
 
 enum class FftPass { LowPass, HighPass };
 

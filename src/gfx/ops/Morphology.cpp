@@ -3,40 +3,54 @@
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace ix::gfx {
 
 namespace {
 
-// One pass of the window's maximum (or minimum) along rows, then along columns.
-void Extreme(Picture& p, int radius, bool maximum)
+// The larger (or smaller) of two rows of bytes, into the first: a loop the compiler
+// vectorises.
+template <bool Maximum>
+void Pick(std::uint8_t* io, const std::uint8_t* other, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) io[i] = Maximum ? std::max(io[i], other[i]) : std::min(io[i], other[i]);
+}
+
+// The window's maximum (or minimum) of every channel, in one pass down the picture: each
+// row's extremes along x (on a copy padded by its edge pixels) go into a ring of the rows
+// the window holds, and each output row is the extreme of the ring's rows, a whole row at
+// a time. Beyond the picture the edge pixels repeat.
+template <bool Maximum>
+void Extreme(Picture& p, int radius)
 {
     const int w = p.Width(), h = p.Height();
-    const auto pick = [maximum](std::uint8_t a, std::uint8_t b) { return maximum ? std::max(a, b) : std::min(a, b); };
-    std::vector<Bgr> line(static_cast<std::size_t>(std::max(w, h)));
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w), rim = 3 * static_cast<std::size_t>(radius);
+    std::vector<std::uint8_t> padded(bytes + 2 * rim);
+    const int ringRows = 2 * radius + 1;
+    std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
+    const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
+    const auto across = [&](int y) {
+        const std::uint8_t* row = p.Row(y);
+        std::uint8_t* line = padded.data();
+        for (std::size_t i = 0; i < rim; i += 3) {
+            std::copy_n(row, 3, line + i);
+            std::copy_n(row + bytes - 3, 3, line + rim + bytes + i);
+        }
+        std::copy_n(row, bytes, line + rim);
+        std::uint8_t* out = slot(y);
+        std::copy_n(line, bytes, out);
+        for (std::size_t d = 3; d <= 2 * rim; d += 3) Pick<Maximum>(out, line + d, bytes);
+    };
+    // Row y + radius is read before row y is written, so every row is read unchanged.
+    for (int y = 0; y < std::min(h, radius); ++y) across(y);
     for (int y = 0; y < h; ++y) {
-        Bgr* row = p.BgrRow(y);
-        std::copy(row, row + w, line.begin());
-        for (int x = 0; x < w; ++x) {
-            Bgr v = line[static_cast<std::size_t>(x)];
-            for (int k = std::max(0, x - radius); k <= std::min(w - 1, x + radius); ++k) {
-                const Bgr q = line[static_cast<std::size_t>(k)];
-                v = Bgr{pick(v.b, q.b), pick(v.g, q.g), pick(v.r, q.r)};
-            }
-            row[x] = v;
-        }
-    }
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) line[static_cast<std::size_t>(y)] = p.BgrRow(y)[x];
-        for (int y = 0; y < h; ++y) {
-            Bgr v = line[static_cast<std::size_t>(y)];
-            for (int k = std::max(0, y - radius); k <= std::min(h - 1, y + radius); ++k) {
-                const Bgr q = line[static_cast<std::size_t>(k)];
-                v = Bgr{pick(v.b, q.b), pick(v.g, q.g), pick(v.r, q.r)};
-            }
-            p.BgrRow(y)[x] = v;
-        }
+        if (y + radius < h) across(y + radius);
+        const int top = std::max(0, y - radius), bottom = std::min(h - 1, y + radius);
+        std::uint8_t* row = p.Row(y);
+        std::copy_n(slot(top), bytes, row);
+        for (int t = top + 1; t <= bottom; ++t) Pick<Maximum>(row, slot(t), bytes);
     }
 }
 
@@ -47,24 +61,27 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
     if (picture.IsEmpty() || radius < 1) return;
     EnsureColourPicture(picture);
     const int r = std::min(radius, 50);
-    Picture out = picture;
+    // Without a selection the picture itself is filtered; with one, a copy merged back.
+    Picture copy;
+    if (!area.IsWhole()) copy = picture;
+    Picture& out = area.IsWhole() ? picture : copy;
     switch (op) {
     case MorphOp::Dilate:
-        Extreme(out, r, true);
+        Extreme<true>(out, r);
         break;
     case MorphOp::Erode:
-        Extreme(out, r, false);
+        Extreme<false>(out, r);
         break;
     case MorphOp::Open:
-        Extreme(out, r, false);
-        Extreme(out, r, true);
+        Extreme<false>(out, r);
+        Extreme<true>(out, r);
         break;
     case MorphOp::Close:
-        Extreme(out, r, true);
-        Extreme(out, r, false);
+        Extreme<true>(out, r);
+        Extreme<false>(out, r);
         break;
     }
-    MergeThroughSelection(picture, out, {0, 0}, area);
+    if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
 } // namespace ix::gfx

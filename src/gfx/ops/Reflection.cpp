@@ -1,6 +1,7 @@
 #include "gfx/ops/Reflection.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,16 @@ void Reflection(Picture& picture, int minimum, int maximum)
     const int w = picture.Width();
     const int h = picture.Height();
     if (h > Picture::kMaxSide / 2) throw GfxError("reflection: picture too tall");
-    Picture src = picture;
-    src.ConvertTo(PixelFormat::Bgr24);
+    // The doubled picture with its alpha plane, and a colour copy of a black-and-white
+    // source, are counted before either is made.
+    const bool colour = picture.Format() == PixelFormat::Bgr24;
+    CheckWorkingMemory({BufferBytes(w, 2 * std::int64_t{h}, 4), colour ? 0 : BufferBytes(w, h, 4)}, "reflection");
+    Picture converted;
+    if (!colour) {
+        converted = picture;
+        converted.ConvertTo(PixelFormat::Bgr24);
+    }
+    const Picture& src = colour ? picture : converted;
     Picture out(Size{w, 2 * h}, colors::White, PixelFormat::Bgr24);
     out.SetDpi(src.DpiX(), src.DpiY());
     out.EnsureAlpha(255);

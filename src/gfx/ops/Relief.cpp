@@ -1,7 +1,12 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/CpuFeatures.h"
+#include "gfx/ops/ThroughSelection.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -13,6 +18,32 @@ namespace {
 Bgr At(const Picture& p, int x, int y)
 {
     return p.BgrRow(std::clamp(y, 0, p.Height() - 1))[std::clamp(x, 0, p.Width() - 1)];
+}
+
+// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; with AVX2 it
+// has a 32-bit multiply (SSE2 has none).
+[[gnu::always_inline]] inline void AddTapBody(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
+}
+
+void AddTapPlain(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void AddTapAvx2(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+{
+    AddTapBody(acc, s, k, n);
+}
+#endif
+
+using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std::size_t);
+
+AddTapFn AddTap()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return AddTapAvx2;
+#endif
+    return AddTapPlain;
 }
 
 } // namespace
@@ -49,19 +80,74 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    const Picture src = picture;
-    const int d = divisor == 0 ? 1 : divisor;
-    MapSelected(picture, area, [&](Bgr, int x, int y) {
-        int b = 0, g = 0, r = 0;
+    const std::int64_t d = divisor == 0 ? 1 : divisor;
+    std::int64_t weight = 0;
+    for (const int k : kernel) weight += std::llabs(k);
+    if (weight * 255 >= (std::int64_t{1} << 24) || std::llabs(d) >= (std::int64_t{1} << 24)) {
+        // Kernels far beyond the dialog's range: 64-bit sums, one pixel at a time.
+        const Picture src = picture;
+        MapSelected(picture, area, [&](Bgr, int x, int y) {
+            std::int64_t b = 0, g = 0, r = 0;
+            for (int k = 0; k < 9; ++k) {
+                const Bgr q = At(src, x + k % 3 - 1, y + k / 3 - 1);
+                b += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.b;
+                g += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.g;
+                r += std::int64_t{kernel[static_cast<std::size_t>(k)]} * q.r;
+            }
+            const auto out = [&](std::int64_t v) {
+                return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v / d + bias, 0, 255));
+            };
+            return Bgr{out(b), out(g), out(r)};
+        });
+        return;
+    }
+    // Whole rows: the three source rows padded by their edge pixels, each kernel tap added
+    // over the row's bytes. Sums stay below 2^24, so the float quotient truncates to the
+    // integer one (an exact quotient is exact; otherwise it lies at least 1/d from an
+    // integer and the float error is below that).
+    const int w = picture.Width(), h = picture.Height();
+    const std::size_t bytes = 3 * static_cast<std::size_t>(w);
+    // Without a selection the rows are written in place: the padded copies of rows y − 1,
+    // y and y + 1 are taken before row y is written, and move down one row at a time.
+    Picture out;
+    if (!area.IsWhole()) out = picture;
+    Picture& target = area.IsWhole() ? picture : out;
+    std::vector<std::uint8_t> pad(3 * (bytes + 6));
+    std::vector<std::int32_t> sum(bytes);
+    std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
+    const auto load = [&](std::uint8_t* line, int y) {
+        const std::uint8_t* src = picture.Row(std::clamp(y, 0, h - 1));
+        std::copy_n(src, 3, line);
+        std::copy_n(src, bytes, line + 3);
+        std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
+    };
+    load(padded[0], -1);
+    load(padded[1], 0);
+    const float scale = static_cast<float>(d);
+    const AddTapFn addTap = AddTap();
+    const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
+    for (int y = 0; y < h; ++y) {
+        load(padded[2], y + 1);
+        std::int32_t* acc = sum.data();
+        std::fill_n(acc, bytes, 0);
         for (int k = 0; k < 9; ++k) {
-            const Bgr q = At(src, x + k % 3 - 1, y + k / 3 - 1);
-            b += kernel[static_cast<std::size_t>(k)] * q.b;
-            g += kernel[static_cast<std::size_t>(k)] * q.g;
-            r += kernel[static_cast<std::size_t>(k)] * q.r;
+            const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
+            if (kv == 0) continue;
+            addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
         }
-        const auto out = [&](int v) { return static_cast<std::uint8_t>(std::clamp(v / d + bias, 0, 255)); };
-        return Bgr{out(b), out(g), out(r)};
-    });
+        std::uint8_t* o = target.Row(y);
+        if (d == 1) {
+            for (std::size_t i = 0; i < bytes; ++i)
+                o[i] = static_cast<std::uint8_t>(std::clamp(acc[i] + shift, 0, 255));
+        } else {
+            for (std::size_t i = 0; i < bytes; ++i) {
+                const auto q = static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
+                o[i] = static_cast<std::uint8_t>(std::clamp(q + shift, 0, 255));
+            }
+        }
+        std::rotate(padded, padded + 1, padded + 3);
+    }
+    if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
 } // namespace ix::gfx

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace ix::gfx {
@@ -28,6 +30,40 @@ Turn TurnOf(double degrees)
 
 int Side(double length) { return std::max(1, static_cast<int>(std::ceil(length - 1e-9))); }
 
+// The size of the box that just holds the picture turned.
+Size TurnedSize(const Picture& src, double degrees)
+{
+    const Turn t = TurnOf(degrees);
+    const double w = src.Width(), h = src.Height(), ac = std::abs(t.cos), as = std::abs(t.sin);
+    return {Side(w * ac + h * as), Side(w * as + h * ac)};
+}
+
+// The pixels `part` of the picture turned about the middle of a `box`-sized box (bilinear
+// with antialiased edges, or nearest), laid over the background by their coverage.
+Picture TurnedPart(const Picture& src, double degrees, Size box, const Rect& part, bool antialias, Color background)
+{
+    Picture out;
+    TurnInto(src,
+             TurnPlacement{box.width / 2.0, box.height / 2.0, static_cast<double>(src.Width()),
+                           static_cast<double>(src.Height())},
+             degrees, part, antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
+    out.SetDpi(src.DpiX(), src.DpiY());
+    const Bgr back = background.ToBgr();
+    const int w = out.Width();
+    for (int y = 0; y < out.Height(); ++y) {
+        Bgr* row = out.BgrRow(y);
+        const std::uint8_t* cover = out.AlphaRow(y);
+        for (int x = 0; x < w; ++x) {
+            // Fully covered pixels, the most, are passed over eight at a time.
+            std::uint64_t eight;
+            while (x + 8 <= w && (std::memcpy(&eight, cover + x, 8), eight == ~std::uint64_t{0})) x += 8;
+            if (x < w && cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
+        }
+    }
+    if (!src.HasAlpha()) out.RemoveAlpha();
+    return out;
+}
+
 } // namespace
 
 Picture Rotated(const Picture& source, double degrees, bool antialias, Color background)
@@ -35,27 +71,8 @@ Picture Rotated(const Picture& source, double degrees, bool antialias, Color bac
     if (source.IsEmpty() || !std::isfinite(degrees) || degrees == 0.0) return source;
     Picture scratch;
     const Picture& src = AsColour(source, scratch);
-    const Turn t = TurnOf(degrees);
-    const double w = src.Width();
-    const double h = src.Height();
-    const double ac = std::abs(t.cos);
-    const double as = std::abs(t.sin);
-    const Size size{Side(w * ac + h * as), Side(w * as + h * ac)};
-    // The turn itself (bilinear with antialiased edges, or nearest) about the box's middle;
-    // its coverage then lays the turned picture over the background, in place.
-    Picture out;
-    TurnInto(src, TurnPlacement{size.width / 2.0, size.height / 2.0, w, h}, degrees, Rect::FromSize(size),
-             antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
-    out.SetDpi(src.DpiX(), src.DpiY());
-    const Bgr back = background.ToBgr();
-    for (int y = 0; y < size.height; ++y) {
-        Bgr* row = out.BgrRow(y);
-        const std::uint8_t* cover = out.AlphaRow(y);
-        for (int x = 0; x < size.width; ++x)
-            if (cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
-    }
-    if (!src.HasAlpha()) out.RemoveAlpha();
-    return out;
+    const Size size = TurnedSize(src, degrees);
+    return TurnedPart(src, degrees, size, Rect::FromSize(size), antialias, background);
 }
 
 void Rotate(Picture& picture, double degrees, bool antialias, Color background)
@@ -120,19 +137,13 @@ void RotateAndCrop(Picture& picture, double degrees, bool antialias)
     // Interpolated border pixels still carry some of the background: keep clear of them.
     if (antialias && TurnOf(degrees).sin != 0.0 && TurnOf(degrees).cos != 0.0)
         keep = {std::max(1, keep.width - 2), std::max(1, keep.height - 2)};
-    Picture turned = Rotated(picture, degrees, antialias, colors::White);
-    const Point at{(turned.Width() - keep.width) / 2, (turned.Height() - keep.height) / 2};
-    Picture out(keep);
-    out.SetDpi(turned.DpiX(), turned.DpiY());
-    if (turned.HasAlpha()) out.EnsureAlpha(255);
-    for (int y = 0; y < keep.height; ++y) {
-        const Bgr* from = turned.BgrRow(y + at.y) + at.x;
-        std::copy(from, from + keep.width, out.BgrRow(y));
-        if (turned.HasAlpha()) {
-            const std::uint8_t* a = turned.AlphaRow(y + at.y) + at.x;
-            std::copy(a, a + keep.width, out.AlphaRow(y));
-        }
-    }
+    // Only the kept rectangle of the turned box is computed.
+    Picture scratch;
+    const Picture& src = AsColour(picture, scratch);
+    const Size box = TurnedSize(src, degrees);
+    const Point at{(box.width - keep.width) / 2, (box.height - keep.height) / 2};
+    Picture out = TurnedPart(src, degrees, box, Rect{at.x, at.y, at.x + keep.width, at.y + keep.height}, antialias,
+                             colors::White);
     picture = std::move(out);
 }
 

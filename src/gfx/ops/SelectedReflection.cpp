@@ -1,6 +1,7 @@
 #include "gfx/ops/SelectedReflection.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/ops/Reflection.h"
 #include "gfx/ops/ThroughSelection.h"
 
@@ -37,12 +38,18 @@ void SelectedReflection(Picture& picture, const SelectedArea& area, int minimum,
     }
     const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
-    Picture part = CroppedRect(picture, box);
-    Reflection(part, minimum, maximum);
     const int h = box.Height();
     const int oldHeight = picture.Height();
     const int bottom = box.bottom + h;
     if (bottom > Picture::kMaxSide) throw GfxError("reflection: picture too tall");
+    // Everything held at once: the selected part, its reflection with alpha, the colour
+    // copy of the picture with alpha and, while it grows, its taller successor.
+    const int w = picture.Width();
+    CheckWorkingMemory({BufferBytes(box.Width(), h, 3), BufferBytes(box.Width(), 2 * std::int64_t{h}, 4),
+                        BufferBytes(w, oldHeight, 4), bottom > oldHeight ? BufferBytes(w, bottom, 4) : 0},
+                       "reflection");
+    Picture part = CroppedRect(picture, box);
+    Reflection(part, minimum, maximum);
 
     Picture grown = picture;
     EnsureColourPicture(grown);

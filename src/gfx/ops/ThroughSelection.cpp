@@ -1,6 +1,7 @@
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ix::gfx {
 
@@ -35,6 +36,16 @@ void MergeThroughSelection(Picture& picture, const Picture& part, Point at, cons
     const Rect box = area.Box(picture.Dimensions()).Intersected(Rect::FromSize(at, part.Dimensions()));
     const bool bw = picture.Format() == PixelFormat::BlackWhite1;
     const bool alpha = picture.HasAlpha() && part.HasAlpha();
+    if (area.IsWhole() && !bw) {
+        // Every pixel fully selected: whole rows copied.
+        const auto n = static_cast<std::size_t>(box.Width());
+        for (int y = box.top; y < box.bottom; ++y) {
+            const int py = y - at.y;
+            std::memcpy(picture.BgrRow(y) + box.left, part.BgrRow(py) + (box.left - at.x), 3 * n);
+            if (alpha) std::memcpy(picture.AlphaRow(y) + box.left, part.AlphaRow(py) + (box.left - at.x), n);
+        }
+        return;
+    }
     for (int y = box.top; y < box.bottom; ++y) {
         const int py = y - at.y;
         for (int x = box.left; x < box.right; ++x) {

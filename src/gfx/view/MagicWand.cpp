@@ -3,37 +3,84 @@
 #include "gfx/GfxError.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 namespace ix::gfx {
 
 namespace {
 
-// Scan-line flood fill from the seeds over the pixels whose state is open (below
-// `mark`, for which open(state) holds), setting their state to `mark`.
-template <typename Open>
-void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stack, std::uint8_t mark, Open&& open)
+// The pixels a flood may enter: those whose state, masked, equals the value (state 1 for
+// the area, states 0 and 1 for the outside of it). Tested eight at a time on a word.
+struct Open {
+    std::uint8_t mask, value;
+
+    bool operator()(std::uint8_t v) const { return (v & mask) == value; }
+};
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+// Zero bytes where the eight states at p are open.
+inline std::uint64_t Closed(const std::uint8_t* p, Open open)
 {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return (v & kOnes * open.mask) ^ kOnes * open.value;
+}
+
+// The first open state of row[from, to), or to.
+int FindOpen(const std::uint8_t* row, int from, int to, Open open)
+{
+    for (; from + 8 <= to; from += 8) {
+        const std::uint64_t c = Closed(row + from, open);
+        const std::uint64_t zero = (c - kOnes) & ~c & kHighs; // lowest set bit: first open byte
+        if (zero != 0) return from + std::countr_zero(zero) / 8;
+    }
+    while (from < to && !open(row[from])) ++from;
+    return from;
+}
+
+// The first state of row[from, to) that is not open, or to.
+int FindClosed(const std::uint8_t* row, int from, int to, Open open)
+{
+    for (; from + 8 <= to; from += 8) {
+        const std::uint64_t c = Closed(row + from, open);
+        if (c != 0) return from + std::countr_zero(c) / 8;
+    }
+    while (from < to && open(row[from])) ++from;
+    return from;
+}
+
+// One past the last state before `from` that is not open, going left (0 if none).
+int FindClosedLeft(const std::uint8_t* row, int from, Open open)
+{
+    while (from >= 8 && Closed(row + from - 8, open) == 0) from -= 8;
+    while (from > 0 && open(row[from - 1])) --from;
+    return from;
+}
+
+// Scan-line flood fill from the seeds over the open pixels, setting their state to
+// `mark` (which is not open): each seed's run is filled, and the first pixel of every
+// open run touching it in the rows above and below becomes a seed.
+void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stack, std::uint8_t mark, Open open)
+{
+    const int w = size.width;
     while (!stack.empty()) {
         const Point p = stack.back();
         stack.pop_back();
-        std::uint8_t* row = state.data() + static_cast<std::size_t>(p.y) * size.width;
+        std::uint8_t* row = state.data() + static_cast<std::size_t>(p.y) * w;
         if (!open(row[p.x])) continue;
-        int left = p.x;
-        while (left > 0 && open(row[left - 1])) --left;
-        int right = p.x;
-        while (right + 1 < size.width && open(row[right + 1])) ++right;
-        std::fill(row + left, row + right + 1, mark);
-        for (int dy : {-1, 1}) {
-            const int y = p.y + dy;
+        const int left = FindClosedLeft(row, p.x, open);
+        const int right = FindClosed(row, p.x + 1, w, open); // one past the run
+        std::memset(row + left, mark, static_cast<std::size_t>(right - left));
+        for (const int y : {p.y - 1, p.y + 1}) {
             if (y < 0 || y >= size.height) continue;
-            const std::uint8_t* next = state.data() + static_cast<std::size_t>(y) * size.width;
-            bool inRun = false;
-            for (int x = left; x <= right; ++x) {
-                const bool free = open(next[x]);
-                if (free && !inRun) stack.push_back({x, y});
-                inRun = free;
-            }
+            const std::uint8_t* next = state.data() + static_cast<std::size_t>(y) * w;
+            for (int x = FindOpen(next, left, right, open); x < right;
+                 x = FindOpen(next, FindClosed(next, x, right, open), right, open))
+                stack.push_back({x, y});
         }
     }
 }
@@ -116,7 +163,7 @@ std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int
     MarkClose(*pic, pic->BgrRow(seed.y)[seed.x], tolerance, state);
     if (mode == MagicWandMode::Global) return state;
     std::vector<Point> stack{seed};
-    Flood(state, size, stack, 2, [](std::uint8_t v) { return v == 1; });
+    Flood(state, size, stack, 2, Open{0xFF, 1});
     if (mode == MagicWandMode::Exclusive) {
         for (std::size_t i = 0; i < count; ++i) state[i] = state[i] == 2;
         return state;
@@ -132,7 +179,7 @@ std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int
         stack.push_back({0, y});
         stack.push_back({size.width - 1, y});
     }
-    Flood(state, size, stack, 3, [](std::uint8_t v) { return v < 2; });
+    Flood(state, size, stack, 3, Open{0xFE, 0});
     for (std::size_t i = 0; i < count; ++i) state[i] = state[i] != 3;
     return state;
 }

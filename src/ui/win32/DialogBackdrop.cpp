@@ -2,6 +2,7 @@
 
 #include "ui/Control.h"
 #include "ui/Render.h"
+#include "ui/win32/DibBlit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,16 +27,9 @@ bool DialogBackdrop::Render(Control& form, TextRenderer& text, const std::set<co
     picture_ = std::move(s);
     ReleaseBrush();
     if (picture_.Width() > 0 && picture_.Height() > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = picture_.Width();
-        info.bmiHeader.biHeight = -picture_.Height();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap_ && bits) {
+        bitmap_ = NewTopDownDib(picture_.Width(), picture_.Height(), &bits);
+        if (bitmap_) {
             std::copy(picture_.Pixels().begin(), picture_.Pixels().end(), static_cast<std::uint32_t*>(bits));
             brush_ = CreatePatternBrush(bitmap_);
         }

@@ -1,5 +1,6 @@
 #include "ui/win32/SystemDialogs.h"
 
+#include "ui/win32/FilePreview.h"
 #include "ui/win32/GdiObjects.h"
 #include "ui/win32/WideText.h"
 
@@ -146,6 +147,9 @@ std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest& request)
     // The host's current folder is not ours to change.
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (request.kind == FileDialogKind::Open) ofn.Flags |= OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    // The picture preview beside the list, for opening (a save has no file to show yet).
+    FilePreview preview(request.alwaysAnimate);
+    if (request.preview && request.kind == FileDialogKind::Open) preview.Attach(ofn);
     const BOOL ok = request.kind == FileDialogKind::Open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
     if (!ok) return std::nullopt;
     name.back() = L'\0';

@@ -92,3 +92,42 @@ bmp("os2v1-short-palette.bmp", struct.pack("<IHHHH", 12, 13, 9, 1, 4), colours, 
     [[(x + y) % 5 for x in range(13)] for y in range(9)], entry=3)
 bmp("os2v2-16byte.bmp", struct.pack("<IiiHH", 16, 13, 9, 1, 4), colours, 4,
     [[(x * y) % 5 for x in range(13)] for y in range(9)])
+
+# Two frames, red then blue, for the open dialog's animated preview.
+frames = [Image.new("RGB", (20, 10), c) for c in ((255, 0, 0), (0, 0, 255))]
+frames[0].save("anim.gif", save_all=True, append_images=frames[1:], duration=100, loop=0)
+
+# OS/2 2.x run-length coded 24-bit pixels (compression 4 with the 64-byte header), which
+# no program at hand writes: each row a run of 4 pixels, 5 literal pixels and a run of 4,
+# bottom row first; pixel x, y is rle24_colour(x, y) (the test repeats the formula).
+def rle24_colour(x, y):
+    if x < 4:
+        return (200, y * 20, 10)
+    if x < 9:
+        return (x * 25, 100, y * 25)
+    return (0, 255 - y * 10, 128)
+
+
+def rle24_row(y):
+    blue_green_red = lambda c: bytes((c[2], c[1], c[0]))
+    row = bytes([4]) + blue_green_red(rle24_colour(0, y))
+    row += bytes([0, 5]) + b"".join(blue_green_red(rle24_colour(x, y)) for x in range(4, 9)) + b"\0"
+    return row + bytes([4]) + blue_green_red(rle24_colour(9, y)) + bytes([0, 0])
+
+
+rle = b"".join(rle24_row(y) for y in reversed(range(9)))[:-2] + bytes([0, 1])
+os2v2 = struct.pack("<IiiHHIIiiII", 64, 13, 9, 1, 24, 4, len(rle), 2835, 2835, 0, 0) + bytes(24)
+open("os2-rle24.bmp", "wb").write(b"BM" + struct.pack("<IHHI", 14 + 64 + len(rle), 0, 0, 14 + 64) + os2v2 + rle)
+
+# Bitmaps without the file header (Pillow's DIB format): 24-bit and 8-bit palette.
+pattern("RGB").save("headerless-24.dib", "DIB")
+pattern("RGB").quantize(37).save("headerless-8.dib", "DIB")
+
+# Cursors: Pillow's icon (a 32-bit bitmap entry) made a cursor (type 2, hot spot 3, 4),
+# its directory's entry size once past the end of the file and once too small, as cursor
+# makers write them; the icon itself, with the right size, is the reference.
+pattern("RGBA").save("cursor-source.ico", bitmap_format="bmp", sizes=[(13, 9)])
+icon = open("cursor-source.ico", "rb").read()
+for name, size in (("cursor-size-past-end.cur", len(icon) + 4096), ("cursor-size-short.cur", 40)):
+    entry = icon[6:10] + struct.pack("<HHII", 3, 4, size, 22)
+    open(name, "wb").write(struct.pack("<HHH", 0, 2, 1) + entry + icon[22:])

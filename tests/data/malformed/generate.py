@@ -176,6 +176,23 @@ files['tiff_samples_line_bomb.tif'] = tiff([(256, 4, 1, 65535), (257, 4, 1, 900)
 for kind in (b'tEXt', b'zTXt', b'iTXt', b'sCAL', b'pCAL', b'sPLT'):
     files['png_huge_' + kind.decode() + '.png'] = PNG_SIG + chunk(b'IHDR', be32(1) + be32(1) + bytes([8, 2, 0, 0, 0])) + be32(0x3FFFFFF0) + kind + b'\0' * 16
 
+
+def j2k(width, height, tile_w, tile_h, components):
+    """A code stream whose main header declares the image, then one empty tile."""
+    siz = be16(0) + be32(width) + be32(height) + be32(0) * 2 + be32(tile_w) + be32(tile_h) + be32(0) * 2
+    siz += be16(components) + bytes([7, 1, 1]) * components
+    cod = bytes([0, 0]) + be16(1) + bytes([0, 3, 4, 4, 0, 1])
+    qcd = bytes([0x40]) + bytes([0x40, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50, 0x48, 0x48, 0x50])
+    main = b'\xff\x4f' + b'\xff\x51' + be16(2 + len(siz)) + siz + b'\xff\x52' + be16(2 + len(cod)) + cod
+    main += b'\xff\x5c' + be16(2 + len(qcd)) + qcd
+    return main + b'\xff\x90' + be16(10) + be16(0) + be32(14) + bytes([0, 1]) + b'\xff\x93' + b'\xff\xd9'
+
+
+# OpenJPEG keeps a record per tile and component while reading the header, and 32-bit
+# planes per component while decoding.
+files['j2k_many_tiles.j2k'] = j2k(255, 255, 1, 1, 4)
+files['j2k_many_planes.j2k'] = j2k(8000, 8000, 8000, 8000, 16)
+
 for name, data in files.items():
     (HERE / name).write_bytes(data)
 print(f'{len(files)} files')

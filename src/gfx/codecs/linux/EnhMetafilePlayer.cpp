@@ -11,4 +11,6 @@ Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits)
     return picture;
 }
 
+bool PlaysVectorRecords() { return false; }
+
 } // namespace ix::gfx::codecs

@@ -2,11 +2,17 @@
 
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
+#ifdef IX_HAVE_LIBRAW
+#include "gfx/codecs/linux/CameraRawCodec.h"
+#endif
 #ifdef IX_HAVE_OPENJPEG
-#include "gfx/codecs/linux/Jpeg2000Codec.h"
+#include "gfx/codecs/Jpeg2000Codec.h"
 #endif
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"
+#endif
+#ifdef IX_HAVE_WMF
+#include "gfx/codecs/WmfCodec.h"
 #endif
 #ifdef IX_HAVE_JXR
 #include "gfx/codecs/linux/JpegXrCodec.h"
@@ -23,7 +29,13 @@ std::span<const Codec* const> PlatformCodecs()
     static const TiffCodec tiff;
     static const GifCodec gif;
     static const std::vector<const Codec*> all = [&] {
-        std::vector<const Codec*> list{&png, &jpeg, &tiff, &gif};
+        std::vector<const Codec*> list;
+#ifdef IX_HAVE_LIBRAW
+        // Before TIFF: most raw files are TIFF files too.
+        static const CameraRawCodec cameraRaw;
+        list.push_back(&cameraRaw);
+#endif
+        list.insert(list.end(), {&png, &jpeg, &tiff, &gif});
 #ifdef IX_HAVE_OPENJPEG
         static const Jpeg2000Codec jp2(true);
         static const Jpeg2000Codec j2k(false);
@@ -32,6 +44,10 @@ std::span<const Codec* const> PlatformCodecs()
 #ifdef IX_HAVE_JXR
         static const JpegXrCodec jpegXr;
         list.push_back(&jpegXr);
+#endif
+#ifdef IX_HAVE_WMF
+        static const WmfCodec wmf;
+        list.push_back(&wmf);
 #endif
 #ifdef IX_HAVE_FFMPEG
         static const VideoCodec video;

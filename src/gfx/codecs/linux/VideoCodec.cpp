@@ -3,6 +3,7 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/VideoSignature.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -132,11 +133,6 @@ Picture ToPicture(const AVFrame& frame, const DecodeLimits& limits)
     return picture;
 }
 
-bool StartsWith(ByteView data, std::initializer_list<std::uint8_t> bytes)
-{
-    return data.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), data.begin());
-}
-
 } // namespace
 
 VideoCodec::VideoCodec()
@@ -145,20 +141,9 @@ VideoCodec::VideoCodec()
     av_log_set_level(AV_LOG_QUIET);
 }
 
-std::span<const std::string_view> VideoCodec::Extensions() const
-{
-    static constexpr std::array<std::string_view, 5> kExt{".avi", ".mpg", ".mpeg", ".wmv", ".asf"};
-    return kExt;
-}
+std::span<const std::string_view> VideoCodec::Extensions() const { return VideoExtensions(); }
 
-bool VideoCodec::Matches(ByteView data) const
-{
-    const bool transportStream = data.size() >= 189 && data[0] == 0x47 && data[188] == 0x47;
-    return IsAviFile(data) || StartsWith(data, {0, 0, 1, 0xBA}) || StartsWith(data, {0, 0, 1, 0xB3}) ||
-           StartsWith(data, {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE,
-                             0x6C}) ||
-           transportStream;
-}
+bool VideoCodec::Matches(ByteView data) const { return IsVideoFile(data); }
 
 std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& options) const
 {

@@ -1,5 +1,8 @@
 #include "gfx/codecs/PlatformCodecs.h"
 
+#include "gfx/codecs/Jpeg2000Codec.h"
+#include "gfx/codecs/WmfCodec.h"
+#include "gfx/codecs/win32/MediaFoundationCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 
 #include <array>
@@ -14,7 +17,13 @@ std::span<const Codec* const> PlatformCodecs()
     static const WicCodec gif(Format::Gif);
     static const WicCodec jpegXr(Format::JpegXr);
     static const WicCodec dds(Format::Dds);
-    static const std::array<const Codec*, 6> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds};
+    // Windows has no JPEG 2000 codec: OpenJPEG is linked into the plug-in.
+    static const Jpeg2000Codec jp2(true);
+    static const Jpeg2000Codec j2k(false);
+    static const WmfCodec wmf;
+    // Before our own AVI reader, which it falls back to for uncompressed AVI files.
+    static const MediaFoundationCodec video;
+    static const std::array<const Codec*, 10> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf, &video};
     return all;
 }
 

@@ -1,7 +1,8 @@
-#include "gfx/codecs/linux/Jpeg2000Codec.h"
+#include "gfx/codecs/Jpeg2000Codec.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/Jpeg2000Header.h"
 
 #include <openjpeg.h>
 
@@ -186,6 +187,11 @@ bool Jpeg2000Codec::Matches(ByteView data) const
 
 std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& options) const
 {
+    // OpenJPEG allocates for the declared tiling while reading the header: check first. A
+    // code stream must open with its size marker, so a file without one is refused here.
+    const auto declared = ReadJpeg2000Size(data, container_);
+    if (!declared) Fail("no image and tile size marker");
+    CheckJpeg2000Work(*declared, options.limits);
     MemoryStream memory{data, nullptr, 0};
     Stream stream = MakeStream(memory, true);
     CodecHandle codec(opj_create_decompress(container_ ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));

@@ -1,0 +1,25 @@
+// DicomCodec: medical pictures in DICOM files (".dcm"), our own reader on every target.
+//
+// Reads the first frame of explicit and implicit VR little endian files, uncompressed or
+// JPEG baseline (decoded by the platform's JPEG codec), with or without the preamble.
+// Monochrome pictures (MONOCHROME1 shows low values white, MONOCHROME2 black) of up to
+// 16 bits a sample go through the file's rescale (slope, intercept) and its first
+// window (center, width), as a viewer shows them; a file without a window is stretched
+// over its own range of values, except 8-bit samples, which are shown as they are. RGB
+// (samples together or in planes) and YBR_FULL give colour pictures. Read only.
+#pragma once
+
+#include "gfx/codecs/Codec.h"
+
+namespace ix::gfx::codecs {
+
+class DicomCodec final : public Codec {
+public:
+    Format Kind() const override { return Format::Dicom; }
+    std::string_view Name() const override { return "DICOM"; }
+    std::span<const std::string_view> Extensions() const override;
+    bool Matches(ByteView data) const override;
+    std::vector<Picture> Decode(ByteView data, const DecodeOptions& options) const override;
+};
+
+} // namespace ix::gfx::codecs

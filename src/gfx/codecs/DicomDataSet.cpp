@@ -1,0 +1,309 @@
+#include "gfx/codecs/DicomDataSet.h"
+
+#include "gfx/GfxError.h"
+#include "gfx/codecs/ByteReader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace ix::gfx::codecs {
+
+namespace {
+
+constexpr const char* kName = "DICOM";
+constexpr std::uint32_t kUndefinedLength = 0xFFFFFFFF;
+// Sequences in real files nest a few levels; deeper nesting only costs stack.
+constexpr int kMaxSequenceDepth = 16;
+
+constexpr std::uint32_t Tag(std::uint16_t group, std::uint16_t element)
+{
+    return static_cast<std::uint32_t>(group) << 16 | element;
+}
+
+constexpr std::uint32_t kItem = Tag(0xFFFE, 0xE000);
+constexpr std::uint32_t kItemEnd = Tag(0xFFFE, 0xE00D);
+constexpr std::uint32_t kSequenceEnd = Tag(0xFFFE, 0xE0DD);
+constexpr std::uint32_t kTransferSyntax = Tag(0x0002, 0x0010);
+constexpr std::uint32_t kPixelData = Tag(0x7FE0, 0x0010);
+
+// The value representations whose explicit encoding has a 4-byte length (after two
+// reserved bytes); all others have a 2-byte length.
+constexpr std::array<std::string_view, 13> kLongVrs{"OB", "OD", "OF", "OL", "OV", "OW", "SQ",
+                                                    "SV", "UC", "UN", "UR", "UT", "UV"};
+constexpr std::array<std::string_view, 21> kShortVrs{"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FL", "FD", "IS", "LO",
+                                                     "LT", "PN", "SH", "SL", "SS", "ST", "TM", "UI", "UL", "US"};
+
+bool IsLongVr(std::string_view vr) { return std::find(kLongVrs.begin(), kLongVrs.end(), vr) != kLongVrs.end(); }
+bool IsKnownVr(std::string_view vr)
+{
+    return IsLongVr(vr) || std::find(kShortVrs.begin(), kShortVrs.end(), vr) != kShortVrs.end();
+}
+
+struct ElementHeader {
+    std::uint32_t tag = 0;
+    char vr[2] = {0, 0};
+    std::uint32_t length = 0;
+    bool Undefined() const { return length == kUndefinedLength; }
+    bool IsUnknownVr() const { return vr[0] == 'U' && vr[1] == 'N'; }
+};
+
+std::uint32_t ReadTag(ByteReader& in)
+{
+    const std::uint16_t group = in.U16LE();
+    return Tag(group, in.U16LE());
+}
+
+ElementHeader ReadElementHeader(ByteReader& in, bool explicitVr)
+{
+    ElementHeader h;
+    h.tag = ReadTag(in);
+    // Items and delimiters carry no VR in either encoding.
+    if (!explicitVr || h.tag >> 16 == 0xFFFE) {
+        h.length = in.U32LE();
+        return h;
+    }
+    h.vr[0] = static_cast<char>(in.U8());
+    h.vr[1] = static_cast<char>(in.U8());
+    if (IsLongVr(std::string_view(h.vr, 2))) {
+        in.Skip(2);
+        h.length = in.U32LE();
+    } else {
+        h.length = in.U16LE();
+    }
+    return h;
+}
+
+void SkipSequence(ByteReader& in, bool explicitVr, int depth);
+
+// The elements of an item of undefined length, up to its delimiter.
+void SkipItem(ByteReader& in, bool explicitVr, int depth)
+{
+    for (;;) {
+        const ElementHeader h = ReadElementHeader(in, explicitVr);
+        if (h.tag == kItemEnd) return;
+        if (h.tag == kSequenceEnd || h.tag == kItem) in.Fail("bad item");
+        if (h.Undefined())
+            // A sequence; one of unknown VR holds its items in implicit VR.
+            SkipSequence(in, explicitVr && !h.IsUnknownVr(), depth + 1);
+        else
+            in.Skip(h.length);
+    }
+}
+
+// The items of a sequence of undefined length, up to its delimiter.
+void SkipSequence(ByteReader& in, bool explicitVr, int depth)
+{
+    if (depth > kMaxSequenceDepth) in.Fail("sequences nested too deeply");
+    for (;;) {
+        const std::uint32_t tag = ReadTag(in);
+        const std::uint32_t length = in.U32LE();
+        if (tag == kSequenceEnd) return;
+        if (tag != kItem) in.Fail("bad sequence");
+        if (length == kUndefinedLength)
+            SkipItem(in, explicitVr, depth);
+        else
+            in.Skip(length);
+    }
+}
+
+// A text value without the padding (spaces, NULs) that makes its length even.
+std::string_view Text(ByteView value)
+{
+    std::string_view text(reinterpret_cast<const char*>(value.data()), value.size());
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return text;
+}
+
+// The first of the backslash-separated values of a decimal or integer string.
+std::optional<double> FirstNumber(ByteView value)
+{
+    std::string_view text = Text(value);
+    text = text.substr(0, text.find('\\'));
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (!(number > -1e300 && number < 1e300)) return std::nullopt; // no infinities or NaN
+    return number;
+}
+
+int UnsignedShort(ByteReader& in, ByteView value)
+{
+    if (value.size() < 2) in.Fail("short value");
+    return value[0] | value[1] << 8;
+}
+
+const char* const kImplicitLittle = "1.2.840.10008.1.2";
+const char* const kExplicitLittle = "1.2.840.10008.1.2.1";
+const char* const kJpegBaseline = "1.2.840.10008.1.2.4.50";
+const char* const kJpegExtended = "1.2.840.10008.1.2.4.51"; // 8-bit files are baseline streams
+
+// The fragments of the first frame of encapsulated pixel data: those before the second
+// entry of the offset table, or the first fragment alone when a multi-frame file has
+// no table, or every fragment of a single frame.
+std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames)
+{
+    if (ReadTag(in) != kItem) in.Fail("bad encapsulated pixel data");
+    const std::uint32_t tableLength = in.U32LE();
+    ByteReader table(in.Bytes(tableLength), kName);
+    std::optional<std::uint32_t> secondFrame;
+    if (tableLength >= 8) {
+        table.Skip(4);
+        secondFrame = table.U32LE();
+    }
+    std::vector<ByteView> fragments;
+    const std::size_t firstItem = in.Position();
+    for (;;) {
+        const std::size_t at = in.Position() - firstItem;
+        const std::uint32_t tag = ReadTag(in);
+        const std::uint32_t length = in.U32LE();
+        if (tag == kSequenceEnd) break;
+        if (tag != kItem || length == kUndefinedLength) in.Fail("bad encapsulated pixel data");
+        if (secondFrame && at >= *secondFrame) break;
+        fragments.push_back(in.Bytes(length));
+        if (!secondFrame && frames > 1) break;
+    }
+    if (fragments.empty()) in.Fail("no frame");
+    return fragments;
+}
+
+void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
+{
+    switch (tag) {
+    case Tag(0x0028, 0x0002):
+        set.samplesPerPixel = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0004):
+        set.photometric = std::string(Text(value));
+        break;
+    case Tag(0x0028, 0x0006):
+        set.planarConfiguration = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0008): {
+        const auto frames = FirstNumber(value);
+        set.frames = frames && *frames >= 1 && *frames <= 1e9 ? static_cast<int>(*frames) : 1;
+        break;
+    }
+    case Tag(0x0028, 0x0010):
+        set.rows = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0011):
+        set.columns = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0100):
+        set.bitsAllocated = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0101):
+        set.bitsStored = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0102):
+        set.highBit = UnsignedShort(in, value);
+        break;
+    case Tag(0x0028, 0x0103):
+        set.signedSamples = UnsignedShort(in, value) != 0;
+        break;
+    case Tag(0x0028, 0x1050):
+        if (const auto center = FirstNumber(value)) {
+            if (!set.window) set.window = DicomWindow{};
+            set.window->center = *center;
+        }
+        break;
+    case Tag(0x0028, 0x1051):
+        if (const auto width = FirstNumber(value)) {
+            if (!set.window) set.window = DicomWindow{};
+            set.window->width = *width;
+        }
+        break;
+    case Tag(0x0028, 0x1052):
+        set.rescaleIntercept = FirstNumber(value).value_or(0);
+        break;
+    case Tag(0x0028, 0x1053):
+        set.rescaleSlope = FirstNumber(value).value_or(1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool HasPreamble(ByteView data) { return data.size() >= 132 && std::memcmp(data.data() + 128, "DICM", 4) == 0; }
+
+bool ExplicitVrAt(ByteView data, std::size_t at)
+{
+    return data.size() >= at + 6 && IsKnownVr(std::string_view(reinterpret_cast<const char*>(data.data() + at + 4), 2));
+}
+
+} // namespace
+
+bool LooksLikeDicom(ByteView data)
+{
+    if (HasPreamble(data)) return true;
+    // Without a preamble: two elements of group 0002 (meta) or 0008 (identification),
+    // in ascending order, whose lengths stay inside the data.
+    try {
+        ByteReader in(data, kName);
+        const bool explicitVr = ExplicitVrAt(data, 0);
+        const ElementHeader first = ReadElementHeader(in, explicitVr);
+        const std::uint16_t group = static_cast<std::uint16_t>(first.tag >> 16);
+        if ((group != 0x0002 && group != 0x0008) || (first.tag & 0xFFFF) > 0x0100) return false;
+        if (first.Undefined() || first.length % 2 != 0) return false;
+        in.Skip(first.length);
+        const ElementHeader second = ReadElementHeader(in, explicitVr);
+        return second.tag > first.tag && (second.Undefined() || second.length <= in.Remaining());
+    } catch (const GfxError&) {
+        return false;
+    }
+}
+
+DicomDataSet ReadDicomDataSet(ByteView data)
+{
+    ByteReader in(data, kName);
+    if (HasPreamble(data)) in.Seek(132);
+    std::string syntax;
+    bool hasMeta = false;
+    // The meta group: explicit VR little endian, whatever the data set's syntax.
+    while (in.Remaining() >= 2 && (in.Rest()[0] | in.Rest()[1] << 8) == 0x0002) {
+        const ElementHeader h = ReadElementHeader(in, true);
+        if (h.Undefined()) in.Fail("bad meta group");
+        const ByteView value = in.Bytes(h.length);
+        if (h.tag == kTransferSyntax) syntax = std::string(Text(value));
+        hasMeta = true;
+    }
+    DicomDataSet set;
+    bool explicitVr = true;
+    if (!hasMeta || syntax.empty())
+        explicitVr = ExplicitVrAt(data, in.Position()); // no meta: the data tell
+    else if (syntax == kImplicitLittle)
+        explicitVr = false;
+    else if (syntax == kJpegBaseline || syntax == kJpegExtended)
+        set.encoding = DicomEncoding::JpegBaseline;
+    else if (syntax != kExplicitLittle)
+        in.Fail("unsupported transfer syntax");
+
+    while (!in.AtEnd()) {
+        const ElementHeader h = ReadElementHeader(in, explicitVr);
+        if (h.tag == kPixelData) {
+            if (set.encoding == DicomEncoding::JpegBaseline) {
+                if (!h.Undefined()) in.Fail("JPEG pixel data not encapsulated");
+                set.firstFrameFragments = FirstFrameFragments(in, set.frames);
+            } else {
+                if (h.Undefined()) in.Fail("encapsulated pixel data in a native syntax");
+                set.pixelData = in.Bytes(h.length);
+            }
+            return set;
+        }
+        if (h.Undefined())
+            SkipSequence(in, explicitVr && !h.IsUnknownVr(), 0);
+        else if (h.tag >> 16 == 0xFFFE)
+            in.Skip(h.length); // a stray delimiter
+        else
+            Store(set, h.tag, in.Bytes(h.length), in);
+    }
+    in.Fail("no pixel data");
+}
+
+} // namespace ix::gfx::codecs

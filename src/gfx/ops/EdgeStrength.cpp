@@ -1,0 +1,138 @@
+#include "gfx/ops/EdgeStrength.h"
+
+#include "gfx/ops/FloatRank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace ix::gfx {
+
+namespace {
+
+// The strength of one pixel from its window's sums: luminance (thousandths) of all and
+// of the positive pixels, the positive count and the window's pixel count. No division
+// by zero is ever evaluated: a host may run with floating-point exceptions unmasked.
+inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos, std::int32_t count, std::int32_t area)
+{
+    const std::int32_t rest = area - count;
+    const bool candidate = (crossing != 0) & (count > 0) & (rest > 0);
+    const float meanPos = static_cast<float>(pos) / static_cast<float>(std::max(count, 1));
+    const float meanRest = static_cast<float>(all - pos) / static_cast<float>(std::max(rest, 1));
+    const float g = std::fabs(meanPos - meanRest) * 0.001f;
+    return candidate ? g : -1.0f;
+}
+
+} // namespace
+
+EdgeStrength::EdgeStrength(int width, int height, int half)
+    : w_(width), h_(height), half_(half), ringRows_(2 * half + 3),
+      positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
+      ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
+      colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), found_(colAll_.size()),
+      top_(height), bottom_(height - 1)
+{
+}
+
+std::uint8_t* EdgeStrength::Positive(int y)
+{
+    return positive_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
+}
+
+std::int32_t* EdgeStrength::Luma(int y)
+{
+    return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
+}
+
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels)
+{
+    std::uint8_t* p = Positive(y);
+    std::int32_t* l = Luma(y);
+    for (int x = 0; x < w_; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
+    for (int x = 0; x < w_; ++x) l[x] = LuminanceThousandths(pixels[x]);
+}
+
+void EdgeStrength::Enter(int y)
+{
+    const std::uint8_t* p = Positive(y);
+    const std::int32_t* l = Luma(y);
+    std::int32_t *all = colAll_.data(), *pos = colPos_.data(), *count = colCount_.data();
+    for (int x = 0; x < w_; ++x) {
+        all[x] += l[x];
+        pos[x] += l[x] & -static_cast<std::int32_t>(p[x]);
+        count[x] += p[x];
+    }
+}
+
+void EdgeStrength::Leave(int y)
+{
+    const std::uint8_t* p = Positive(y);
+    const std::int32_t* l = Luma(y);
+    std::int32_t *all = colAll_.data(), *pos = colPos_.data(), *count = colCount_.data();
+    for (int x = 0; x < w_; ++x) {
+        all[x] -= l[x];
+        pos[x] -= l[x] & -static_cast<std::int32_t>(p[x]);
+        count[x] -= p[x];
+    }
+}
+
+void EdgeStrength::Row(int r, float* out, FloatRank& rank)
+{
+    const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
+    while (top_ > top) Enter(--top_);
+    while (bottom_ > bottom) Leave(bottom_--);
+    const int rows = bottom - top + 1;
+
+    // Zero crossings: positive with a neighbour that is not (none beyond the picture).
+    const std::uint8_t* p = Positive(r);
+    const std::uint8_t* up = r > 0 ? Positive(r - 1) : ones_.data();
+    const std::uint8_t* down = r + 1 < h_ ? Positive(r + 1) : ones_.data();
+    std::uint8_t* crossing = crossing_.data();
+    const int w = w_;
+    const auto side = [&](int x) {
+        const std::uint8_t left = x > 0 ? p[x - 1] : 1, right = x + 1 < w ? p[x + 1] : 1;
+        return static_cast<std::uint8_t>(p[x] & ((left & right & up[x] & down[x]) ^ 1));
+    };
+    crossing[0] = side(0);
+    for (int x = 1; x + 1 < w; ++x)
+        crossing[x] = static_cast<std::uint8_t>(p[x] & ((p[x - 1] & p[x + 1] & up[x] & down[x]) ^ 1));
+    if (w > 1) crossing[w - 1] = side(w - 1);
+
+    // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
+    // every window sum stays below 2^31).
+    std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
+    all[0] = pos[0] = count[0] = 0;
+    for (int x = 0; x < w; ++x) {
+        all[x + 1] = all[x] + static_cast<std::uint32_t>(colAll_[static_cast<std::size_t>(x)]);
+        pos[x + 1] = pos[x] + static_cast<std::uint32_t>(colPos_[static_cast<std::size_t>(x)]);
+        count[x + 1] = count[x] + static_cast<std::uint32_t>(colCount_[static_cast<std::size_t>(x)]);
+    }
+    const auto at = [&](int x) {
+        const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
+        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
+                          static_cast<std::int32_t>(pos[x1] - pos[x0]),
+                          static_cast<std::int32_t>(count[x1] - count[x0]), (x1 - x0) * rows);
+    };
+    // Inside, the window is whole across: contiguous loads the compiler vectorises.
+    const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
+    for (int x = 0; x < inFrom; ++x) at(x);
+    const std::int32_t area = (2 * half_ + 1) * rows;
+    const int half = half_;
+    for (int x = inFrom; x < inTo; ++x) {
+        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
+                          static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
+                          static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
+    }
+    for (int x = inTo; x < w; ++x) at(x);
+
+    std::size_t n = 0;
+    float* found = found_.data();
+    for (int x = 0; x < w; ++x) {
+        found[n] = out[x];
+        n += out[x] >= 0.0f;
+    }
+    rank.Count(found, n);
+}
+
+} // namespace ix::gfx

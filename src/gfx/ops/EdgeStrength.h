@@ -1,0 +1,52 @@
+// EdgeStrength: the candidates of the edge detection and their strengths, row by row.
+//
+// A candidate is a pixel where the band-limited Laplacian (smoothed − original luminance)
+// is positive beside a 4-neighbour where it is not: a zero crossing. Its strength is the
+// difference of the mean luminance on the two sides (positive, not positive) inside the
+// window × window square around it, clipped to the picture.
+//
+// Rows arrive from the bottom of the picture up, and the strengths of a row are asked for
+// once the rows its window needs have arrived, so only a ring of rows is kept: the sign
+// and the luminance (in thousandths, integers, so that the window sums are exact) of the
+// window's rows and one more on each side. The window sums are per-column sums over the
+// window's rows, moved up one row at a time, and running totals along the row.
+#pragma once
+
+#include "gfx/Color.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ix::gfx {
+
+class FloatRank;
+
+class EdgeStrength {
+public:
+    EdgeStrength(int width, int height, int half);
+
+    // Row y: its smoothed and its original luminance, and its pixels. Rows come in order
+    // from the last up.
+    void AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels);
+
+    // The strengths of row r into out (-1 where there is no candidate); the candidates'
+    // strengths are counted into rank. Rows are asked for from the last up, each once
+    // rows r − half − 1 … r + half + 1 (inside the picture) have been added.
+    void Row(int r, float* out, FloatRank& rank);
+
+private:
+    std::uint8_t* Positive(int y);
+    std::int32_t* Luma(int y);
+    void Enter(int y); // the window takes in row y
+    void Leave(int y); // the window lets go of row y
+
+    int w_, h_, half_, ringRows_;
+    std::vector<std::uint8_t> positive_, ones_, crossing_;
+    std::vector<std::int32_t> luma_;
+    std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows
+    std::vector<std::uint32_t> sumAll_, sumPos_, sumCount_; // running totals along the row
+    std::vector<float> found_;                              // the row's candidates, for the rank
+    int top_, bottom_;                                      // the window's rows now summed
+};
+
+} // namespace ix::gfx

@@ -1,0 +1,39 @@
+// Isef: the infinite symmetric exponential filter, the smoothing of the edge detection.
+//
+// Along a line the filter is a causal recursion c = a·in + b·c (a = 1 − b) and an
+// anticausal one run backwards, combined as (causal + anticausal − a·in) / (1 + b); each
+// recursion starts from the line's end value. In two dimensions the rows are filtered,
+// then the columns.
+//
+// A recursion is a chain of dependent steps, so one row alone keeps the processor
+// waiting. Rows are therefore filtered sixteen at a time, interleaved: value x of row r
+// at [16·x + r], so that four SSE registers hold column x of the sixteen rows and sixteen
+// recursions advance together. The column recursions run along rows of the plane, up to
+// sixteen rows per call, with one state value per column.
+//
+// The arithmetic is plain single precision in the order written above, so the results
+// do not depend on how the rows are grouped.
+#pragma once
+
+namespace ix::gfx::isef {
+
+inline constexpr int kRows = 16;
+
+// Interleaves sixteen rows of width w (rows[r]) into `out` (16·w floats).
+void Interleave(const float* const* rows, int w, float* out);
+
+// The filter along sixteen interleaved rows of width w, in place; `scratch` holds 16·w
+// floats.
+void SmoothRows(float* rows, int w, float b, float* scratch);
+
+// The causal recursion down the columns through `count` (1 to 16) interleaved rows: the
+// state (w floats, one per column) is updated row by row and written to out[r]. On the
+// first row of the plane (`first`) the state starts from that row's values.
+void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out);
+
+// The anticausal recursion up the columns through `count` interleaved rows, from the last
+// to the first, combined with the causal values in io[r], which receive the smoothed
+// rows. On the last row of the plane (`last`) the state starts from that row's values.
+void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io);
+
+} // namespace ix::gfx::isef

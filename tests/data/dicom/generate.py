@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Makes the DICOM fixtures with pydicom (Debian's python3-pydicom), element by element,
+and the JPEG pictures that generate.sh wraps with DCMTK's img2dcm. Run with Debian's
+/usr/bin/python3 from this folder; generate.sh runs it, then has DCMTK decode every file
+as the reference (the *-dcmtk.png files)."""
+import struct
+
+from PIL import Image
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.sequence import Sequence
+from pydicom.uid import ExplicitVRLittleEndian, ImplicitVRLittleEndian, generate_uid
+
+W, H = 13, 9
+SECONDARY_CAPTURE = "1.2.840.10008.5.1.4.1.1.7"
+
+
+def dataset(syntax, rows=H, columns=W):
+    meta = FileMetaDataset()
+    meta.MediaStorageSOPClassUID = SECONDARY_CAPTURE
+    meta.MediaStorageSOPInstanceUID = generate_uid()
+    meta.TransferSyntaxUID = syntax
+    ds = Dataset()
+    ds.file_meta = meta
+    ds.is_little_endian = True
+    ds.is_implicit_VR = syntax == ImplicitVRLittleEndian
+    ds.SOPClassUID = SECONDARY_CAPTURE
+    ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
+    ds.Modality = "OT"
+    ds.PatientName = "Test^Fixture"
+    ds.Rows, ds.Columns = rows, columns
+    return ds
+
+
+def monochrome(ds, photometric, bits_allocated, bits_stored, signed, values):
+    ds.SamplesPerPixel = 1
+    ds.PhotometricInterpretation = photometric
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit = bits_allocated, bits_stored, bits_stored - 1
+    ds.PixelRepresentation = 1 if signed else 0
+    code = {(8, False): "B", (16, False): "H", (16, True): "h"}[(bits_allocated, signed)]
+    ds.PixelData = struct.pack("<%d%s" % (len(values), code), *values)
+
+
+def save(ds, name, preamble=True):
+    if not preamble:
+        ds.preamble = None
+    ds.save_as(name, write_like_original=not preamble)
+
+
+def icon(ds):
+    """An icon in a sequence of undefined length, with rows and pixel data of its own
+    that the reader must not take for the picture's."""
+    item = Dataset()
+    item.Rows, item.Columns, item.SamplesPerPixel = 2, 2, 1
+    item.PhotometricInterpretation = "MONOCHROME2"
+    item.BitsAllocated, item.BitsStored, item.HighBit, item.PixelRepresentation = 8, 8, 7, 0
+    item.PixelData = bytes([0, 255, 255, 0])
+    ds.IconImageSequence = Sequence([item])
+    ds["IconImageSequence"].is_undefined_length = True
+    item.is_undefined_length_sequence_item = True
+
+
+# 8-bit grey, explicit VR, shown as stored.
+ds = dataset(ExplicitVRLittleEndian)
+monochrome(ds, "MONOCHROME2", 8, 8, False, [(x * 19 + y * 7) % 256 for y in range(H) for x in range(W)])
+save(ds, "mono8-explicit.dcm")
+
+# 12 of 16 bits, signed, with a rescale and a window, implicit VR, an icon before it.
+ds = dataset(ImplicitVRLittleEndian)
+icon(ds)
+ds.RescaleSlope, ds.RescaleIntercept = "2", "-1024"
+ds.WindowCenter, ds.WindowWidth = ["40", "300"], ["400", "1500"]
+monochrome(ds, "MONOCHROME2", 16, 12, True, [(x * 97 - y * 53 + 300) % 2048 - 1024 for y in range(H) for x in range(W)])
+save(ds, "mono12-signed-window-implicit.dcm")
+
+# MONOCHROME1 (low values white), 16 bits, no window: stretched over its range.
+ds = dataset(ExplicitVRLittleEndian)
+monochrome(ds, "MONOCHROME1", 16, 16, False, [1000 + x * 311 + y * 1201 for y in range(H) for x in range(W)])
+save(ds, "mono1-16.dcm")
+
+# RGB, samples together and in planes; the second with three frames (the first counts).
+def rgb(x, y, frame=0):
+    return ((x * 19 + frame * 80) % 256, y * 27 % 256, (x * y * 7 + 40) % 256)
+
+
+for planar, frames, name in ((0, 1, "rgb-interleaved.dcm"), (1, 3, "rgb-planar-3frames.dcm")):
+    ds = dataset(ExplicitVRLittleEndian)
+    ds.SamplesPerPixel, ds.PhotometricInterpretation, ds.PlanarConfiguration = 3, "RGB", planar
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+    ds.NumberOfFrames = frames
+    data = b""
+    for f in range(frames):
+        pixels = [rgb(x, y, f) for y in range(H) for x in range(W)]
+        if planar:
+            data += b"".join(bytes(p[c] for p in pixels) for c in range(3))
+        else:
+            data += b"".join(bytes(p) for p in pixels)
+    ds.PixelData = data
+    save(ds, name)
+
+# Without the preamble and "DICM" (the meta group first), and without the meta group too.
+ds = dataset(ExplicitVRLittleEndian)
+monochrome(ds, "MONOCHROME2", 8, 8, False, [(x * 30 + y * 3) % 256 for y in range(H) for x in range(W)])
+save(ds, "no-preamble.dcm", preamble=False)
+ds = dataset(ImplicitVRLittleEndian)
+monochrome(ds, "MONOCHROME2", 16, 10, False, [(x * 61 + y * 17) % 1024 for y in range(H) for x in range(W)])
+del ds.file_meta
+save(ds, "no-meta-implicit.dcm", preamble=False)
+
+# Pictures for JPEG baseline files (generate.sh has img2dcm wrap them).
+colour = Image.new("RGB", (32, 24))
+for y in range(24):
+    for x in range(32):
+        colour.putpixel((x, y), (x * 8, y * 10, 255 - x * 4 - y * 2))
+colour.save("jpeg-colour.jpg", quality=95)
+colour.convert("L").save("jpeg-grey.jpg", quality=95)

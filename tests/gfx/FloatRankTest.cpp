@@ -1,0 +1,47 @@
+// Tests of the two-pass rank selection of non-negative floats.
+#include "gfx/ops/FloatRank.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace ix::gfx {
+namespace {
+
+// The k-th smallest by nth_element, the plain way.
+float Plain(std::vector<float> v, std::size_t k)
+{
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+TEST(FloatRank, EveryRankMatchesNthElementWithTiesAndNegativesSkipped)
+{
+    // Values with many ties, values that share their upper bits, zero, and negatives
+    // (present in the second pass only, as non-candidates are).
+    std::vector<float> values, withNegatives;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float v = i % 7 == 0 ? 0.0f : i % 5 == 0 ? 12.5f : static_cast<float>(seed >> 8 & 0xFFFF) / 256.0f;
+        values.push_back(v);
+        withNegatives.push_back(v);
+        if (i % 3 == 0) withNegatives.push_back(-1.0f);
+    }
+    for (const std::size_t k :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1499}, std::size_t{2970}, values.size() - 1}) {
+        FloatRank rank;
+        // The first pass in uneven pieces, the second in one.
+        rank.Count(values.data(), 1000);
+        rank.Count(values.data() + 1000, values.size() - 1000);
+        ASSERT_EQ(rank.Total(), values.size());
+        rank.Aim(k);
+        rank.Refine(withNegatives.data(), withNegatives.size());
+        EXPECT_EQ(rank.Value(), Plain(values, k)) << "rank " << k;
+    }
+}
+
+} // namespace
+} // namespace ix::gfx

@@ -1,0 +1,73 @@
+// Metafiles on Windows, played by GDI: the WMF and EMF files of tests/data/metafile
+// (written by generate.py and by fig2dev) give their shapes at their own size, and
+// damaged files are refused without harm.
+#include "support/MetafileFixtures.h"
+#include "win32/DamagedFiles.h"
+#include "win32/Harness.h"
+
+#include "gfx/GfxError.h"
+#include "gfx/codecs/Codecs.h"
+#include "gfx/codecs/FileSystem.h"
+#include "gfx/codecs/PictureFile.h"
+
+#include <string>
+
+using namespace ix::gfx;
+using namespace ix::gfx::codecs;
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(IX_TEST_DATA) + "/metafile/" + name; }
+
+int Count(const Picture& p, Color c, Rect area)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) n += p.Pixel({x, y}) == c ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+IX_CASE(MetafilesGiveTheirShapesAtTheirOwnSize)
+{
+    for (const ixtest::MetafileFixture& f : ixtest::DrawnMetafiles()) {
+        const auto picture = LoadPictureFile(Fixture(f.file));
+        IX_CHECK(picture.has_value());
+        if (!picture) continue;
+        IX_CHECK(picture->Dimensions() == f.size);
+        IX_CHECK(!picture->HasAlpha());
+        for (const ixtest::MetafileSample& s : f.samples)
+            if (picture->Pixel(s.at) != s.colour)
+                ixwin::ReportFailure(__FILE__, __LINE__,
+                                     std::string(f.file) + ": wrong colour at " + std::to_string(s.at.x) + "," +
+                                         std::to_string(s.at.y));
+    }
+}
+
+// fig2dev's metafile (generate.sh): a red box left of a green ellipse. Its bounds are in
+// the device pixels of fig2dev's 1200-a-inch reference device, so the picture is large;
+// the box fills the left half and the ellipse the right.
+IX_CASE(VectorEnhancedMetafileIsDrawnByGdi)
+{
+    const auto picture = LoadPictureFile(Fixture("shapes.emf"));
+    IX_CHECK(picture.has_value());
+    if (!picture) return;
+    const int w = picture->Width(), h = picture->Height();
+    IX_CHECK(w > 2 * h && h > 100);
+    const Color red = Color::FromRgb(255, 0, 0), green = Color::FromRgb(0, 255, 0);
+    const Rect left{0, 0, w * 45 / 100, h}, right{w * 60 / 100, 0, w, h};
+    IX_CHECK(Count(*picture, red, left) > w * h / 6);
+    IX_CHECK(Count(*picture, red, right) == 0);
+    IX_CHECK(Count(*picture, green, right) > w * h / 10);
+    IX_CHECK(Count(*picture, green, left) == 0);
+    IX_CHECK(picture->Pixel({w - 1, 0}) == Color::FromRgb(255, 255, 255));
+}
+
+IX_CASE(DamagedMetafilesAreRefused)
+{
+    for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf"}) {
+        IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(Fixture(file)), 19) > 0);
+    }
+    IX_CHECK(CodecForFileName("a.wmf") == nullptr && CodecForFileName("a.emf") == nullptr);
+}
