@@ -16,6 +16,7 @@
 #include "actions/ActionRegistry.h"
 #include "canvas/CanvasList.h"
 #include "gfx/ColorText.h"
+#include "text/Guarded.h"
 #include "text/Readings.h"
 
 #include <string_view>
@@ -32,16 +33,14 @@ inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return gfx
 template <typename Work>
 bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept
 {
-    bool done = false;
-    try {
+    const bool done = text::Guarded(false, [&] {
         canvas::DestroyRetiredCanvases();
         const canvas::EventScope inUse;
         canvas::TPicture* canvas = canvas::CanvasForAction(Param(params, 0));
         if (canvas == nullptr) return false;
         work(*canvas);
-        done = true;
-    } catch (...) {
-    }
+        return true;
+    });
     canvas::DestroyRetiredCanvases();
     return done;
 }

@@ -1,4 +1,5 @@
 #include "canvas/CanvasList.h"
+#include "text/Guarded.h"
 #include "text/Readings.h"
 
 #include "boundary/HostSlots.h"
@@ -54,12 +55,11 @@ bool EventScope::Open() { return EventDepth() > 0; }
 void DestroyRetiredCanvases()
 {
     if (EventScope::Open()) return;
-    try {
+    text::Guarded([] {
         Registry dying = std::move(Retired());
         Retired().clear();
         dying.clear();
-    } catch (...) {
-    }
+    });
 }
 
 std::int32_t FindCanvas(std::string_view name)
@@ -94,7 +94,7 @@ bool CanvasListExists() { return CanvasListSlot() != nullptr; }
 
 bool DeleteCanvas(std::string_view name)
 {
-    try {
+    return text::Guarded(false, [&] {
         DestroyRetiredCanvases();
         const std::int32_t index = FindCanvas(name);
         if (index < 0) return false;
@@ -107,14 +107,12 @@ bool DeleteCanvas(std::string_view name)
         list.erase(list.begin() + index);
         Dispose(std::move(removed));
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool CreateCanvas(std::string_view name)
 {
-    try {
+    return text::Guarded(false, [&] {
         DeleteCanvas(name);
 
         const auto answer = boundary::AskInterface(boundary::InterfaceRequest::ObjectWindow, name);
@@ -151,9 +149,7 @@ bool CreateCanvas(std::string_view name)
             view.SetAlign(ui::Align::Custom);
         }
         return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 void CloseAllCanvases()
@@ -161,11 +157,10 @@ void CloseAllCanvases()
     DestroyRetiredCanvases();
     auto& list = CanvasListSlot();
     if (!list) return;
-    try {
+    text::Guarded([&] {
         for (auto& canvas : *list)
             if (canvas) canvas->Close();
-    } catch (...) {
-    }
+    });
     // Emptied out of the slot before the canvases die.
     std::unique_ptr<Registry> closing = std::move(list);
     for (auto& canvas : *closing) Dispose(std::move(canvas));

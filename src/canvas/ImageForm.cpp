@@ -201,11 +201,7 @@ TPicture::TPicture() : TImageForm("TPicture")
 {
     onMessage = [this](ui::Form&, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
         if (message != CM_HOSTCONTROL) return 0;
-        try {
-            return HostControl(wParam, lParam);
-        } catch (...) {
-            return 0;
-        }
+        return text::Guarded(std::intptr_t{0}, [&] { return HostControl(wParam, lParam); });
     };
 }
 

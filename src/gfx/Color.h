@@ -59,6 +59,11 @@ constexpr float LuminanceF(Bgr p)
 // round(v / 255) for 0 <= v <= 65025, without a division: the product of two 8-bit
 // levels brought back to a level.
 constexpr int Div255(int v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+// Level `over` laid on level `under` with coverage `a` (0 to 255), rounded to nearest.
+constexpr unsigned MixLevel(unsigned over, unsigned under, unsigned a)
+{
+    return static_cast<unsigned>(Div255(static_cast<int>(over * a + under * (255 - a))));
+}
 
 namespace colors {
 inline constexpr Color Black = Color::FromRgb(0, 0, 0);

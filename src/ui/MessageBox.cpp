@@ -1,5 +1,6 @@
 #include "ui/MessageBox.h"
 
+#include "text/Guarded.h"
 #include "ui/Platform.h"
 
 namespace ix::ui {
@@ -10,11 +11,7 @@ MessageBoxAnswer ShowMessage(const std::string& text, MessageBoxKind kind, const
     r.text = text;
     r.caption = caption;
     r.kind = kind;
-    try {
-        return ThePlatform().ShowMessageBox(r);
-    } catch (...) {
-        return MessageBoxAnswer::Ok;
-    }
+    return text::Guarded(MessageBoxAnswer::Ok, [&] { return ThePlatform().ShowMessageBox(r); });
 }
 
 } // namespace ix::ui

@@ -6,8 +6,6 @@
 namespace ix::ui {
 namespace {
 
-unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
-
 Control* HitChild(Control& c, gfx::Point p)
 {
     const auto& kids = c.Children();
@@ -62,7 +60,7 @@ void MouseRouter::Down(MouseButton button, gfx::Point p)
         captured_.Set(target);
         buttons_ = 0;
     }
-    buttons_ |= Bit(button);
+    buttons_ |= ButtonBit(button);
     if (button == MouseButton::Left) leftPressed_.Set(target);
     text::Guarded([&] { target->HandleMouseDown({button, Local(*target, p).x, Local(*target, p).y}); });
 }
@@ -80,7 +78,7 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
 {
     Control* target = Receiver(p);
     const bool wasCaptured = captured_.Get() != nullptr;
-    buttons_ &= ~Bit(button);
+    buttons_ &= ~ButtonBit(button);
     if (wasCaptured && buttons_ == 0) captured_.Set(nullptr);
     if (!target || !root_.Enabled() || !target->EffectivelyEnabled()) {
         if (button == MouseButton::Left) leftPressed_.Set(nullptr);

@@ -1,5 +1,6 @@
 #include "ui/SurfacePainter.h"
 
+#include "gfx/Color.h"
 #include "gfx/Picture.h"
 
 #include <algorithm>
@@ -198,9 +199,8 @@ void SurfacePainter::DrawPicture(const gfx::Picture& picture, const gfx::Rect& d
                 row[x] = 0xFF000000u | unsigned(p.r) << 16 | unsigned(p.g) << 8 | p.b;
             } else if (a != 0) {
                 const std::uint32_t under = row[x];
-                auto mix = [&](unsigned s, unsigned u) { return (s * a + u * (255 - a) + 127) / 255; };
-                row[x] = 0xFF000000u | mix(p.r, under >> 16 & 0xFF) << 16 | mix(p.g, under >> 8 & 0xFF) << 8 |
-                         mix(p.b, under & 0xFF);
+                row[x] = 0xFF000000u | gfx::MixLevel(p.r, under >> 16 & 0xFF, a) << 16 |
+                         gfx::MixLevel(p.g, under >> 8 & 0xFF, a) << 8 | gfx::MixLevel(p.b, under & 0xFF, a);
             }
         }
     }

@@ -12,6 +12,8 @@
 namespace ix::ui {
 
 enum class MouseButton { Left, Right, Middle };
+// A button's bit in a set of buttons held down.
+constexpr unsigned ButtonBit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
 
 struct MouseEvent {
     MouseButton button = MouseButton::Left; // the button pressed or released; Left for moves

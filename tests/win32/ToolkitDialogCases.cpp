@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
 #include "ui/LabeledEdit.h"
+#include "ui/Panel.h"
 #include "ui/Platform.h"
 #include "ui/SpinEdit.h"
 #include "ui/win32/ModalDialog.h"
@@ -289,6 +292,45 @@ IX_CASE(ToolkitModalFormCarriesHandlerChangesToTheNativeControls)
     IX_CHECK(afterPick == L"Rectangle2");
     IX_CHECK(spinHidden);
     IX_CHECK_EQ(GlobalFindAtomW(L"Kn1ixTest"), 0); // the names went with the dialog
+}
+
+IX_CASE(ToolkitModalFormBackgroundTakesEveryButtonPress)
+{
+    ixwin::HostPage page(50, 50);
+    ParameterForm f;
+    auto& pad = f.form.Add<ui::Panel>("Panel1");
+    pad.SetBounds(10, 110, 100, 40);
+    using Press = std::pair<ui::MouseButton, bool>; // the button, down
+    std::vector<Press> seen;
+    pad.onMouseDown = [&](ui::Control&, const ui::MouseEvent& e) { seen.push_back({e.button, true}); };
+    pad.onMouseUp = [&](ui::Control&, const ui::MouseEvent& e) { seen.push_back({e.button, false}); };
+    bool capturedWhileHeld = false, releasedAfter = false;
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(ui::win32::ModalDialogClassName());
+        if (!dialog) return false;
+        const LPARAM at = MAKELPARAM(20, 120);
+        // A second click soon after the first arrives as a double click, of every button.
+        for (UINT m : {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_RBUTTONUP, WM_MBUTTONDBLCLK, WM_MBUTTONUP,
+                       WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            SendMessageW(dialog, m, 0, at);
+        releasedAfter = GetCapture() == nullptr;
+        // A drag whose capture is taken away ends where the mouse was last seen.
+        SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        capturedWhileHeld = GetCapture() == dialog;
+        ReleaseCapture();
+        SendMessageW(ButtonCaptioned(dialog, L"Cancel"), BM_CLICK, 0, 0);
+        return true;
+    });
+    IX_CHECK(f.form.ShowModal() == ui::ModalResult::Cancel);
+    const std::vector<Press> expected = {
+        {ui::MouseButton::Right, true},  {ui::MouseButton::Right, false}, {ui::MouseButton::Right, true},
+        {ui::MouseButton::Right, false}, {ui::MouseButton::Middle, true}, {ui::MouseButton::Middle, false},
+        {ui::MouseButton::Left, true},   {ui::MouseButton::Left, false},  {ui::MouseButton::Left, true},
+        {ui::MouseButton::Left, false},
+    };
+    IX_CHECK(seen == expected);
+    IX_CHECK(releasedAfter);
+    IX_CHECK(capturedWhileHeld);
 }
 
 IX_CASE(ToolkitColorDialogReturnsThePickedColour)

@@ -9,6 +9,7 @@
 // PackBits-compressed row by row. Version 1 documents are limited to 30000 pixels a side.
 #include "gfx/codecs/PsdCodec.h"
 
+#include "gfx/Color.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/PackBits.h"
@@ -56,9 +57,8 @@ Planes MatteWithWhite(Planes planes)
     const Bytes& alpha = planes.channels[3];
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t i = 0; i < alpha.size(); ++i) {
-            const int a = alpha[i];
-            planes.channels[c][i] =
-                static_cast<std::uint8_t>((planes.channels[c][i] * a + 255 * (255 - a) + 127) / 255);
+            const unsigned a = alpha[i];
+            planes.channels[c][i] = static_cast<std::uint8_t>(MixLevel(planes.channels[c][i], 255, a));
         }
     return planes;
 }

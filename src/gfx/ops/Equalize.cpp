@@ -10,8 +10,6 @@ namespace {
 
 using Histogram = std::array<std::uint64_t, 256>;
 
-int Luma(Bgr p) { return (p.r * 77 + p.g * 150 + p.b * 29) >> 8; }
-
 // The cumulative distribution mapped onto 0..255; the identity for a single tone.
 ChannelTable Equalizing(const Histogram& h)
 {
@@ -50,7 +48,7 @@ void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
             ++h[0][row[x].b];
             ++h[1][row[x].g];
             ++h[2][row[x].r];
-            ++h[3][static_cast<std::size_t>(Luma(row[x]))];
+            ++h[3][static_cast<std::size_t>(Luminance(row[x]))];
         }
     }
     if (mode == EqualizeMode::EachChannel) {
@@ -60,7 +58,7 @@ void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
     }
     const ChannelTable l = Equalizing(h[3]);
     MapSelected(picture, area, [&](Bgr p, int, int) {
-        const int from = Luma(p);
+        const int from = Luminance(p);
         const int to = l[static_cast<std::size_t>(from)];
         // Scale toward the new luminance, keeping the hue: add the difference to each channel.
         const auto move = [&](std::uint8_t c) { return static_cast<std::uint8_t>(std::clamp(c + to - from, 0, 255)); };

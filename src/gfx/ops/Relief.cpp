@@ -56,9 +56,7 @@ void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const Sele
     std::vector<float> height(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < w; ++x)
-            height[static_cast<std::size_t>(y) * w + x] =
-                (row[x].r * 77 + row[x].g * 150 + row[x].b * 29) / (256.0f * 255.0f);
+        for (int x = 0; x < w; ++x) height[static_cast<std::size_t>(y) * w + x] = LuminanceF(row[x]) / 255.0f;
     }
     const auto H = [&](int x, int y) {
         return height[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];

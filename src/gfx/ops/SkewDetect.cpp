@@ -11,8 +11,6 @@ namespace ix::gfx {
 
 namespace {
 
-std::uint8_t Luma(Bgr p) { return static_cast<std::uint8_t>((p.r * 77 + p.g * 150 + p.b * 29) >> 8); }
-
 std::vector<std::uint8_t> LumaPlane(const Picture& picture)
 {
     std::vector<std::uint8_t> plane(static_cast<std::size_t>(picture.Width()) * picture.Height());
@@ -23,7 +21,7 @@ std::vector<std::uint8_t> LumaPlane(const Picture& picture)
             for (int x = 0; x < picture.Width(); ++x) *out++ = Bit(row, x) ? 255 : 0;
         } else {
             const Bgr* row = picture.BgrRow(y);
-            for (int x = 0; x < picture.Width(); ++x) *out++ = Luma(row[x]);
+            for (int x = 0; x < picture.Width(); ++x) *out++ = Luminance(row[x]);
         }
     }
     return plane;

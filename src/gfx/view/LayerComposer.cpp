@@ -1,5 +1,6 @@
 #include "gfx/view/LayerComposer.h"
 
+#include "gfx/Color.h"
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/Turn.h"
@@ -24,8 +25,7 @@ void StorePremultiplied(std::uint32_t* out, const Bgr* c, const std::uint8_t* a,
         } else if (al == 0) {
             out[i] = 0;
         } else {
-            out[i] = al << 24 | ((c[i].r * al + 127) / 255) << 16 | ((c[i].g * al + 127) / 255) << 8 |
-                     ((c[i].b * al + 127) / 255);
+            out[i] = al << 24 | MixLevel(c[i].r, 0, al) << 16 | MixLevel(c[i].g, 0, al) << 8 | MixLevel(c[i].b, 0, al);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/headless/FreeTypeText.h"
 
+#include "gfx/Color.h"
 #include "text/Cp1251.h"
 #include "ui/headless/FontMap.h"
 
@@ -136,9 +137,8 @@ void FreeTypeText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::
                     const unsigned a = src[x - x0];
                     if (a == 0) continue;
                     const std::uint32_t u = row[x];
-                    auto mix = [a](unsigned s, unsigned d) { return (s * a + d * (255 - a) + 127) / 255; };
-                    row[x] = (u & 0xFF000000u) | mix(cr, u >> 16 & 0xFF) << 16 | mix(cg, u >> 8 & 0xFF) << 8 |
-                             mix(cb, u & 0xFF);
+                    row[x] = (u & 0xFF000000u) | gfx::MixLevel(cr, u >> 16 & 0xFF, a) << 16 |
+                             gfx::MixLevel(cg, u >> 8 & 0xFF, a) << 8 | gfx::MixLevel(cb, u & 0xFF, a);
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "ui/headless/HeadlessPlatform.h"
 
 #include "text/Cp1251.h"
+#include "text/Guarded.h"
 #include "ui/Form.h"
 #include "ui/Render.h"
 
@@ -71,15 +72,12 @@ ModalResult HeadlessPlatform::RunModal(Form& form)
 {
     if (!modalDriver_) return ModalResult::Cancel;
     modalForms_.push_back(&form);
-    ModalResult r = ModalResult::Cancel;
-    try {
+    const ModalResult r = text::Guarded(ModalResult::Cancel, [&] {
         // A copy: the driver may replace itself while it runs.
         const ModalDriver driver = modalDriver_;
-        r = driver(form);
-        if (r == ModalResult::None) r = form.Result();
-    } catch (...) {
-        r = ModalResult::Cancel;
-    }
+        const ModalResult answer = driver(form);
+        return answer == ModalResult::None ? form.Result() : answer;
+    });
     modalForms_.pop_back();
     return r == ModalResult::None ? ModalResult::Cancel : r;
 }
@@ -89,34 +87,28 @@ MessageBoxAnswer HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& reque
     messages_.push_back(request);
     if (messages_.size() > kMessageLog) messages_.pop_front();
     if (!messageBoxDriver_) return FirstButton(request.buttons);
-    try {
+    return text::Guarded(FirstButton(request.buttons), [&] {
         const MessageBoxDriver driver = messageBoxDriver_;
         return driver(request);
-    } catch (...) {
-        return FirstButton(request.buttons);
-    }
+    });
 }
 
 std::optional<gfx::Color> HeadlessPlatform::ChooseColor(const ColorDialogRequest& request)
 {
     if (!colorDriver_) return std::nullopt;
-    try {
+    return text::Guarded(std::optional<gfx::Color>(), [&] {
         const ColorDriver driver = colorDriver_;
         return driver(request);
-    } catch (...) {
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<FileDialogResult> HeadlessPlatform::ChooseFile(const FileDialogRequest& request)
 {
     if (!fileDriver_) return std::nullopt;
-    try {
+    return text::Guarded(std::optional<FileDialogResult>(), [&] {
         const FileDriver driver = fileDriver_;
         return driver(request);
-    } catch (...) {
-        return std::nullopt;
-    }
+    });
 }
 
 bool HeadlessPlatform::PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at)

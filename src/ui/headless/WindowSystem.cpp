@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace ix::ui::headless {
-namespace {
-
-unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
-
-} // namespace
 
 WindowSystem::Window* WindowSystem::Find(WindowHandle w)
 {
@@ -277,7 +272,7 @@ bool WindowSystem::MouseDown(WindowHandle w, MouseButton b, gfx::Point p)
         capture_ = target;
         captureButtons_ = 0;
     }
-    captureButtons_ |= Bit(b);
+    captureButtons_ |= ButtonBit(b);
     if (WindowClient* c = Find(target)->client) c->ClientMouseDown(b, local);
     return true;
 }
@@ -309,7 +304,7 @@ bool WindowSystem::MouseUp(WindowHandle w, MouseButton b, gfx::Point p)
     const WindowHandle target = Receiver(w, p, local);
     if (!target) return false;
     if (target == capture_) {
-        captureButtons_ &= ~Bit(b);
+        captureButtons_ &= ~ButtonBit(b);
         if (captureButtons_ == 0) capture_ = 0;
     }
     if (WindowClient* c = Find(target)->client) c->ClientMouseUp(b, local);

@@ -1,5 +1,6 @@
 #include "ui/win32/CursorSet.h"
 
+#include "gfx/Picture.h"
 #include "ui/Cursors.h"
 #include "ui/win32/Module.h"
 
@@ -78,7 +79,7 @@ HCURSOR CursorSet::CrossHair()
     // AND 1 + XOR 0 leaves the screen, AND 1 + XOR 1 inverts it.
     std::array<std::uint8_t, kCursorSide * kCursorSide / 8> andMask{}, xorMask{};
     andMask.fill(0xFF);
-    auto invert = [&](int x, int y) { xorMask[static_cast<std::size_t>(y * 4 + x / 8)] |= 0x80u >> (x % 8); };
+    auto invert = [&](int x, int y) { gfx::SetBit(xorMask.data() + y * kCursorSide / 8, x, true); };
     for (int i = 0; i < kCursorSide - 1; ++i) {
         if (i >= kHotSpot - kGap && i <= kHotSpot + kGap) continue;
         invert(i, kHotSpot);

@@ -2,20 +2,13 @@
 
 #include "ui/win32/CursorSet.h"
 #include "ui/win32/DibBlit.h"
-#include "ui/win32/Module.h"
 #include "ui/win32/WideText.h"
-
-#include <windowsx.h>
 
 namespace ix::ui::win32 {
 namespace {
 
 constexpr DWORD kChildStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr DWORD kTopStyle = WS_POPUP | WS_CLIPCHILDREN;
-
-unsigned Bit(MouseButton b) { return 1u << static_cast<unsigned>(b); }
-
-gfx::Point PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 gfx::Rect RectOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -28,7 +21,8 @@ bool IsFormMessage(UINT message) { return message >= WM_USER && message <= 0xBFF
 
 const std::wstring& FormWindow::ClassName()
 {
-    static const std::wstring name = EnsureWindowClass(L"ixCanvasForm", &FormWindow::Procedure, CS_DBLCLKS);
+    static const std::wstring name =
+        EnsureWindowClass(L"ixCanvasForm", &OwnedWindow<FormWindow>::Procedure, CS_DBLCLKS);
     return name;
 }
 
@@ -47,11 +41,10 @@ FormWindow::~FormWindow()
     destroying_ = true;
     if (hwnd_) {
         if (GetCapture() == hwnd_) {
-            buttons_ = 0; // the form is going: nobody to tell about the released buttons
+            buttons_.Forget(); // the form is going: nobody to tell about the released buttons
             ReleaseCapture();
         }
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
+        DestroyOwnedWindow(hwnd_);
     }
 }
 
@@ -135,17 +128,12 @@ void FormWindow::InvalidateRect(const gfx::Rect& rect, bool now)
     if (now) UpdateWindow(hwnd_);
 }
 
-LRESULT CALLBACK FormWindow::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT FormWindow::HandlerFailed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return OwnedWindowProcedure<FormWindow>(
-        hwnd, message, wParam, lParam, [](FormWindow& self, HWND h) { self.hwnd_ = h; },
-        [](FormWindow& self, UINT m, WPARAM w, LPARAM l) { return self.OnMessage(m, w, l); },
-        [&]() -> LRESULT {
-            // A handler failed (and the window object may be gone): our own messages
-            // answer 0, the system's get the system's default.
-            if (IsFormMessage(message)) return 0;
-            return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
-        });
+    // The window object may be gone: our own messages answer 0, the system's get the
+    // system's default.
+    if (IsFormMessage(message)) return 0;
+    return IsWindow(hwnd) ? DefWindowProcW(hwnd, message, wParam, lParam) : 0;
 }
 
 LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -158,10 +146,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd, &ps)) {
-            try {
-                Paint(dc, ps.rcPaint);
-            } catch (...) {
-            }
+            text::Guarded([&] { Paint(dc, ps.rcPaint); });
             EndPaint(hwnd, &ps);
         }
         return 0;
@@ -178,36 +163,9 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         break;
-    case WM_LBUTTONDOWN:
-        ButtonDown(MouseButton::Left, lParam, false);
-        return 0;
-    case WM_RBUTTONDOWN:
-        ButtonDown(MouseButton::Right, lParam, false);
-        return 0;
-    case WM_MBUTTONDOWN:
-        ButtonDown(MouseButton::Middle, lParam, false);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        ButtonDown(MouseButton::Left, lParam, true);
-        return 0;
-    case WM_RBUTTONDBLCLK:
-        ButtonDown(MouseButton::Right, lParam, false);
-        return 0;
-    case WM_MBUTTONDBLCLK:
-        ButtonDown(MouseButton::Middle, lParam, false);
-        return 0;
-    case WM_LBUTTONUP:
-        ButtonUp(MouseButton::Left, lParam);
-        return 0;
-    case WM_RBUTTONUP:
-        ButtonUp(MouseButton::Right, lParam);
-        return 0;
-    case WM_MBUTTONUP:
-        ButtonUp(MouseButton::Middle, lParam);
-        return 0;
     case WM_MOUSEMOVE:
-        lastMouse_ = PointOf(lParam);
-        client_.ClientMouseMove(lastMouse_);
+        buttons_.Moved(MousePointOf(lParam));
+        client_.ClientMouseMove(buttons_.Last());
         return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
@@ -246,6 +204,10 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (!destroying_) client_.ClientWindowLost();
         return 0;
     default:
+        if (RouteButtonMessage(
+                message, lParam, [this](MouseButton b, gfx::Point at, bool twice) { ButtonDown(b, at, twice); },
+                [this](MouseButton b, gfx::Point at) { ButtonUp(b, at); }))
+            return 0;
         if (IsFormMessage(message)) return client_.ClientMessage(message, wParam, lParam);
         break;
     }
@@ -266,41 +228,32 @@ void FormWindow::Paint(HDC dc, const RECT& area)
     BlitSurface(dc, buffer_, buffer_.Bounds(), dirty.TopLeft());
 }
 
-void FormWindow::ButtonDown(MouseButton b, LPARAM lParam, bool doubleClick)
+void FormWindow::ButtonDown(MouseButton b, gfx::Point at, bool doubleClick)
 {
     const std::shared_ptr<bool> alive = alive_;
-    lastMouse_ = PointOf(lParam);
-    if (GetCapture() != hwnd_) SetCapture(hwnd_);
-    buttons_ |= Bit(b);
+    buttons_.Press(hwnd_, b, at);
     if (doubleClick) {
         // The framework's order: the double click first, then the press that carries it.
-        client_.ClientDoubleClick(lastMouse_);
+        client_.ClientDoubleClick(at);
         if (!*alive) return;
     }
-    client_.ClientMouseDown(b, lastMouse_);
+    client_.ClientMouseDown(b, at);
 }
 
-void FormWindow::ButtonUp(MouseButton b, LPARAM lParam)
+void FormWindow::ButtonUp(MouseButton b, gfx::Point at)
 {
-    lastMouse_ = PointOf(lParam);
-    buttons_ &= ~Bit(b);
-    // The capture goes before the form hears of the release, as the framework does it.
-    if (buttons_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
-    client_.ClientMouseUp(b, lastMouse_);
+    buttons_.Release(hwnd_, b, at);
+    client_.ClientMouseUp(b, at);
 }
 
 void FormWindow::CaptureLost()
 {
-    // Another window took the capture (or it was cancelled) in the middle of a drag: end
-    // the gesture where the mouse was last seen, button by button.
     const std::shared_ptr<bool> alive = alive_;
-    const gfx::Point at = lastMouse_;
-    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
-        if (!(buttons_ & Bit(b))) continue;
-        buttons_ &= ~Bit(b);
+    const gfx::Point at = buttons_.Last();
+    buttons_.LetGoAll([&](MouseButton b) {
         client_.ClientMouseUp(b, at);
-        if (!*alive) return;
-    }
+        return *alive;
+    });
 }
 
 } // namespace ix::ui::win32

@@ -16,6 +16,8 @@
 #pragma once
 
 #include "ui/Platform.h"
+#include "ui/win32/HeldButtons.h"
+#include "ui/win32/Module.h"
 
 #include <windows.h>
 
@@ -46,11 +48,13 @@ public:
     static const std::wstring& ClassName();
 
 private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend struct OwnedWindow<FormWindow>;
+    void Attach(HWND hwnd) { hwnd_ = hwnd; }
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT HandlerFailed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HDC dc, const RECT& area);
-    void ButtonDown(MouseButton b, LPARAM lParam, bool doubleClick);
-    void ButtonUp(MouseButton b, LPARAM lParam);
+    void ButtonDown(MouseButton b, gfx::Point at, bool doubleClick);
+    void ButtonUp(MouseButton b, gfx::Point at);
     void CaptureLost();
 
     WindowClient& client_;
@@ -58,8 +62,7 @@ private:
     HWND hwnd_ = nullptr;
     bool destroying_ = false;
     bool placing_ = false; // our own SetWindowPos is running: do not report it back
-    unsigned buttons_ = 0; // MouseButton bits held while we own the capture
-    gfx::Point lastMouse_;
+    HeldButtons buttons_;
     gfx::Surface buffer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

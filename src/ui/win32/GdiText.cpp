@@ -1,5 +1,6 @@
 #include "ui/win32/GdiText.h"
 
+#include "gfx/Color.h"
 #include "ui/win32/WideText.h"
 
 #include <algorithm>
@@ -39,26 +40,19 @@ GdiText::~GdiText()
         DeleteDC(dc_);
     }
     if (scratch_) DeleteObject(scratch_);
-    for (auto& [key, font] : fonts_) DeleteObject(font);
 }
 
 HFONT GdiText::FontFor(const Font& font)
 {
-    const int height = ClampFontHeight(font.height);
-    const auto key = std::make_tuple(font.name, height, font.style);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (fonts_.size() >= kMaxFonts) {
+    if (fonts_.Size() >= kMaxFonts && !fonts_.Has(font)) {
         // Forget the cache, but not the font the context holds.
         if (dc_ && oldFont_) {
             SelectObject(dc_, oldFont_);
             oldFont_ = nullptr;
         }
-        for (auto& [k, f] : fonts_) DeleteObject(f);
-        fonts_.clear();
+        fonts_.Clear();
     }
-    HFONT f = CreateGdiFont(font);
-    if (f) fonts_.emplace(key, f);
-    return f;
+    return fonts_.For(font);
 }
 
 TextMetrics GdiText::Measure(const Font& font, std::string_view text)
@@ -141,9 +135,8 @@ void GdiText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::Point
             const unsigned a = std::max({s >> 16 & 0xFFu, s >> 8 & 0xFFu, s & 0xFFu});
             if (a == 0) continue;
             const std::uint32_t u = row[x];
-            auto mix = [a](unsigned c, unsigned d) { return (c * a + d * (255 - a) + 127) / 255; };
-            row[x] =
-                (u & 0xFF000000u) | mix(cr, u >> 16 & 0xFF) << 16 | mix(cg, u >> 8 & 0xFF) << 8 | mix(cb, u & 0xFF);
+            row[x] = (u & 0xFF000000u) | gfx::MixLevel(cr, u >> 16 & 0xFF, a) << 16 |
+                     gfx::MixLevel(cg, u >> 8 & 0xFF, a) << 8 | gfx::MixLevel(cb, u & 0xFF, a);
         }
     }
 }

@@ -9,12 +9,9 @@
 #pragma once
 
 #include "ui/text/TextRenderer.h"
+#include "ui/win32/GdiObjects.h"
 
 #include <windows.h>
-
-#include <map>
-#include <string>
-#include <tuple>
 
 namespace ix::ui::win32 {
 
@@ -42,7 +39,7 @@ private:
     HGDIOBJ oldFont_ = nullptr;
     std::uint32_t* scratchBits_ = nullptr;
     gfx::Size scratchSize_{};
-    std::map<std::tuple<std::string, int, unsigned>, HFONT> fonts_;
+    FontCache fonts_;
 };
 
 // The pixel height GDI is asked for: the character height, 11 when none is given, kept

@@ -36,4 +36,10 @@ std::wstring EnsureWindowClass(const wchar_t* baseName, WNDPROC procedure, UINT 
     return registered.emplace(baseName, name).first->second;
 }
 
+void DestroyOwnedWindow(HWND hwnd)
+{
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+}
+
 } // namespace ix::ui::win32

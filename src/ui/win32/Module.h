@@ -19,30 +19,37 @@ HINSTANCE ThisModule();
 // name to create windows with, or an empty name when registration failed.
 std::wstring EnsureWindowClass(const wchar_t* baseName, WNDPROC procedure, UINT style);
 
-// The body of the window procedure of a window that an object of ours owns (created with
-// the object's address as the creation parameter): from WM_NCCREATE on the address is
-// kept in GWLP_USERDATA and `attach(owner, hwnd)` tells the owner its handle; every
-// message goes to `handle(owner, message, wParam, lParam)` inside a catch-all. Messages
-// before WM_NCCREATE or after the owner let go (USERDATA cleared) get the default
-// procedure; a message whose handler threw gets `failed()`.
-template <class Owner, class Attach, class Handle, class Failed>
-LRESULT OwnedWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Attach&& attach, Handle&& handle,
-                             Failed&& failed)
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+// The window procedure of windows that an object of class Owner owns, written once for
+// every such class (created with the owner's address as the creation parameter). From
+// WM_NCCREATE on the address is kept in GWLP_USERDATA and `owner.Attach(hwnd)` tells the
+// owner its handle; every message goes to `owner.OnMessage(message, wParam, lParam)`
+// inside a catch-all. Messages before WM_NCCREATE or after the owner let go (USERDATA
+// cleared, see DestroyOwnedWindow) get the default procedure; a message whose handler
+// threw gets `Owner::HandlerFailed(hwnd, message, wParam, lParam)` (the owner may be gone
+// by then, so it is static). An owner with private members makes this class its friend.
+template <class Owner>
+struct OwnedWindow {
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCCREATE) {
+            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        if (!owner) return DefWindowProcW(hwnd, message, wParam, lParam);
+        if (message == WM_NCCREATE) owner->Attach(hwnd);
+        LRESULT result = 0;
+        if (text::Guarded(false, [&] {
+                result = owner->OnMessage(message, wParam, lParam);
+                return true;
+            }))
+            return result;
+        return Owner::HandlerFailed(hwnd, message, wParam, lParam);
     }
-    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!owner) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCCREATE) attach(*owner, hwnd);
-    LRESULT result = 0;
-    if (text::Guarded(false, [&] {
-            result = handle(*owner, message, wParam, lParam);
-            return true;
-        }))
-        return result;
-    return failed();
-}
+};
+
+// The owner lets go of its window and destroys it: the messages of the destruction get
+// the default procedure, never the half-destroyed owner.
+void DestroyOwnedWindow(HWND hwnd);
 
 } // namespace ix::ui::win32

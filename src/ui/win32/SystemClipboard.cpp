@@ -1,5 +1,6 @@
 #include "ui/win32/SystemClipboard.h"
 
+#include "text/Guarded.h"
 #include "ui/win32/Module.h"
 #include "ui/win32/WideText.h"
 
@@ -78,7 +79,9 @@ std::optional<std::vector<std::uint8_t>> SystemClipboard::Get(unsigned format)
     if (!open_ || format == 0 || IsHandleFormat(format)) return std::nullopt;
     HANDLE h = GetClipboardData(format);
     if (!h) return std::nullopt;
-    try {
+    // Out of memory for a huge block: nothing.
+    using Bytes = std::optional<std::vector<std::uint8_t>>;
+    return text::Guarded(Bytes(), [&]() -> Bytes {
         if (format == CF_ENHMETAFILE) {
             const auto meta = static_cast<HENHMETAFILE>(h);
             const UINT size = GetEnhMetaFileBits(meta, 0, nullptr);
@@ -92,17 +95,14 @@ std::optional<std::vector<std::uint8_t>> SystemClipboard::Get(unsigned format)
         const void* p = GlobalLock(h);
         if (!p) return std::nullopt;
         std::vector<std::uint8_t> bytes;
-        try {
+        const bool copied = text::Guarded(false, [&] {
             bytes.assign(static_cast<const std::uint8_t*>(p), static_cast<const std::uint8_t*>(p) + size);
-        } catch (...) {
-            GlobalUnlock(h);
-            throw;
-        }
+            return true;
+        });
         GlobalUnlock(h);
+        if (!copied) return std::nullopt;
         return bytes;
-    } catch (...) {
-        return std::nullopt; // out of memory for a huge block
-    }
+    });
 }
 
 bool SystemClipboard::Set(unsigned format, std::vector<std::uint8_t> data)

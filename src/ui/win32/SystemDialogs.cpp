@@ -1,6 +1,7 @@
 #include "ui/win32/SystemDialogs.h"
 
 #include "ui/win32/FilePreview.h"
+#include "ui/win32/GdiObjects.h"
 #include "ui/win32/WideText.h"
 
 #include <commdlg.h>
@@ -118,7 +119,7 @@ std::optional<gfx::Color> ShowColorDialog(const ColorDialogRequest& request)
     CHOOSECOLORW cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = ModalOwner();
-    cc.rgbResult = RGB(request.initial.R(), request.initial.G(), request.initial.B());
+    cc.rgbResult = ColorRef(request.initial);
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT;
     if (!ChooseColorW(&cc)) return std::nullopt;

@@ -2,6 +2,7 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
+#include "text/Guarded.h"
 
 #include <gif_lib.h>
 
@@ -198,13 +199,12 @@ struct Sink {
 int WriteProc(GifFileType* gif, const GifByteType* data, int n)
 {
     auto* sink = static_cast<Sink*>(gif->UserData);
-    try {
+    const bool grown = text::Guarded(false, [&] {
         sink->out->insert(sink->out->end(), data, data + n);
-    } catch (...) {
-        sink->failed = true;
-        return 0;
-    }
-    return n;
+        return true;
+    });
+    if (!grown) sink->failed = true;
+    return grown ? n : 0;
 }
 
 struct EncoderClose {

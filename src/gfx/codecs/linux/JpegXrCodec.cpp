@@ -2,6 +2,7 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "text/Guarded.h"
 
 // jxrlib declares part of its C interface without C linkage of its own.
 extern "C" {
@@ -61,11 +62,11 @@ ERR OutRead(WMPStream* s, void* to, size_t n)
 ERR OutWrite(WMPStream* s, const void* from, size_t n)
 {
     OutputStream& o = Of(s);
-    try {
-        if (o.out->size() < o.position + n) o.out->resize(o.position + n);
-    } catch (...) {
+    if (!text::Guarded(false, [&] {
+            if (o.out->size() < o.position + n) o.out->resize(o.position + n);
+            return true;
+        }))
         return WMP_errOutOfMemory;
-    }
     std::memcpy(o.out->data() + o.position, from, n);
     o.position += n;
     return WMP_errSuccess;

@@ -1,6 +1,7 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
+#include "text/Guarded.h"
 
 #include <png.h>
 
@@ -136,13 +137,11 @@ struct Sink {
 void WriteData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    bool failed = false;
-    try {
+    const bool grown = text::Guarded(false, [&] {
         sink->out->insert(sink->out->end(), data, data + n);
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) png_error(png, "out of memory");
+        return true;
+    });
+    if (!grown) png_error(png, "out of memory");
 }
 
 void FlushData(png_structp) {}

@@ -2,6 +2,7 @@
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
+#include "text/Guarded.h"
 
 #include <tiffio.h>
 
@@ -45,11 +46,11 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n)
     auto* f = static_cast<MemoryFile*>(h);
     if (!f->out || n < 0) return -1;
     const std::uint64_t end = f->pos + static_cast<std::uint64_t>(n);
-    try {
-        if (end > f->out->size()) f->out->resize(static_cast<std::size_t>(end));
-    } catch (...) {
+    if (!text::Guarded(false, [&] {
+            if (end > f->out->size()) f->out->resize(static_cast<std::size_t>(end));
+            return true;
+        }))
         return -1;
-    }
     std::memcpy(f->out->data() + f->pos, buf, static_cast<std::size_t>(n));
     f->pos = end;
     f->size = std::max<std::uint64_t>(f->size, end);

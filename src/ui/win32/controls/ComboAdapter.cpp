@@ -1,0 +1,67 @@
+// A drop-down list as a COMBOBOX (CBS_DROPDOWNLIST): its items and selection follow the
+// model; a pick goes into the model at once (running the list's change handler) and the
+// dialog shows what the handler changed. The open list is eight rows of the box's height.
+#include "ui/ComboBox.h"
+#include "ui/win32/WideText.h"
+#include "ui/win32/controls/Adapters.h"
+
+namespace ix::ui::win32 {
+namespace {
+
+constexpr int kDropDownRows = 8;
+
+class ComboAdapter final : public AdapterOf<ComboBox> {
+public:
+    using AdapterOf::AdapterOf;
+
+    void ReadBack() override
+    {
+        if (!Live() || !hwnd_) return;
+        const auto index = static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0));
+        index_ = index;
+        if (index != model_.ItemIndex()) model_.SetItemIndex(index); // runs onChange
+    }
+
+    FollowUp Notify(int code) override
+    {
+        if (code != CBN_SELCHANGE && code != CBN_SELENDOK) return FollowUp::Nothing;
+        ReadBack();
+        return FollowUp::Update;
+    }
+
+protected:
+    const wchar_t* WindowClass() const override { return L"COMBOBOX"; }
+    DWORD Style() const override { return WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST; }
+    int WindowHeight(int height) const override { return height * (kDropDownRows + 1); }
+
+    void SyncKind() override
+    {
+        if (fresh_ || model_.Items() != items_) {
+            SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+            for (const std::string& item : model_.Items())
+                SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromCp1251(item).c_str()));
+            items_ = model_.Items();
+            fresh_ = true; // the selection went with the items
+        }
+        if (fresh_ || model_.ItemIndex() != index_) {
+            SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
+            index_ = model_.ItemIndex();
+        }
+    }
+
+    // The box shows the selected item; it has no text of its own.
+    std::optional<std::string> ShownText() const override { return std::nullopt; }
+
+private:
+    std::vector<std::string> items_; // what the list holds now
+    int index_ = -1;
+};
+
+} // namespace
+
+std::unique_ptr<NativeControl> ComboAdapterFor(Control& control, int id)
+{
+    return AdapterIf<ComboAdapter, ComboBox>(control, id);
+}
+
+} // namespace ix::ui::win32
