@@ -496,12 +496,9 @@ bool Player::OnInterfaceAccess(std::int32_t code, char** text)
         // Not a number: the plug-in then creates nothing and reports failure.
         reply("");
         return false;
-    case IX_IA_PICK_OBJECT:
-        return pick(answers_.objects, "object");
-    case IX_IA_PICK_VARIABLE:
-        return pick(answers_.variables, "variable");
-    default:
-        return false;
+    case IX_IA_PICK_OBJECT: return pick(answers_.objects, "object");
+    case IX_IA_PICK_VARIABLE: return pick(answers_.variables, "variable");
+    default: return false;
     }
 }
 

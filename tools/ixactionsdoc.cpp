@@ -41,32 +41,22 @@ std::map<std::string, std::string> ReadEnglish(const char* path)
 std::string TypeName(std::uint8_t code)
 {
     switch (code) {
-    case boundary::kTypeText:
-        return "text";
-    case boundary::kTypeFileName:
-        return "file name";
-    case boundary::kTypeVariable:
-        return "variable";
-    default:
-        return "?";
+    case boundary::kTypeText: return "text";
+    case boundary::kTypeFileName: return "file name";
+    case boundary::kTypeVariable: return "variable";
+    default: return "?";
     }
 }
 
 std::string PickerName(editors::Glyph glyph)
 {
     switch (glyph) {
-    case editors::Glyph::Object:
-        return "object";
-    case editors::Glyph::Variable:
-        return "variable";
-    case editors::Glyph::Colour:
-        return "colour";
-    case editors::Glyph::Open:
-        return "open picture";
-    case editors::Glyph::Save:
-        return "save picture";
-    case editors::Glyph::Subroutines:
-        return "subroutine list";
+    case editors::Glyph::Object: return "object";
+    case editors::Glyph::Variable: return "variable";
+    case editors::Glyph::Colour: return "colour";
+    case editors::Glyph::Open: return "open picture";
+    case editors::Glyph::Save: return "save picture";
+    case editors::Glyph::Subroutines: return "subroutine list";
     }
     return "?";
 }

@@ -27,14 +27,10 @@ std::string Utf8(const char* cp1251) { return cp1251 ? ix::text::Cp1251ToUtf8(cp
 const char* TypeName(std::uint8_t code)
 {
     switch (code) {
-    case IX_PT_TEXT:
-        return "text";
-    case IX_PT_FILENAME:
-        return "file name";
-    case IX_PT_VARIABLE:
-        return "variable";
-    default:
-        return "?";
+    case IX_PT_TEXT: return "text";
+    case IX_PT_FILENAME: return "file name";
+    case IX_PT_VARIABLE: return "variable";
+    default: return "?";
     }
 }
 

@@ -100,12 +100,9 @@ Api ResolveApi(const DynamicLibrary& l)
 int ButtonCode(MouseButton b)
 {
     switch (b) {
-    case MouseButton::Right:
-        return IXH_BUTTON_RIGHT;
-    case MouseButton::Middle:
-        return IXH_BUTTON_MIDDLE;
-    default:
-        return IXH_BUTTON_LEFT;
+    case MouseButton::Right: return IXH_BUTTON_RIGHT;
+    case MouseButton::Middle: return IXH_BUTTON_MIDDLE;
+    default: return IXH_BUTTON_LEFT;
     }
 }
 
@@ -295,10 +292,8 @@ private:
                 }
                 break;
             }
-            case FormStep::Kind::Ok:
-                return IXH_MODAL_OK;
-            case FormStep::Kind::Cancel:
-                return IXH_MODAL_CANCEL;
+            case FormStep::Kind::Ok: return IXH_MODAL_OK;
+            case FormStep::Kind::Cancel: return IXH_MODAL_CANCEL;
             }
         }
         return result;

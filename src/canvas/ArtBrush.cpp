@@ -71,24 +71,15 @@ gfx::Rect GradientStamp(ArtBrushStroke& stroke, gfx::Picture& picture, const gfx
 std::optional<ArtBrushKind> ArtBrushKindOf(ToolCode code)
 {
     switch (code) {
-    case ToolCode::BrushBlur:
-        return ArtBrushKind::Blur;
-    case ToolCode::BrushFlow:
-        return ArtBrushKind::Flow;
-    case ToolCode::BrushSleek:
-        return ArtBrushKind::Sleek;
-    case ToolCode::BrushEye:
-        return ArtBrushKind::Eye;
-    case ToolCode::BrushGlow:
-        return ArtBrushKind::Glow;
-    case ToolCode::BrushDark:
-        return ArtBrushKind::Dark;
-    case ToolCode::BrushSate:
-        return ArtBrushKind::Sate;
-    case ToolCode::BrushGradient:
-        return ArtBrushKind::Gradient;
-    default:
-        return std::nullopt;
+    case ToolCode::BrushBlur: return ArtBrushKind::Blur;
+    case ToolCode::BrushFlow: return ArtBrushKind::Flow;
+    case ToolCode::BrushSleek: return ArtBrushKind::Sleek;
+    case ToolCode::BrushEye: return ArtBrushKind::Eye;
+    case ToolCode::BrushGlow: return ArtBrushKind::Glow;
+    case ToolCode::BrushDark: return ArtBrushKind::Dark;
+    case ToolCode::BrushSate: return ArtBrushKind::Sate;
+    case ToolCode::BrushGradient: return ArtBrushKind::Gradient;
+    default: return std::nullopt;
     }
 }
 
@@ -102,30 +93,17 @@ void ApplyArtFilter(ArtBrushKind kind, gfx::Picture& b, std::optional<gfx::Pictu
 {
     const std::int64_t p = pressure;
     switch (kind) {
-    case ArtBrushKind::Blur:
-        BlurFilter(b, p);
-        break;
-    case ArtBrushKind::Flow:
-        MosaicFilter(b, p / 2);
-        break;
-    case ArtBrushKind::Sleek:
-        SmoothFilter(b);
-        break;
+    case ArtBrushKind::Blur: BlurFilter(b, p); break;
+    case ArtBrushKind::Flow: MosaicFilter(b, p / 2); break;
+    case ArtBrushKind::Sleek: SmoothFilter(b); break;
     case ArtBrushKind::Eye:
         eye = b;
         FisheyeFilter(b, *eye, p / 10 + 1);
         break;
-    case ArtBrushKind::Glow:
-        LightenFilter(b, 2 * p);
-        break;
-    case ArtBrushKind::Dark:
-        DarkenFilter(b, 2 * p);
-        break;
-    case ArtBrushKind::Sate:
-        SaturationFilter(b, 255 - (p * 255) / 100);
-        break;
-    case ArtBrushKind::Gradient:
-        break;
+    case ArtBrushKind::Glow: LightenFilter(b, 2 * p); break;
+    case ArtBrushKind::Dark: DarkenFilter(b, 2 * p); break;
+    case ArtBrushKind::Sate: SaturationFilter(b, 255 - (p * 255) / 100); break;
+    case ArtBrushKind::Gradient: break;
     }
 }
 

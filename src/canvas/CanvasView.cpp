@@ -9,12 +9,9 @@ namespace {
 gfx::MouseButton ToView(ui::MouseButton b)
 {
     switch (b) {
-    case ui::MouseButton::Right:
-        return gfx::MouseButton::Right;
-    case ui::MouseButton::Middle:
-        return gfx::MouseButton::Middle;
-    case ui::MouseButton::Left:
-        break;
+    case ui::MouseButton::Right: return gfx::MouseButton::Right;
+    case ui::MouseButton::Middle: return gfx::MouseButton::Middle;
+    case ui::MouseButton::Left: break;
     }
     return gfx::MouseButton::Left;
 }

@@ -217,14 +217,9 @@ std::intptr_t TPicture::HostControl(std::uintptr_t wParam, std::intptr_t lParam)
     case 5:
         if (wParam != 0) PaintTo(wParam, {0, 0});
         break;
-    case 7:
-        SetEnabled(false);
-        break;
-    case 8:
-        SetEnabled(true);
-        break;
-    default:
-        break; // 6 asks for the result 0, which every code gets
+    case 7: SetEnabled(false); break;
+    case 8: SetEnabled(true); break;
+    default: break; // 6 asks for the result 0, which every code gets
     }
     return 0;
 }

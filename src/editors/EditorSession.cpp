@@ -44,19 +44,12 @@ void EditorSession::SetCaptionText(ui::Control& target, const Field& field)
 void EditorSession::Add(const Field& field)
 {
     switch (field.kind) {
-    case FieldKind::None:
-        return;
+    case FieldKind::None: return;
     case FieldKind::Canvas:
     case FieldKind::CanvasBare:
-    case FieldKind::Text:
-        AddText(field);
-        break;
-    case FieldKind::List:
-        AddList(field);
-        break;
-    case FieldKind::Number:
-        AddNumber(field);
-        break;
+    case FieldKind::Text: AddText(field); break;
+    case FieldKind::List: AddList(field); break;
+    case FieldKind::Number: AddNumber(field); break;
     }
     if (field.x >= 0) {
         form_.Named(field.control).SetLeft(field.x);
@@ -138,16 +131,11 @@ bool EditorSession::Run(std::int32_t id, std::string_view descriptionKey, std::s
         const Field& f = fields_[i];
         std::string text;
         switch (f.kind) {
-        case FieldKind::None:
-            break;
+        case FieldKind::None: break;
         case FieldKind::Canvas:
         case FieldKind::CanvasBare:
-        case FieldKind::Text:
-            text = form_.Edit(f.control).Text();
-            break;
-        case FieldKind::List:
-            text = form_.Combo(f.control).Text();
-            break;
+        case FieldKind::Text: text = form_.Edit(f.control).Text(); break;
+        case FieldKind::List: text = form_.Combo(f.control).Text(); break;
         case FieldKind::Number: {
             ui::SpinEdit& spin = form_.Spin(f.control);
             spin.Commit();

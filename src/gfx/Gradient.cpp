@@ -19,54 +19,30 @@ double Position(GradientStyle style, double u, double v)
     const double cu = std::fabs(2.0 * u - 1.0), cv = std::fabs(2.0 * v - 1.0); // 0 at the centre, 1 at edges
     switch (style) {
     case GradientStyle::Custom:
-    case GradientStyle::LinearH:
-        return u;
-    case GradientStyle::LinearV:
-        return v;
-    case GradientStyle::RadialC:
-        return radial(0.5, 0.5);
-    case GradientStyle::RadialT:
-        return radial(0.5, 0.0);
-    case GradientStyle::RadialB:
-        return radial(0.5, 1.0);
-    case GradientStyle::RadialL:
-        return radial(0.0, 0.5);
-    case GradientStyle::RadialR:
-        return radial(1.0, 0.5);
-    case GradientStyle::RadialTL:
-        return radial(0.0, 0.0);
-    case GradientStyle::RadialTR:
-        return radial(1.0, 0.0);
-    case GradientStyle::RadialBL:
-        return radial(0.0, 1.0);
-    case GradientStyle::RadialBR:
-        return radial(1.0, 1.0);
-    case GradientStyle::ReflectedH:
-        return 1.0 - cu;
-    case GradientStyle::ReflectedV:
-        return 1.0 - cv;
-    case GradientStyle::DiagonalLF:
-        return (u + v) / 2.0;
-    case GradientStyle::DiagonalLB:
-        return (u + 1.0 - v) / 2.0;
-    case GradientStyle::DiagonalRF:
-        return (1.0 - u + v) / 2.0;
-    case GradientStyle::DiagonalRB:
-        return (2.0 - u - v) / 2.0;
-    case GradientStyle::ArrowL:
-        return (u + cv) / 2.0;
-    case GradientStyle::ArrowR:
-        return (1.0 - u + cv) / 2.0;
-    case GradientStyle::ArrowU:
-        return (v + cu) / 2.0;
-    case GradientStyle::ArrowD:
-        return (1.0 - v + cu) / 2.0;
-    case GradientStyle::Diamond:
-        return (cu + cv) / 2.0;
-    case GradientStyle::Butterfly:
-        return (1.0 + cu - cv) / 2.0;
-    case GradientStyle::RadialRect:
-        return std::max(cu, cv);
+    case GradientStyle::LinearH: return u;
+    case GradientStyle::LinearV: return v;
+    case GradientStyle::RadialC: return radial(0.5, 0.5);
+    case GradientStyle::RadialT: return radial(0.5, 0.0);
+    case GradientStyle::RadialB: return radial(0.5, 1.0);
+    case GradientStyle::RadialL: return radial(0.0, 0.5);
+    case GradientStyle::RadialR: return radial(1.0, 0.5);
+    case GradientStyle::RadialTL: return radial(0.0, 0.0);
+    case GradientStyle::RadialTR: return radial(1.0, 0.0);
+    case GradientStyle::RadialBL: return radial(0.0, 1.0);
+    case GradientStyle::RadialBR: return radial(1.0, 1.0);
+    case GradientStyle::ReflectedH: return 1.0 - cu;
+    case GradientStyle::ReflectedV: return 1.0 - cv;
+    case GradientStyle::DiagonalLF: return (u + v) / 2.0;
+    case GradientStyle::DiagonalLB: return (u + 1.0 - v) / 2.0;
+    case GradientStyle::DiagonalRF: return (1.0 - u + v) / 2.0;
+    case GradientStyle::DiagonalRB: return (2.0 - u - v) / 2.0;
+    case GradientStyle::ArrowL: return (u + cv) / 2.0;
+    case GradientStyle::ArrowR: return (1.0 - u + cv) / 2.0;
+    case GradientStyle::ArrowU: return (v + cu) / 2.0;
+    case GradientStyle::ArrowD: return (1.0 - v + cu) / 2.0;
+    case GradientStyle::Diamond: return (cu + cv) / 2.0;
+    case GradientStyle::Butterfly: return (1.0 + cu - cv) / 2.0;
+    case GradientStyle::RadialRect: return std::max(cu, cv);
     }
     return u;
 }

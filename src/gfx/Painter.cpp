@@ -70,22 +70,14 @@ bool BrushCovers(BrushStyle style, int x, int y)
     const int mx = x & 7;
     const int my = y & 7;
     switch (style) {
-    case BrushStyle::Solid:
-        return true;
-    case BrushStyle::Clear:
-        return false;
-    case BrushStyle::Horizontal:
-        return my == 0;
-    case BrushStyle::Vertical:
-        return mx == 0;
-    case BrushStyle::FDiagonal:
-        return ((x - y) & 7) == 0; // "\": down to the right
-    case BrushStyle::BDiagonal:
-        return ((x + y) & 7) == 0; // "/": up to the right
-    case BrushStyle::Cross:
-        return mx == 0 || my == 0;
-    case BrushStyle::DiagCross:
-        return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
+    case BrushStyle::Solid: return true;
+    case BrushStyle::Clear: return false;
+    case BrushStyle::Horizontal: return my == 0;
+    case BrushStyle::Vertical: return mx == 0;
+    case BrushStyle::FDiagonal: return ((x - y) & 7) == 0; // "\": down to the right
+    case BrushStyle::BDiagonal: return ((x + y) & 7) == 0; // "/": up to the right
+    case BrushStyle::Cross: return mx == 0 || my == 0;
+    case BrushStyle::DiagCross: return ((x - y) & 7) == 0 || ((x + y) & 7) == 0;
     }
     return false;
 }
@@ -94,20 +86,11 @@ bool DashOn(PenStyle style, long long i)
 {
     const DashPattern* p = nullptr;
     switch (style) {
-    case PenStyle::Solid:
-        return true;
-    case PenStyle::Dash:
-        p = &kDash;
-        break;
-    case PenStyle::Dot:
-        p = &kDot;
-        break;
-    case PenStyle::DashDot:
-        p = &kDashDot;
-        break;
-    case PenStyle::DashDotDot:
-        p = &kDashDotDot;
-        break;
+    case PenStyle::Solid: return true;
+    case PenStyle::Dash: p = &kDash; break;
+    case PenStyle::Dot: p = &kDot; break;
+    case PenStyle::DashDot: p = &kDashDot; break;
+    case PenStyle::DashDotDot: p = &kDashDotDot; break;
     }
     if (!p) return true;
     long long pos = i % p->period;

@@ -87,27 +87,18 @@ Kernel KernelOf(ResampleFilter filter)
     switch (filter) {
     case ResampleFilter::rfTriangle:
     case ResampleFilter::rfLinear:
-    case ResampleFilter::rfBilinear:
-        return {1.0, Tent, true};
-    case ResampleFilter::rfFastLinear:
-        return {1.0, Tent, false};
-    case ResampleFilter::rfHermite:
-        return {1.0, Hermite, true};
-    case ResampleFilter::rfBell:
-        return {1.5, Bell, true};
-    case ResampleFilter::rfBSpline:
-        return {2.0, BSpline, true};
-    case ResampleFilter::rfLanczos3:
-        return {3.0, Lanczos3, true};
-    case ResampleFilter::rfMitchell:
-        return {2.0, Mitchell, true};
-    case ResampleFilter::rfBicubic:
-        return {2.0, CatmullRom, true};
+    case ResampleFilter::rfBilinear: return {1.0, Tent, true};
+    case ResampleFilter::rfFastLinear: return {1.0, Tent, false};
+    case ResampleFilter::rfHermite: return {1.0, Hermite, true};
+    case ResampleFilter::rfBell: return {1.5, Bell, true};
+    case ResampleFilter::rfBSpline: return {2.0, BSpline, true};
+    case ResampleFilter::rfLanczos3: return {3.0, Lanczos3, true};
+    case ResampleFilter::rfMitchell: return {2.0, Mitchell, true};
+    case ResampleFilter::rfBicubic: return {2.0, CatmullRom, true};
     case ResampleFilter::rfNearest:
     case ResampleFilter::rfNone:
     case ResampleFilter::rfProjectBW:
-    case ResampleFilter::rfProjectWB:
-        break;
+    case ResampleFilter::rfProjectWB: break;
     }
     return {0.5, Box, true};
 }

@@ -180,9 +180,7 @@ void Control::Realign()
                 b = {rest.right - w, rest.top, rest.right, rest.bottom};
                 rest.right = std::max(rest.right - w, rest.left);
                 break;
-            default:
-                b = rest;
-                break;
+            default: b = rest; break;
             }
             c->ApplyBounds(b);
         }

@@ -34,20 +34,13 @@ std::optional<bool> Flag(const std::string& s)
 const char* AlignName(Align a)
 {
     switch (a) {
-    case Align::None:
-        return "none";
-    case Align::Top:
-        return "top";
-    case Align::Bottom:
-        return "bottom";
-    case Align::Left:
-        return "left";
-    case Align::Right:
-        return "right";
-    case Align::Client:
-        return "client";
-    case Align::Custom:
-        return "custom";
+    case Align::None: return "none";
+    case Align::Top: return "top";
+    case Align::Bottom: return "bottom";
+    case Align::Left: return "left";
+    case Align::Right: return "right";
+    case Align::Client: return "client";
+    case Align::Custom: return "custom";
     }
     return "none";
 }

@@ -32,12 +32,9 @@ enum class Reaction { Delete, CloseAll, Recreate };
 const char* Name(Reaction r)
 {
     switch (r) {
-    case Reaction::Delete:
-        return "delete";
-    case Reaction::CloseAll:
-        return "close all";
-    case Reaction::Recreate:
-        return "re-create";
+    case Reaction::Delete: return "delete";
+    case Reaction::CloseAll: return "close all";
+    case Reaction::Recreate: return "re-create";
     }
     return "?";
 }
@@ -45,15 +42,9 @@ const char* Name(Reaction r)
 void React(ScriptHost& host, Reaction r)
 {
     switch (r) {
-    case Reaction::Delete:
-        host.Exec(kDelete, {"Rect1"});
-        break;
-    case Reaction::CloseAll:
-        host.CloseAll();
-        break;
-    case Reaction::Recreate:
-        host.Exec(kCreate, {"Rect1"});
-        break;
+    case Reaction::Delete: host.Exec(kDelete, {"Rect1"}); break;
+    case Reaction::CloseAll: host.CloseAll(); break;
+    case Reaction::Recreate: host.Exec(kCreate, {"Rect1"}); break;
     }
 }
 

@@ -58,14 +58,9 @@ struct EmbeddedForm {
             case 5:
                 if (wParam != 0) f.PaintTo(wParam, {0, 0});
                 break;
-            case 7:
-                f.SetEnabled(false);
-                break;
-            case 8:
-                f.SetEnabled(true);
-                break;
-            default:
-                break;
+            case 7: f.SetEnabled(false); break;
+            case 8: f.SetEnabled(true); break;
+            default: break;
             }
             return 0;
         };

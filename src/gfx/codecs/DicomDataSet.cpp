@@ -176,38 +176,20 @@ std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames)
 void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
 {
     switch (tag) {
-    case Tag(0x0028, 0x0002):
-        set.samplesPerPixel = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0004):
-        set.photometric = std::string(Text(value));
-        break;
-    case Tag(0x0028, 0x0006):
-        set.planarConfiguration = UnsignedShort(in, value);
-        break;
+    case Tag(0x0028, 0x0002): set.samplesPerPixel = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0004): set.photometric = std::string(Text(value)); break;
+    case Tag(0x0028, 0x0006): set.planarConfiguration = UnsignedShort(in, value); break;
     case Tag(0x0028, 0x0008): {
         const auto frames = FirstNumber(value);
         set.frames = frames && *frames >= 1 && *frames <= 1e9 ? static_cast<int>(*frames) : 1;
         break;
     }
-    case Tag(0x0028, 0x0010):
-        set.rows = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0011):
-        set.columns = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0100):
-        set.bitsAllocated = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0101):
-        set.bitsStored = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0102):
-        set.highBit = UnsignedShort(in, value);
-        break;
-    case Tag(0x0028, 0x0103):
-        set.signedSamples = UnsignedShort(in, value) != 0;
-        break;
+    case Tag(0x0028, 0x0010): set.rows = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0011): set.columns = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0100): set.bitsAllocated = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0101): set.bitsStored = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0102): set.highBit = UnsignedShort(in, value); break;
+    case Tag(0x0028, 0x0103): set.signedSamples = UnsignedShort(in, value) != 0; break;
     case Tag(0x0028, 0x1050):
         if (const auto center = FirstNumber(value)) {
             if (!set.window) set.window = DicomWindow{};
@@ -220,14 +202,9 @@ void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
             set.window->width = *width;
         }
         break;
-    case Tag(0x0028, 0x1052):
-        set.rescaleIntercept = FirstNumber(value).value_or(0);
-        break;
-    case Tag(0x0028, 0x1053):
-        set.rescaleSlope = FirstNumber(value).value_or(1);
-        break;
-    default:
-        break;
+    case Tag(0x0028, 0x1052): set.rescaleIntercept = FirstNumber(value).value_or(0); break;
+    case Tag(0x0028, 0x1053): set.rescaleSlope = FirstNumber(value).value_or(1); break;
+    default: break;
     }
 }
 

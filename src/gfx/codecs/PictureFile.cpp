@@ -52,14 +52,12 @@ bool SaveByFileName(std::string_view cp1251Name, const Picture& picture, const E
         SaveLayerFile(cp1251Name, std::span<const Layer>(&layer, 1), 0);
         return true;
     }
-    case SaveTarget::PrivateFormat:
-        return false;
+    case SaveTarget::PrivateFormat: return false;
     case SaveTarget::OfferedPicture:
         if (!SavePictureFile(cp1251Name, picture, options))
             throw GfxError("no writer for " + std::string(ExtensionOf(cp1251Name)) + " files in this build");
         return true;
-    case SaveTarget::OtherPicture:
-        break;
+    case SaveTarget::OtherPicture: break;
     }
     return SavePictureFile(cp1251Name, picture, options);
 }

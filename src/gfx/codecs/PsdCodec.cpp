@@ -110,15 +110,9 @@ Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
         for (int x = 0; x < picture.Width(); ++x) {
             const auto s = [&](int c) { return Sample(*colour[static_cast<std::size_t>(c)], rowBytes, h.depth, x, y); };
             switch (h.mode) {
-            case kGrey:
-                row[x] = Bgr{s(0), s(0), s(0)};
-                break;
-            case kIndexed:
-                row[x] = h.palette[s(0)];
-                break;
-            case kRgb:
-                row[x] = Bgr{s(2), s(1), s(0)};
-                break;
+            case kGrey: row[x] = Bgr{s(0), s(0), s(0)}; break;
+            case kIndexed: row[x] = h.palette[s(0)]; break;
+            case kRgb: row[x] = Bgr{s(2), s(1), s(0)}; break;
             default: { // CMYK, stored inverted: 255 is no ink
                 const int k = s(3);
                 row[x] = Bgr{static_cast<std::uint8_t>(s(2) * k / 255), static_cast<std::uint8_t>(s(1) * k / 255),

@@ -66,12 +66,8 @@ void Morphology(Picture& picture, MorphOp op, int radius, const SelectedArea& ar
     if (!area.IsWhole()) copy = picture;
     Picture& out = area.IsWhole() ? picture : copy;
     switch (op) {
-    case MorphOp::Dilate:
-        Extreme<true>(out, r);
-        break;
-    case MorphOp::Erode:
-        Extreme<false>(out, r);
-        break;
+    case MorphOp::Dilate: Extreme<true>(out, r); break;
+    case MorphOp::Erode: Extreme<false>(out, r); break;
     case MorphOp::Open:
         Extreme<false>(out, r);
         Extreme<true>(out, r);

@@ -118,32 +118,15 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
         for (int x = area.left; x < area.right; ++x) {
             bool line = false;
             switch (look.style) {
-            case S::Horizontal:
-                line = y % kHatch == 0;
-                break;
-            case S::Vertical:
-                line = x % kHatch == 0;
-                break;
-            case S::FDiagonal:
-                line = (x - y + ch * kHatch) % kHatch == 0;
-                break;
-            case S::BDiagonal:
-                line = (x + y) % kHatch == 0;
-                break;
-            case S::Cross:
-                line = x % kHatch == 0 || y % kHatch == 0;
-                break;
-            case S::DiagCross:
-                line = (x - y + ch * kHatch) % kHatch == 0 || (x + y) % kHatch == 0;
-                break;
-            case S::Chessboard:
-                line = (x / kSquare + y / kSquare) % 2 == 1;
-                break;
-            case S::Diagonals:
-                line = (x + y) / kSquare % 2 == 1;
-                break;
-            default:
-                break;
+            case S::Horizontal: line = y % kHatch == 0; break;
+            case S::Vertical: line = x % kHatch == 0; break;
+            case S::FDiagonal: line = (x - y + ch * kHatch) % kHatch == 0; break;
+            case S::BDiagonal: line = (x + y) % kHatch == 0; break;
+            case S::Cross: line = x % kHatch == 0 || y % kHatch == 0; break;
+            case S::DiagCross: line = (x - y + ch * kHatch) % kHatch == 0 || (x + y) % kHatch == 0; break;
+            case S::Chessboard: line = (x / kSquare + y / kSquare) % 2 == 1; break;
+            case S::Diagonals: line = (x + y) / kSquare % 2 == 1; break;
+            default: break;
             }
             row[x - area.left] = line ? alt : bg;
         }
@@ -153,9 +136,7 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
         }
     }
     switch (look.style) {
-    case S::Cropped:
-        Frame(look, out, look.picture, 1, alt);
-        break;
+    case S::Cropped: Frame(look, out, look.picture, 1, alt); break;
     case S::CropShadow:
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
@@ -164,9 +145,7 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
                     Darken(At(look, out, x, y), 128);
         Frame(look, out, look.picture, 1, alt);
         break;
-    case S::SoftShadow:
-        SoftShadow(look, out, kShadow / 2);
-        break;
+    case S::SoftShadow: SoftShadow(look, out, kShadow / 2); break;
     case S::PhotoLike: {
         const int border = kShadow;
         const Rect paper{look.picture.left - border, look.picture.top - border, look.picture.right + border,
@@ -177,8 +156,7 @@ void PaintBackdrop(const BackdropLook& look, const Picture& wallpaper, std::vect
         Frame(look, out, look.picture, border, 0xFFFFFFFFu);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     Wallpaper(look, wallpaper, out);
 }

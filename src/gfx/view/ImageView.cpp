@@ -288,8 +288,7 @@ SelectionBounds ImageView::SelectedBounds() const
         }
         return b;
     }
-    default:
-        break;
+    default: break;
     }
     return selection_.Bounds();
 }

@@ -243,28 +243,19 @@ bool ImageView::MouseMove(Point client)
         return true;
     }
     switch (band_.kind) {
-    case ViewGesture::None:
-        return false;
+    case ViewGesture::None: return false;
     case ViewGesture::SelectRect:
     case ViewGesture::SelectEllipse:
-    case ViewGesture::SelectPolygon:
-        band_.current = BandPoint(client);
-        break;
+    case ViewGesture::SelectPolygon: band_.current = BandPoint(client); break;
     case ViewGesture::SelectLasso: {
         const Point p = BandPoint(client);
         band_.current = p;
         if (band_.points.back() != p) band_.points.push_back(p);
         break;
     }
-    case ViewGesture::MoveLayer:
-        MoveLayerGesture(client);
-        break;
-    case ViewGesture::ResizeLayer:
-        ResizeLayerGesture(client);
-        break;
-    case ViewGesture::RotateLayer:
-        RotateLayerGesture(client);
-        break;
+    case ViewGesture::MoveLayer: MoveLayerGesture(client); break;
+    case ViewGesture::ResizeLayer: ResizeLayerGesture(client); break;
+    case ViewGesture::RotateLayer: RotateLayerGesture(client); break;
     }
     OverlayChanged();
     return true;
@@ -278,10 +269,8 @@ bool ImageView::MouseUp(MouseButton, Point client)
         return true;
     }
     switch (band_.kind) {
-    case ViewGesture::None:
-        return false;
-    case ViewGesture::SelectPolygon:
-        return true; // the polygon goes on until closed
+    case ViewGesture::None: return false;
+    case ViewGesture::SelectPolygon: return true; // the polygon goes on until closed
     case ViewGesture::SelectRect:
     case ViewGesture::SelectEllipse:
     case ViewGesture::SelectLasso:
@@ -321,11 +310,8 @@ void ImageView::FinishBand(bool close)
         selection_.SelectEllipse(size, Rect{band.points[0].x, band.points[0].y, band.current.x, band.current.y}, value);
         break;
     case ViewGesture::SelectLasso:
-    case ViewGesture::SelectPolygon:
-        selection_.SelectPolygon(size, band.points, value);
-        break;
-    default:
-        break;
+    case ViewGesture::SelectPolygon: selection_.SelectPolygon(size, band.points, value); break;
+    default: break;
     }
     OverlayChanged();
 }

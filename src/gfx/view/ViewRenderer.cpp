@@ -264,15 +264,12 @@ void ViewRenderer::DrawBand(const ImageView& view, ClientCanvas& canvas) const
             canvas.EllipseOutline(r, dash);
         break;
     }
-    case ViewGesture::SelectLasso:
-        canvas.Polyline(screen, false, dash);
-        break;
+    case ViewGesture::SelectLasso: canvas.Polyline(screen, false, dash); break;
     case ViewGesture::SelectPolygon:
         screen.push_back(current);
         canvas.Polyline(screen, false, dash);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -44,15 +44,9 @@ std::string FontFileFor(std::string_view name, unsigned style)
     bool italic = (style & FontItalic) != 0;
     std::string base;
     switch (FamilyOf(name)) {
-    case Family::Sans:
-        base = "DejaVuSans";
-        break;
-    case Family::Serif:
-        base = "DejaVuSerif";
-        break;
-    case Family::Mono:
-        base = "DejaVuSansMono";
-        break;
+    case Family::Sans: base = "DejaVuSans"; break;
+    case Family::Serif: base = "DejaVuSerif"; break;
+    case Family::Mono: base = "DejaVuSansMono"; break;
     case Family::Script:
         base = "DejaVuSerif";
         italic = true;

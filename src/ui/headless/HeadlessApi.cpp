@@ -45,17 +45,10 @@ ui::headless::WindowSystem& Ws() { return TheHeadlessPlatform().Windows(); }
 bool ToButton(int b, ui::MouseButton& out)
 {
     switch (b) {
-    case IXH_BUTTON_LEFT:
-        out = ui::MouseButton::Left;
-        return true;
-    case IXH_BUTTON_RIGHT:
-        out = ui::MouseButton::Right;
-        return true;
-    case IXH_BUTTON_MIDDLE:
-        out = ui::MouseButton::Middle;
-        return true;
-    default:
-        return false;
+    case IXH_BUTTON_LEFT: out = ui::MouseButton::Left; return true;
+    case IXH_BUTTON_RIGHT: out = ui::MouseButton::Right; return true;
+    case IXH_BUTTON_MIDDLE: out = ui::MouseButton::Middle; return true;
+    default: return false;
     }
 }
 
@@ -342,14 +335,10 @@ int ixh_set_modal_driver(ixh_modal_driver driver, void* context)
         TheHeadlessPlatform().SetModalDriver([driver, context](ui::Form& f) {
             const int r = driver(context, reinterpret_cast<ixh_form>(&f));
             switch (r) {
-            case IXH_MODAL_OK:
-                return ui::ModalResult::Ok;
-            case IXH_MODAL_CANCEL:
-                return ui::ModalResult::Cancel;
-            case IXH_MODAL_CLOSE:
-                return ui::ModalResult::Close;
-            default:
-                return ui::ModalResult::None;
+            case IXH_MODAL_OK: return ui::ModalResult::Ok;
+            case IXH_MODAL_CANCEL: return ui::ModalResult::Cancel;
+            case IXH_MODAL_CLOSE: return ui::ModalResult::Close;
+            default: return ui::ModalResult::None;
             }
         });
         return 1;
@@ -416,20 +405,13 @@ int ixh_form_key(ixh_form form, int key)
         ui::Form* f = FormOf(form);
         if (!f) return 0;
         switch (key) {
-        case IXH_KEY_ENTER:
-            return f->HandleKey(ui::Key::Enter) ? 1 : 0;
-        case IXH_KEY_ESCAPE:
-            return f->HandleKey(ui::Key::Escape) ? 1 : 0;
-        case IXH_KEY_TAB:
-            return f->HandleKey(ui::Key::Tab) ? 1 : 0;
-        case IXH_KEY_BACKTAB:
-            return f->HandleKey(ui::Key::BackTab) ? 1 : 0;
-        case IXH_KEY_UP:
-            return f->HandleKey(ui::Key::Up) ? 1 : 0;
-        case IXH_KEY_DOWN:
-            return f->HandleKey(ui::Key::Down) ? 1 : 0;
-        default:
-            return 0;
+        case IXH_KEY_ENTER: return f->HandleKey(ui::Key::Enter) ? 1 : 0;
+        case IXH_KEY_ESCAPE: return f->HandleKey(ui::Key::Escape) ? 1 : 0;
+        case IXH_KEY_TAB: return f->HandleKey(ui::Key::Tab) ? 1 : 0;
+        case IXH_KEY_BACKTAB: return f->HandleKey(ui::Key::BackTab) ? 1 : 0;
+        case IXH_KEY_UP: return f->HandleKey(ui::Key::Up) ? 1 : 0;
+        case IXH_KEY_DOWN: return f->HandleKey(ui::Key::Down) ? 1 : 0;
+        default: return 0;
         }
     });
 }
@@ -458,14 +440,10 @@ int ixh_set_message_box_driver(ixh_message_box_driver driver, void* context)
             const int a = driver(context, r.text.c_str(), r.caption.c_str(), static_cast<int>(r.kind),
                                  static_cast<int>(r.buttons));
             switch (a) {
-            case IXH_MB_CANCEL:
-                return ui::MessageBoxAnswer::Cancel;
-            case IXH_MB_YES:
-                return ui::MessageBoxAnswer::Yes;
-            case IXH_MB_NO:
-                return ui::MessageBoxAnswer::No;
-            default:
-                return ui::MessageBoxAnswer::Ok;
+            case IXH_MB_CANCEL: return ui::MessageBoxAnswer::Cancel;
+            case IXH_MB_YES: return ui::MessageBoxAnswer::Yes;
+            case IXH_MB_NO: return ui::MessageBoxAnswer::No;
+            default: return ui::MessageBoxAnswer::Ok;
             }
         });
         return 1;

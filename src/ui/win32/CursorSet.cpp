@@ -14,42 +14,24 @@ const wchar_t* SystemCursorName(int id)
 {
     namespace c = cursors;
     switch (id) {
-    case c::Cross:
-        return IDC_CROSS;
-    case c::IBeam:
-        return IDC_IBEAM;
-    case c::SizeNESW:
-        return IDC_SIZENESW;
-    case c::SizeNS:
-        return IDC_SIZENS;
-    case c::SizeNWSE:
-        return IDC_SIZENWSE;
-    case c::SizeWE:
-        return IDC_SIZEWE;
-    case c::UpArrow:
-        return IDC_UPARROW;
-    case c::HourGlass:
-        return IDC_WAIT;
-    case c::SQLWait:
-        return IDC_WAIT;
-    case c::NoDrop:
-        return IDC_NO;
-    case c::No:
-        return IDC_NO;
-    case c::HSplit:
-        return IDC_SIZEWE;
-    case c::VSplit:
-        return IDC_SIZENS;
-    case c::AppStart:
-        return IDC_APPSTARTING;
-    case c::Help:
-        return IDC_HELP;
-    case c::HandPoint:
-        return IDC_HAND;
-    case c::SizeAll:
-        return IDC_SIZEALL;
-    default:
-        return IDC_ARROW;
+    case c::Cross: return IDC_CROSS;
+    case c::IBeam: return IDC_IBEAM;
+    case c::SizeNESW: return IDC_SIZENESW;
+    case c::SizeNS: return IDC_SIZENS;
+    case c::SizeNWSE: return IDC_SIZENWSE;
+    case c::SizeWE: return IDC_SIZEWE;
+    case c::UpArrow: return IDC_UPARROW;
+    case c::HourGlass: return IDC_WAIT;
+    case c::SQLWait: return IDC_WAIT;
+    case c::NoDrop: return IDC_NO;
+    case c::No: return IDC_NO;
+    case c::HSplit: return IDC_SIZEWE;
+    case c::VSplit: return IDC_SIZENS;
+    case c::AppStart: return IDC_APPSTARTING;
+    case c::Help: return IDC_HELP;
+    case c::HandPoint: return IDC_HAND;
+    case c::SizeAll: return IDC_SIZEALL;
+    default: return IDC_ARROW;
     }
 }
 

@@ -46,10 +46,8 @@ bool IsDeviceContext(HDC dc)
     case OBJ_DC:
     case OBJ_MEMDC:
     case OBJ_ENHMETADC:
-    case OBJ_METADC:
-        return true;
-    default:
-        return false;
+    case OBJ_METADC: return true;
+    default: return false;
     }
 }
 

@@ -141,8 +141,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     const HWND hwnd = hwnd_;
     const std::shared_ptr<bool> alive = alive_; // this object may die inside a call into the form
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1; // the paint covers everything
+    case WM_ERASEBKGND: return 1; // the paint covers everything
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd, &ps)) {

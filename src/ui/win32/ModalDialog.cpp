@@ -88,18 +88,13 @@ bool Dialog::Create(HWND owner)
     DWORD style = WS_POPUP | WS_CLIPCHILDREN;
     DWORD exStyle = WS_EX_CONTROLPARENT;
     switch (form_.Border()) {
-    case BorderStyle::None:
-        break;
+    case BorderStyle::None: break;
     case BorderStyle::Dialog:
         style |= WS_CAPTION | WS_SYSMENU;
         exStyle |= WS_EX_DLGMODALFRAME;
         break;
-    case BorderStyle::Single:
-        style |= WS_CAPTION | WS_SYSMENU | WS_BORDER;
-        break;
-    case BorderStyle::Sizeable:
-        style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
-        break;
+    case BorderStyle::Single: style |= WS_CAPTION | WS_SYSMENU | WS_BORDER; break;
+    case BorderStyle::Sizeable: style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX; break;
     }
     RECT r{0, 0, form_.Width(), form_.Height()};
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
@@ -222,14 +217,9 @@ void Dialog::Command(int id, int code)
     NativeControl* n = ById(id);
     if (!n || !n->Live()) return;
     switch (n->Notify(code)) {
-    case FollowUp::Nothing:
-        break;
-    case FollowUp::Update:
-        AfterHandler();
-        break;
-    case FollowUp::Press:
-        PressControl(*n);
-        break;
+    case FollowUp::Nothing: break;
+    case FollowUp::Update: AfterHandler(); break;
+    case FollowUp::Press: PressControl(*n); break;
     }
 }
 
@@ -295,8 +285,7 @@ LRESULT Dialog::HandlerFailed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd_, &ps)) {
@@ -315,9 +304,7 @@ LRESULT Dialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message == WM_CTLCOLOREDIT);
         return brush ? brush : DefWindowProcW(hwnd_, message, wParam, lParam);
     }
-    case WM_COMMAND:
-        Command(LOWORD(wParam), HIWORD(wParam));
-        return 0;
+    case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_SIZE:
         // A sizeable form lays its controls out again for the new client area.
         if (wParam != SIZE_MINIMIZED && !syncing_) {

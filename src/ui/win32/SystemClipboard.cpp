@@ -21,10 +21,8 @@ bool IsHandleFormat(unsigned format)
     case CF_OWNERDISPLAY:
     case CF_DSPBITMAP:
     case CF_DSPMETAFILEPICT:
-    case CF_DSPENHMETAFILE:
-        return true;
-    default:
-        return false;
+    case CF_DSPENHMETAFILE: return true;
+    default: return false;
     }
 }
 

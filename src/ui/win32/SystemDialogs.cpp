@@ -19,32 +19,16 @@ UINT MessageBoxFlags(const MessageBoxRequest& r)
 {
     UINT flags = 0;
     switch (r.kind) {
-    case MessageBoxKind::Information:
-        flags |= MB_ICONINFORMATION;
-        break;
-    case MessageBoxKind::Warning:
-        flags |= MB_ICONWARNING;
-        break;
-    case MessageBoxKind::Error:
-        flags |= MB_ICONERROR;
-        break;
-    case MessageBoxKind::Question:
-        flags |= MB_ICONQUESTION;
-        break;
+    case MessageBoxKind::Information: flags |= MB_ICONINFORMATION; break;
+    case MessageBoxKind::Warning: flags |= MB_ICONWARNING; break;
+    case MessageBoxKind::Error: flags |= MB_ICONERROR; break;
+    case MessageBoxKind::Question: flags |= MB_ICONQUESTION; break;
     }
     switch (r.buttons) {
-    case MessageBoxButtons::Ok:
-        flags |= MB_OK;
-        break;
-    case MessageBoxButtons::OkCancel:
-        flags |= MB_OKCANCEL;
-        break;
-    case MessageBoxButtons::YesNo:
-        flags |= MB_YESNO;
-        break;
-    case MessageBoxButtons::YesNoCancel:
-        flags |= MB_YESNOCANCEL;
-        break;
+    case MessageBoxButtons::Ok: flags |= MB_OK; break;
+    case MessageBoxButtons::OkCancel: flags |= MB_OKCANCEL; break;
+    case MessageBoxButtons::YesNo: flags |= MB_YESNO; break;
+    case MessageBoxButtons::YesNoCancel: flags |= MB_YESNOCANCEL; break;
     }
     return flags;
 }
@@ -54,12 +38,9 @@ UINT MessageBoxFlags(const MessageBoxRequest& r)
 MessageBoxAnswer CautiousAnswer(MessageBoxButtons b)
 {
     switch (b) {
-    case MessageBoxButtons::Ok:
-        return MessageBoxAnswer::Ok;
-    case MessageBoxButtons::YesNo:
-        return MessageBoxAnswer::No;
-    default:
-        return MessageBoxAnswer::Cancel;
+    case MessageBoxButtons::Ok: return MessageBoxAnswer::Ok;
+    case MessageBoxButtons::YesNo: return MessageBoxAnswer::No;
+    default: return MessageBoxAnswer::Cancel;
     }
 }
 
@@ -99,16 +80,11 @@ MessageBoxAnswer ShowSystemMessageBox(const MessageBoxRequest& request)
     const std::wstring text = WideFromCp1251(request.text);
     const std::wstring caption = WideFromCp1251(request.caption);
     switch (MessageBoxW(ModalOwner(), text.c_str(), caption.c_str(), MessageBoxFlags(request))) {
-    case IDOK:
-        return MessageBoxAnswer::Ok;
-    case IDCANCEL:
-        return request.buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
-    case IDYES:
-        return MessageBoxAnswer::Yes;
-    case IDNO:
-        return MessageBoxAnswer::No;
-    default:
-        return CautiousAnswer(request.buttons);
+    case IDOK: return MessageBoxAnswer::Ok;
+    case IDCANCEL: return request.buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
+    case IDYES: return MessageBoxAnswer::Yes;
+    case IDNO: return MessageBoxAnswer::No;
+    default: return CautiousAnswer(request.buttons);
     }
 }
 

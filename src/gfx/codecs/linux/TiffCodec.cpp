@@ -125,22 +125,14 @@ int Dpi(TIFF* t, ttag_t tag)
 Point Oriented(int orientation, int sx, int sy, int w, int h)
 {
     switch (orientation) {
-    case ORIENTATION_TOPRIGHT:
-        return {w - 1 - sx, sy};
-    case ORIENTATION_BOTRIGHT:
-        return {w - 1 - sx, h - 1 - sy};
-    case ORIENTATION_BOTLEFT:
-        return {sx, h - 1 - sy};
-    case ORIENTATION_LEFTTOP:
-        return {sy, sx};
-    case ORIENTATION_RIGHTTOP:
-        return {h - 1 - sy, sx};
-    case ORIENTATION_RIGHTBOT:
-        return {h - 1 - sy, w - 1 - sx};
-    case ORIENTATION_LEFTBOT:
-        return {sy, w - 1 - sx};
-    default:
-        return {sx, sy};
+    case ORIENTATION_TOPRIGHT: return {w - 1 - sx, sy};
+    case ORIENTATION_BOTRIGHT: return {w - 1 - sx, h - 1 - sy};
+    case ORIENTATION_BOTLEFT: return {sx, h - 1 - sy};
+    case ORIENTATION_LEFTTOP: return {sy, sx};
+    case ORIENTATION_RIGHTTOP: return {h - 1 - sy, sx};
+    case ORIENTATION_RIGHTBOT: return {h - 1 - sy, w - 1 - sx};
+    case ORIENTATION_LEFTBOT: return {sy, w - 1 - sx};
+    default: return {sx, sy};
     }
 }
 

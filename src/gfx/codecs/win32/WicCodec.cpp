@@ -163,18 +163,12 @@ std::span<const std::string_view> WicCodec::Extensions() const
     static constexpr std::array<std::string_view, 3> kJpegXr{".wdp", ".hdp", ".jxr"};
     static constexpr std::array<std::string_view, 1> kDds{".dds"};
     switch (format_) {
-    case Format::Png:
-        return kPng;
-    case Format::Jpeg:
-        return kJpeg;
-    case Format::Tiff:
-        return kTiff;
-    case Format::Gif:
-        return kGif;
-    case Format::JpegXr:
-        return kJpegXr;
-    default:
-        return kDds;
+    case Format::Png: return kPng;
+    case Format::Jpeg: return kJpeg;
+    case Format::Tiff: return kTiff;
+    case Format::Gif: return kGif;
+    case Format::JpegXr: return kJpegXr;
+    default: return kDds;
     }
 }
 
@@ -184,18 +178,12 @@ bool WicCodec::Matches(ByteView d) const
         return d.size() >= sig.size() && std::equal(sig.begin(), sig.end(), d.begin());
     };
     switch (format_) {
-    case Format::Png:
-        return starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
-    case Format::Jpeg:
-        return starts({0xFF, 0xD8, 0xFF});
-    case Format::Tiff:
-        return starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42});
-    case Format::Gif:
-        return starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'});
-    case Format::JpegXr:
-        return starts({'I', 'I', 0xBC, 0x01}) || starts({'I', 'I', 0xBC, 0x00});
-    default:
-        return starts({'D', 'D', 'S', ' '});
+    case Format::Png: return starts({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+    case Format::Jpeg: return starts({0xFF, 0xD8, 0xFF});
+    case Format::Tiff: return starts({'I', 'I', 42, 0}) || starts({'M', 'M', 0, 42});
+    case Format::Gif: return starts({'G', 'I', 'F', '8', '7', 'a'}) || starts({'G', 'I', 'F', '8', '9', 'a'});
+    case Format::JpegXr: return starts({'I', 'I', 0xBC, 0x01}) || starts({'I', 'I', 0xBC, 0x00});
+    default: return starts({'D', 'D', 'S', ' '});
     }
 }
 

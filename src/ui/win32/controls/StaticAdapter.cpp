@@ -29,12 +29,9 @@ protected:
     {
         const DWORD style = WS_CHILD | SS_NOPREFIX;
         switch (model_.TextAlignment()) {
-        case TextAlign::Center:
-            return style | SS_CENTER;
-        case TextAlign::Right:
-            return style | SS_RIGHT;
-        default:
-            return style | (model_.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP);
+        case TextAlign::Center: return style | SS_CENTER;
+        case TextAlign::Right: return style | SS_RIGHT;
+        default: return style | (model_.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP);
         }
     }
 };
