@@ -14,3 +14,14 @@ ix_debian_static_library(
 
 # Deflate (PSD channels saved with ZIP compression), built with our CMake list.
 ix_debian_static_library(ix_zlib PACKAGE zlib LIBRARY lib/libz.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/zlib)
+
+# Camera raw, built with our CMake list (LibRaw's own build is autotools). Its headers
+# include winsock2.h for the byte order functions.
+ix_debian_static_library(
+  ix_libraw
+  PACKAGE libraw
+  LIBRARY lib/libraw_r.a
+  INCLUDE include/libraw
+  CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/libraw
+  DEFINITIONS LIBRAW_NODLL
+  LINK ws2_32)

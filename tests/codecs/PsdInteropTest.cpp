@@ -3,6 +3,7 @@
 // ImageMagick decodes them.
 #include "CodecTestSupport.h"
 #include "PillowOracle.h"
+#include "PsdReference.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -17,23 +18,6 @@ namespace ix::gfx::codecs {
 namespace {
 
 using namespace testing;
-
-std::string PsdFile(const std::string& name) { return std::string(IX_TEST_DATA) + "/psd/" + name; }
-
-// Whether `ours` shows `reference`: the same alpha, and colours within `tolerance` where
-// a pixel is not fully transparent.
-void ExpectSamePicture(const Picture& ours, const Picture& reference, int tolerance)
-{
-    ASSERT_EQ(ours.Dimensions(), reference.Dimensions());
-    for (int y = 0; y < ours.Height(); ++y)
-        for (int x = 0; x < ours.Width(); ++x) {
-            ASSERT_NEAR(ours.Alpha({x, y}), reference.Alpha({x, y}), tolerance) << x << "," << y;
-            if (reference.Alpha({x, y}) == 0) continue;
-            const Color p = ours.Pixel({x, y}), q = reference.Pixel({x, y});
-            ASSERT_LE(std::max({std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())}), tolerance)
-                << x << "," << y;
-        }
-}
 
 // Sixteen-bit layers, in the layer info (ImageMagick's layout) and in the "Lr16" block
 // (Photoshop's), come out as ImageMagick reads each layer, at their places.

@@ -5,7 +5,7 @@
 # What the build and the tests need; tools/bench installs the benchmark's own packages
 # (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache clang-format googletest libgtest-dev libgmock-dev
-  libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
+  zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
   libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools libwmf-dev libraw-dev
   fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil dpkg-dev)
 

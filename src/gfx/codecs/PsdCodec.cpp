@@ -4,7 +4,7 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/DecodeSupport.h"
-#include "gfx/codecs/PackBits.h"
+#include "gfx/codecs/PsdChannelData.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +42,9 @@ Header ReadHeader(ByteReader& in, const DecodeLimits& limits)
     h.depth = in.U16BE();
     h.mode = in.U16BE();
     if (h.channels < 1 || h.channels > kMaxChannels) in.Fail("bad channel count");
-    if (h.depth != 1 && h.depth != 8 && h.depth != 16) in.Fail("unsupported depth");
+    if (h.depth != 1 && h.depth != 8 && h.depth != 16 && h.depth != 32) in.Fail("unsupported depth");
+    // Photoshop keeps 32-bit (floating-point) documents in grey or RGB only.
+    if (h.depth == 32 && h.mode != kGrey && h.mode != kRgb) in.Fail("32 bits in a colour mode without them");
     if (h.mode != kBitmap && h.mode != kGrey && h.mode != kIndexed && h.mode != kRgb && h.mode != kCmyk)
         in.Fail("unsupported colour mode");
     if ((h.mode == kBitmap) != (h.depth == 1)) in.Fail("bad depth for the colour mode");
@@ -56,45 +58,28 @@ Header ReadHeader(ByteReader& in, const DecodeLimits& limits)
     return h;
 }
 
-// One plane of `rows` rows of `rowBytes` bytes, raw or PackBits. `counts` is the
-// reader at the row byte-count table for RLE, its data following the whole table.
-std::vector<std::uint8_t> ReadPlaneRows(ByteReader& in, int compression, std::size_t rowBytes, int rows,
-                                        std::vector<std::uint16_t>::const_iterator counts)
-{
-    std::vector<std::uint8_t> plane(CheckedProduct(rowBytes, static_cast<std::uint64_t>(rows), kName));
-    if (compression == 0) {
-        ByteView raw = in.Bytes(plane.size());
-        std::memcpy(plane.data(), raw.data(), plane.size());
-        return plane;
-    }
-    for (int y = 0; y < rows; ++y, ++counts)
-        UnpackBits(in.Bytes(*counts),
-                   std::span<std::uint8_t>(plane.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes), kName);
-    return plane;
-}
-
 std::size_t RowBytes(std::int64_t width, int depth)
 {
     return depth == 1 ? static_cast<std::size_t>((width + 7) / 8)
                       : CheckedProduct(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(depth / 8), kName);
 }
 
-// A sample of a plane as 8 bits (16-bit ones rounded to the nearest 8-bit level).
-std::uint8_t Sample(const std::vector<std::uint8_t>& plane, std::size_t rowBytes, int depth, int x, int y)
+// A channel's plane as 8-bit samples (bits for bitmap documents). `in` is at the data
+// after the compression field; `counts` holds the PackBits row table.
+std::vector<std::uint8_t> ReadPlane(ByteReader& in, int compression, const Header& h, std::int64_t width, int rows,
+                                    bool alpha, const std::uint16_t* counts)
 {
-    const std::size_t at =
-        static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
-    if (depth != 16) return plane[at];
-    const std::uint32_t wide = static_cast<std::uint32_t>(plane[at] << 8 | plane[at + 1]);
-    return static_cast<std::uint8_t>((wide * 255 + 32767) / 65535);
+    return PsdPlaneToEightBits(ReadPsdPlane(in, compression, RowBytes(width, h.depth), rows, h.depth, counts), h.depth,
+                               alpha);
 }
 
-// Builds a picture from planes: `colour` holds the mode's channels, `alpha` may be null.
+// Builds a picture from planes of 8-bit samples (bits for bitmap documents): `colour`
+// holds the mode's channels, `alpha` may be null.
 Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
                  const std::vector<const std::vector<std::uint8_t>*>& colour, const std::vector<std::uint8_t>* alpha,
                  const DecodeLimits& limits)
 {
-    const std::size_t rowBytes = RowBytes(width, h.depth);
+    const std::size_t rowBytes = RowBytes(width, h.depth == 1 ? 1 : 8);
     if (h.mode == kBitmap) {
         Picture picture = NewPicture(width, height, PixelFormat::BlackWhite1, limits, kName);
         for (int y = 0; y < picture.Height(); ++y)
@@ -108,7 +93,8 @@ Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
     for (int y = 0; y < picture.Height(); ++y) {
         Bgr* row = picture.BgrRow(y);
         for (int x = 0; x < picture.Width(); ++x) {
-            const auto s = [&](int c) { return Sample(*colour[static_cast<std::size_t>(c)], rowBytes, h.depth, x, y); };
+            const std::size_t at = static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x);
+            const auto s = [&](int c) { return (*colour[static_cast<std::size_t>(c)])[at]; };
             switch (h.mode) {
             case kGrey: row[x] = Bgr{s(0), s(0), s(0)}; break;
             case kIndexed: row[x] = h.palette[s(0)]; break;
@@ -119,7 +105,7 @@ Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
                              static_cast<std::uint8_t>(s(0) * k / 255)};
             }
             }
-            if (alpha) picture.AlphaRow(y)[x] = Sample(*alpha, rowBytes, h.depth, x, y);
+            if (alpha) picture.AlphaRow(y)[x] = (*alpha)[at];
         }
     }
     return picture;
@@ -170,10 +156,10 @@ bool HasRealComposite(ByteView resources)
     return true;
 }
 
-// Photoshop keeps the layers of 16-bit documents in an "Lr16" block of the additional
-// layer information (after the global layer mask info), the layer info itself empty.
-// Returns the block's data, or an empty range.
-std::pair<std::size_t, std::size_t> SixteenBitLayerInfo(ByteReader& in, std::size_t end)
+// Photoshop keeps the layers of 16- and 32-bit documents in an "Lr16" or "Lr32" block of
+// the additional layer information (after the global layer mask info), the layer info
+// itself empty. Returns the block's data, or an empty range.
+std::pair<std::size_t, std::size_t> DeepLayerInfo(ByteReader& in, std::size_t end)
 {
     const std::uint32_t globalMask = in.U32BE();
     if (globalMask > end - in.Position()) in.Fail("bad layer section");
@@ -188,7 +174,8 @@ std::pair<std::size_t, std::size_t> SixteenBitLayerInfo(ByteReader& in, std::siz
         ByteView key = in.Bytes(4);
         const std::uint32_t length = in.U32BE();
         if (length > end - in.Position()) in.Fail("bad layer block");
-        if (std::memcmp(key.data(), "Lr16", 4) == 0) return {in.Position(), in.Position() + length};
+        if (std::memcmp(key.data(), "Lr16", 4) == 0 || std::memcmp(key.data(), "Lr32", 4) == 0)
+            return {in.Position(), in.Position() + length};
         in.Skip(length);
     }
     return {0, 0};
@@ -210,7 +197,7 @@ Sections ReadSections(ByteReader& in)
             s.layerInfo = in.Position();
             s.layerInfoEnd = in.Position() + layerInfo;
         } else if (layerAndMaskEnd - in.Position() >= 4) {
-            std::tie(s.layerInfo, s.layerInfoEnd) = SixteenBitLayerInfo(in, layerAndMaskEnd);
+            std::tie(s.layerInfo, s.layerInfoEnd) = DeepLayerInfo(in, layerAndMaskEnd);
         }
     }
     s.imageData = layerAndMaskEnd;
@@ -251,33 +238,52 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
     const bool alpha = MergedAlpha(data, s) && h.mode != kBitmap && h.channels > ColourChannels(h.mode);
     in.Seek(s.imageData);
     const int compression = in.U16BE();
-    if (compression != 0 && compression != 1) in.Fail("unsupported compression");
     const int planes = std::min(h.channels, ColourChannels(h.mode) + (alpha ? 1 : 0));
     if (planes < ColourChannels(h.mode)) in.Fail("missing channels");
     const std::size_t rowBytes = RowBytes(h.width, h.depth);
     const int height = static_cast<int>(h.height);
-    std::vector<std::uint16_t> counts;
-    if (compression == 1) {
-        // The table covers every channel of the file, also those we do not use.
-        const std::size_t entries =
-            CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName);
-        if (entries * 2 > in.Remaining()) in.Fail("truncated");
-        counts.resize(entries);
-        for (auto& c : counts) c = in.U16BE();
-    } else if (CheckedProduct(
-                   rowBytes,
-                   CheckedProduct(static_cast<std::uint64_t>(height), static_cast<std::uint64_t>(planes), kName),
-                   kName) > in.Remaining()) {
-        in.Fail("truncated");
-    }
     std::vector<std::vector<std::uint8_t>> storage;
-    for (int c = 0; c < planes; ++c)
-        storage.push_back(ReadPlaneRows(in, compression, rowBytes, height,
-                                        counts.cbegin() + static_cast<std::ptrdiff_t>(c) * height));
+    if (compression == kPsdZip || compression == kPsdZipPredicted) {
+        // One stream holds the channels one after another, as one tall plane.
+        const std::vector<std::uint8_t> all =
+            ReadPsdPlane(in, compression, rowBytes, height * planes, h.depth, nullptr);
+        const std::size_t size = rowBytes * static_cast<std::size_t>(height);
+        for (int c = 0; c < planes; ++c) {
+            const auto from = all.begin() + static_cast<std::ptrdiff_t>(size * static_cast<std::size_t>(c));
+            storage.emplace_back(from, from + static_cast<std::ptrdiff_t>(size));
+        }
+    } else {
+        std::vector<std::uint16_t> counts;
+        if (compression == kPsdPackBits) {
+            // The table covers every channel of the file, also those we do not use.
+            const std::size_t entries =
+                CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName);
+            if (entries * 2 > in.Remaining()) in.Fail("truncated");
+            counts.resize(entries);
+            for (auto& c : counts) c = in.U16BE();
+        } else if (compression == kPsdRaw && CheckedProduct(rowBytes,
+                                                            CheckedProduct(static_cast<std::uint64_t>(height),
+                                                                           static_cast<std::uint64_t>(planes), kName),
+                                                            kName) > in.Remaining()) {
+            in.Fail("truncated");
+        }
+        for (int c = 0; c < planes; ++c)
+            storage.push_back(
+                ReadPsdPlane(in, compression, rowBytes, height, h.depth,
+                             counts.empty() ? nullptr : counts.data() + static_cast<std::ptrdiff_t>(c) * height));
+    }
+    // A 32-bit composite was matted in linear light: take the matte out there.
+    if (alpha && h.depth == 32) {
+        std::vector<std::vector<std::uint8_t>*> colour;
+        for (int c = 0; c < ColourChannels(h.mode); ++c) colour.push_back(&storage[static_cast<std::size_t>(c)]);
+        RemovePsdFloatMatte(colour, storage.back());
+    }
+    for (std::size_t c = 0; c < storage.size(); ++c)
+        storage[c] = PsdPlaneToEightBits(std::move(storage[c]), h.depth, alpha && c + 1 == storage.size());
     std::vector<const std::vector<std::uint8_t>*> colour;
     for (int c = 0; c < ColourChannels(h.mode); ++c) colour.push_back(&storage[static_cast<std::size_t>(c)]);
     Picture picture = Assemble(h, h.width, h.height, colour, alpha ? &storage.back() : nullptr, limits);
-    if (alpha) RemoveWhiteMatte(picture);
+    if (alpha && h.depth != 32) RemoveWhiteMatte(picture);
     return picture;
 }
 
@@ -385,18 +391,15 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
                 if (!wanted || width <= 0 || height <= 0 || ch.length < 2) continue;
                 CheckDimensions(width, height, limits, kName);
                 const int compression = channel.U16BE();
-                if (compression != 0 && compression != 1) in.Fail("unsupported compression");
                 const int rows = static_cast<int>(height);
-                const std::size_t rowBytes = RowBytes(width, h.depth);
                 std::vector<std::uint16_t> counts;
-                if (compression == 1) {
+                if (compression == kPsdPackBits) {
                     if (static_cast<std::size_t>(rows) * 2 > channel.Remaining()) in.Fail("truncated");
                     counts.resize(static_cast<std::size_t>(rows));
                     for (auto& c : counts) c = channel.U16BE();
-                } else if (CheckedProduct(rowBytes, static_cast<std::uint64_t>(rows), kName) > channel.Remaining()) {
-                    in.Fail("truncated");
                 }
-                auto plane = ReadPlaneRows(channel, compression, rowBytes, rows, counts.cbegin());
+                auto plane = ReadPlane(channel, compression, h, width, rows, ch.id == -1,
+                                       counts.empty() ? nullptr : counts.data());
                 if (ch.id == -1)
                     alpha = std::move(plane);
                 else

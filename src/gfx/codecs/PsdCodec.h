@@ -1,15 +1,15 @@
 // PsdCodec: Photoshop documents (version 1, not the large-document variant).
 //
 // Decode gives the composite image stored at the end of the file: bitmap (BlackWhite1),
-// grey, indexed, RGB and CMYK, 8 or 16 bits, raw or PackBits; alpha from the merged
+// grey, indexed, RGB and CMYK, 8 or 16 bits, grey and RGB also 32 bits (floating point);
+// raw, PackBits, ZIP or ZIP with prediction (PsdChannelData.h); alpha from the merged
 // transparency channel, with the white matting Photoshop mixes into the composite's
 // colours taken out again. A file saved without a real composite (its version info says
 // so, the stored one is blank) gives its visible layers composed instead.
 // DecodePsdLayers gives the layers (raster layers only; groups and empty layers are
 // skipped) with position, visibility, opacity and the blend mode mapped to the nearest of
-// our operations, also from the "Lr16" block where Photoshop keeps the layers of 16-bit
-// documents. 16-bit samples are rounded to 8 bits. ZIP-compressed channels and 32-bit
-// files are refused.
+// our operations, also from the "Lr16" and "Lr32" blocks where Photoshop keeps the layers
+// of 16- and 32-bit documents. Deep samples become 8 bits as PsdChannelData.h says.
 // Encode writes an 8-bit RGB document of one layer and its composite (PsdWriter.cpp).
 #pragma once
 

@@ -5,7 +5,9 @@
 # file as saved without a real composite (blank composite, version info resource).
 # ImageMagick's own decoding of each layer (layers16-N-magick.png) and its flattening of
 # the layers (flat-magick.png) are the references. Channels are run-length coded, as
-# Photoshop writes them (ImageMagick's default, ZIP, is not read). Run from this folder.
+# Photoshop writes them by default. Then ImageMagick's default, ZIP, for zip.py, which
+# makes the ZIP and 32-bit fixtures with psd-tools (Debian's python3-psd-tools) and their
+# references. Run from this folder.
 set -e
 # Layer 1: a gradient from opaque to partly transparent; layer 2: a partly transparent one at +4+3; layer 3: a
 # half-covering blue square at +1+1.
@@ -19,4 +21,9 @@ convert flat.png g1.png \( g2.png -set page +4+3 \) \( g3.png -set page +1+1 \) 
 # References: each layer as ImageMagick reads it (8 bits a sample), and its flattening.
 for i in 1 2 3; do convert "layers16.psd[$i]" -depth 8 PNG32:layers16-$i-magick.png; done
 convert "layers8.psd[1]" "layers8.psd[2]" "layers8.psd[3]" -background none -layers flatten -depth 8 PNG32:flat-magick.png
-rm g1.png g2.png g3.png flat.png layers8.psd
+# Two layers, ZIP-compressed (ImageMagick's default), 8 and 16 bits.
+convert g1.png \( g2.png -set page +4+3 \) -background none -layers flatten flat2.png
+convert flat2.png g1.png \( g2.png -set page +4+3 \) -compress Zip -depth 8 zip8.psd
+convert flat2.png g1.png \( g2.png -set page +4+3 \) -compress Zip -depth 16 zip16.psd
+/usr/bin/python3 zip.py
+rm g1.png g2.png g3.png flat.png flat2.png layers8.psd zip16.psd

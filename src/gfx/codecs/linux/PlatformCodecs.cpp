@@ -3,7 +3,7 @@
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
 #ifdef IX_HAVE_LIBRAW
-#include "gfx/codecs/linux/CameraRawCodec.h"
+#include "gfx/codecs/CameraRawCodec.h"
 #endif
 #ifdef IX_HAVE_OPENJPEG
 #include "gfx/codecs/Jpeg2000Codec.h"

@@ -1,5 +1,6 @@
 #include "gfx/codecs/PlatformCodecs.h"
 
+#include "gfx/codecs/CameraRawCodec.h"
 #include "gfx/codecs/Jpeg2000Codec.h"
 #include "gfx/codecs/WmfCodec.h"
 #include "gfx/codecs/win32/MediaFoundationCodec.h"
@@ -11,6 +12,8 @@ namespace ix::gfx::codecs {
 
 std::span<const Codec* const> PlatformCodecs()
 {
+    // Before TIFF: most raw files are TIFF files too. LibRaw is linked into the plug-in.
+    static const CameraRawCodec cameraRaw;
     static const WicCodec png(Format::Png);
     static const WicCodec jpeg(Format::Jpeg);
     static const WicCodec tiff(Format::Tiff);
@@ -23,7 +26,8 @@ std::span<const Codec* const> PlatformCodecs()
     static const WmfCodec wmf;
     // Before our own AVI reader, which it falls back to for uncompressed AVI files.
     static const MediaFoundationCodec video;
-    static const std::array<const Codec*, 10> all{&png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf, &video};
+    static const std::array<const Codec*, 11> all{&cameraRaw, &png, &jpeg, &tiff, &gif,  &jpegXr,
+                                                  &dds,       &jp2, &j2k,  &wmf,  &video};
     return all;
 }
 

@@ -1,4 +1,4 @@
-#include "gfx/codecs/linux/CameraRawCodec.h"
+#include "gfx/codecs/CameraRawCodec.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
