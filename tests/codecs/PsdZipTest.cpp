@@ -97,10 +97,10 @@ TEST(PsdZip, DamagedStreamsAndUnknownCompressionsAreRefused)
         void (*apply)(Bytes& file, std::size_t composite);
     };
     const Damage damages[] = {
-        {"zip8-predicted.psd", "composite stream cut short",
-         [](Bytes& f, std::size_t) { f.resize(f.size() - 16); }},
+        {"zip8-predicted.psd", "composite stream cut short", [](Bytes& f, std::size_t) { f.resize(f.size() - 16); }},
         {"float32.psd", "composite stream cut short", [](Bytes& f, std::size_t) { f.resize(f.size() - 16); }},
-        {"zip8-predicted.psd", "composite deflate header broken", [](Bytes& f, std::size_t at) { f.at(at + 2) = 0xFF; }},
+        {"zip8-predicted.psd", "composite deflate header broken",
+         [](Bytes& f, std::size_t at) { f.at(at + 2) = 0xFF; }},
         {"float32.psd", "composite deflate data overwritten",
          [](Bytes& f, std::size_t at) { std::fill(f.begin() + static_cast<std::ptrdiff_t>(at) + 6, f.end(), 0xFF); }},
         {"zip8.psd", "compression 4", [](Bytes& f, std::size_t at) { f.at(at + 1) = 4; }},
