@@ -66,5 +66,27 @@ TEST_F(LayersPsdLoad, AfterAddTheFilesLayersComeIn)
     std::remove(file.c_str());
 }
 
+// Documents of other programs whose channels are ZIP-compressed (with prediction) and
+// whose samples are 32-bit floats (tests/data/psd/zip.py) come in the same way.
+TEST_F(LayersPsdLoad, ZipCompressedAndFloatDocumentsBringTheirLayersIn)
+{
+    for (const char* name : {"zip8.psd", "zip16-predicted.psd", "float32.psd"}) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(IX_TEST_DATA) + "/psd/" + name;
+        ASSERT_TRUE(Exec(kLayersAdd, {"Pic"}));
+        ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+        ASSERT_EQ(Main().Layers().Count(), 2) << "the file's two layers";
+        EXPECT_EQ(Main().Layers().At(0).picture.Dimensions(), (gfx::Size{13, 9}));
+        const gfx::Layer& top = Main().Layers().At(1);
+        EXPECT_EQ(top.picture.Dimensions(), (gfx::Size{7, 5}));
+        EXPECT_EQ(top.posX, 4);
+        EXPECT_EQ(top.posY, 3);
+        // The second layer's gradient starts at half-transparent green-cyan (#00ff8080).
+        EXPECT_NEAR(top.picture.Alpha({0, 0}), 128, 1);
+        EXPECT_EQ(top.picture.Pixel({0, 0}).R(), 0);
+        EXPECT_NEAR(top.picture.Pixel({0, 0}).G(), 255, 1);
+    }
+}
+
 } // namespace
 } // namespace ix::actions::test
