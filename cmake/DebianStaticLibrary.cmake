@@ -146,7 +146,9 @@ function(_ix_debian_build cache package version safe prefix library recipe_hash 
                     RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
     file(GLOB dsc "${sources}/*.dsc")
     if(failed OR NOT dsc)
-      message(STATUS "${package} for Windows: apt cannot fetch ${package} ${version}; trying the previous version")
+      # Loud: the version apt cannot fetch is usually a security update.
+      message(WARNING "${package} for Windows: apt lists ${package} ${version} but cannot fetch it; "
+                      "an older one is used instead")
       file(REMOVE_RECURSE "${sources}")
       return()
     endif()
