@@ -2,6 +2,9 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/JpegXrHeader.h"
+#include "gfx/codecs/linux/IsolatedDecode.h"
+#include "gfx/codecs/linux/JpegXrDecode.h"
 #include "text/Guarded.h"
 
 // jxrlib declares part of its C interface without C linkage of its own.
@@ -11,7 +14,9 @@ extern "C" {
 
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace ix::gfx::codecs {
 
@@ -96,9 +101,30 @@ bool JpegXrCodec::Matches(ByteView data) const
     return data.size() >= 8 && data[0] == 'I' && data[1] == 'I' && data[2] == 0xBC && data[3] <= 1;
 }
 
-std::vector<Picture> JpegXrCodec::Decode(ByteView, const DecodeOptions&) const
+std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
-    throw GfxError("JPEG XR: reading is not offered on this platform (jxrlib's decoder is not safe on damaged files)");
+    const JpegXrHeader header = ReadJpegXrHeader(data, options.limits);
+    IsolatedDecode isolated(JpegXrOutputBytes(header));
+    IsolatedDecode::Limits limits;
+    limits.memoryBudget = JpegXrWorkBytes(header) + JpegXrOutputBytes(header);
+    if (!isolated.Run([&](std::span<std::uint8_t> out) { return DecodeJpegXrInto(data, header, out); }, limits))
+        Fail("damaged file or a pixel format jxrlib cannot convert");
+    const std::span<const std::uint8_t> out = isolated.Output();
+    const bool alpha = out[0] != 0;
+    Picture picture = NewPicture(header.width, header.height, PixelFormat::Bgr24, options.limits, kName);
+    if (alpha) picture.EnsureAlpha();
+    const std::uint8_t* p = out.data() + kJpegXrInfoBytes;
+    for (int y = 0; y < picture.Height(); ++y) {
+        Bgr* row = picture.BgrRow(y);
+        std::uint8_t* a = alpha ? picture.AlphaRow(y) : nullptr;
+        for (int x = 0; x < picture.Width(); ++x, p += 4) {
+            row[x] = Bgr{p[0], p[1], p[2]};
+            if (a) a[x] = p[3];
+        }
+    }
+    std::vector<Picture> result;
+    result.push_back(std::move(picture));
+    return result;
 }
 
 Bytes JpegXrCodec::Encode(const Picture& source, const EncodeOptions&) const
