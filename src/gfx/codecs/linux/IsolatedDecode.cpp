@@ -14,17 +14,23 @@
 #include <time.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define IX_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IX_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace ix::gfx::codecs {
 
 namespace {
+
+// AddressSanitizer reserves terabytes of shadow memory up front: under it an address
+// space limit would make every allocation fail.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // The mapping starts with the child's finished mark; the output follows, aligned.
 constexpr std::size_t kHeader = 64;
@@ -56,14 +62,10 @@ std::uint64_t AddressSpaceInUse()
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
     }
-#ifndef IX_ADDRESS_SANITIZER
-    if (const std::uint64_t inUse = AddressSpaceInUse(); inUse != 0) {
+    if (const std::uint64_t inUse = kAddressSanitizer ? 0 : AddressSpaceInUse(); inUse != 0) {
         const rlimit cap{inUse + limits.memoryBudget, inUse + limits.memoryBudget};
         ::setrlimit(RLIMIT_AS, &cap);
     }
-#else
-    (void)limits;
-#endif
     bool done = false;
     try {
         done = work(std::span<std::uint8_t>(mapping + kHeader, bytes));
