@@ -1,0 +1,29 @@
+# The libraries the Windows DLL links in statically because Windows has no component for
+# them, each cross-built from Debian's source package (cmake/DebianStaticLibrary.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/DebianStaticLibrary.cmake)
+
+# JPEG 2000. OPJ_STATIC: the header then declares no DLL imports.
+ix_debian_static_library(
+  ix_openjp2
+  PACKAGE openjpeg2
+  LIBRARY lib/libopenjp2.a
+  INCLUDE "include/openjpeg-*"
+  CMAKE_ARGS -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_JPIP=OFF
+             -DBUILD_JAVA=OFF
+  DEFINITIONS OPJ_STATIC)
+
+# Deflate (PSD channels saved with ZIP compression), built with our CMake list.
+ix_debian_static_library(ix_zlib PACKAGE zlib LIBRARY lib/libz.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/zlib)
+
+# JPEG XR, written by jxrlib (WIC reads it; wine's WIC has no encoder), built with our
+# CMake list (cmake/debian/jxrlib). Its header folder holds a guiddef.h of its own and its
+# headers need __ANSI__, which changes the C runtime's headers: they reach only the file
+# that uses them (src/gfx/CMakeLists.txt). Optional: without it JPEG XR is written by WIC.
+ix_debian_static_library(
+  ix_jxrlib
+  PACKAGE jxrlib
+  LIBRARY lib/libjxr.a
+  INCLUDE include/jxrlib
+  CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/jxrlib
+  DEFINITIONS __ANSI__ DISABLE_PERF_MEASUREMENT
+  OPTIONAL UPSTREAM_FALLBACK PRIVATE_HEADERS)
