@@ -120,8 +120,9 @@ bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::
     // them into the target in place: a row holds the wider of the two.
     const std::uint64_t stride = RoundUp(std::uint64_t{header.width} * kMaxSourcePixelBytes, 16);
     const std::uint64_t rows = RoundUp(header.height, kMacroblock);
+    if (stride > 0xFFFFFFFF) return false;
     auto* pixels = static_cast<std::uint8_t*>(std::calloc(rows, stride));
-    if (!pixels || stride > 0xFFFFFFFF) return false;
+    if (!pixels) return false;
     const PKRect whole{0, 0, static_cast<I32>(header.width), static_cast<I32>(header.height)};
     if (Failed(converter->Copy(converter, &whole, pixels, static_cast<U32>(stride)))) return false;
     output[0] = alpha ? 1 : 0;
