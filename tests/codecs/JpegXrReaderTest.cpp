@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -95,7 +96,19 @@ TEST_F(JpegXrReader, DamagedCopiesAreRefusedOrReadHarmlessly)
 {
     for (const Fixture& f : kFixtureFiles) {
         SCOPED_TRACE(f.name);
-        ExpectDamagedCopiesHarmless(ReadWholeFile((kFixtures / f.name).string()), 24);
+        const Bytes whole = ReadWholeFile((kFixtures / f.name).string());
+        ExpectDamagedCopiesHarmless(whole, 24);
+        // Single bytes with bits flipped all through the file, the coded data included:
+        // the damage that sends jxrlib's decoder outside its buffers.
+        for (std::size_t at = 8; at < whole.size(); at += std::max<std::size_t>(1, whole.size() / 40)) {
+            Bytes flipped = whole;
+            flipped[at] ^= 0x5A;
+            try {
+                const auto pictures = DecodePictures(flipped);
+                EXPECT_TRUE(!pictures || !pictures->empty()) << at;
+            } catch (const GfxError&) {
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // they were made from (as "W H\n" and RGBA rows) are left in that folder, where
 // jxr_read_back.py has jxrlib's own decoder read them on the machine that runs wine.
 #include "codecs/CodecTestSupport.h"
+#include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -59,5 +60,15 @@ IX_CASE(JpegXrIsWrittenByJxrlib)
         } catch (const GfxError& e) {
             std::printf("%s: WIC does not read JPEG XR here (%s)\n", c.name, e.what());
         }
+    }
+}
+
+// Reading stays with WIC, in the host's process: damaged copies of files made by jxrlib's
+// own encoder are refused or read, never a crash.
+IX_CASE(DamagedJpegXrFilesAreRefusedByWic)
+{
+    for (const char* name : {"colour-lossless.jxr", "colour-tiled-spatial.jxr", "alpha-planar.jxr"}) {
+        const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/jxr/" + name);
+        IX_CHECK(ixwin::RefusedDamagedCopies(whole, 24) > 0);
     }
 }
