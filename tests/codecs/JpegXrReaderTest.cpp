@@ -12,6 +12,7 @@
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/JpegXrHeader.h"
+#include "gfx/codecs/linux/JpegXrDecode.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,23 @@ TEST_F(JpegXrReader, TheHeaderIsHeldToTheCallersLimits)
     EXPECT_THROW(DecodePictures(good, small), GfxError);
     small.limits.maxPixels = 96 * 64;
     EXPECT_TRUE(DecodePictures(good, small).has_value());
+}
+
+// The child's time grows with the coded picture, so a large file is never cut off for
+// being slow; only a decoder that loops runs out of it.
+TEST(JpegXrTimeAllowed, TenSecondsAndASecondForEveryTwoMegapixels)
+{
+    struct Case {
+        std::uint32_t width, height;
+        long long milliseconds;
+    };
+    const Case cases[] = {{1, 1, 10000}, {96, 64, 10003}, {2000, 1000, 11000}, {16384, 8192, 77108}};
+    for (const Case& c : cases) {
+        JpegXrHeader header;
+        header.width = header.codedWidth = c.width;
+        header.height = header.codedHeight = c.height;
+        EXPECT_EQ(JpegXrTimeAllowed(header).count(), c.milliseconds) << c.width << "x" << c.height;
+    }
 }
 
 } // namespace

@@ -38,6 +38,7 @@ std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& opt
     IsolatedDecode isolated(JpegXrOutputBytes(header));
     IsolatedDecode::Limits limits;
     limits.memoryBudget = JpegXrWorkBytes(header) + JpegXrOutputBytes(header);
+    limits.timeout = JpegXrTimeAllowed(header);
     if (!isolated.Run([&](std::span<std::uint8_t> out) { return DecodeJpegXrInto(data, header, out); }, limits))
         throw GfxError("JPEG XR: damaged file or a pixel format jxrlib cannot convert");
     const std::span<const std::uint8_t> out = isolated.Output();

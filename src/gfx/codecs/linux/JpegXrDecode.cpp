@@ -93,6 +93,12 @@ std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header)
            kLibraryWork;
 }
 
+std::chrono::milliseconds JpegXrTimeAllowed(const JpegXrHeader& header)
+{
+    const std::uint64_t pixels = std::uint64_t{header.codedWidth} * header.codedHeight;
+    return std::chrono::milliseconds(10000 + pixels / 2000); // 2 megapixels a second
+}
+
 bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::uint8_t> output)
 {
     if (output.size() != JpegXrOutputBytes(header)) return false;

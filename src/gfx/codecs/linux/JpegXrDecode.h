@@ -11,7 +11,9 @@
 #include "gfx/codecs/Codec.h"
 #include "gfx/codecs/JpegXrHeader.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace ix::gfx::codecs {
@@ -22,6 +24,10 @@ constexpr std::size_t kJpegXrInfoBytes = 1;
 std::size_t JpegXrOutputBytes(const JpegXrHeader& header);
 // What the child's decode may allocate besides the output.
 std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header);
+// How long the child's decode may take: the timeout is there for a decoder that loops,
+// so it grows with the picture and never ends a slow decode of a large one (jxrlib
+// decodes about 5 megapixels a second on a busy machine; this allows 2, after 10 s).
+std::chrono::milliseconds JpegXrTimeAllowed(const JpegXrHeader& header);
 
 // Decodes `data` into `output` (JpegXrOutputBytes long); false when jxrlib refuses the
 // file or decodes a picture of another size than `header` declares. Allocates without
