@@ -74,9 +74,10 @@ TEST(IsolatedDecode, EveryFailureOfTheWorkGivesFalse)
         IsolatedDecode isolated(16);
         EXPECT_FALSE(isolated.Run(c.work, Quick()));
     }
-    // This process is still here, and a later run works.
+    // This process is still here, and a later run works (with the default timeout: a busy
+    // machine may take a while to start a child).
     IsolatedDecode isolated(4);
-    EXPECT_TRUE(isolated.Run([](std::span<std::uint8_t>) { return true; }, Quick()));
+    EXPECT_TRUE(isolated.Run([](std::span<std::uint8_t>) { return true; }, {}));
 }
 
 TEST(IsolatedDecode, WorkBeyondItsMemoryBudgetGivesFalse)
@@ -84,8 +85,7 @@ TEST(IsolatedDecode, WorkBeyondItsMemoryBudgetGivesFalse)
 #ifdef IX_TEST_ASAN
     GTEST_SKIP() << "an address space limit cannot be set under AddressSanitizer";
 #else
-    IsolatedDecode::Limits limits = Quick();
-    limits.timeout = 5s;
+    IsolatedDecode::Limits limits; // the default timeout: only the budget may end these
     limits.memoryBudget = std::uint64_t{64} << 20;
     IsolatedDecode isolated(4);
     EXPECT_FALSE(isolated.Run(
