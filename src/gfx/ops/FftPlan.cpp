@@ -1,0 +1,80 @@
+#include "gfx/ops/FftPlan.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace ix::gfx {
+
+FftPlan::FftPlan(int n) : n_(n < 1 ? 1 : n)
+{
+    int bits = 0;
+    while ((1 << bits) < n_) ++bits;
+    for (int i = 0; i < n_; ++i) {
+        int j = 0;
+        for (int b = 0; b < bits; ++b) j |= ((i >> b) & 1) << (bits - 1 - b);
+        if (i < j) {
+            reversed_.push_back(static_cast<std::uint32_t>(i));
+            reversed_.push_back(static_cast<std::uint32_t>(j));
+        }
+    }
+    // Twiddles in double, rounded once to float: no error builds up along a stage.
+    cos_.assign(static_cast<std::size_t>(n_), 0.0f);
+    sin_.assign(static_cast<std::size_t>(n_), 0.0f);
+    for (int half = 1; half < n_; half <<= 1)
+        for (int k = 0; k < half; ++k) {
+            const double angle = -std::numbers::pi * k / half;
+            cos_[static_cast<std::size_t>(half + k)] = static_cast<float>(std::cos(angle));
+            sin_[static_cast<std::size_t>(half + k)] = static_cast<float>(std::sin(angle));
+        }
+}
+
+void FftPlan::Transform(float* re, float* im) const
+{
+    for (std::size_t p = 0; p < reversed_.size(); p += 2) {
+        std::swap(re[reversed_[p]], re[reversed_[p + 1]]);
+        std::swap(im[reversed_[p]], im[reversed_[p + 1]]);
+    }
+    const int n = n_;
+    int half = 1;
+    // The first two stages together, as butterflies of four without multiplications.
+    if (n >= 4) {
+        for (int i = 0; i < n; i += 4) {
+            const float ar = re[i] + re[i + 1], ai = im[i] + im[i + 1];
+            const float br = re[i] - re[i + 1], bi = im[i] - im[i + 1];
+            const float cr = re[i + 2] + re[i + 3], ci = im[i + 2] + im[i + 3];
+            const float dr = re[i + 2] - re[i + 3], di = im[i + 2] - im[i + 3];
+            re[i] = ar + cr, im[i] = ai + ci;
+            re[i + 2] = ar - cr, im[i + 2] = ai - ci;
+            // d turned by -90 degrees: (dr, di) * -i = (di, -dr).
+            re[i + 1] = br + di, im[i + 1] = bi - dr;
+            re[i + 3] = br - di, im[i + 3] = bi + dr;
+        }
+        half = 4;
+    } else if (n == 2) {
+        const float ar = re[0], ai = im[0];
+        re[0] = ar + re[1], im[0] = ai + im[1];
+        re[1] = ar - re[1], im[1] = ai - im[1];
+        return;
+    }
+    for (; half < n; half <<= 1) {
+        const float* __restrict wr = cos_.data() + half;
+        const float* __restrict wi = sin_.data() + half;
+        for (int i = 0; i < n; i += 2 * half) {
+            float* __restrict ar = re + i;
+            float* __restrict ai = im + i;
+            float* __restrict br = re + i + half;
+            float* __restrict bi = im + i + half;
+            for (int k = 0; k < half; ++k) {
+                const float tr = br[k] * wr[k] - bi[k] * wi[k];
+                const float ti = br[k] * wi[k] + bi[k] * wr[k];
+                br[k] = ar[k] - tr;
+                bi[k] = ai[k] - ti;
+                ar[k] += tr;
+                ai[k] += ti;
+            }
+        }
+    }
+}
+
+} // namespace ix::gfx
