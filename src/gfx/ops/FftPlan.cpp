@@ -6,6 +6,24 @@
 
 namespace ix::gfx {
 
+namespace {
+
+// One stage's butterflies on a block: a ± b·w for the block's halves a and b.
+void Butterflies(float* __restrict ar, float* __restrict ai, float* __restrict br, float* __restrict bi,
+                 const float* __restrict wr, const float* __restrict wi, int half)
+{
+    for (int k = 0; k < half; ++k) {
+        const float tr = br[k] * wr[k] - bi[k] * wi[k];
+        const float ti = br[k] * wi[k] + bi[k] * wr[k];
+        br[k] = ar[k] - tr;
+        bi[k] = ai[k] - ti;
+        ar[k] += tr;
+        ai[k] += ti;
+    }
+}
+
+} // namespace
+
 FftPlan::FftPlan(int n) : n_(n < 1 ? 1 : n)
 {
     int bits = 0;
@@ -57,24 +75,9 @@ void FftPlan::Transform(float* re, float* im) const
         re[1] = ar - re[1], im[1] = ai - im[1];
         return;
     }
-    for (; half < n; half <<= 1) {
-        const float* __restrict wr = cos_.data() + half;
-        const float* __restrict wi = sin_.data() + half;
-        for (int i = 0; i < n; i += 2 * half) {
-            float* __restrict ar = re + i;
-            float* __restrict ai = im + i;
-            float* __restrict br = re + i + half;
-            float* __restrict bi = im + i + half;
-            for (int k = 0; k < half; ++k) {
-                const float tr = br[k] * wr[k] - bi[k] * wi[k];
-                const float ti = br[k] * wi[k] + bi[k] * wr[k];
-                br[k] = ar[k] - tr;
-                bi[k] = ai[k] - ti;
-                ar[k] += tr;
-                ai[k] += ti;
-            }
-        }
-    }
+    for (; half < n; half <<= 1)
+        for (int i = 0; i < n; i += 2 * half)
+            Butterflies(re + i, im + i, re + i + half, im + i + half, cos_.data() + half, sin_.data() + half, half);
 }
 
 } // namespace ix::gfx
