@@ -93,7 +93,8 @@ void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
     // Scale toward the new luminance, keeping the hue: add the difference to each channel,
     // clamped by a table indexed by the sum (offset by 255 so that it is never negative).
     std::array<std::uint8_t, 256 * 3> clamped{};
-    for (int v = 0; v < 256 * 3; ++v) clamped[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(v - 255, 0, 255));
+    for (int v = 0; v < 256 * 3; ++v)
+        clamped[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(v - 255, 0, 255));
     const auto move = [&](Bgr p, int from) {
         const std::uint8_t* to = clamped.data() + 255 + l[static_cast<std::size_t>(from)] - from;
         return Bgr{to[p.b], to[p.g], to[p.r]};

@@ -15,7 +15,6 @@ namespace ix::gfx {
 
 namespace {
 
-
 int PowerOfTwo(int n)
 {
     int p = 1;
@@ -154,7 +153,8 @@ private:
         const float scale = 1.0f / (static_cast<float>(pw_) * static_cast<float>(ph_));
         const auto store = [&](int row, const float* from) {
             std::uint8_t* to = out.Row(row) + c;
-            for (int x = 0; x < w; ++x) to[3 * x] = static_cast<std::uint8_t>(std::clamp(from[x] * scale + 0.5f, 0.0f, 255.0f));
+            for (int x = 0; x < w; ++x)
+                to[3 * x] = static_cast<std::uint8_t>(std::clamp(from[x] * scale + 0.5f, 0.0f, 255.0f));
         };
         store(y, re);
         if (y + 1 < h) store(y + 1, im);

@@ -23,8 +23,8 @@ public:
 
 private:
     int n_ = 1;
-    std::vector<std::uint32_t> reversed_;  // pairs (i, j), i < j, to swap into bit-reversed order
-    std::vector<float> cos_, sin_;         // stage of half-length h: entries h .. 2h - 1
+    std::vector<std::uint32_t> reversed_; // pairs (i, j), i < j, to swap into bit-reversed order
+    std::vector<float> cos_, sin_;        // stage of half-length h: entries h .. 2h - 1
 };
 
 } // namespace ix::gfx
