@@ -1,5 +1,7 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/ops/LumaRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,45 +37,79 @@ ChannelTable Equalizing(const Histogram& h)
     return t;
 }
 
-// Luminance(p) of n pixels, in a form the compiler vectorises: the division by 1000 of a
-// sum below 2^18 is exact as ((sum >> 3) * 33555) >> 22.
-void LumaRow(const Bgr* row, int n, std::uint8_t* out)
-{
-    const auto* c = reinterpret_cast<const std::uint8_t*>(row);
-    for (int x = 0; x < n; ++x) {
-        const std::uint32_t sum = c[3 * x] * std::uint32_t{kLumaBlue} + c[3 * x + 1] * std::uint32_t{kLumaGreen} +
-                                  c[3 * x + 2] * std::uint32_t{kLumaRed} + 500u;
-        out[x] = static_cast<std::uint8_t>(((sum >> 3) * 33555u) >> 22);
-    }
-}
-
-// The histograms of the selected pixels of `box`: the luminance's, or each channel's.
-// Neighbouring pixels often share a tone: even and odd pixels count into separate
-// histograms so that one count need not wait for the last.
-std::array<Histogram, 3> Histograms(const Picture& picture, const SelectedArea& area, const Rect& box, bool luminance)
+// The histogram of the selected pixels of `box` per channel. Neighbouring pixels often
+// share a tone: even and odd pixels count into separate histograms so that one count need
+// not wait for the last.
+std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const SelectedArea& area, const Rect& box)
 {
     std::array<Histogram, 6> h{};
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(std::max(0, box.Width())));
     for (int y = box.top; y < box.bottom; ++y) {
         const Bgr* row = picture.BgrRow(y);
         const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y);
-        if (luminance) LumaRow(row + box.left, box.Width(), luma.data());
         for (int x = box.left; x < box.right; ++x) {
             if (mask != nullptr && mask[x] == 0) continue;
-            const Bgr p = row[x];
             const std::size_t odd = static_cast<std::size_t>(x & 1) * 3;
-            if (luminance) {
-                ++h[odd][luma[static_cast<std::size_t>(x - box.left)]];
-                continue;
-            }
-            ++h[odd][p.b];
-            ++h[odd + 1][p.g];
-            ++h[odd + 2][p.r];
+            ++h[odd][row[x].b];
+            ++h[odd + 1][row[x].g];
+            ++h[odd + 2][row[x].r];
         }
     }
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t v = 0; v < 256; ++v) h[c][v] += h[c + 3][v];
     return {h[0], h[1], h[2]};
+}
+
+// By luminance: the luminance of the box is worked out once, kept for the second pass,
+// and every channel of a pixel moves by the change of its luminance.
+void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& box)
+{
+    const auto width = static_cast<std::size_t>(box.Width());
+    std::vector<std::uint8_t> luma(width * static_cast<std::size_t>(box.Height()));
+    std::array<Histogram, 2> h{};
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+        LumaRow(picture.BgrRow(y) + box.left, box.Width(), l);
+        if (area.IsWhole()) {
+            std::size_t x = 0;
+            for (; x + 2 <= width; x += 2) {
+                ++h[0][l[x]];
+                ++h[1][l[x + 1]];
+            }
+            if (x < width) ++h[0][l[x]];
+            continue;
+        }
+        const std::uint8_t* mask = area.Row(y) + box.left;
+        for (std::size_t x = 0; x < width; ++x)
+            if (mask[x] != 0) ++h[x & 1][l[x]];
+    }
+    for (std::size_t v = 0; v < 256; ++v) h[0][v] += h[1][v];
+    const ChannelTable to = Equalizing(h[0]);
+    // The channels' sums clamped by a table indexed from 255 below 0, and each
+    // luminance's move into it.
+    std::array<std::uint8_t, 256 * 3> clamped{};
+    for (int v = 0; v < 256 * 3; ++v)
+        clamped[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(v - 255, 0, 255));
+    std::array<const std::uint8_t*, 256> moved{};
+    for (int v = 0; v < 256; ++v)
+        moved[static_cast<std::size_t>(v)] = clamped.data() + 255 + to[static_cast<std::size_t>(v)] - v;
+    const auto move = [&](Bgr p, std::uint8_t from) {
+        const std::uint8_t* m = moved[from];
+        return Bgr{m[p.b], m[p.g], m[p.r]};
+    };
+    ForEachSelected(
+        area, box,
+        [&](int y, int x0, int x1) {
+            Bgr* row = picture.BgrRow(y);
+            const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width - box.left;
+            for (int x = x0; x < x1; ++x) row[x] = move(row[x], l[x]);
+        },
+        [&](int y, int x, std::uint8_t m) {
+            Bgr& p = picture.BgrRow(y)[x];
+            p = MixBgr(
+                p,
+                move(p, luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)]),
+                m);
+        });
 }
 
 } // namespace
@@ -82,35 +118,15 @@ void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    const bool luminance = mode == EqualizeMode::Luminance;
-    const std::array<Histogram, 3> h = Histograms(picture, area, area.Box(picture.Dimensions()), luminance);
-    if (!luminance) {
-        const ChannelTable b = Equalizing(h[0]), g = Equalizing(h[1]), r = Equalizing(h[2]);
-        MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
+    const Rect box = area.Box(picture.Dimensions());
+    if (box.IsEmpty()) return;
+    if (mode == EqualizeMode::Luminance) {
+        EqualizeLuminance(picture, area, box);
         return;
     }
-    const ChannelTable l = Equalizing(h[0]);
-    // Scale toward the new luminance, keeping the hue: add the difference to each channel,
-    // clamped by a table indexed by the sum (offset by 255 so that it is never negative).
-    std::array<std::uint8_t, 256 * 3> clamped{};
-    for (int v = 0; v < 256 * 3; ++v)
-        clamped[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(v - 255, 0, 255));
-    const auto move = [&](Bgr p, int from) {
-        const std::uint8_t* to = clamped.data() + 255 + l[static_cast<std::size_t>(from)] - from;
-        return Bgr{to[p.b], to[p.g], to[p.r]};
-    };
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(picture.Width()));
-    ForEachSelected(
-        area, area.Box(picture.Dimensions()),
-        [&](int y, int x0, int x1) {
-            Bgr* row = picture.BgrRow(y) + x0;
-            LumaRow(row, x1 - x0, luma.data());
-            for (int x = 0; x < x1 - x0; ++x) row[x] = move(row[x], luma[static_cast<std::size_t>(x)]);
-        },
-        [&](int y, int x, std::uint8_t m) {
-            Bgr& p = picture.BgrRow(y)[x];
-            p = MixBgr(p, move(p, Luminance(p)), m);
-        });
+    const std::array<Histogram, 3> h = ChannelHistograms(picture, area, box);
+    const ChannelTable b = Equalizing(h[0]), g = Equalizing(h[1]), r = Equalizing(h[2]);
+    MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
 }
 
 } // namespace ix::gfx
