@@ -1,6 +1,7 @@
 #include "gfx/ops/HueAdjust.h"
 
 #include "gfx/ops/ColorSpaces.h"
+#include "gfx/ops/Deinterleave.h"
 
 #include <algorithm>
 #include <array>
@@ -58,21 +59,75 @@ public:
                 }
     }
 
-    Bgr operator()(Bgr p) const
+    // A pixel's two table entries: Pair(max, min) and Case(largest, max - min, diff).
+    struct Index {
+        std::uint32_t pair, hue;
+    };
+
+    static Index IndexOf(Bgr p)
     {
         const int b = p.b, g = p.g, r = p.r;
-        const int max = std::max({b, g, r}), min = std::min({b, g, r});
+        const int max = std::max(std::max(b, g), r), min = std::min(std::min(b, g), r);
         // Which channel is largest, as the hue takes it (red before green before blue).
         const int largest = r == max ? 0 : g == max ? 1 : 2;
         const int diff = largest == 0 ? g - b : largest == 1 ? b - r : r - g;
-        const Levels& v = levels_[Pair(max, min)];
-        const float hp = hues_[Case(largest, max - min, diff)];
+        return {static_cast<std::uint32_t>(Pair(max, min)), static_cast<std::uint32_t>(Case(largest, max - min, diff))};
+    }
+
+    Bgr operator()(Index i) const
+    {
+        const Levels& v = levels_[i.pair];
+        const float hp = hues_[i.hue];
         const int sector = std::min(static_cast<int>(hp), 5);
         const float towards = 1.0f - std::abs(hp - static_cast<float>(sector & 6) - 1.0f);
-        const float middle = std::clamp(v.chroma * towards + v.add, 0.0f, 255.0f);
-        const std::uint8_t c[3] = {v.lo, static_cast<std::uint8_t>(middle), v.hi};
-        const std::uint8_t* at = kOrder[static_cast<std::size_t>(sector)].data();
-        return Bgr{c[at[0]], c[at[1]], c[at[2]]};
+        // At most chroma + grey + a half: 255.5 levels, so only the top needs a bound.
+        const int middle = std::min(static_cast<int>(v.chroma * towards + v.add), 255);
+        // Lowest, middle and highest in one word, each channel shifted out of it.
+        const std::uint32_t levels = v.lo | static_cast<std::uint32_t>(middle) << 8 | std::uint32_t{v.hi} << 16;
+        const std::array<std::uint8_t, 3>& at = kShift[static_cast<std::size_t>(sector)];
+        return Bgr{static_cast<std::uint8_t>(levels >> at[0]), static_cast<std::uint8_t>(levels >> at[1]),
+                   static_cast<std::uint8_t>(levels >> at[2])};
+    }
+
+    // A run of n pixels adjusted in place; `index` is room for n entries.
+    void Run(Bgr* row, int n, Index* index) const
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        // The indices of sixteen pixels at a time: every step fits 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), two = _mm_set1_epi16(2);
+        for (; x + 16 <= n; x += 16) {
+            __m128i b8, g8, r8;
+            Deinterleave(reinterpret_cast<const std::uint8_t*>(row + x), b8, g8, r8);
+            const __m128i max8 = _mm_max_epu8(_mm_max_epu8(b8, g8), r8), min8 = _mm_min_epu8(_mm_min_epu8(b8, g8), r8);
+            for (int half = 0; half < 2; ++half) {
+                const auto widen = [&](__m128i v) {
+                    return half == 0 ? _mm_unpacklo_epi8(v, zero) : _mm_unpackhi_epi8(v, zero);
+                };
+                const __m128i b = widen(b8), g = widen(g8), r = widen(r8), max = widen(max8), min = widen(min8);
+                const __m128i isRed = _mm_cmpeq_epi16(r, max);
+                const __m128i isGreen = _mm_andnot_si128(isRed, _mm_cmpeq_epi16(g, max));
+                const __m128i isBlue = _mm_andnot_si128(_mm_or_si128(isRed, isGreen), _mm_set1_epi16(-1));
+                const __m128i diff = _mm_or_si128(_mm_or_si128(_mm_and_si128(isRed, _mm_sub_epi16(g, b)),
+                                                               _mm_and_si128(isGreen, _mm_sub_epi16(b, r))),
+                                                  _mm_and_si128(isBlue, _mm_sub_epi16(r, g)));
+                const __m128i largest = _mm_or_si128(_mm_and_si128(isGreen, one), _mm_and_si128(isBlue, two));
+                const __m128i d = _mm_sub_epi16(max, min);
+                // max (max + 1) / 2 + min and d² + diff + d, both below 2^16.
+                const __m128i pair =
+                    _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(max, _mm_add_epi16(max, one)), 1), min);
+                const __m128i hue = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, d), diff), d);
+                alignas(16) std::uint16_t pairs[8], hues[8], largests[8];
+                _mm_store_si128(reinterpret_cast<__m128i*>(pairs), pair);
+                _mm_store_si128(reinterpret_cast<__m128i*>(hues), hue);
+                _mm_store_si128(reinterpret_cast<__m128i*>(largests), largest);
+                for (int k = 0; k < 8; ++k)
+                    index[x + 8 * half + k] = {pairs[k], static_cast<std::uint32_t>(largests[k]) << 16 | hues[k]};
+            }
+        }
+#endif
+        for (int k = x; k < n; ++k) index[k] = IndexOf(row[k]);
+        for (int k = 0; k < n; ++k) row[k] = (*this)(index[k]);
     }
 
 private:
@@ -80,9 +135,10 @@ private:
         float chroma = 0, add = 0; // in levels; add with the half for rounding
         std::uint8_t hi = 0, lo = 0;
     };
-    // Per sixth of the hue circle: which of (lowest, middle, highest) blue, green and red take.
-    static constexpr std::array<std::array<std::uint8_t, 3>, 6> kOrder = {
-        {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {2, 1, 0}, {2, 0, 1}, {1, 0, 2}}};
+    // Per sixth of the hue circle: which of (lowest, middle, highest) blue, green and red
+    // take, as the shift of that level's byte.
+    static constexpr std::array<std::array<std::uint8_t, 3>, 6> kShift = {
+        {{0, 8, 16}, {0, 16, 8}, {8, 16, 0}, {16, 8, 0}, {16, 0, 8}, {8, 0, 16}}};
 
     static std::uint8_t Byte(double v)
     {
@@ -102,9 +158,17 @@ private:
 
 void HueAdjust(Picture& picture, HueModel model, int hue, int saturation, int lightness, const SelectedArea& area)
 {
-    if (hue % 360 == 0 && saturation == 0 && lightness == 0) return;
+    if (picture.IsEmpty() || (hue % 360 == 0 && saturation == 0 && lightness == 0)) return;
+    EnsureColourPicture(picture);
     const HueTables adjust(model, hue, saturation, lightness);
-    MapSelected(picture, area, [&](Bgr p, int, int) { return adjust(p); });
+    std::vector<HueTables::Index> index(static_cast<std::size_t>(picture.Width()));
+    ForEachSelected(
+        area, area.Box(picture.Dimensions()),
+        [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, index.data()); },
+        [&](int y, int x, std::uint8_t m) {
+            Bgr& p = picture.BgrRow(y)[x];
+            p = MixBgr(p, adjust(HueTables::IndexOf(p)), m);
+        });
 }
 
 } // namespace ix::gfx

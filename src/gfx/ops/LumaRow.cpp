@@ -1,8 +1,6 @@
 #include "gfx/ops/LumaRow.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "gfx/ops/Deinterleave.h"
 
 namespace ix::gfx {
 
@@ -13,34 +11,16 @@ namespace {
 constexpr std::uint32_t kDiv = 33555;
 
 #if defined(__SSE2__)
-// Sixteen pixels (48 bytes at p) split into their blue, green and red bytes: four rounds
-// of interleaving halves of the three vectors sort the bytes by their position mod 3.
-void Deinterleave(const std::uint8_t* p, __m128i& b, __m128i& g, __m128i& r)
-{
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const auto round = [](__m128i& x, __m128i& y, __m128i& z) {
-        const __m128i t0 = _mm_unpacklo_epi8(x, _mm_unpackhi_epi64(y, y));
-        const __m128i t1 = _mm_unpacklo_epi8(_mm_unpackhi_epi64(x, x), z);
-        const __m128i t2 = _mm_unpacklo_epi8(y, _mm_unpackhi_epi64(z, z));
-        x = t0, y = t1, z = t2;
-    };
-    __m128i x = a, y = m, z = c;
-    for (int i = 0; i < 4; ++i) round(x, y, z);
-    b = x, g = y, r = z;
-}
-
 // The luminance of eight pixels given as 16-bit channels.
 __m128i Luma8(__m128i b, __m128i g, __m128i r)
 {
     const __m128i wbg = _mm_set1_epi32(kLumaBlue | kLumaGreen << 16);
     const __m128i wr1 = _mm_set1_epi32(kLumaRed | 1 << 16);
     const __m128i half = _mm_set1_epi16(500);
-    const __m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(b, g), wbg),
-                                     _mm_madd_epi16(_mm_unpacklo_epi16(r, half), wr1));
-    const __m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(b, g), wbg),
-                                     _mm_madd_epi16(_mm_unpackhi_epi16(r, half), wr1));
+    const __m128i lo =
+        _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(b, g), wbg), _mm_madd_epi16(_mm_unpacklo_epi16(r, half), wr1));
+    const __m128i hi =
+        _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(b, g), wbg), _mm_madd_epi16(_mm_unpackhi_epi16(r, half), wr1));
     const __m128i eighths = _mm_packs_epi32(_mm_srli_epi32(lo, 3), _mm_srli_epi32(hi, 3));
     return _mm_srli_epi16(_mm_mulhi_epu16(eighths, _mm_set1_epi16(static_cast<short>(kDiv))), 6);
 }
