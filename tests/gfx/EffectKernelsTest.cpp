@@ -24,8 +24,6 @@
 namespace ix::gfx {
 namespace {
 
-
-
 // Smooth colour fields with noise, like a photograph, so that neighbouring pixels differ.
 Picture Photo(Size size, std::uint32_t seed)
 {
@@ -65,7 +63,8 @@ TEST(LumaRow, EqualsTheRoundedLuminanceForEveryRunLength)
     // Extremes first, then pseudo-random colours; every length from 0 to 50 leaves a
     // different tail after the sixteen-pixel steps.
     std::vector<Bgr> row(50);
-    const Bgr extremes[] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3}, {254, 253, 252}};
+    const Bgr extremes[] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},    {0, 255, 0},
+                            {0, 0, 255}, {1, 2, 3},       {254, 253, 252}};
     for (std::size_t i = 0; i < row.size(); ++i) {
         const std::uint32_t h = test::HashMix(static_cast<std::uint32_t>(i) + 11);
         row[i] = i < std::size(extremes) ? extremes[i]
@@ -75,7 +74,8 @@ TEST(LumaRow, EqualsTheRoundedLuminanceForEveryRunLength)
     for (int n = 0; n <= 50; ++n) {
         std::vector<std::uint8_t> out(static_cast<std::size_t>(n) + 1, 77);
         LumaRow(row.data(), n, out.data());
-        for (int x = 0; x < n; ++x) ASSERT_EQ(out[static_cast<std::size_t>(x)], Luminance(row[static_cast<std::size_t>(x)])) << n << " " << x;
+        for (int x = 0; x < n; ++x)
+            ASSERT_EQ(out[static_cast<std::size_t>(x)], Luminance(row[static_cast<std::size_t>(x)])) << n << " " << x;
         EXPECT_EQ(out[static_cast<std::size_t>(n)], 77) << "nothing written past the run";
     }
     // Every grey and every pure channel level.
@@ -98,7 +98,8 @@ TEST(FftPlan, MatchesTheDefinitionAndInvertsForEveryLength)
         std::vector<float> re(static_cast<std::size_t>(n)), im(re.size());
         for (int i = 0; i < n; ++i) {
             re[static_cast<std::size_t>(i)] = static_cast<float>(test::HashMix(static_cast<std::uint32_t>(i)) % 256);
-            im[static_cast<std::size_t>(i)] = static_cast<float>(test::HashMix(static_cast<std::uint32_t>(i + 1000)) % 256) - 128;
+            im[static_cast<std::size_t>(i)] =
+                static_cast<float>(test::HashMix(static_cast<std::uint32_t>(i + 1000)) % 256) - 128;
         }
         const std::vector<float> inRe = re, inIm = im;
         const FftPlan plan(n);
@@ -110,7 +111,8 @@ TEST(FftPlan, MatchesTheDefinitionAndInvertsForEveryLength)
             for (int j = 0; j < n; ++j)
                 sum += std::complex<double>(inRe[static_cast<std::size_t>(j)], inIm[static_cast<std::size_t>(j)]) *
                        std::polar(1.0, -2 * std::numbers::pi * j * k / n);
-            worst = std::max(worst, std::abs(sum - std::complex<double>(re[static_cast<std::size_t>(k)], im[static_cast<std::size_t>(k)])));
+            worst = std::max(worst, std::abs(sum - std::complex<double>(re[static_cast<std::size_t>(k)],
+                                                                        im[static_cast<std::size_t>(k)])));
         }
         EXPECT_LT(worst, 1e-3 * n) << "length " << n;
         plan.Inverse(re.data(), im.data());
@@ -143,7 +145,8 @@ TEST(HueAdjust, TablesAgreeWithTheColourModelsOverTheColourCube)
     for (int b = 0; b < 256; b += 5)
         for (int g = 0; g < 256; g += 5)
             for (int r = 0; r < 256; r += 5)
-                colours.push_back({static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)});
+                colours.push_back(
+                    {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)});
     const int width = 1000, height = static_cast<int>((colours.size() + width - 1) / width);
     Picture cube({width, height}, colors::Black);
     for (std::size_t i = 0; i < colours.size(); ++i) cube.BgrRow(static_cast<int>(i) / width)[i % width] = colours[i];
@@ -151,14 +154,16 @@ TEST(HueAdjust, TablesAgreeWithTheColourModelsOverTheColourCube)
         HueModel model;
         int hue, saturation, lightness;
     };
-    const Case cases[] = {{HueModel::Hsl, 20, 10, 5},      {HueModel::Hsv, 20, 10, 5},   {HueModel::Hsl, -130, -40, -20},
-                          {HueModel::Hsv, 250, 60, -70},   {HueModel::Hsl, 0, 100, 100}, {HueModel::Hsv, 60, -100, 0},
+    const Case cases[] = {{HueModel::Hsl, 20, 10, 5},      {HueModel::Hsv, 20, 10, 5},
+                          {HueModel::Hsl, -130, -40, -20}, {HueModel::Hsv, 250, 60, -70},
+                          {HueModel::Hsl, 0, 100, 100},    {HueModel::Hsv, 60, -100, 0},
                           {HueModel::Hsv, -719, 0, 0},     {HueModel::Hsl, 359, 100, -100}};
     for (const Case& c : cases) {
         Picture fast = cube, model = cube;
         HueAdjust(fast, c.model, c.hue, c.saturation, c.lightness);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) model.BgrRow(y)[x] = HueByModel(cube.BgrRow(y)[x], c.model, c.hue, c.saturation, c.lightness);
+            for (int x = 0; x < width; ++x)
+                model.BgrRow(y)[x] = HueByModel(cube.BgrRow(y)[x], c.model, c.hue, c.saturation, c.lightness);
         const Difference d = Compare(fast, model);
         EXPECT_LE(d.largest, 1) << c.hue << " " << c.saturation << " " << c.lightness;
         // Only results within a hair of a rounding boundary may differ. On this grid many
@@ -198,22 +203,27 @@ TEST(Distortions, WavesAndLensesAgreeWithTheBilinearReading)
         int amplitude, wavelength, phase;
         WaveDirection direction;
     };
-    for (const WaveCase& c : {WaveCase{5, 40, 0, WaveDirection::Horizontal}, WaveCase{-13, 33, 45, WaveDirection::Vertical},
-                              WaveCase{300, 90, 10, WaveDirection::Horizontal}, WaveCase{250, 7, 200, WaveDirection::Vertical}}) {
+    for (const WaveCase& c :
+         {WaveCase{5, 40, 0, WaveDirection::Horizontal}, WaveCase{-13, 33, 45, WaveDirection::Vertical},
+          WaveCase{300, 90, 10, WaveDirection::Horizontal}, WaveCase{250, 7, 200, WaveDirection::Vertical}}) {
         const double k = 2 * std::numbers::pi / c.wavelength, start = c.phase * std::numbers::pi / 180.0;
         const bool across = c.direction == WaveDirection::Horizontal;
         ExpectNearTheBilinearReading(
-            [&](Picture& p, const SelectedArea& area) { Wave(p, c.amplitude, c.wavelength, c.phase, c.direction, area); },
+            [&](Picture& p, const SelectedArea& area) {
+                Wave(p, c.amplitude, c.wavelength, c.phase, c.direction, area);
+            },
             [&](const Picture& p, int x, int y) {
                 const double shift = c.amplitude * std::sin(k * (across ? y : x) + start);
-                return across ? SampleBilinear(p, x + 0.5 + shift, y + 0.5) : SampleBilinear(p, x + 0.5, y + 0.5 + shift);
+                return across ? SampleBilinear(p, x + 0.5 + shift, y + 0.5)
+                              : SampleBilinear(p, x + 0.5, y + 0.5 + shift);
             },
             "wave");
     }
     struct LensCase {
         int strength, radius, cx, cy;
     };
-    for (const LensCase& c : {LensCase{50, 80, 50, 50}, LensCase{-70, 60, 20, 90}, LensCase{100, 100, 0, 0}, LensCase{-100, 30, 70, 40}}) {
+    for (const LensCase& c :
+         {LensCase{50, 80, 50, 50}, LensCase{-70, 60, 20, 90}, LensCase{100, 100, 0, 0}, LensCase{-100, 30, 70, 40}}) {
         ExpectNearTheBilinearReading(
             [&](Picture& p, const SelectedArea& area) { Lens(p, c.strength, c.radius, c.cx, c.cy, area); },
             [&](const Picture& p, int x, int y) {

@@ -89,8 +89,21 @@ public:
                    static_cast<std::uint8_t>(levels >> at[2])};
     }
 
-    // A run of n pixels adjusted in place; `index` is room for n entries.
-    void Run(Bgr* row, int n, Index* index) const
+    // Room for the steps of a run of up to `width` pixels.
+    struct Scratch {
+        explicit Scratch(int width)
+            : index(static_cast<std::size_t>(width)), hp(index.size()), chroma(index.size()), add(index.size()),
+              ends(index.size()), middle(index.size()), sector(index.size())
+        {
+        }
+        std::vector<Index> index;
+        std::vector<float> hp, chroma, add;
+        std::vector<std::uint32_t> ends; // lowest | highest << 16
+        std::vector<std::int32_t> middle, sector;
+    };
+
+    // The table entries of a run of n pixels.
+    static void Indices(const Bgr* row, int n, Index* index)
     {
         int x = 0;
 #if defined(__SSE2__)
@@ -126,8 +139,55 @@ public:
             }
         }
 #endif
-        for (int k = x; k < n; ++k) index[k] = IndexOf(row[k]);
-        for (int k = 0; k < n; ++k) row[k] = (*this)(index[k]);
+        for (int i = x; i < n; ++i) index[i] = IndexOf(row[i]);
+    }
+
+    // A run of n pixels adjusted in place, in steps over the whole run so that the table
+    // reads do not wait on one another and the arithmetic runs four lanes at a time.
+    void Run(Bgr* row, int n, Scratch& scratch) const
+    {
+        Index* index = scratch.index.data();
+        Indices(row, n, index);
+        float* __restrict hp = scratch.hp.data();
+        float* __restrict chroma = scratch.chroma.data();
+        float* __restrict add = scratch.add.data();
+        std::uint32_t* __restrict ends = scratch.ends.data();
+        for (int i = 0; i < n; ++i) {
+            const Levels& v = levels_[index[i].pair];
+            hp[i] = hues_[index[i].hue];
+            chroma[i] = v.chroma;
+            add[i] = v.add;
+            ends[i] = v.lo | std::uint32_t{v.hi} << 16;
+        }
+        std::int32_t* __restrict middle = scratch.middle.data();
+        std::int32_t* __restrict sector = scratch.sector.data();
+        int k = 0;
+#if defined(__SSE2__)
+        const __m128 unit = _mm_set1_ps(1.0f), five = _mm_set1_ps(5.0f), top = _mm_set1_ps(255.0f);
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        for (; k + 4 <= n; k += 4) {
+            const __m128 h = _mm_loadu_ps(hp + k);
+            const __m128i s = _mm_cvttps_epi32(_mm_min_ps(h, five));
+            const __m128 from = _mm_cvtepi32_ps(_mm_and_si128(s, _mm_set1_epi32(6)));
+            const __m128 towards = _mm_sub_ps(unit, _mm_andnot_ps(sign, _mm_sub_ps(_mm_sub_ps(h, from), unit)));
+            const __m128 m = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(chroma + k), towards), _mm_loadu_ps(add + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sector + k), s);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(middle + k), _mm_cvttps_epi32(_mm_min_ps(m, top)));
+        }
+#endif
+        for (; k < n; ++k) {
+            // hp of 6 (a hue a hair below 360° rounded up) belongs to the last sixth.
+            const std::int32_t s = static_cast<std::int32_t>(std::min(hp[k], 5.0f));
+            const float towards = 1.0f - std::abs(hp[k] - static_cast<float>(s & 6) - 1.0f);
+            sector[k] = s;
+            middle[k] = static_cast<std::int32_t>(std::min(chroma[k] * towards + add[k], 255.0f));
+        }
+        for (k = 0; k < n; ++k) {
+            const std::uint32_t levels = ends[k] | static_cast<std::uint32_t>(middle[k]) << 8;
+            const std::array<std::uint8_t, 3>& at = kShift[static_cast<std::size_t>(sector[k])];
+            row[k] = Bgr{static_cast<std::uint8_t>(levels >> at[0]), static_cast<std::uint8_t>(levels >> at[1]),
+                         static_cast<std::uint8_t>(levels >> at[2])};
+        }
     }
 
 private:
@@ -161,10 +221,10 @@ void HueAdjust(Picture& picture, HueModel model, int hue, int saturation, int li
     if (picture.IsEmpty() || (hue % 360 == 0 && saturation == 0 && lightness == 0)) return;
     EnsureColourPicture(picture);
     const HueTables adjust(model, hue, saturation, lightness);
-    std::vector<HueTables::Index> index(static_cast<std::size_t>(picture.Width()));
+    HueTables::Scratch scratch(picture.Width());
     ForEachSelected(
         area, area.Box(picture.Dimensions()),
-        [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, index.data()); },
+        [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, scratch); },
         [&](int y, int x, std::uint8_t m) {
             Bgr& p = picture.BgrRow(y)[x];
             p = MixBgr(p, adjust(HueTables::IndexOf(p)), m);
