@@ -1,5 +1,7 @@
 #include "gfx/ops/SkewDetect.h"
 
+#include "gfx/ops/LumaRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,8 +22,8 @@ std::vector<std::uint8_t> LumaPlane(const Picture& picture)
             const std::uint8_t* row = picture.Row(y);
             for (int x = 0; x < picture.Width(); ++x) *out++ = Bit(row, x) ? 255 : 0;
         } else {
-            const Bgr* row = picture.BgrRow(y);
-            for (int x = 0; x < picture.Width(); ++x) *out++ = Luminance(row[x]);
+            LumaRow(picture.BgrRow(y), picture.Width(), out);
+            out += picture.Width();
         }
     }
     return plane;
@@ -72,14 +74,20 @@ std::vector<InkPoint> InkPoints(const Picture& picture)
 
     std::vector<InkPoint> points;
     points.reserve(ink / step + 1);
-    std::size_t seen = 0;
+    // Every step-th ink pixel in reading order: `skip` counts down to the next one kept.
+    std::size_t skip = 0;
     const int w = picture.Width();
-    for (std::size_t i = 0; i < luma.size(); ++i) {
-        if ((luma[i] <= t) != inkIsDark) continue;
-        if (seen++ % step != 0) continue;
-        points.push_back(
-            {static_cast<float>(i % static_cast<std::size_t>(w)), static_cast<float>(i / static_cast<std::size_t>(w))});
-    }
+    const std::uint8_t* row = luma.data();
+    for (int y = 0; y < picture.Height(); ++y, row += w)
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] <= t) != inkIsDark) continue;
+            if (skip != 0) {
+                --skip;
+                continue;
+            }
+            skip = step - 1;
+            points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        }
     return points;
 }
 
