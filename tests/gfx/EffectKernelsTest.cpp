@@ -170,6 +170,17 @@ TEST(HueAdjust, TablesAgreeWithTheColourModelsOverTheColourCube)
         // lie exactly on one (a turn of 1° moves a middle level by spread / 60: half a
         // level for spreads of 30, 90, 150 and 210), and those may round either way.
         EXPECT_LT(d.share, 0.02) << c.hue << " " << c.saturation << " " << c.lightness;
+        // A small picture (a preview) goes through the colour models themselves.
+        Picture small({100, 50}), smallModel({100, 50});
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x) small.BgrRow(y)[x] = cube.BgrRow(y)[x];
+        smallModel = small;
+        HueAdjust(small, c.model, c.hue, c.saturation, c.lightness);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 100; ++x)
+                smallModel.BgrRow(y)[x] =
+                    HueByModel(smallModel.BgrRow(y)[x], c.model, c.hue, c.saturation, c.lightness);
+        EXPECT_EQ(small, smallModel) << c.hue << " " << c.saturation << " " << c.lightness;
     }
 }
 

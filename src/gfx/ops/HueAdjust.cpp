@@ -19,6 +19,10 @@ double Shift(double v, int amount)
     return a < 0 ? v * (1 + a) : v + (1 - v) * a;
 }
 
+// Below this many pixels in the box, making the tables would take longer than working out
+// each pixel through the colour models.
+constexpr std::int64_t kTablesFrom = 1 << 15;
+
 // The colour of a pixel splits into what its largest and smallest channels decide (the
 // saturation and lightness or value, so the chroma and grey level of the result) and what
 // the position of the middle channel between them decides (the hue). Both are tabled per
@@ -42,21 +46,21 @@ public:
                 levels_[Pair(max, min)] = {static_cast<float>(chroma * 255), static_cast<float>(add * 255 + 0.5),
                                            Byte(chroma + add), Byte(add)};
             }
-        // The turned hue of every case, from a colour of that case with its smallest channel 0.
+        // The turned hue of every case, in sixths of the circle, worked out as the colour
+        // models do for a colour of that case with its smallest channel 0: the middle
+        // channel's share of the spread (-1 to 1) from the largest channel's sixth.
+        const double turn = static_cast<double>(hue % 360 + 360);
         for (int largest = 0; largest < 3; ++largest)
-            for (int d = 0; d < 256; ++d)
+            for (int d = 0; d < 256; ++d) {
+                const double spread = d / 255.0;
                 for (int diff = -d; diff <= d; ++diff) {
-                    const auto one = static_cast<std::uint8_t>(std::max(diff, 0)),
-                               other = static_cast<std::uint8_t>(std::max(-diff, 0)),
-                               top = static_cast<std::uint8_t>(d);
-                    // diff is g - b, b - r or r - g for red, green or blue largest.
-                    const Bgr p = largest == 0   ? Bgr{other, one, top}
-                                  : largest == 1 ? Bgr{one, top, other}
-                                                 : Bgr{top, other, one};
-                    double h = std::fmod(RgbToHsv(p).h + hue, 360.0);
+                    const double one = std::max(diff, 0) / 255.0, other = std::max(-diff, 0) / 255.0;
+                    double h = d == 0 ? 0.0 : ((one - other) / spread + 2.0 * largest) * 60.0;
                     if (h < 0) h += 360.0;
+                    h = std::fmod(h + turn, 360.0);
                     hues_[Case(largest, d, diff)] = static_cast<float>(h / 60.0);
                 }
+            }
     }
 
     // A pixel's two table entries: Pair(max, min) and Case(largest, max - min, diff).
@@ -220,11 +224,22 @@ void HueAdjust(Picture& picture, HueModel model, int hue, int saturation, int li
 {
     if (picture.IsEmpty() || (hue % 360 == 0 && saturation == 0 && lightness == 0)) return;
     EnsureColourPicture(picture);
+    const Rect box = area.Box(picture.Dimensions());
+    if (static_cast<std::int64_t>(box.Width()) * box.Height() < kTablesFrom) {
+        // Few pixels (a preview, a small selection): each through the colour models.
+        MapSelected(picture, area, [&](Bgr p, int, int) {
+            HueColor c = model == HueModel::Hsl ? RgbToHsl(p) : RgbToHsv(p);
+            c.h += hue;
+            c.s = Shift(c.s, saturation);
+            c.l = Shift(c.l, lightness);
+            return model == HueModel::Hsl ? HslToRgb(c) : HsvToRgb(c);
+        });
+        return;
+    }
     const HueTables adjust(model, hue, saturation, lightness);
     HueTables::Scratch scratch(picture.Width());
     ForEachSelected(
-        area, area.Box(picture.Dimensions()),
-        [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, scratch); },
+        area, box, [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, scratch); },
         [&](int y, int x, std::uint8_t m) {
             Bgr& p = picture.BgrRow(y)[x];
             p = MixBgr(p, adjust(HueTables::IndexOf(p)), m);
