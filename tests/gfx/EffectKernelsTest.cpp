@@ -4,6 +4,7 @@
 // tails after the sixteen-pixel steps, and soft selection edges.
 #include "gfx/ops/ColorSpaces.h"
 #include "gfx/ops/Distort.h"
+#include "gfx/ops/FftFilter.h"
 #include "gfx/ops/FftPlan.h"
 #include "gfx/ops/HueAdjust.h"
 #include "gfx/ops/LumaRow.h"
@@ -120,6 +121,20 @@ TEST(FftPlan, MatchesTheDefinitionAndInvertsForEveryLength)
             EXPECT_NEAR(re[static_cast<std::size_t>(i)] / n, inRe[static_cast<std::size_t>(i)], 1e-3) << n << " " << i;
             EXPECT_NEAR(im[static_cast<std::size_t>(i)] / n, inIm[static_cast<std::size_t>(i)], 1e-3) << n << " " << i;
         }
+    }
+}
+
+TEST(FftPlan, FlatPicturesOfEveryShapeStayFlatThroughTheFilter)
+{
+    // Sides of 1, odd and non-power-of-two sizes: the half spectrum, the row pairs and the
+    // edge extension all meet their corner cases. A flat picture has only the zero
+    // frequency: a low pass keeps it, a high pass leaves middle grey.
+    for (const Size size : {Size{1, 1}, Size{1, 7}, Size{7, 1}, Size{3, 3}, Size{2, 5}, Size{33, 17}, Size{64, 64}}) {
+        Picture low(size, Color::FromRgb(200, 90, 10)), high = low;
+        FftFilter(low, FftPass::LowPass, 20);
+        FftFilter(high, FftPass::HighPass, 20);
+        EXPECT_EQ(low, Picture(size, Color::FromRgb(200, 90, 10))) << size.width << "x" << size.height;
+        EXPECT_EQ(high, Picture(size, Color::FromRgb(128, 128, 128))) << size.width << "x" << size.height;
     }
 }
 
