@@ -1,9 +1,10 @@
 // Tests of the fast kernels behind the effects dialog against the plain formulas they
-// stand for: the SSE2 luminance rows, the transform plan, the tabled hue adjustment and
-// the fixed-point distortions, each over many colours or pixels, run lengths that leave
-// tails after the sixteen-pixel steps, and soft selection edges.
+// stand for: the SSE2 luminance rows and equalization, the transform plan, the tabled
+// hue adjustment and the fixed-point distortions, each over many colours or pixels, run
+// lengths that leave tails after the sixteen-pixel steps, and soft selection edges.
 #include "gfx/ops/ColorSpaces.h"
 #include "gfx/ops/Distort.h"
+#include "gfx/ops/Equalize.h"
 #include "gfx/ops/FftFilter.h"
 #include "gfx/ops/FftPlan.h"
 #include "gfx/ops/HueAdjust.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -135,6 +137,44 @@ TEST(FftPlan, FlatPicturesOfEveryShapeStayFlatThroughTheFilter)
         FftFilter(high, FftPass::HighPass, 20);
         EXPECT_EQ(low, Picture(size, Color::FromRgb(200, 90, 10))) << size.width << "x" << size.height;
         EXPECT_EQ(high, Picture(size, Color::FromRgb(128, 128, 128))) << size.width << "x" << size.height;
+    }
+}
+
+TEST(Equalize, ByLuminanceAgreesWithTheHistogramFormula)
+{
+    // Rows of 203 pixels: sixteen-pixel steps and a tail; once whole, once in a soft
+    // selection (the histogram counts every pixel the selection touches at all).
+    const Picture photo = Photo({203, 157}, 9);
+    Selection soft;
+    soft.SelectEllipse(photo.Dimensions(), {30, 5, 190, 150}, 255);
+    soft.Feather(5);
+    for (const bool selected : {false, true}) {
+        const SelectedArea area = selected ? SelectedArea(soft, {}) : SelectedArea();
+        std::array<std::uint64_t, 256> h{};
+        for (int y = 0; y < photo.Height(); ++y)
+            for (int x = 0; x < photo.Width(); ++x)
+                if (area.At(x, y) != 0) ++h[Luminance(photo.BgrRow(y)[x])];
+        std::uint64_t total = 0, first = 0, sum = 0;
+        for (const std::uint64_t n : h) total += n;
+        for (const std::uint64_t n : h)
+            if (n != 0 && first == 0) first = n;
+        std::array<int, 256> to{};
+        for (std::size_t v = 0; v < 256; ++v) {
+            sum += h[v];
+            to[v] = static_cast<int>(std::lround(255.0 * static_cast<double>(sum > first ? sum - first : 0) /
+                                                 static_cast<double>(total - first)));
+        }
+        Picture expected = photo, fast = photo;
+        for (int y = 0; y < photo.Height(); ++y)
+            for (int x = 0; x < photo.Width(); ++x) {
+                const Bgr p = photo.BgrRow(y)[x];
+                const int l = Luminance(p), m = to[static_cast<std::size_t>(l)] - l;
+                const auto move = [m](std::uint8_t c) { return static_cast<std::uint8_t>(std::clamp(c + m, 0, 255)); };
+                expected.BgrRow(y)[x] = MixBgr(p, Bgr{move(p.b), move(p.g), move(p.r)}, area.At(x, y));
+            }
+        Equalize(fast, EqualizeMode::Luminance, area);
+        EXPECT_EQ(fast, expected) << (selected ? "in a soft selection" : "whole");
+        EXPECT_NE(fast, photo);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/ops/Deinterleave.h"
 #include "gfx/ops/LumaRow.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ix::gfx {
@@ -59,6 +61,48 @@ std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const Selecte
     return {h[0], h[1], h[2]};
 }
 
+// Every channel of n pixels moved by delta[luminance] (luma holds the pixels' luminance)
+// and clamped to 0..255. With SSE2 sixteen pixels at a time: split into channels, moved
+// with saturation, and put back together as four-byte pixels, each written over the next
+// pixel's first byte.
+void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::int16_t, 256>& delta)
+{
+    auto* c = reinterpret_cast<std::uint8_t*>(row);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) std::array<std::int16_t, 16> d{};
+    alignas(16) std::array<std::uint32_t, 16> pixels{};
+    for (; x + 16 <= n; x += 16) {
+        __m128i b, g, r;
+        Deinterleave(c + 3 * x, b, g, r);
+        for (std::size_t k = 0; k < 16; ++k) d[k] = delta[luma[static_cast<std::size_t>(x) + k]];
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data()));
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data() + 8));
+        const auto move = [&](__m128i v) {
+            return _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(v, zero), low),
+                                    _mm_add_epi16(_mm_unpackhi_epi8(v, zero), high));
+        };
+        b = move(b), g = move(g), r = move(r);
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+        auto* to = reinterpret_cast<__m128i*>(pixels.data());
+        _mm_store_si128(to, _mm_unpacklo_epi16(bgLow, rLow));
+        _mm_store_si128(to + 1, _mm_unpackhi_epi16(bgLow, rLow));
+        _mm_store_si128(to + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
+        _mm_store_si128(to + 3, _mm_unpackhi_epi16(bgHigh, rHigh));
+        std::uint8_t* out = c + 3 * x;
+        for (std::size_t k = 0; k < 15; ++k) std::memcpy(out + 3 * k, &pixels[k], 4);
+        std::memcpy(out + 45, &pixels[15], 3);
+    }
+#endif
+    for (; x < n; ++x) {
+        const int m = delta[luma[x]];
+        const auto clamp = [m](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v + m, 0, 255)); };
+        row[x] = Bgr{clamp(row[x].b), clamp(row[x].g), clamp(row[x].r)};
+    }
+}
+
 // By luminance: the luminance of the box is worked out once, kept for the second pass,
 // and every channel of a pixel moves by the change of its luminance.
 void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& box)
@@ -84,31 +128,22 @@ void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& b
     }
     for (std::size_t v = 0; v < 256; ++v) h[0][v] += h[1][v];
     const ChannelTable to = Equalizing(h[0]);
-    // The channels' sums clamped by a table indexed from 255 below 0, and each
-    // luminance's move into it.
-    std::array<std::uint8_t, 256 * 3> clamped{};
-    for (int v = 0; v < 256 * 3; ++v)
-        clamped[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(std::clamp(v - 255, 0, 255));
-    std::array<const std::uint8_t*, 256> moved{};
-    for (int v = 0; v < 256; ++v)
-        moved[static_cast<std::size_t>(v)] = clamped.data() + 255 + to[static_cast<std::size_t>(v)] - v;
-    const auto move = [&](Bgr p, std::uint8_t from) {
-        const std::uint8_t* m = moved[from];
-        return Bgr{m[p.b], m[p.g], m[p.r]};
-    };
+    // Each luminance's move, added to every channel of its pixels.
+    std::array<std::int16_t, 256> delta{};
+    for (std::size_t v = 0; v < 256; ++v) delta[v] = static_cast<std::int16_t>(to[v] - static_cast<int>(v));
     ForEachSelected(
         area, box,
         [&](int y, int x0, int x1) {
-            Bgr* row = picture.BgrRow(y);
-            const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width - box.left;
-            for (int x = x0; x < x1; ++x) row[x] = move(row[x], l[x]);
+            const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+            MoveRun(picture.BgrRow(y) + x0, l + (x0 - box.left), x1 - x0, delta);
         },
         [&](int y, int x, std::uint8_t m) {
             Bgr& p = picture.BgrRow(y)[x];
-            p = MixBgr(
-                p,
-                move(p, luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)]),
-                m);
+            Bgr moved = p;
+            MoveRun(&moved,
+                    &luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)], 1,
+                    delta);
+            p = MixBgr(p, moved, m);
         });
 }
 
