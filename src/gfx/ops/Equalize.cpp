@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace ix::gfx {
@@ -63,8 +62,7 @@ std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const Selecte
 
 // Every channel of n pixels moved by delta[luminance] (luma holds the pixels' luminance)
 // and clamped to 0..255. With SSE2 sixteen pixels at a time: split into channels, moved
-// with saturation, and put back together as four-byte pixels, each written over the next
-// pixel's first byte.
+// with saturation, and put back together.
 void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::int16_t, 256>& delta)
 {
     auto* c = reinterpret_cast<std::uint8_t*>(row);
@@ -72,7 +70,6 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     alignas(16) std::array<std::int16_t, 16> d{};
-    alignas(16) std::array<std::uint32_t, 16> pixels{};
     for (; x + 16 <= n; x += 16) {
         __m128i b, g, r;
         Deinterleave(c + 3 * x, b, g, r);
@@ -83,17 +80,7 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
             return _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(v, zero), low),
                                     _mm_add_epi16(_mm_unpackhi_epi8(v, zero), high));
         };
-        b = move(b), g = move(g), r = move(r);
-        const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-        const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
-        auto* to = reinterpret_cast<__m128i*>(pixels.data());
-        _mm_store_si128(to, _mm_unpacklo_epi16(bgLow, rLow));
-        _mm_store_si128(to + 1, _mm_unpackhi_epi16(bgLow, rLow));
-        _mm_store_si128(to + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
-        _mm_store_si128(to + 3, _mm_unpackhi_epi16(bgHigh, rHigh));
-        std::uint8_t* out = c + 3 * x;
-        for (std::size_t k = 0; k < 15; ++k) std::memcpy(out + 3 * k, &pixels[k], 4);
-        std::memcpy(out + 45, &pixels[15], 3);
+        StoreInterleaved(move(b), move(g), move(r), c + 3 * x);
     }
 #endif
     for (; x < n; ++x) {

@@ -186,7 +186,11 @@ public:
             sector[k] = s;
             middle[k] = static_cast<std::int32_t>(std::min(chroma[k] * towards + add[k], 255.0f));
         }
-        for (k = 0; k < n; ++k) {
+        k = 0;
+#if defined(__SSE2__)
+        for (; k + 16 <= n; k += 16) Place(ends + k, middle + k, sector + k, reinterpret_cast<std::uint8_t*>(row + k));
+#endif
+        for (; k < n; ++k) {
             const std::uint32_t levels = ends[k] | static_cast<std::uint32_t>(middle[k]) << 8;
             const std::array<std::uint8_t, 3>& at = kShift[static_cast<std::size_t>(sector[k])];
             row[k] = Bgr{static_cast<std::uint8_t>(levels >> at[0]), static_cast<std::uint8_t>(levels >> at[1]),
@@ -195,6 +199,32 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // Sixteen pixels from their lowest and highest levels (ends), middle levels and sixths
+    // of the hue circle: each channel picks its level by the sixth, as kShift says.
+    static void Place(const std::uint32_t* ends, const std::int32_t* middle, const std::int32_t* sector,
+                      std::uint8_t* out)
+    {
+        const auto bytes = [](const void* from, int shift) {
+            const auto* v = static_cast<const __m128i*>(from);
+            const __m128i mask = _mm_set1_epi32(255);
+            const auto word = [&](int i) { return _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(v + i), shift), mask); };
+            return _mm_packus_epi16(_mm_packs_epi32(word(0), word(1)), _mm_packs_epi32(word(2), word(3)));
+        };
+        const __m128i lo = bytes(ends, 0), hi = bytes(ends, 16), mid = bytes(middle, 0), s = bytes(sector, 0);
+        const auto is = [&](char a, char b) {
+            return _mm_or_si128(_mm_cmpeq_epi8(s, _mm_set1_epi8(a)), _mm_cmpeq_epi8(s, _mm_set1_epi8(b)));
+        };
+        const auto pick = [](__m128i mask, __m128i yes, __m128i no) {
+            return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+        };
+        const __m128i b = pick(is(0, 1), lo, pick(is(2, 5), mid, hi));
+        const __m128i g = pick(is(0, 3), mid, pick(is(1, 2), hi, lo));
+        const __m128i r = pick(is(0, 5), hi, pick(is(1, 4), mid, lo));
+        StoreInterleaved(b, g, r, out);
+    }
+#endif
+
     struct Levels {
         float chroma = 0, add = 0; // in levels; add with the half for rounding
         std::uint8_t hi = 0, lo = 0;
