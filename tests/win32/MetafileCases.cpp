@@ -71,7 +71,7 @@ IX_CASE(VectorEnhancedMetafileIsDrawnByGdi)
 
 IX_CASE(DamagedMetafilesAreRefused)
 {
-    for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf"}) {
+    for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf", "records.emf", "modes.emf"}) {
         IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(Fixture(file)), 19) > 0);
     }
     IX_CHECK(CodecForFileName("a.wmf") == nullptr && CodecForFileName("a.emf") == nullptr);
