@@ -69,18 +69,10 @@ void Complete(Parameters& p, int precision)
 class BitReader : public ScanBits<BitReader> {
 public:
     using ScanBits::ScanBits;
-    // Zero bits up to the next one-bit, at most `most`.
-    int Zeros(int most)
-    {
-        int n = 0;
-        while (Bit() == 0)
-            if (++n > most) Fail("bad code");
-        return n;
-    }
     // Drops the rest of the byte and reads a restart marker.
     void Restart()
     {
-        count_ = 0;
+        DropBits();
         if (previousFf_ && at_ < data_.size() && data_[at_] >= 0x80) --at_; // the marker's 0xFF was read
         previousFf_ = false;
         if (at_ + 1 >= data_.size() || data_[at_] != 0xFF || data_[at_ + 1] < 0xD0 || data_[at_ + 1] > 0xD7)
@@ -102,13 +94,11 @@ public:
         if (ended_ || at_ >= data_.size() || (previousFf_ && data_[at_] >= 0x80)) {
             ended_ = true;
             if (++padding_ > 64) Fail("data ends early");
-            count_ = 8;
-            buffer_ = 0;
+            Append(0, 8);
             return;
         }
         const std::uint8_t byte = data_[at_++];
-        count_ = previousFf_ ? 7 : 8;
-        buffer_ = byte;
+        Append(byte, previousFf_ ? 7 : 8);
         previousFf_ = byte == 0xFF;
     }
 
@@ -136,7 +126,14 @@ int Predict(int ra, int rb, int rc)
 // (`sampleInterleaved`) or line by line.
 class ScanDecoder {
 public:
-    ScanDecoder(const Parameters& p, BitReader& bits, int width) : p_(p), bits_(bits), width_(width) { Reset(); }
+    ScanDecoder(const Parameters& p, BitReader& bits, int width) : p_(p), bits_(bits), width_(width)
+    {
+        quantized_.resize(2 * static_cast<std::size_t>(p.maxval) + 1);
+        // Differences of two samples lie in [-maxval, maxval]: their regions looked up.
+        for (int d = -p.maxval; d <= p.maxval; ++d)
+            quantized_[static_cast<std::size_t>(d + p.maxval)] = static_cast<std::int8_t>(Quantize(d));
+        Reset();
+    }
 
     void Reset()
     {
@@ -202,11 +199,12 @@ private:
         if (d < p_.t3) return 3;
         return 4;
     }
-    int Context(int d1, int d2, int d3) const { return (Quantize(d1) * 9 + Quantize(d2)) * 9 + Quantize(d3); }
+    int Region(int d) const { return quantized_[static_cast<std::size_t>(d + p_.maxval)]; }
+    int Context(int d1, int d2, int d3) const { return (Region(d1) * 9 + Region(d2)) * 9 + Region(d3); }
 
     int MappedError(int k, int limit)
     {
-        const int zeros = bits_.Zeros(limit);
+        const int zeros = bits_.Zeros(limit, kName);
         if (zeros >= limit - (p_.qbpp + 1)) return bits_.Bits(p_.qbpp) + 1;
         return k == 0 ? zeros : (zeros << k) + bits_.Bits(k);
     }
@@ -315,6 +313,7 @@ private:
     std::array<RegularContext, 365> regular_;
     std::array<RunContext, 2> run_;
     std::array<int, 4> runIndex_{};
+    std::vector<std::int8_t> quantized_;
 
     friend class FrameDecoder;
 };

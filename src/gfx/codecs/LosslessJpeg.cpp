@@ -64,7 +64,7 @@ public:
     // Drops the bits left of the current byte and reads the restart marker expected.
     void Restart()
     {
-        count_ = 0;
+        DropBits();
         if (marker_ < 0) {
             // Past the bits read so far: find the marker.
             while (at_ + 1 < data_.size() && !(data_[at_] == 0xFF && data_[at_ + 1] != 0 && data_[at_ + 1] != 0xFF))
@@ -81,10 +81,9 @@ public:
 
     void Fill()
     {
-        count_ = 8;
-        buffer_ = 0;
         if (marker_ >= 0 || at_ >= data_.size()) {
             if (++padding_ > 64) Fail("data ends early");
+            Append(0, 8);
             return;
         }
         const std::uint8_t byte = data_[at_++];
@@ -94,10 +93,11 @@ public:
                 ++at_;
             } else {
                 marker_ = at_ < data_.size() ? data_[at_++] : 0;
+                Append(0, 8);
                 return;
             }
         }
-        buffer_ = byte;
+        Append(byte, 8);
     }
 
 private:

@@ -7,9 +7,11 @@
 // throws GfxError("<name>: ...").
 #pragma once
 
+#include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/SampleImage.h"
 
+#include <bit>
 #include <functional>
 #include <optional>
 
@@ -30,30 +32,54 @@ int ComponentIndex(const LosslessFrame& frame, int id, const char* name);
 // returns where the next marker is (after a scan's data). Stops at the end of image or
 // when `segment` returns nothing. Frame markers other than `frameMarker` are refused.
 // Reading a scan's entropy-coded bits, most significant first, for both decoders:
-// Derived::Fill() loads the next byte of data_ from at_ into buffer_ and sets count_ to
-// the bits it brings (the two formats stuff bits after 0xFF differently).
+// Derived::Fill() appends the next byte of data_ (from at_) to buffer_ with Append (the
+// two formats stuff bits after 0xFF differently, so a byte brings 7 or 8 bits).
 template <class Derived>
 class ScanBits {
 public:
     ScanBits(ByteView data, std::size_t at) : data_(data), at_(at) {}
 
-    int Bit()
-    {
-        if (count_ == 0) static_cast<Derived*>(this)->Fill();
-        --count_;
-        return (buffer_ >> count_) & 1;
-    }
+    int Bit() { return Bits(1); }
+    // The next n bits (at most 24).
     int Bits(int n)
     {
-        int v = 0;
-        for (int i = 0; i < n; ++i) v = v << 1 | Bit();
-        return v;
+        while (count_ < n) static_cast<Derived*>(this)->Fill();
+        count_ -= n;
+        return static_cast<int>((buffer_ >> count_) & ((std::uint64_t{1} << n) - 1));
+    }
+    // Zero bits up to the next one-bit (consumed too): more than `most` throws GfxError.
+    int Zeros(int most, const char* name)
+    {
+        int zeros = 0;
+        for (;;) {
+            if (count_ == 0) static_cast<Derived*>(this)->Fill();
+            const std::uint64_t window = buffer_ & ((std::uint64_t{1} << count_) - 1);
+            if (window == 0) {
+                zeros += count_;
+                count_ = 0;
+            } else {
+                const int high = 63 - std::countl_zero(window); // the first one-bit
+                zeros += count_ - 1 - high;
+                count_ = high;
+            }
+            if (zeros > most) throw GfxError(std::string(name) + ": bad code");
+            if (window != 0) return zeros;
+        }
     }
 
 protected:
+    void Append(std::uint32_t byte, int bits)
+    {
+        buffer_ = buffer_ << bits | byte;
+        count_ += bits;
+    }
+    void DropBits() { count_ = 0; }
+
     ByteView data_;
     std::size_t at_;
-    std::uint32_t buffer_ = 0;
+
+private:
+    std::uint64_t buffer_ = 0;
     int count_ = 0;
 };
 
