@@ -51,6 +51,7 @@ const DicomCase kCases[] = {
     {"jpegll-sv4-mono8", 0},
     {"jpegll-sv6-rgb", 0},
     {"jpegll-sv7-ct", 0},
+    {"jpegll-restarts", 0},
     {"jls-mono12", 0},
     {"jls-rgb-line", 0},
     {"jls-rgb-sample", 0},

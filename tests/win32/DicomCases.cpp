@@ -135,8 +135,8 @@ IX_CASE(DicomSignedSamplesThroughTheirWindow)
 IX_CASE(DicomFilesOfOtherProgramsDecodeAsDcmtkShowsThem)
 {
     for (const char* name : {"big-endian-mono12", "big-endian-rgb", "palette8-lut16", "palette16-lut8",
-                             "jpegll-sv1-mono12", "jpegll-sv6-rgb", "jpegll-sv7-ct", "jls-mono12", "jls-rgb-sample",
-                             "jls-rgb-none", "jls-near-ct", "j2k-ct", "j2k-rgb"}) {
+                             "jpegll-sv1-mono12", "jpegll-sv6-rgb", "jpegll-sv7-ct", "jpegll-restarts", "jls-mono12",
+                             "jls-rgb-sample", "jls-rgb-none", "jls-near-ct", "j2k-ct", "j2k-rgb"}) {
         const std::string base = std::string(IX_TEST_DATA) + "/dicom/" + name;
         const auto reference = LoadPictureFile(base + "-dcmtk.png");
         const auto ours = LoadPictureFile(base + ".dcm");

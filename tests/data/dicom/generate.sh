@@ -41,6 +41,7 @@ for f in mono8-explicit no-preamble rgb-interleaved rgb-planar-3frames jpeg-colo
     show "$f.dcm" "$f-dcmtk.png"
 done
 for f in mono12-signed-window-implicit rle-mono12 phantom-ct big-endian-mono12 jpegll-sv1-mono12 jpegll-sv7-ct \
+    jpegll-restarts \
     jls-mono12 jls-near-ct; do
     show "$f.dcm" "$f-dcmtk.png" +Wi 1
 done
