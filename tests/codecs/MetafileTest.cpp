@@ -99,6 +99,40 @@ TEST(Metafile, FixedMapModesAndTransparentHatches)
         for (int x = 112; x < 148; ++x) ASSERT_TRUE(picture->Pixel({x, y}) == blue || picture->Pixel({x, y}) == white);
 }
 
+// An enhanced metafile of a 100 × 100 picture (bounds 0..99), its header and the given
+// records (32-bit words each), ended.
+Bytes Metafile(const std::vector<std::vector<std::int32_t>>& records)
+{
+    Bytes emf;
+    const auto put = [&](std::initializer_list<std::int32_t> words) {
+        for (std::int32_t w : words)
+            for (int i = 0; i < 4; ++i)
+                emf.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(w) >> (8 * i)));
+    };
+    put({1, 88, 0, 0, 99, 99, 0, 0, 3124, 3124, 0x464D4520, 0x10000, 0, 0, 1, 0, 0, 0, 1024, 768, 320, 240});
+    for (const auto& r : records)
+        for (std::int32_t w : r) put({w});
+    put({14, 20, 0, 16, 20});
+    const std::uint32_t size = static_cast<std::uint32_t>(emf.size()),
+                        count = static_cast<std::uint32_t>(records.size() + 2);
+    std::memcpy(emf.data() + 48, &size, 4);
+    std::memcpy(emf.data() + 52, &count, 4);
+    return emf;
+}
+
+// A small file cannot ask for unbounded work: rectangles over the whole picture beyond
+// the drawing budget (64 times the picture and 2^26 pixels) are refused, fewer of them
+// play.
+TEST(Metafile, DrawingBeyondThePixelBudgetIsRefused)
+{
+    const std::vector<std::int32_t> rectangle{43, 24, 0, 0, 100, 100};
+    EXPECT_THROW(DecodePicture(Metafile(std::vector(8000, rectangle)), DecodeOptions{}), GfxError);
+    const auto some = DecodePicture(Metafile(std::vector(100, rectangle)), DecodeOptions{});
+    ASSERT_TRUE(some.has_value());
+    EXPECT_EQ(some->Pixel({0, 0}), Color::FromRgb(0, 0, 0)); // the outline of the black stock pen
+    EXPECT_EQ(some->Pixel({50, 50}), Color::FromRgb(255, 255, 255));
+}
+
 // A small file cannot ask for unbounded work: arcs flattened to more points than the
 // player's budget are refused.
 TEST(Metafile, DrawingBeyondThePointBudgetIsRefused)

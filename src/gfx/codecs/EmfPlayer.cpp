@@ -187,6 +187,31 @@ private:
         points_ += points;
         if (points_ > kMaxFigurePoints) throw GfxError("EMF: too many points to draw");
     }
+    // Pixels a drawing step may touch, at most the picture's, counted against the budget.
+    void Work(double pixels)
+    {
+        const double area = static_cast<double>(picture_.Width()) * picture_.Height();
+        work_ += std::isfinite(pixels) ? std::min(pixels, area) : area;
+        if (work_ > kDrawingWorkPerPixel * area + kDrawingWorkBase) throw GfxError("EMF: too much drawing");
+    }
+    // A fill: the rows the polygons span times their edges, and their box.
+    void FillWork(std::span<const std::vector<PointF>> polygons)
+    {
+        double top = INFINITY, bottom = -INFINITY, left = INFINITY, right = -INFINITY, edges = 0;
+        for (const std::vector<PointF>& polygon : polygons) {
+            edges += static_cast<double>(polygon.size());
+            for (PointF p : polygon) {
+                top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+                left = std::min(left, p.x), right = std::max(right, p.x);
+            }
+        }
+        const double rows = std::clamp(bottom - top + 1, 0.0, static_cast<double>(picture_.Height()));
+        const double columns = std::clamp(right - left + 1, 0.0, static_cast<double>(picture_.Width()));
+        Work(rows * columns);
+        Work(rows * edges);
+    }
+    // A line of the pen's width from a to b.
+    void LineWork(PointF a, PointF b, int width) { Work((std::hypot(b.x - a.x, b.y - a.y) + width) * width); }
     std::vector<PointF> ReadPoints(ByteReader& r, std::uint32_t count, bool sixteen)
     {
         Count(count);
@@ -225,6 +250,7 @@ private:
     }
     void FillPolygons(std::span<const std::vector<PointF>> polygons, const Brush& brush)
     {
+        FillWork(polygons);
         if (brush.style != BrushStyle::Solid && state_.opaque)
             gfx::FillPolygons(picture_, polygons, state_.fillRule, Brush{state_.background, BrushStyle::Solid});
         gfx::FillPolygons(picture_, polygons, state_.fillRule, brush);
@@ -245,6 +271,8 @@ private:
         const bool dashed = painter.pen.width > 1 && painter.pen.style != PenStyle::Solid;
         for (const Figure& f : figures) {
             if (f.points.empty()) continue;
+            for (std::size_t i = 0; i < f.points.size(); ++i)
+                LineWork(f.points[i], f.points[(i + 1) % f.points.size()], painter.pen.width);
             if (dashed) {
                 StrokeDashed(painter, f);
                 continue;
@@ -352,6 +380,8 @@ private:
         Painter painter(picture_);
         painter.pen = DevicePen();
         painter.brush = state_.brush.null ? Brush{colors::White, BrushStyle::Clear} : state_.brush.brush;
+        Work(2.0 * r.Width() * r.Height());
+        Work(2.0 * (r.Width() + r.Height()) * painter.pen.width);
         // A hollow pen: the ellipse's edge in the brush's colour covers what GDI fills.
         if (state_.pen.null) painter.pen = Pen{painter.brush.color};
         if (!state_.brush.null && painter.brush.style != BrushStyle::Solid && state_.opaque) {
@@ -389,6 +419,7 @@ private:
     bool inPath_ = false;
     bool openFigure_ = false;
     std::size_t points_ = 0;
+    double work_ = 0;
     const EnhMetafileRecord* record_ = nullptr;
 };
 
@@ -656,7 +687,8 @@ void Player::Bitmap(ByteReader& r, std::uint32_t type)
         const Rect& d = bitmap->dest;
         const Rect to = DeviceRect({double(d.left), double(d.top), double(d.right), double(d.bottom)});
         if (to.Width() > limits_.maxSide || to.Height() > limits_.maxSide) return;
-        Count(static_cast<std::size_t>(to.Width()) + static_cast<std::size_t>(to.Height()));
+        Work(static_cast<double>(to.Width()) * to.Height());
+        Work(static_cast<double>(bitmap->picture.Width()) * bitmap->picture.Height());
         Painter(picture_).StretchDraw(to, bitmap->picture);
         return;
     }

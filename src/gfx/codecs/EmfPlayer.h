@@ -17,8 +17,13 @@
 // skipped like every unknown record. The records must have passed
 // CheckEnhMetafileRecords; each one is still read through a bounds-checked reader.
 //
-// Limits: at most kMaxFigurePoints points (after curves are flattened) over the whole
-// metafile, so a small file cannot make unbounded work; beyond it GfxError.
+// Limits: a small file must not make unbounded work. At most kMaxFigurePoints points
+// (after curves are flattened) over the whole metafile, and at most
+// kDrawingWorkPerPixel times the picture's pixels plus kDrawingWorkBase pixels touched
+// (each step counts the pixels it may reach, up to the picture's: a fill its box and its
+// edges on each row, a line its length times the pen's width, a bitmap its destination
+// and its own pixels) — room for dozens of layers of drawing over the whole picture;
+// beyond either, GfxError.
 #pragma once
 
 #include "gfx/Picture.h"
@@ -28,6 +33,8 @@
 namespace ix::gfx::codecs {
 
 inline constexpr std::size_t kMaxFigurePoints = std::size_t{1} << 22;
+inline constexpr double kDrawingWorkPerPixel = 64;
+inline constexpr double kDrawingWorkBase = 1 << 26;
 
 void PlayEnhMetafileRecords(ByteView emf, const EnhMetafileHeader& header, Picture& picture,
                             const DecodeLimits& limits);
