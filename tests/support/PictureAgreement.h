@@ -35,7 +35,7 @@ struct GdiReference {
 };
 inline constexpr GdiReference kGdiReferences[] = {
     {"records", 0.035}, // 0.028 measured: wide lines half a pixel off, hatch phases
-    {"lines", 0.02},    // 0.013: round rather than flat line ends
+    {"lines", 0.02},    // 0.011: dashes of wide lines with round ends
     {"shapes", 0.012},  // 0.008: the outline of a large ellipse
     {"bitmap", 0.0},
 };

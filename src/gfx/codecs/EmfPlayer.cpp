@@ -16,12 +16,21 @@ namespace ix::gfx::codecs {
 
 namespace {
 
+// How a geometric pen ends its lines and joins their segments (PS_ENDCAP_*, PS_JOIN_*).
+enum class LineEnd { Round, Square, Flat };
+enum class LineJoin { Round, Bevel, Miter };
+
 struct EmfPen {
     Pen pen;
     bool null = false;
     bool cosmetic = true; // one pixel wide whatever the mapping
     double width = 1;     // logical units, for geometric pens
+    LineEnd end = LineEnd::Round;
+    LineJoin join = LineJoin::Round;
 };
+
+// GDI's default miter limit: a miter longer than this many half widths becomes a bevel.
+constexpr double kMiterLimit = 10;
 
 struct EmfBrush {
     Brush brush;
@@ -63,6 +72,11 @@ EmfPen MakePen(std::uint32_t style, double width, std::uint32_t colour, bool cos
     pen.pen.style = kind < 5 ? kStyles[kind] : kind == 8 ? PenStyle::Dot : PenStyle::Solid;
     pen.cosmetic = cosmetic;
     pen.width = width;
+    if (!cosmetic) {
+        const std::uint32_t end = style >> 8 & 0xF, join = style >> 12 & 0xF;
+        pen.end = end == 1 ? LineEnd::Square : end == 2 ? LineEnd::Flat : LineEnd::Round;
+        pen.join = join == 1 ? LineJoin::Bevel : join == 2 ? LineJoin::Miter : LineJoin::Round;
+    }
     return pen;
 }
 
@@ -269,6 +283,8 @@ private:
         Painter painter(picture_);
         painter.pen = DevicePen();
         const bool dashed = painter.pen.width > 1 && painter.pen.style != PenStyle::Solid;
+        const bool outlined = painter.pen.width > 1 && !dashed &&
+                              (state_.pen.end != LineEnd::Round || state_.pen.join != LineJoin::Round);
         for (const Figure& f : figures) {
             if (f.points.empty()) continue;
             for (std::size_t i = 0; i < f.points.size(); ++i)
@@ -277,9 +293,78 @@ private:
                 StrokeDashed(painter, f);
                 continue;
             }
+            if (outlined) {
+                StrokeOutlined(painter, f);
+                continue;
+            }
             painter.MoveTo(Pixel(f.points.front()));
             for (std::size_t i = 1; i < f.points.size(); ++i) painter.LineTo(Pixel(f.points[i]));
             if (f.closed) painter.LineTo(Pixel(f.points.front()));
+        }
+    }
+    // A wide line with square or flat ends, or bevelled or mitred joins (our painter's
+    // are round): each segment a rectangle of the pen's width, each join a wedge.
+    void StrokeOutlined(Painter& painter, const Figure& f)
+    {
+        std::vector<PointF> points;
+        for (PointF p : f.points)
+            if (points.empty() || p != points.back()) points.push_back(p);
+        const bool closed = f.closed && points.size() > 2;
+        if (closed && points.front() == points.back()) points.pop_back();
+        if (closed) points.push_back(points.front());
+        const double h = painter.pen.width / 2.0;
+        const Brush ink{painter.pen.color, BrushStyle::Solid};
+        const auto fill = [&](std::vector<PointF> polygon) { FillPolygons(std::span(&polygon, 1), ink); };
+        const auto dot = [&](PointF p) {
+            painter.MoveTo(Pixel(p));
+            painter.LineTo(Pixel(p));
+        };
+        if (points.size() < 2) {
+            if (state_.pen.end == LineEnd::Round && !points.empty()) dot(points.front());
+            return;
+        }
+        const auto direction = [&](std::size_t i) {
+            const PointF a = points[i], b = points[i + 1];
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            return PointF{(b.x - a.x) / length, (b.y - a.y) / length};
+        };
+        const std::size_t segments = points.size() - 1;
+        for (std::size_t i = 0; i < segments; ++i) {
+            PointF a = points[i], b = points[i + 1];
+            const PointF d = direction(i), n{-d.y * h, d.x * h};
+            if (!closed && state_.pen.end == LineEnd::Square) {
+                if (i == 0) a = {a.x - d.x * h, a.y - d.y * h};
+                if (i + 1 == segments) b = {b.x + d.x * h, b.y + d.y * h};
+            }
+            fill({{a.x + n.x, a.y + n.y}, {b.x + n.x, b.y + n.y}, {b.x - n.x, b.y - n.y}, {a.x - n.x, a.y - n.y}});
+        }
+        if (!closed && state_.pen.end == LineEnd::Round) {
+            dot(points.front());
+            dot(points.back());
+        }
+        // The joins: at every inner point, and where a closed figure meets its start.
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (i + 1 == points.size() && !closed) break;
+            const std::size_t in = i - 1, out = i + 1 == points.size() ? 0 : i;
+            const PointF v = points[i], d1 = direction(in), d2 = direction(out);
+            if (state_.pen.join == LineJoin::Round) {
+                dot(v);
+                continue;
+            }
+            for (const double side : {1.0, -1.0}) {
+                const PointF p1{v.x - d1.y * h * side, v.y + d1.x * h * side};
+                const PointF p2{v.x - d2.y * h * side, v.y + d2.x * h * side};
+                const double cross = d1.x * d2.y - d1.y * d2.x;
+                if (state_.pen.join == LineJoin::Miter && std::abs(cross) > 1e-9) {
+                    const double t = ((p2.x - p1.x) * d2.y - (p2.y - p1.y) * d2.x) / cross;
+                    const PointF m{p1.x + t * d1.x, p1.y + t * d1.y};
+                    if (std::hypot(m.x - v.x, m.y - v.y) <= kMiterLimit * h) {
+                        fill({v, p1, m, p2});
+                        continue;
+                    }
+                }
+                fill({v, p1, p2});
+            }
         }
     }
     // A wide pen's dashes (our painter draws wide lines solid): GDI's geometric pattern,

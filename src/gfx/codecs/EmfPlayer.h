@@ -9,8 +9,10 @@
 // poly-polygons, Béziers, rectangles, rounded rectangles, ellipses, arcs, chords and
 // pies, and the bitmap records, on a picture whose top-left pixel is the metafile's
 // bounds' top-left device pixel. Pens have a colour, a width (scaled like the figures
-// when geometric, one pixel when cosmetic) and a dash style; brushes are solid, hollow
-// or hatched (gaps in the background colour when the background mode is opaque).
+// when geometric, one pixel when cosmetic), a dash style and, when geometric, round,
+// square or flat ends and round, bevelled or mitred joins (dashes keep round ends);
+// brushes are solid, hollow or hatched (gaps in the background colour when the
+// background mode is opaque).
 //
 // Not drawn: text (this layer has no font renderer), clipping regions, raster
 // operations other than copying, pattern brushes and regions; their records are
