@@ -1,5 +1,5 @@
 // libFuzzer target: enhanced metafiles: the header, the record checks that guard GDI on
-// Windows, and the portable bitmap-record player, on arbitrary bytes.
+// Windows, and our own player of the drawing records, on arbitrary bytes.
 #include "FuzzCodec.h"
 
 #include "gfx/codecs/EmfCodec.h"

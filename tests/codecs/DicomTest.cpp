@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -41,6 +43,24 @@ const DicomCase kCases[] = {
     {"rle-mono12", 0},
     {"rle-rgb", 0},
     {"phantom-ct", 0},
+    {"big-endian-mono12", 0},
+    {"big-endian-rgb", 0},
+    {"palette8-lut16", 0},
+    {"palette16-lut8", 0},
+    {"jpegll-sv1-mono12", 0},
+    {"jpegll-sv4-mono8", 0},
+    {"jpegll-sv6-rgb", 0},
+    {"jpegll-sv7-ct", 0},
+    {"jpegll-restarts", 0},
+    {"jls-mono12", 0},
+    {"jls-rgb-line", 0},
+    {"jls-rgb-sample", 0},
+    {"jls-rgb-none", 0},
+    {"jls-near-ct", 0},
+#ifdef IX_HAVE_OPENJPEG
+    {"j2k-ct", 0},
+    {"j2k-rgb", 0},
+#endif
 };
 
 std::string DicomFile(const std::string& name) { return std::string(IX_TEST_DATA) + "/dicom/" + name; }
@@ -86,6 +106,28 @@ TEST_P(DicomFiles, DamagedCopiesAreRefusedOrDecodeHarmlessly)
         }
     });
     EXPECT_GT(refused, 0); // at least the copies cut before the pixel data
+}
+
+// The first frame of a fixture's encapsulated pixel data (one fragment after an empty
+// offset table, as DCMTK writes them): the bytes after the last item header.
+Bytes FirstFrame(const std::string& name)
+{
+    const Bytes file = ReadWholeFile(DicomFile(name + ".dcm"));
+    const std::uint8_t item[] = {0xFE, 0xFF, 0x00, 0xE0};
+    const std::uint8_t pixels[] = {0xE0, 0x7F, 0x10, 0x00};
+    auto at = std::search(file.begin(), file.end(), std::begin(pixels), std::end(pixels));
+    at = std::search(at, file.end(), std::begin(item), std::end(item)); // the offset table
+    at = std::search(at + 4, file.end(), std::begin(item), std::end(item));
+    if (at == file.end()) return {};
+    std::uint32_t length = 0;
+    std::memcpy(&length, &*(at + 4), 4);
+    return Bytes(at + 8, at + 8 + std::min<std::ptrdiff_t>(length, file.end() - (at + 8)));
+}
+
+Bytes Cut(Bytes b, std::size_t size)
+{
+    b.resize(std::min(size, b.size()));
+    return b;
 }
 
 // A preamble-less, meta-less data set assembled element by element (explicit VR little
@@ -160,6 +202,18 @@ TEST(DicomElements, AWellFormedAssemblyDecodes)
     EXPECT_EQ(picture.Pixel({3, 2}), Color::FromRgb(0x80, 0x80, 0x80));
 }
 
+// A 4 × 3 palette colour picture whose three tables have the given descriptor and data.
+Bytes Palette(std::array<int, 3> descriptor, const Bytes& table)
+{
+    Elements e = Elements::Grey();
+    e.Text(0x0028, 0x0004, "CS", "PALETTE COLOR");
+    Bytes d;
+    for (int v : descriptor) d.insert(d.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    for (std::uint16_t element : {0x1101, 0x1102, 0x1103}) e.Add(0x0028, element, "US", d);
+    for (std::uint16_t element : {0x1201, 0x1202, 0x1203}) e.Add(0x0028, element, "OW", table);
+    return e.Add(0x7FE0, 0x0010, "OW", Bytes(12, 0)).Data();
+}
+
 TEST(DicomElements, MalformedFilesAreRefused)
 {
     Elements deep = Elements::Grey();
@@ -179,8 +233,11 @@ TEST(DicomElements, MalformedFilesAreRefused)
          Elements::Grey().Us(0x0101, 9).Add(0x7FE0, 0x0010, "OW", Bytes(12, 0)).Data()},
         {"high bit outside the sample", Elements::Grey().Us(0x0102, 12).Add(0x7FE0, 0x0010, "OW", Bytes(12, 0)).Data()},
         {"32 bits allocated", Elements::Grey().Us(0x0100, 32).Add(0x7FE0, 0x0010, "OW", Bytes(48, 0)).Data()},
-        {"palette colour",
+        {"palette colour without its tables",
          Elements::Grey().Text(0x0028, 0x0004, "CS", "PALETTE COLOR").Add(0x7FE0, 0x0010, "OW", Bytes(12, 0)).Data()},
+        {"palette table shorter than its entries", Palette({256, 0, 16}, Bytes(510, 0))},
+        {"palette of 32-bit entries", Palette({4, 0, 32}, Bytes(16, 0))},
+        {"palette of 8-bit entries, short", Palette({9, 0, 8}, Bytes(8, 0))},
         {"RGB of one sample",
          Elements::Grey().Text(0x0028, 0x0004, "CS", "RGB").Add(0x7FE0, 0x0010, "OW", Bytes(36, 0)).Data()},
         {"encapsulated pixel data in an uncompressed file",
@@ -193,8 +250,8 @@ TEST(DicomElements, MalformedFilesAreRefused)
     }
 }
 
-// A transfer syntax we do not read (big endian, deflate, the lossless JPEGs) is refused;
-// so are JPEG and RLE frames that are broken or do not fit the picture.
+// A transfer syntax we do not read (deflate, MPEG) is refused; so are compressed frames
+// that are broken or do not fit the picture.
 TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenFramesAreRefused)
 {
     const auto withMeta = [](const char* syntax, const Elements& body) {
@@ -207,7 +264,7 @@ TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenFramesAreRefused)
         return file;
     };
     const DicomCodec dicom;
-    for (const char* syntax : {"1.2.840.10008.1.2.2", "1.2.840.10008.1.2.1.99", "1.2.840.10008.1.2.4.70"}) {
+    for (const char* syntax : {"1.2.840.10008.1.2.1.99", "1.2.840.10008.1.2.4.100", "1.2.840.10008.1.2.4.201"}) {
         SCOPED_TRACE(syntax);
         const Bytes file = withMeta(syntax, Elements::Grey().Add(0x7FE0, 0x0010, "OW", Bytes(12, 0)));
         ASSERT_TRUE(dicom.Matches(file));
@@ -240,6 +297,13 @@ TEST(DicomElements, UnsupportedTransferSyntaxesAndBrokenFramesAreRefused)
         {"RLE segment past the frame", "1.2.840.10008.1.2.5", rleHeader(1, 4000)},
         {"RLE segment shorter than the plane", "1.2.840.10008.1.2.5", rleShort},
         {"RLE frame without a header", "1.2.840.10008.1.2.5", {1, 0}},
+        {"lossless JPEG frame that is no JPEG stream", "1.2.840.10008.1.2.4.70", {1, 2, 3, 4}},
+        {"JPEG-LS frame that is no JPEG-LS stream", "1.2.840.10008.1.2.4.80", {0xFF, 0xD8, 0xFF, 0xD9}},
+        {"JPEG 2000 frame that is no code stream", "1.2.840.10008.1.2.4.90", {0xFF, 0x4F, 0xFF, 0x51, 0, 0}},
+        {"lossless JPEG frame of another size", "1.2.840.10008.1.2.4.70", FirstFrame("jpegll-sv4-mono8")},
+        {"JPEG-LS frame of another size", "1.2.840.10008.1.2.4.80", FirstFrame("jls-mono12")},
+        {"JPEG-LS frame cut short", "1.2.840.10008.1.2.4.80", Cut(FirstFrame("jls-mono12"), 40)},
+        {"lossless JPEG frame cut short", "1.2.840.10008.1.2.4.70", Cut(FirstFrame("jpegll-sv1-mono12"), 60)},
     };
     for (const auto& c : frames) {
         SCOPED_TRACE(c.what);

@@ -1,10 +1,14 @@
 // Our DICOM reader on Windows: a JPEG baseline file whose frame WIC decodes, and a
 // signed 16-bit monochrome file through its window (decimal strings read the same
-// whatever the C library's locale). The files are assembled here, element by element.
+// whatever the C library's locale), assembled here element by element; and the files of
+// tests/data/dicom that DCMTK and GDCM wrote (palette colour, big endian, lossless JPEG,
+// JPEG-LS, JPEG 2000) decode as DCMTK shows them.
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/DicomCodec.h"
+#include "gfx/codecs/FileSystem.h"
+#include "gfx/codecs/PictureFile.h"
 
 #include <string>
 
@@ -126,4 +130,21 @@ IX_CASE(DicomSignedSamplesThroughTheirWindow)
     const Picture picture = DicomCodec().Decode(file.Data(), DecodeOptions{}).front();
     const int expected[] = {0, 0, 127, 230, 255, 255};
     for (int x = 0; x < 6; ++x) IX_CHECK_EQ(picture.Pixel({x, 0}).G(), expected[x]);
+}
+
+IX_CASE(DicomFilesOfOtherProgramsDecodeAsDcmtkShowsThem)
+{
+    for (const char* name : {"big-endian-mono12", "big-endian-rgb", "palette8-lut16", "palette16-lut8",
+                             "jpegll-sv1-mono12", "jpegll-sv6-rgb", "jpegll-sv7-ct", "jpegll-restarts", "jls-mono12",
+                             "jls-rgb-sample", "jls-rgb-none", "jls-near-ct", "j2k-ct", "j2k-rgb"}) {
+        const std::string base = std::string(IX_TEST_DATA) + "/dicom/" + name;
+        const auto reference = LoadPictureFile(base + "-dcmtk.png");
+        const auto ours = LoadPictureFile(base + ".dcm");
+        IX_CHECK(reference.has_value() && ours.has_value());
+        if (!reference || !ours) continue;
+        bool same = ours->Dimensions() == reference->Dimensions();
+        for (int y = 0; same && y < ours->Height(); ++y)
+            for (int x = 0; same && x < ours->Width(); ++x) same = ours->Pixel({x, y}) == reference->Pixel({x, y});
+        if (!same) ixwin::ReportFailure(__FILE__, __LINE__, std::string(name) + ": differs from DCMTK's picture");
+    }
 }

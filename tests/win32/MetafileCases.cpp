@@ -2,14 +2,19 @@
 // (written by generate.py and by fig2dev) give their shapes at their own size, and
 // damaged files are refused without harm.
 #include "support/MetafileFixtures.h"
+#include "support/PictureAgreement.h"
 #include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
+#include "gfx/codecs/EmfPlayer.h"
+#include "gfx/codecs/EnhMetafile.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace ix::gfx;
@@ -66,8 +71,27 @@ IX_CASE(VectorEnhancedMetafileIsDrawnByGdi)
 
 IX_CASE(DamagedMetafilesAreRefused)
 {
-    for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf"}) {
+    for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf", "records.emf", "modes.emf"}) {
         IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(Fixture(file)), 19) > 0);
     }
     IX_CHECK(CodecForFileName("a.wmf") == nullptr && CodecForFileName("a.emf") == nullptr);
+}
+
+// Our own player (the one the Linux build uses) draws what GDI draws, up to edges a
+// pixel off. With IX_EMF_GDI_DIR set, GDI's pictures are written there as PNG files: the
+// references of the Linux test (tests/data/metafile/generate.sh).
+IX_CASE(OwnPlayerDrawsWhatGdiDraws)
+{
+    const char* out = std::getenv("IX_EMF_GDI_DIR");
+    for (const ixtest::GdiReference& r : ixtest::kGdiReferences) {
+        const Bytes file = ReadWholeFile(Fixture(std::string(r.file) + ".emf"));
+        const Picture gdi = PlayEnhMetafile(file);
+        const EnhMetafileHeader header = ReadEnhMetafileHeader(file, {});
+        Picture ours(header.size, colors::White);
+        PlayEnhMetafileRecords(file, header, ours, {});
+        const double share = ixtest::DifferingShare(gdi, ours);
+        std::printf("%s: %.4f of the pixels differ\n", r.file, share);
+        if (share > r.share) ixwin::ReportFailure(__FILE__, __LINE__, std::string(r.file) + ": too different from GDI");
+        if (out) IX_CHECK(SavePictureFile(std::string(out) + "/" + r.file + ".png", gdi));
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace ix::gfx::codecs {
@@ -71,8 +72,17 @@ public:
                static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
     }
     std::int16_t I16BE() { return static_cast<std::int16_t>(U16BE()); }
+    std::int16_t I16LE() { return static_cast<std::int16_t>(U16LE()); }
     std::int32_t I32LE() { return static_cast<std::int32_t>(U32LE()); }
     std::int32_t I32BE() { return static_cast<std::int32_t>(U32BE()); }
+    // An IEEE single, little endian.
+    float F32LE()
+    {
+        const std::uint32_t bits = U32LE();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
 
     // A view of the next n bytes, consumed.
     ByteView Bytes(std::size_t n)

@@ -5,7 +5,13 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/DicomDataSet.h"
 #include "gfx/codecs/DicomGreyLevels.h"
+#include "gfx/codecs/DicomPalette.h"
 #include "gfx/codecs/DicomRle.h"
+#include "gfx/codecs/JpegLs.h"
+#include "gfx/codecs/LosslessJpeg.h"
+#ifdef IX_HAVE_OPENJPEG
+#include "gfx/codecs/Jpeg2000Codec.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -29,6 +35,7 @@ struct SampleLayout {
     int bytes = 1; // 1 or 2 per sample
     int bits = 8;
     int shift = 0;
+    bool big = false; // 16-bit samples big endian
 };
 
 SampleLayout Layout(const DicomDataSet& set)
@@ -41,6 +48,7 @@ SampleLayout Layout(const DicomDataSet& set)
     if (layout.bits > set.bitsAllocated || highBit >= set.bitsAllocated || highBit + 1 < layout.bits)
         Fail("bad sample bits");
     layout.shift = highBit + 1 - layout.bits;
+    layout.big = set.bigEndian;
     return layout;
 }
 
@@ -60,7 +68,9 @@ public:
     std::uint32_t operator[](std::size_t i) const
     {
         const std::uint8_t* p = data_ + i * static_cast<std::size_t>(layout_.bytes);
-        const std::uint32_t raw = layout_.bytes == 1 ? p[0] : static_cast<std::uint32_t>(p[0] | p[1] << 8);
+        const std::uint32_t raw = layout_.bytes == 1 ? p[0]
+                                  : layout_.big      ? static_cast<std::uint32_t>(p[0] << 8 | p[1])
+                                                     : static_cast<std::uint32_t>(p[0] | p[1] << 8);
         return raw >> layout_.shift & mask_;
     }
 
@@ -87,6 +97,22 @@ Picture DecodeMonochrome(const DicomDataSet& set, const DecodeLimits& limits)
             const std::uint8_t v = levels[samples[first + x]];
             row[x] = Bgr{v, v, v};
         }
+    }
+    return picture;
+}
+
+Picture DecodePalette(const DicomDataSet& set, const DecodeLimits& limits)
+{
+    if (set.samplesPerPixel != 1) Fail("bad samples per pixel");
+    const SampleLayout layout = Layout(set);
+    const FrameSamples samples(set, layout);
+    const std::vector<Bgr> colours = PaletteColours(set, layout.bits);
+    Picture picture = NewPicture(set.columns, set.rows, PixelFormat::Bgr24, limits, kName);
+    const std::size_t width = static_cast<std::size_t>(set.columns);
+    for (int y = 0; y < picture.Height(); ++y) {
+        Bgr* row = picture.BgrRow(y);
+        const std::size_t first = static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) row[x] = colours[samples[first + x]];
     }
     return picture;
 }
@@ -161,6 +187,14 @@ Picture DecodeJpeg(const DicomDataSet& set, const DecodeOptions& options)
     return picture;
 }
 
+// Uncompressed samples by their photometric interpretation.
+Picture DecodeNative(const DicomDataSet& set, const DecodeLimits& limits)
+{
+    if (IsMonochrome(set)) return DecodeMonochrome(set, limits);
+    if (set.photometric == "PALETTE COLOR") return DecodePalette(set, limits);
+    return DecodeColour(set, limits);
+}
+
 // The RLE frame unpacked to the samples an uncompressed file would hold, then decoded as
 // those are.
 Picture DecodeRle(const DicomDataSet& set, const DecodeLimits& limits)
@@ -172,7 +206,54 @@ Picture DecodeRle(const DicomDataSet& set, const DecodeLimits& limits)
     unpacked.encoding = DicomEncoding::Native;
     unpacked.pixelData = native;
     unpacked.planarConfiguration = 1;
-    return IsMonochrome(unpacked) ? DecodeMonochrome(unpacked, limits) : DecodeColour(unpacked, limits);
+    unpacked.bigEndian = false;
+    return DecodeNative(unpacked, limits);
+}
+
+SampleImage DecodeFrameSamples(const DicomDataSet& set, const DecodeLimits& limits)
+{
+    const Bytes frame = FirstFrame(set);
+    switch (set.encoding) {
+    case DicomEncoding::JpegLossless: return DecodeLosslessJpeg(frame, limits);
+    case DicomEncoding::JpegLs: return DecodeJpegLs(frame, limits);
+    default:
+#ifdef IX_HAVE_OPENJPEG
+        return DecodeJpeg2000Samples(frame, limits);
+#else
+        Fail("no JPEG 2000 decoder");
+#endif
+    }
+}
+
+// A lossless (or near-lossless) frame decoded to samples, stored as an uncompressed file
+// would store them (samples of a pixel together, little endian), then decoded as those
+// are. The frame must have the picture's size and samples per pixel.
+Picture DecodeLosslessFrame(const DicomDataSet& set, const DecodeLimits& limits)
+{
+    CheckDimensions(set.columns, set.rows, limits, kName);
+    const SampleLayout layout = Layout(set);
+    const SampleImage image = DecodeFrameSamples(set, limits);
+    if (image.width != set.columns || image.height != set.rows || image.components != set.samplesPerPixel)
+        Fail("frame does not fit the picture");
+    Bytes native(image.samples.size() * static_cast<std::size_t>(layout.bytes));
+    for (std::size_t i = 0; i < image.samples.size(); ++i) {
+        const std::uint16_t v = image.samples[i];
+        if (layout.bytes == 1) {
+            native[i] = static_cast<std::uint8_t>(v);
+        } else {
+            native[2 * i] = static_cast<std::uint8_t>(v);
+            native[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+        }
+    }
+    DicomDataSet unpacked = set;
+    unpacked.encoding = DicomEncoding::Native;
+    unpacked.pixelData = native;
+    unpacked.planarConfiguration = 0;
+    unpacked.bigEndian = false;
+    unpacked.highBit = -1; // compressed samples sit in the low bits
+    // The colour transforms of JPEG 2000 are undone by the decoder.
+    if (set.photometric == "YBR_RCT" || set.photometric == "YBR_ICT") unpacked.photometric = "RGB";
+    return DecodeNative(unpacked, limits);
 }
 
 } // namespace
@@ -190,14 +271,12 @@ std::vector<Picture> DicomCodec::Decode(ByteView data, const DecodeOptions& opti
     const DicomDataSet set = ReadDicomDataSet(data);
     CheckDimensions(set.columns, set.rows, options.limits, kName);
     std::vector<Picture> result;
-    if (set.encoding == DicomEncoding::JpegBaseline)
-        result.push_back(DecodeJpeg(set, options));
-    else if (set.encoding == DicomEncoding::Rle)
-        result.push_back(DecodeRle(set, options.limits));
-    else if (IsMonochrome(set))
-        result.push_back(DecodeMonochrome(set, options.limits));
-    else
-        result.push_back(DecodeColour(set, options.limits));
+    switch (set.encoding) {
+    case DicomEncoding::Native: result.push_back(DecodeNative(set, options.limits)); break;
+    case DicomEncoding::JpegBaseline: result.push_back(DecodeJpeg(set, options)); break;
+    case DicomEncoding::Rle: result.push_back(DecodeRle(set, options.limits)); break;
+    default: result.push_back(DecodeLosslessFrame(set, options.limits)); break;
+    }
     return result;
 }
 

@@ -42,6 +42,16 @@ bool IsKnownVr(std::string_view vr)
     return IsLongVr(vr) || std::find(kShortVrs.begin(), kShortVrs.end(), vr) != kShortVrs.end();
 }
 
+// How a data set is encoded: with or without value representations, and the byte order
+// of its numbers (the meta group is always explicit little endian).
+struct Encoding {
+    bool explicitVr = true;
+    bool big = false;
+};
+
+std::uint16_t U16(ByteReader& in, bool big) { return big ? in.U16BE() : in.U16LE(); }
+std::uint32_t U32(ByteReader& in, bool big) { return big ? in.U32BE() : in.U32LE(); }
+
 struct ElementHeader {
     std::uint32_t tag = 0;
     char vr[2] = {0, 0};
@@ -50,60 +60,65 @@ struct ElementHeader {
     bool IsUnknownVr() const { return vr[0] == 'U' && vr[1] == 'N'; }
 };
 
-std::uint32_t ReadTag(ByteReader& in)
+std::uint32_t ReadTag(ByteReader& in, bool big = false)
 {
-    const std::uint16_t group = in.U16LE();
-    return Tag(group, in.U16LE());
+    const std::uint16_t group = U16(in, big);
+    return Tag(group, U16(in, big));
 }
 
-ElementHeader ReadElementHeader(ByteReader& in, bool explicitVr)
+ElementHeader ReadElementHeader(ByteReader& in, Encoding encoding)
 {
     ElementHeader h;
-    h.tag = ReadTag(in);
+    h.tag = ReadTag(in, encoding.big);
     // Items and delimiters carry no VR in either encoding.
-    if (!explicitVr || h.tag >> 16 == 0xFFFE) {
-        h.length = in.U32LE();
+    if (!encoding.explicitVr || h.tag >> 16 == 0xFFFE) {
+        h.length = U32(in, encoding.big);
         return h;
     }
     h.vr[0] = static_cast<char>(in.U8());
     h.vr[1] = static_cast<char>(in.U8());
     if (IsLongVr(std::string_view(h.vr, 2))) {
         in.Skip(2);
-        h.length = in.U32LE();
+        h.length = U32(in, encoding.big);
     } else {
-        h.length = in.U16LE();
+        h.length = U16(in, encoding.big);
     }
     return h;
 }
 
-void SkipSequence(ByteReader& in, bool explicitVr, int depth);
+// The encoding of a sequence's items: one of unknown VR holds them in implicit VR.
+Encoding ItemsOf(const ElementHeader& h, Encoding encoding)
+{
+    return {encoding.explicitVr && !h.IsUnknownVr(), encoding.big};
+}
+
+void SkipSequence(ByteReader& in, Encoding encoding, int depth);
 
 // The elements of an item of undefined length, up to its delimiter.
-void SkipItem(ByteReader& in, bool explicitVr, int depth)
+void SkipItem(ByteReader& in, Encoding encoding, int depth)
 {
     for (;;) {
-        const ElementHeader h = ReadElementHeader(in, explicitVr);
+        const ElementHeader h = ReadElementHeader(in, encoding);
         if (h.tag == kItemEnd) return;
         if (h.tag == kSequenceEnd || h.tag == kItem) in.Fail("bad item");
         if (h.Undefined())
-            // A sequence; one of unknown VR holds its items in implicit VR.
-            SkipSequence(in, explicitVr && !h.IsUnknownVr(), depth + 1);
+            SkipSequence(in, ItemsOf(h, encoding), depth + 1);
         else
             in.Skip(h.length);
     }
 }
 
 // The items of a sequence of undefined length, up to its delimiter.
-void SkipSequence(ByteReader& in, bool explicitVr, int depth)
+void SkipSequence(ByteReader& in, Encoding encoding, int depth)
 {
     if (depth > kMaxSequenceDepth) in.Fail("sequences nested too deeply");
     for (;;) {
-        const std::uint32_t tag = ReadTag(in);
-        const std::uint32_t length = in.U32LE();
+        const std::uint32_t tag = ReadTag(in, encoding.big);
+        const std::uint32_t length = U32(in, encoding.big);
         if (tag == kSequenceEnd) return;
         if (tag != kItem) in.Fail("bad sequence");
         if (length == kUndefinedLength)
-            SkipItem(in, explicitVr, depth);
+            SkipItem(in, encoding, depth);
         else
             in.Skip(length);
     }
@@ -132,37 +147,65 @@ std::optional<double> FirstNumber(ByteView value)
     return number;
 }
 
-int UnsignedShort(ByteReader& in, ByteView value)
+int UnsignedShort(ByteReader& in, ByteView value, bool big, std::size_t index = 0)
 {
-    if (value.size() < 2) in.Fail("short value");
-    return value[0] | value[1] << 8;
+    if (value.size() < 2 * index + 2) in.Fail("short value");
+    const std::uint8_t a = value[2 * index], b = value[2 * index + 1];
+    return big ? a << 8 | b : a | b << 8;
 }
 
 const char* const kImplicitLittle = "1.2.840.10008.1.2";
 const char* const kExplicitLittle = "1.2.840.10008.1.2.1";
-const char* const kJpegBaseline = "1.2.840.10008.1.2.4.50";
-const char* const kJpegExtended = "1.2.840.10008.1.2.4.51"; // 8-bit files are baseline streams
-const char* const kRleLossless = "1.2.840.10008.1.2.5";
+const char* const kExplicitBig = "1.2.840.10008.1.2.2";
+
+// The compressed syntaxes and what their frames hold.
+struct CompressedSyntax {
+    std::string_view uid;
+    DicomEncoding encoding;
+};
+constexpr CompressedSyntax kCompressed[] = {
+    {"1.2.840.10008.1.2.4.50", DicomEncoding::JpegBaseline},
+    {"1.2.840.10008.1.2.4.51", DicomEncoding::JpegBaseline}, // 8-bit files are baseline streams
+    {"1.2.840.10008.1.2.4.57", DicomEncoding::JpegLossless}, // process 14, any predictor
+    {"1.2.840.10008.1.2.4.70", DicomEncoding::JpegLossless}, // process 14, predictor 1
+    {"1.2.840.10008.1.2.4.80", DicomEncoding::JpegLs},       // lossless
+    {"1.2.840.10008.1.2.4.81", DicomEncoding::JpegLs},       // near-lossless
+    {"1.2.840.10008.1.2.4.90", DicomEncoding::Jpeg2000},     // lossless only
+    {"1.2.840.10008.1.2.4.91", DicomEncoding::Jpeg2000},
+    {"1.2.840.10008.1.2.5", DicomEncoding::Rle},
+};
+
+// A palette table's descriptor: three 16-bit values; the first mapped value is signed
+// when the samples are.
+void StoreLutDescriptor(DicomDataSet& set, int colour, ByteView value, ByteReader& in)
+{
+    DicomLut lut = set.palette[colour].value_or(DicomLut{});
+    const int entries = UnsignedShort(in, value, set.bigEndian, 0), first = UnsignedShort(in, value, set.bigEndian, 1);
+    lut.entries = entries == 0 ? 65536 : static_cast<std::uint32_t>(entries);
+    lut.first = set.signedSamples ? static_cast<std::int16_t>(first) : first;
+    lut.bits = UnsignedShort(in, value, set.bigEndian, 2);
+    set.palette[colour] = lut;
+}
 
 // The fragments of the first frame of encapsulated pixel data: those before the second
 // entry of the offset table, or the first fragment alone when a multi-frame file has
 // no table, or every fragment of a single frame.
-std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames)
+std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames, bool big)
 {
-    if (ReadTag(in) != kItem) in.Fail("bad encapsulated pixel data");
-    const std::uint32_t tableLength = in.U32LE();
+    if (ReadTag(in, big) != kItem) in.Fail("bad encapsulated pixel data");
+    const std::uint32_t tableLength = U32(in, big);
     ByteReader table(in.Bytes(tableLength), kName);
     std::optional<std::uint32_t> secondFrame;
     if (tableLength >= 8) {
         table.Skip(4);
-        secondFrame = table.U32LE();
+        secondFrame = U32(table, big);
     }
     std::vector<ByteView> fragments;
     const std::size_t firstItem = in.Position();
     for (;;) {
         const std::size_t at = in.Position() - firstItem;
-        const std::uint32_t tag = ReadTag(in);
-        const std::uint32_t length = in.U32LE();
+        const std::uint32_t tag = ReadTag(in, big);
+        const std::uint32_t length = U32(in, big);
         if (tag == kSequenceEnd) break;
         if (tag != kItem || length == kUndefinedLength) in.Fail("bad encapsulated pixel data");
         if (secondFrame && at >= *secondFrame) break;
@@ -175,6 +218,17 @@ std::vector<ByteView> FirstFrameFragments(ByteReader& in, int frames)
 
 void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
 {
+    const auto UnsignedShort = [&set](ByteReader& r, ByteView v) { return codecs::UnsignedShort(r, v, set.bigEndian); };
+    if (tag >= Tag(0x0028, 0x1101) && tag <= Tag(0x0028, 0x1103)) {
+        StoreLutDescriptor(set, static_cast<int>(tag - Tag(0x0028, 0x1101)), value, in);
+        return;
+    }
+    if (tag >= Tag(0x0028, 0x1201) && tag <= Tag(0x0028, 0x1203)) {
+        std::optional<DicomLut>& lut = set.palette[tag - Tag(0x0028, 0x1201)];
+        if (!lut) lut = DicomLut{};
+        lut->data = value;
+        return;
+    }
     switch (tag) {
     case Tag(0x0028, 0x0002): set.samplesPerPixel = UnsignedShort(in, value); break;
     case Tag(0x0028, 0x0004): set.photometric = std::string(Text(value)); break;
@@ -226,11 +280,11 @@ bool LooksLikeDicom(ByteView data)
     constexpr int kElementsChecked = 6;
     try {
         ByteReader in(data, kName);
-        const bool explicitVr = ExplicitVrAt(data, 0);
+        const Encoding encoding{ExplicitVrAt(data, 0), false};
         std::uint32_t previous = 0;
         int i = 0;
         for (; i < kElementsChecked && !in.AtEnd(); ++i) {
-            const ElementHeader h = ReadElementHeader(in, explicitVr);
+            const ElementHeader h = ReadElementHeader(in, encoding);
             if (i == 0) {
                 const std::uint32_t group = h.tag >> 16;
                 if ((group != 0x0002 && group != 0x0008) || (h.tag & 0xFFFF) > 0x0100) return false;
@@ -256,39 +310,49 @@ DicomDataSet ReadDicomDataSet(ByteView data)
     bool hasMeta = false;
     // The meta group: explicit VR little endian, whatever the data set's syntax.
     while (in.Remaining() >= 2 && (in.Rest()[0] | in.Rest()[1] << 8) == 0x0002) {
-        const ElementHeader h = ReadElementHeader(in, true);
+        const ElementHeader h = ReadElementHeader(in, Encoding{});
         if (h.Undefined()) in.Fail("bad meta group");
         const ByteView value = in.Bytes(h.length);
         if (h.tag == kTransferSyntax) syntax = std::string(Text(value));
         hasMeta = true;
     }
     DicomDataSet set;
-    bool explicitVr = true;
-    if (!hasMeta || syntax.empty())
-        explicitVr = ExplicitVrAt(data, in.Position()); // no meta: the data tell
-    else if (syntax == kImplicitLittle)
-        explicitVr = false;
-    else if (syntax == kJpegBaseline || syntax == kJpegExtended)
-        set.encoding = DicomEncoding::JpegBaseline;
-    else if (syntax == kRleLossless)
-        set.encoding = DicomEncoding::Rle;
-    else if (syntax != kExplicitLittle)
-        in.Fail("unsupported transfer syntax");
+    Encoding encoding;
+    if (!hasMeta || syntax.empty()) {
+        encoding.explicitVr = ExplicitVrAt(data, in.Position()); // no meta: the data tell
+    } else if (syntax == kImplicitLittle) {
+        encoding.explicitVr = false;
+    } else if (syntax == kExplicitBig) {
+        encoding.big = set.bigEndian = true;
+    } else if (syntax != kExplicitLittle) {
+        const auto compressed = std::find_if(std::begin(kCompressed), std::end(kCompressed),
+                                             [&](const CompressedSyntax& c) { return c.uid == syntax; });
+        if (compressed == std::end(kCompressed)) in.Fail("unsupported transfer syntax");
+        set.encoding = compressed->encoding;
+    }
 
     while (!in.AtEnd()) {
-        const ElementHeader h = ReadElementHeader(in, explicitVr);
+        const ElementHeader h = ReadElementHeader(in, encoding);
         if (h.tag == kPixelData) {
             if (set.encoding != DicomEncoding::Native) {
                 if (!h.Undefined()) in.Fail("compressed pixel data not encapsulated");
-                set.firstFrameFragments = FirstFrameFragments(in, set.frames);
+                set.firstFrameFragments = FirstFrameFragments(in, set.frames, encoding.big);
             } else {
                 if (h.Undefined()) in.Fail("encapsulated pixel data in a native syntax");
                 set.pixelData = in.Bytes(h.length);
+                // Bytes in 16-bit words of a big endian file come in swapped pairs.
+                if (set.bigEndian && set.bitsAllocated == 8 && h.vr[0] == 'O' && h.vr[1] == 'W') {
+                    auto swapped = std::make_shared<Bytes>(set.pixelData.begin(), set.pixelData.end());
+                    for (std::size_t i = 0; i + 1 < swapped->size(); i += 2)
+                        std::swap((*swapped)[i], (*swapped)[i + 1]);
+                    set.pixelData = *swapped;
+                    set.ownPixels = std::move(swapped);
+                }
             }
             return set;
         }
         if (h.Undefined())
-            SkipSequence(in, explicitVr && !h.IsUnknownVr(), 0);
+            SkipSequence(in, ItemsOf(h, encoding), 0);
         else if (h.tag >> 16 == 0xFFFE)
             in.Skip(h.length); // a stray delimiter
         else

@@ -1,6 +1,5 @@
 #include "gfx/codecs/EmfCodec.h"
 
-#include "gfx/GfxError.h"
 #include "gfx/codecs/EnhMetafile.h"
 
 #include <array>
@@ -23,8 +22,6 @@ bool EmfCodec::Matches(ByteView data) const
 
 std::vector<Picture> EmfCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
-    if (!PlaysVectorRecords() && !HasOnlyBitmapRecords(data))
-        throw GfxError("EMF: this build draws only the bitmaps of a metafile, and this one has other drawing");
     std::vector<Picture> result;
     result.push_back(PlayEnhMetafile(data, options.limits));
     return result;

@@ -1,10 +1,7 @@
 // EmfCodec: enhanced metafiles (".emf"); read only.
 //
-// The picture is the metafile played at its own size on white (EnhMetafile.h). Where the
-// platform has no GDI only the bitmap records can be drawn, so a metafile with any other
-// drawing there is refused (GfxError) rather than given as a white or partial picture;
-// metafiles that hold only bitmaps, with the records that do not change how a bitmap
-// lands, are read on every target.
+// The picture is the metafile played at its own size on white (EnhMetafile.h): by GDI on
+// Windows, by our own player (EmfPlayer.h) elsewhere.
 #pragma once
 
 #include "gfx/codecs/Codec.h"

@@ -1,11 +1,9 @@
 #include "gfx/codecs/EnhMetafile.h"
 
-#include "gfx/Painter.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/ByteReader.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace ix::gfx::codecs {
 
@@ -17,17 +15,6 @@ constexpr std::uint32_t kEmrBitBlt = 76;
 constexpr std::uint32_t kEmrStretchBlt = 77;
 constexpr std::uint32_t kEmrSetDiBitsToDevice = 80;
 constexpr std::uint32_t kEmrStretchDiBits = 81;
-
-// Records that neither draw nor move what the bitmap records draw.
-constexpr std::uint32_t kNeutralRecords[] = {
-    18, // EMR_SETBKMODE
-    21, // EMR_SETSTRETCHBLTMODE
-    25, // EMR_SETBKCOLOR
-    33, // EMR_SAVEDC
-    34, // EMR_RESTOREDC
-    70, // EMR_GDICOMMENT
-    98, // EMR_SETICMMODE
-};
 
 // Where a bitmap record keeps its fields (byte offsets into the record).
 struct BitmapLayout {
@@ -103,9 +90,16 @@ EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits
     const Rect bounds = ReadRect(r); // inclusive corners
     const Rect frame = ReadRect(r);  // 0.01 mm, inclusive corners
     if (r.U32LE() != kEmfSignature) throw GfxError("EMF: bad signature");
+    r.Seek(56);
+    const std::uint32_t handles = r.U16LE();
     r.Seek(72);
     const std::int64_t deviceX = r.I32LE(), deviceY = r.I32LE(), mmX = r.I32LE(), mmY = r.I32LE();
     EnhMetafileHeader header;
+    header.handles = handles;
+    if (mmX > 0 && mmY > 0 && deviceX > 0 && deviceY > 0) {
+        header.pixelsPerMmX = static_cast<double>(deviceX) / static_cast<double>(mmX);
+        header.pixelsPerMmY = static_cast<double>(deviceY) / static_cast<double>(mmY);
+    }
     std::int64_t w = std::int64_t{bounds.right} - bounds.left + 1, h = std::int64_t{bounds.bottom} - bounds.top + 1;
     header.bounds = Rect{bounds.left, bounds.top, bounds.left, bounds.top};
     if (w <= 0 || h <= 0 || bounds.right < bounds.left) {
@@ -123,27 +117,34 @@ EnhMetafileHeader ReadEnhMetafileHeader(ByteView emf, const DecodeLimits& limits
     return header;
 }
 
-void PlayBitmapRecords(ByteView emf, const EnhMetafileHeader& header, Picture& picture, const DecodeLimits& limits)
+std::vector<EnhMetafileRecord> EnhMetafileRecords(ByteView emf)
 {
-    ForEachRecord(emf, [&](std::uint32_t type, ByteView record) {
-        const BitmapLayout* layout = FindBitmapLayout(type);
-        if (!layout) return true;
-        const std::optional<Picture> bitmap = RecordBitmap(record, layout->bmi, limits);
-        if (!bitmap || bitmap->IsEmpty()) return true;
-        ByteReader f(record, "EMF");
-        f.Seek(layout->dest);
-        const int x = f.I32LE(), y = f.I32LE();
-        Size dest = bitmap->Dimensions();
-        if (layout->destSize != 0) {
-            f.Seek(layout->destSize);
-            dest = {f.I32LE(), f.I32LE()};
-        }
-        if (dest.width <= 0 || dest.height <= 0 || dest.width > limits.maxSide || dest.height > limits.maxSide)
-            return true;
-        const Rect to = Rect::FromSize({x - header.bounds.left, y - header.bounds.top}, dest);
-        Painter(picture).StretchDraw(to, *bitmap);
+    std::vector<EnhMetafileRecord> records;
+    const bool ended = ForEachRecord(emf, [&](std::uint32_t type, ByteView record) {
+        records.push_back({type, record});
         return true;
     });
+    if (!ended) throw GfxError("EMF: no end record");
+    return records;
+}
+
+std::optional<EnhMetafileBitmap> ReadBitmapRecord(const EnhMetafileRecord& record, const DecodeLimits& limits)
+{
+    const BitmapLayout* layout = FindBitmapLayout(record.type);
+    if (!layout) return std::nullopt;
+    std::optional<Picture> bitmap = RecordBitmap(record.bytes, layout->bmi, limits);
+    if (!bitmap || bitmap->IsEmpty()) return std::nullopt;
+    ByteReader f(record.bytes, "EMF");
+    f.Seek(layout->dest);
+    const int x = f.I32LE(), y = f.I32LE();
+    Size dest = bitmap->Dimensions();
+    if (layout->destSize != 0) {
+        f.Seek(layout->destSize);
+        dest = {f.I32LE(), f.I32LE()};
+    }
+    if (dest.width <= 0 || dest.height <= 0 || dest.width > limits.maxSide || dest.height > limits.maxSide)
+        return std::nullopt;
+    return EnhMetafileBitmap{Rect::FromSize({x, y}, dest), std::move(*bitmap)};
 }
 
 namespace {
@@ -214,19 +215,6 @@ void CheckEnhMetafileRecords(ByteView emf, const DecodeLimits& limits)
         return true;
     });
     if (!ended) throw GfxError("EMF: no end record");
-}
-
-bool HasOnlyBitmapRecords(ByteView emf)
-{
-    bool first = true;
-    try {
-        return ForEachRecord(emf, [&](std::uint32_t type, ByteView) {
-            if (std::exchange(first, false)) return type == kEmrHeader;
-            return FindBitmapLayout(type) != nullptr || Contains(kNeutralRecords, type);
-        });
-    } catch (const GfxError&) {
-        return false;
-    }
 }
 
 } // namespace ix::gfx::codecs

@@ -185,16 +185,19 @@ bool Jpeg2000Codec::Matches(ByteView data) const
     return data.size() >= kJ2k.size() && std::equal(kJ2k.begin(), kJ2k.end(), data.begin());
 }
 
-std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& options) const
+namespace {
+
+// The decoded image of a code stream (or a JP2 file).
+Image DecodeImage(ByteView data, bool container, const DecodeLimits& limits)
 {
     // OpenJPEG allocates for the declared tiling while reading the header: check first. A
     // code stream must open with its size marker, so a file without one is refused here.
-    const auto declared = ReadJpeg2000Size(data, container_);
+    const auto declared = ReadJpeg2000Size(data, container);
     if (!declared) Fail("no image and tile size marker");
-    CheckJpeg2000Work(*declared, options.limits);
+    CheckJpeg2000Work(*declared, limits);
     MemoryStream memory{data, nullptr, 0};
     Stream stream = MakeStream(memory, true);
-    CodecHandle codec(opj_create_decompress(container_ ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    CodecHandle codec(opj_create_decompress(container ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!codec) Fail("out of memory");
     std::string error;
     Handlers(codec.get(), error);
@@ -209,13 +212,53 @@ std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& o
     Image image(raw);
     // The declared size decides what OpenJPEG will allocate: check it first.
     CheckDimensions(static_cast<std::int64_t>(image->x1) - image->x0, static_cast<std::int64_t>(image->y1) - image->y0,
-                    options.limits, kName);
+                    limits, kName);
     if (image->numcomps > 16) Fail("too many components");
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
         Fail(error);
+    return image;
+}
+
+} // namespace
+
+std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& options) const
+{
+    const Image image = DecodeImage(data, container_, options.limits);
     std::vector<Picture> result;
     result.push_back(ToPicture(*image, options.limits));
     return result;
+}
+
+SampleImage DecodeJpeg2000Samples(ByteView data, const DecodeLimits& limits)
+{
+    const bool container = Jpeg2000Codec(true).Matches(data);
+    const Image image = DecodeImage(data, container, limits);
+    const std::uint32_t n = image->numcomps;
+    if (n == 0 || n > 4) Fail("unsupported component count");
+    SampleImage out;
+    out.width = static_cast<int>(image->x1 - image->x0);
+    out.height = static_cast<int>(image->y1 - image->y0);
+    out.components = static_cast<int>(n);
+    out.precision = static_cast<int>(image->comps[0].prec);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const opj_image_comp_t& c = image->comps[i];
+        if (!c.data || c.dx != 1 || c.dy != 1 || c.w != static_cast<OPJ_UINT32>(out.width) ||
+            c.h != static_cast<OPJ_UINT32>(out.height) || c.prec < 1 || c.prec > 16)
+            Fail("unsupported component layout");
+    }
+    const std::size_t pixels =
+        CheckedProduct(static_cast<std::uint64_t>(out.width), static_cast<std::uint64_t>(out.height), kName);
+    out.samples.resize(CheckedProduct(pixels, n, kName));
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const opj_image_comp_t& c = image->comps[i];
+        const std::int64_t top = (std::int64_t{1} << c.prec) - 1;
+        for (std::size_t p = 0; p < pixels; ++p) {
+            const std::int64_t v = c.data[p];
+            // Signed samples keep their two's complement bits; unsigned ones are clamped.
+            out.samples[p * n + i] = static_cast<std::uint16_t>(c.sgnd ? v & top : std::clamp<std::int64_t>(v, 0, top));
+        }
+    }
+    return out;
 }
 
 Bytes Jpeg2000Codec::Encode(const Picture& source, const EncodeOptions&) const

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gfx/codecs/Codec.h"
+#include "gfx/codecs/SampleImage.h"
 
 namespace ix::gfx::codecs {
 
@@ -27,5 +28,11 @@ public:
 private:
     bool container_;
 };
+
+// The samples of a code stream (or JP2 file) as stored, for readers that apply their own
+// grey levels (DICOM): up to four components of the image's full size, 1 to 16 bits
+// (signed ones as two's complement bits). Other layouts and damaged streams throw
+// GfxError.
+SampleImage DecodeJpeg2000Samples(ByteView data, const DecodeLimits& limits);
 
 } // namespace ix::gfx::codecs

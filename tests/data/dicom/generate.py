@@ -7,8 +7,9 @@ import struct
 
 from PIL import Image
 from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.encaps import encapsulate
 from pydicom.sequence import Sequence
-from pydicom.uid import ExplicitVRLittleEndian, ImplicitVRLittleEndian, generate_uid
+from pydicom.uid import ExplicitVRBigEndian, ExplicitVRLittleEndian, ImplicitVRLittleEndian, generate_uid
 
 W, H = 13, 9
 SECONDARY_CAPTURE = "1.2.840.10008.5.1.4.1.1.7"
@@ -21,7 +22,7 @@ def dataset(syntax, rows=H, columns=W):
     meta.TransferSyntaxUID = syntax
     ds = Dataset()
     ds.file_meta = meta
-    ds.is_little_endian = True
+    ds.is_little_endian = syntax != ExplicitVRBigEndian
     ds.is_implicit_VR = syntax == ImplicitVRLittleEndian
     ds.SOPClassUID = SECONDARY_CAPTURE
     ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
@@ -37,7 +38,8 @@ def monochrome(ds, photometric, bits_allocated, bits_stored, signed, values):
     ds.BitsAllocated, ds.BitsStored, ds.HighBit = bits_allocated, bits_stored, bits_stored - 1
     ds.PixelRepresentation = 1 if signed else 0
     code = {(8, False): "B", (16, False): "H", (16, True): "h"}[(bits_allocated, signed)]
-    ds.PixelData = struct.pack("<%d%s" % (len(values), code), *values)
+    order = "<" if ds.is_little_endian else ">"
+    ds.PixelData = struct.pack("%s%d%s" % (order, len(values), code), *values)
 
 
 def save(ds, name, preamble=True):
@@ -129,6 +131,107 @@ def hounsfield(x, y):
 
 monochrome(ds, "MONOCHROME2", 16, 12, False, [hounsfield(x, y) + 1024 for y in range(96) for x in range(96)])
 save(ds, "phantom-ct.dcm")
+
+# Explicit VR big endian: 12 of 16 bits with a window, and 8-bit RGB.
+ds = dataset(ExplicitVRBigEndian)
+ds.WindowCenter, ds.WindowWidth = "1800", "2400"
+monochrome(ds, "MONOCHROME2", 16, 12, False, [(x * 301 + y * 97) % 4096 for y in range(H) for x in range(W)])
+save(ds, "big-endian-mono12.dcm")
+ds = dataset(ExplicitVRBigEndian)
+ds.SamplesPerPixel, ds.PhotometricInterpretation, ds.PlanarConfiguration = 3, "RGB", 0
+ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+ds.PixelData = b"".join(bytes(rgb(x, y)) for y in range(H) for x in range(W))
+save(ds, "big-endian-rgb.dcm")
+
+
+# Palette colour: 8-bit indices into 256-entry tables of 16-bit entries, and 16-bit indices
+# into 200-entry tables of 8-bit entries (two a word) that start at index 100 (lower
+# indices take the first entry, higher ones the last).
+def palette(ds, entries, first, bits, tables):
+    ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "PALETTE COLOR"
+    for colour, table in zip(("Red", "Green", "Blue"), tables):
+        setattr(ds, colour + "PaletteColorLookupTableDescriptor", [entries % 65536, first, bits])
+        if bits == 16:
+            data = struct.pack("<%dH" % entries, *table)
+        else:
+            data = bytes(table) + (b"\0" if entries % 2 else b"")
+        setattr(ds, colour + "PaletteColorLookupTableData", data)
+
+
+ds = dataset(ExplicitVRLittleEndian)
+ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+palette(ds, 256, 0, 16, [[i * 257 for i in range(256)], [(255 - i) * 257 for i in range(256)],
+                         [(i * 7 % 256) * 257 for i in range(256)]])
+ds.PixelData = bytes((x * 19 + y * 7) % 256 for y in range(H) for x in range(W))
+save(ds, "palette8-lut16.dcm")
+ds = dataset(ImplicitVRLittleEndian)
+ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 0
+palette(ds, 200, 100, 8, [[i for i in range(200)], [255 - i for i in range(200)], [i * 3 % 256 for i in range(200)]])
+ds.PixelData = struct.pack("<%dH" % (W * H), *[(x * 23 + y * 11) % 400 for y in range(H) for x in range(W)])
+save(ds, "palette16-lut8.dcm")
+
+# Lossless JPEG with restart intervals (DCMTK writes none): a minimal encoder of process 14
+# with predictor 1, one Huffman table (all 17 difference categories, five-bit codes) and
+# a restart marker every `interval` pixels (whole rows). DCMTK decodes it as the
+# reference, so our decoder is compared with an independent one, not with this writer.
+def lossless_jpeg(values, width, height, precision, interval):
+    out = bytearray(b"\xff\xd8")
+    segment = lambda marker, body: out.extend(struct.pack(">BBH", 0xFF, marker, len(body) + 2) + body)
+    segment(0xC3, struct.pack(">BHHB3B", precision, height, width, 1, 1, 0x11, 0))
+    segment(0xC4, bytes([0x00]) + bytes([0, 0, 0, 0, 17] + [0] * 11) + bytes(range(17)))
+    segment(0xDD, struct.pack(">H", interval))
+    segment(0xDA, bytes([1, 1, 0x00, 1, 0, 0]))
+    bits, count, restarts = 0, 0, 0
+
+    def put(value, n):
+        nonlocal bits, count
+        for i in range(n - 1, -1, -1):
+            bits = bits << 1 | (value >> i & 1)
+            count += 1
+            if count == 8:
+                out.append(bits)
+                if bits == 0xFF:
+                    out.append(0)
+                bits, count = 0, 0
+
+    def flush():
+        nonlocal bits, count
+        if count:
+            put((1 << (8 - count)) - 1, 8 - count)
+
+    for i, v in enumerate(values):
+        x = i % width
+        if i and i % interval == 0:
+            flush()
+            out.extend(bytes([0xFF, 0xD0 + restarts % 8]))
+            restarts += 1
+        # After a restart the first sample takes the middle value; predictor 1 takes the
+        # left sample, and the sample above at the start of a row.
+        if i % interval == 0:
+            prediction = 1 << (precision - 1)
+        else:
+            prediction = values[i - 1] if x else values[i - width]
+        diff = (v - prediction) & 0xFFFF
+        if diff >= 32768:
+            diff -= 65536
+        size = 16 if diff == -32768 else abs(diff).bit_length()
+        put(size, 5)
+        if 0 < size < 16:
+            put(diff if diff > 0 else diff + (1 << size) - 1, size)
+    flush()
+    out.extend(b"\xff\xd9")
+    return bytes(out)
+
+
+ds = dataset(ExplicitVRLittleEndian, 10, 16)
+ds.file_meta.TransferSyntaxUID = "1.2.840.10008.1.2.4.70"
+ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
+ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 12, 11, 0
+ds.WindowCenter, ds.WindowWidth = "2048", "4096"
+values = [(x * 263 + y * 411 + (x * y) % 7 * 300) % 4096 for y in range(10) for x in range(16)]
+ds.PixelData = encapsulate([lossless_jpeg(values, 16, 10, 12, 32)])
+ds["PixelData"].is_undefined_length = True
+save(ds, "jpegll-restarts.dcm")
 
 # Pictures for JPEG baseline files (generate.sh has img2dcm wrap them).
 colour = Image.new("RGB", (32, 24))

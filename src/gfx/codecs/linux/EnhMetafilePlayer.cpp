@@ -1,4 +1,5 @@
-// Off Windows there is no GDI to play a metafile: its bitmap records are drawn.
+// Off Windows there is no GDI to play a metafile: our own player draws it.
+#include "gfx/codecs/EmfPlayer.h"
 #include "gfx/codecs/EnhMetafile.h"
 
 namespace ix::gfx::codecs {
@@ -6,11 +7,10 @@ namespace ix::gfx::codecs {
 Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits)
 {
     const EnhMetafileHeader header = ReadEnhMetafileHeader(emf, limits);
+    CheckEnhMetafileRecords(emf, limits);
     Picture picture(header.size, colors::White);
-    PlayBitmapRecords(emf, header, picture, limits);
+    PlayEnhMetafileRecords(emf, header, picture, limits);
     return picture;
 }
-
-bool PlaysVectorRecords() { return false; }
 
 } // namespace ix::gfx::codecs

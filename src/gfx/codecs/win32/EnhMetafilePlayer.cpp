@@ -62,6 +62,4 @@ Picture PlayEnhMetafile(ByteView emf, const DecodeLimits& limits)
     return PlayIntoPicture(meta.get(), header.size, "EMF");
 }
 
-bool PlaysVectorRecords() { return true; }
-
 } // namespace ix::gfx::codecs
