@@ -231,16 +231,19 @@ __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std:
     }
     Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
 }
-__attribute__((target("avx2"))) void RowTaps16Avx2(const std::uint8_t* pad, int step, int taps, std::uint8_t* out,
-                                                   std::size_t n, int r, std::uint16_t mul, int shift)
+// Taps > 0 fixes the window's width at compile time (the loads unrolled); 0 takes `taps`.
+template <int Taps>
+__attribute__((target("avx2"))) void RowTaps16Avx2Body(const std::uint8_t* pad, int step, int taps, std::uint8_t* out,
+                                                       std::size_t n, int r, std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
+    const int count = Taps > 0 ? Taps : taps;
     std::size_t j = 0;
     for (; j + 32 <= n; j += 32) {
         __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
         const std::uint8_t* p = pad + j;
-        for (int k = 0; k < taps; ++k, p += step) {
+        for (int k = 0; k < count; ++k, p += step) {
             const __m128i* q = reinterpret_cast<const __m128i*>(p);
             lo = _mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(q)));
             hi = _mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)));
@@ -251,6 +254,18 @@ __attribute__((target("avx2"))) void RowTaps16Avx2(const std::uint8_t* pad, int 
                             _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
     }
     RowTaps16Plain(pad + j, step, taps, out + j, n - j, r, mul, shift);
+}
+
+__attribute__((target("avx2"))) void RowTaps16Avx2(const std::uint8_t* pad, int step, int taps, std::uint8_t* out,
+                                                   std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    // The small windows of the common blurs (deviations up to about 3) unrolled.
+    switch (taps) {
+    case 3: return RowTaps16Avx2Body<3>(pad, step, taps, out, n, r, mul, shift);
+    case 5: return RowTaps16Avx2Body<5>(pad, step, taps, out, n, r, mul, shift);
+    case 7: return RowTaps16Avx2Body<7>(pad, step, taps, out, n, r, mul, shift);
+    default: return RowTaps16Avx2Body<0>(pad, step, taps, out, n, r, mul, shift);
+    }
 }
 __attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
                                                 std::uint8_t* out, std::size_t n, int r, float inv)
