@@ -2,16 +2,10 @@
 
 #include "gfx/BoxBlur.h"
 #include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 #include "gfx/ops/Blur.h"
 
 #include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace ix::gfx {
 

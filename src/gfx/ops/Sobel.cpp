@@ -1,18 +1,12 @@
 #include "gfx/ops/Sobel.h"
 
 #include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 namespace ix::gfx {
 
