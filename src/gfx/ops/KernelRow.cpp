@@ -79,7 +79,8 @@ __attribute__((target("avx2"))) void RowAvx2(const KernelTaps& taps, int divisor
         __m256i acc = _mm256_setzero_si256();
         for (int k = 0; k < taps.count; ++k) {
             const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(taps.at[k] + i)));
-            acc = _mm256_add_epi16(acc, _mm256_mullo_epi16(v, _mm256_set1_epi16(taps.weight[static_cast<std::size_t>(k)])));
+            acc = _mm256_add_epi16(acc,
+                                   _mm256_mullo_epi16(v, _mm256_set1_epi16(taps.weight[static_cast<std::size_t>(k)])));
         }
         const __m256i a = Finish8(_mm256_castsi256_si128(acc), divisor, vscale, vbias);
         const __m256i b = Finish8(_mm256_extracti128_si256(acc, 1), divisor, vscale, vbias);
