@@ -3,14 +3,13 @@
 // localization file and runs the copy in probe mode: it opens one editor and reports what
 // the dialog shows.
 #include "blackbox/EditorDriving.h"
+#include "support/SelfCopy.h"
 
 #include <ixcanvas/headless.h>
 #include <ixcanvas/plugin.h>
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,8 +18,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -52,24 +49,10 @@ std::vector<std::string> RunProbe(const std::string& locFile)
         std::filesystem::temp_directory_path() / ("ixeditor-probe-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::filesystem::path program = folder / "ixprobe";
-    std::filesystem::copy_file(std::filesystem::read_symlink("/proc/self/exe"), program);
     if (!locFile.empty()) std::ofstream(folder / "ixCanvas.loc", std::ios::binary) << locFile;
     const std::filesystem::path output = folder / "seen.txt";
-
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
-    variables.push_back(std::string(kProbeVariable) + "=" + output.string());
-    std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string programText = program.string();
-    char* argv[] = {programText.data(), nullptr};
-    pid_t child = 0;
     std::vector<std::string> lines;
-    if (posix_spawn(&child, programText.c_str(), nullptr, nullptr, argv, envp.data()) == 0) {
-        int status = 0;
-        waitpid(child, &status, 0);
+    if (ixtest::RunSelfCopy(folder / "ixprobe", {std::string(kProbeVariable) + "=" + output.string()})) {
         std::ifstream in(output, std::ios::binary);
         std::string line;
         while (std::getline(in, line)) lines.push_back(line);

@@ -1,10 +1,10 @@
 #include "plugin/Probe.h"
 
+#include "support/SelfCopy.h"
+
 #include <ixcanvas/headless.h>
 #include <ixcanvas/plugin.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace ixtest {
 namespace {
@@ -76,27 +74,10 @@ void ProbeFolder::Write(const std::string& name, const std::string& bytes) const
 std::vector<Registration> ProbeFolder::Run(int registrations) const
 {
     (void)kProbeMode;
-    const std::filesystem::path program = folder_ / "ixprobe";
-    if (!std::filesystem::exists(program)) std::filesystem::copy_file(SelfPath(), program);
     const std::filesystem::path output = folder_ / "probe-output.txt";
     std::filesystem::remove(output);
-
-    std::vector<std::string> variables;
-    for (char** e = environ; *e; ++e) variables.emplace_back(*e);
-    variables.push_back(std::string(kProbeOutput) + "=" + output.string());
-    variables.push_back(std::string(kProbeRegistrations) + "=" + std::to_string(registrations));
-    std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string programText = program.string();
-    char* argv[] = {programText.data(), nullptr};
-
-    pid_t child = 0;
-    if (posix_spawn(&child, programText.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
-        throw std::runtime_error("cannot start the probe");
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!RunSelfCopy(folder_ / "ixprobe", {std::string(kProbeOutput) + "=" + output.string(),
+                                           std::string(kProbeRegistrations) + "=" + std::to_string(registrations)})) {
         throw std::runtime_error("the probe failed");
     }
     std::ifstream in(output, std::ios::binary);

@@ -44,17 +44,6 @@ HWND DialogCaptioned(const std::wstring& caption)
     return search.found;
 }
 
-// A native control by the component name it carries in the "ixName" property.
-HWND Named(HWND dialog, const wchar_t* name)
-{
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"ixName")));
-        wchar_t text[64] = {};
-        if (atom && GlobalGetAtomNameW(atom, text, 64) && std::wstring(text) == name) return c;
-    }
-    return nullptr;
-}
-
 std::wstring TextOf(HWND h)
 {
     wchar_t text[256] = {};
@@ -128,15 +117,15 @@ IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack)
             library, 21, L"ixCanvasPen", params,
             [&](HWND dialog) {
                 if (stage == 0) {
-                    shown = TextOf(Named(dialog, L"LEdit2"));
-                    SetWindowTextW(Named(dialog, L"LEdit2"), L"0,0,255");
+                    shown = TextOf(ixwin::NamedChild(dialog, L"LEdit2"));
+                    SetWindowTextW(ixwin::NamedChild(dialog, L"LEdit2"), L"0,0,255");
                     callsBefore = ixHostCallbackCalls;
-                    PostMessageW(Named(dialog, L"SpeedButton2"), BM_CLICK, 0, 0);
+                    PostMessageW(ixwin::NamedChild(dialog, L"SpeedButton2"), BM_CLICK, 0, 0);
                     stage = 1;
                     return false;
                 }
                 callsAfterPicker = ixHostCallbackCalls;
-                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                SendMessageW(ixwin::NamedChild(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
                 return true;
             },
             &seen);
@@ -158,9 +147,9 @@ IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack)
         const bool ok = Edit(
             library, 25, L"ixCanvasLine", params,
             [&](HWND dialog) {
-                ChooseItem(dialog, Named(dialog, L"ComboBox1"), 2);
-                SetWindowTextW(Named(dialog, L"se2"), L"0");
-                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                ChooseItem(dialog, ixwin::NamedChild(dialog, L"ComboBox1"), 2);
+                SetWindowTextW(ixwin::NamedChild(dialog, L"se2"), L"0");
+                SendMessageW(ixwin::NamedChild(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
                 return true;
             },
             &seen);
@@ -177,8 +166,8 @@ IX_CASE(EditorsTypedFieldsPickerAndOkWriteTheParametersBack)
         const bool ok = Edit(
             library, 94, L"ixCanvasOpenDialog", params,
             [&](HWND dialog) {
-                SetWindowTextW(Named(dialog, L"LEdit6"), L"Title");
-                SendMessageW(Named(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
+                SetWindowTextW(ixwin::NamedChild(dialog, L"LEdit6"), L"Title");
+                SendMessageW(ixwin::NamedChild(dialog, L"ButtonOK50"), BM_CLICK, 0, 0);
                 return true;
             },
             &seen);
@@ -211,9 +200,9 @@ IX_CASE(EditorsCancelLeavesTheParametersUntouched)
         const bool ok = Edit(
             library, row.id, row.name, params,
             [&](HWND dialog) {
-                SetWindowTextW(Named(dialog, L"LEdit1"), L"Changed");
-                HWND cancel = Named(dialog, L"ButtonCancel50");
-                if (!cancel) cancel = Named(dialog, L"btnCancel");
+                SetWindowTextW(ixwin::NamedChild(dialog, L"LEdit1"), L"Changed");
+                HWND cancel = ixwin::NamedChild(dialog, L"ButtonCancel50");
+                if (!cancel) cancel = ixwin::NamedChild(dialog, L"btnCancel");
                 SendMessageW(cancel, BM_CLICK, 0, 0);
                 return true;
             },
@@ -238,7 +227,7 @@ IX_CASE(EditorsAnswerTheKeyboardThroughTheDialogManager)
     const bool ok = Edit(
         library, 30, L"ixCanvasBrushSmear", params,
         [&](HWND dialog) {
-            HWND first = Named(dialog, L"LEdit1");
+            HWND first = ixwin::NamedChild(dialog, L"LEdit1");
             if (stage == 0) {
                 SetFocus(first);
                 PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
@@ -247,7 +236,7 @@ IX_CASE(EditorsAnswerTheKeyboardThroughTheDialogManager)
             }
             if (stage == 1) {
                 focusAfterTab = GetFocus();
-                secondField = Named(dialog, L"SpinEdit1");
+                secondField = ixwin::NamedChild(dialog, L"SpinEdit1");
                 SetWindowTextW(secondField, L"42");
                 PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
                 stage = 2;

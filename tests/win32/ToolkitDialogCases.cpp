@@ -98,17 +98,6 @@ HWND ButtonCaptioned(HWND dialog, const wchar_t* caption)
     return nullptr;
 }
 
-// A native control by the component name it carries in the "ixName" property.
-HWND Named(HWND dialog, const wchar_t* name)
-{
-    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"ixName")));
-        wchar_t text[64] = {};
-        if (atom && GlobalGetAtomNameW(atom, text, 64) && std::wstring(text) == name) return c;
-    }
-    return nullptr;
-}
-
 // A file dialog driver step: types the name and confirms.
 std::function<bool()> TypeFileName(const std::wstring& name)
 {
@@ -243,7 +232,7 @@ IX_CASE(ToolkitModalFormDrivenToCancel)
         ixwin::TimerDriver enter([&] {
             HWND dialog = ixwin::FindThreadWindow(ui::win32::ModalDialogClassName());
             if (!dialog) return false;
-            edit = Named(dialog, L"LEdit1");
+            edit = ixwin::NamedChild(dialog, L"LEdit1");
             focused = GetFocus();
             PostMessageW(focused, WM_KEYDOWN, VK_RETURN, 1);
             PostMessageW(focused, WM_KEYUP, VK_RETURN, 0xC0000001);
@@ -279,10 +268,11 @@ IX_CASE(ToolkitModalFormCarriesHandlerChangesToTheNativeControls)
         HWND dialog = ixwin::FindThreadWindow(ui::win32::ModalDialogClassName());
         if (!dialog) return false;
         HWND spin = NativeAt(dialog, L"Edit", *f.spin);
-        named = Named(dialog, L"LEdit1") == NativeAt(dialog, L"Edit", *f.edit) && Named(dialog, L"SpinEdit1") == spin &&
-                Named(dialog, L"ComboBox1") == NativeAt(dialog, L"ComboBox", *f.combo);
-        SendMessageW(Named(dialog, L"Kn1ixTest"), BM_CLICK, 0, 0); // the picker, a speed button
-        afterPick = TextOf(Named(dialog, L"LEdit1"));
+        named = ixwin::NamedChild(dialog, L"LEdit1") == NativeAt(dialog, L"Edit", *f.edit) &&
+                ixwin::NamedChild(dialog, L"SpinEdit1") == spin &&
+                ixwin::NamedChild(dialog, L"ComboBox1") == NativeAt(dialog, L"ComboBox", *f.combo);
+        SendMessageW(ixwin::NamedChild(dialog, L"Kn1ixTest"), BM_CLICK, 0, 0); // the picker, a speed button
+        afterPick = TextOf(ixwin::NamedChild(dialog, L"LEdit1"));
         spinHidden = spin && !IsWindowVisible(spin);
         SendMessageW(ButtonCaptioned(dialog, L"Cancel"), BM_CLICK, 0, 0);
         return true;
@@ -454,7 +444,7 @@ IX_CASE(ToolkitModalFormPickerRunsTheColourDialogOnTopOfIt)
         if (!dialog) return false;
         dialogSeen = dialog;
         if (stage == 0) { // press the picker; its colour dialog runs once the tick is over
-            PostMessageW(Named(dialog, L"SpeedButton1"), BM_CLICK, 0, 0);
+            PostMessageW(ixwin::NamedChild(dialog, L"SpeedButton1"), BM_CLICK, 0, 0);
             stage = 1;
             return false;
         }
@@ -471,7 +461,7 @@ IX_CASE(ToolkitModalFormPickerRunsTheColourDialogOnTopOfIt)
             return false;
         }
         if (ixwin::FindThreadWindow(L"#32770")) return false;
-        afterPick = TextOf(Named(dialog, L"LEdit1"));
+        afterPick = TextOf(ixwin::NamedChild(dialog, L"LEdit1"));
         SendMessageW(ButtonCaptioned(dialog, L"OK"), BM_CLICK, 0, 0);
         return true;
     });

@@ -106,6 +106,25 @@ HWND FindThreadWindow(const std::wstring& className)
     return s.found;
 }
 
+HWND NamedChild(HWND dialog, const std::wstring& name)
+{
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"ixName")));
+        wchar_t text[64] = {};
+        if (atom && GlobalGetAtomNameW(atom, text, 64) && name == text) return c;
+    }
+    return nullptr;
+}
+
+POINT HotSpot(HCURSOR cursor)
+{
+    ICONINFO info{};
+    if (!GetIconInfo(cursor, &info)) return {-1, -1};
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    return {static_cast<LONG>(info.xHotspot), static_cast<LONG>(info.yHotspot)};
+}
+
 std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className)
 {
     std::vector<HWND> out;

@@ -43,6 +43,11 @@ public:
 HWND FindThreadWindow(const std::wstring& className);
 // The children of `parent` with that class name, in z-order.
 std::vector<HWND> ChildrenOfClass(HWND parent, const std::wstring& className);
+// A native control of `dialog` by the component name it carries in the "ixName"
+// property, or null.
+HWND NamedChild(HWND dialog, const std::wstring& name);
+// A cursor's hot spot (its bitmaps are put away again); (-1, -1) when it has none.
+POINT HotSpot(HCURSOR cursor);
 // A child's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND child);
 // Pumps the thread's messages until none is left.

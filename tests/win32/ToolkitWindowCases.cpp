@@ -269,12 +269,9 @@ IX_CASE(ToolkitCursorFollowsTheCurrentCursorId)
     HCURSOR cross = GetCursor();
     IX_CHECK(cross != nullptr);
     IX_CHECK(cross != LoadCursorW(nullptr, IDC_ARROW));
-    ICONINFO info{};
-    IX_CHECK(GetIconInfo(cross, &info));
-    IX_CHECK_EQ(info.xHotspot, 15u);
-    IX_CHECK_EQ(info.yHotspot, 15u);
-    if (info.hbmMask) DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
+    const POINT crossSpot = ixwin::HotSpot(cross);
+    IX_CHECK_EQ(crossSpot.x, 15);
+    IX_CHECK_EQ(crossSpot.y, 15);
 
     // A custom slot from a cursor file: a missing file empties the slot.
     IX_CHECK(!platform.LoadCursorFile(1, "Z:\\no\\such\\file.cur"));
@@ -294,12 +291,9 @@ IX_CASE(ToolkitCursorFollowsTheCurrentCursorId)
                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     IX_CHECK(GetCursor() == first);
     IX_CHECK(first != LoadCursorW(nullptr, IDC_ARROW));
-    ICONINFO custom{};
-    IX_CHECK(GetIconInfo(first, &custom));
-    IX_CHECK_EQ(custom.xHotspot, 3u);
-    IX_CHECK_EQ(custom.yHotspot, 5u);
-    if (custom.hbmMask) DeleteObject(custom.hbmMask);
-    if (custom.hbmColor) DeleteObject(custom.hbmColor);
+    const POINT customSpot = ixwin::HotSpot(first);
+    IX_CHECK_EQ(customSpot.x, 3);
+    IX_CHECK_EQ(customSpot.y, 5);
     // Loading over a shown cursor works (the old one is put away first).
     IX_CHECK(platform.LoadCursorFile(1, WriteCursorFile()));
     platform.SetCurrentCursor(ui::cursors::Default);

@@ -90,8 +90,8 @@ ix_install_packages() {
   DEBIAN_FRONTEND=noninteractive ix_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# The Windows build cross-compiles OpenJPEG from Debian's source package
-# (cmake/WindowsOpenJpeg.cmake), which apt finds only with a deb-src line.
+# The Windows build cross-compiles the libraries Windows lacks from Debian's source
+# packages (cmake/WindowsLibraries.cmake), which apt finds only with a deb-src line.
 ix_has_source_packages() { apt-cache showsrc openjpeg2 2>/dev/null | grep -q '^Version:'; }
 
 ix_add_source_packages() {

@@ -1,0 +1,16 @@
+# The libraries the Windows DLL links in statically because Windows has no component for
+# them, each cross-built from Debian's source package (cmake/DebianStaticLibrary.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/DebianStaticLibrary.cmake)
+
+# JPEG 2000. OPJ_STATIC: the header then declares no DLL imports.
+ix_debian_static_library(
+  ix_openjp2
+  PACKAGE openjpeg2
+  LIBRARY lib/libopenjp2.a
+  INCLUDE "include/openjpeg-*"
+  CMAKE_ARGS -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF -DBUILD_JPIP=OFF
+             -DBUILD_JAVA=OFF
+  DEFINITIONS OPJ_STATIC)
+
+# Deflate (PSD channels saved with ZIP compression), built with our CMake list.
+ix_debian_static_library(ix_zlib PACKAGE zlib LIBRARY lib/libz.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/zlib)
