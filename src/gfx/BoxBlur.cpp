@@ -1,5 +1,6 @@
 #include "gfx/BoxBlur.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 
 #include <algorithm>
@@ -274,8 +275,7 @@ const Kernels& Pick()
     static const Kernels k = [] {
         Kernels chosen;
 #if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, RowTaps16Avx2};
+        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, RowTaps16Avx2};
 #endif
         return chosen;
     }();
