@@ -4,6 +4,7 @@
 #include "gfx/Intrinsics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,6 +16,8 @@ namespace {
 // The widest window whose sums of 8-bit values still fit 16 bits: row passes up to it
 // add the window's values directly (vectorised); wider ones keep a running sum.
 constexpr int kMaxDirectTaps = 257;
+// Column windows up to this many rows are summed directly rather than kept as running sums.
+constexpr int kMaxColumnTaps = 7;
 
 // The rounded mean (s + r) / w of a window sum: a float multiply where that gives the
 // exact quotient for every sum a window of 8-bit values can have (checked once per
@@ -139,10 +142,11 @@ void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8
     }
 }
 
-// The whole row pass for windows whose sums fit 16 bits: every window summed in
-// registers and divided at once, so nothing but the output row is written.
-void RowTaps16Plain(const std::uint8_t* pad, int step, int taps, std::uint8_t* out, std::size_t n, int r,
-                    std::uint16_t mul, int shift)
+// A whole pass for windows whose sums fit 16 bits: value j is the rounded mean of
+// at[0][j] .. at[taps − 1][j] (the window's values along a row, or down a column), summed
+// in registers and divided at once, so nothing but the output is written.
+void Taps16Plain(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
+                 int shift)
 {
     std::size_t j = 0;
 #if defined(__SSE2__)
@@ -150,9 +154,8 @@ void RowTaps16Plain(const std::uint8_t* pad, int step, int taps, std::uint8_t* o
     const __m128i vs = _mm_cvtsi32_si128(shift), zero = _mm_setzero_si128();
     for (; j + 16 <= n; j += 16) {
         __m128i lo = zero, hi = zero;
-        const std::uint8_t* p = pad + j;
-        for (int k = 0; k < taps; ++k, p += step) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (int k = 0; k < taps; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[k] + j));
             lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
             hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
         }
@@ -161,8 +164,7 @@ void RowTaps16Plain(const std::uint8_t* pad, int step, int taps, std::uint8_t* o
 #endif
     for (; j < n; ++j) {
         std::uint16_t sum = 0;
-        for (int k = 0; k < taps; ++k)
-            sum = static_cast<std::uint16_t>(sum + pad[j + static_cast<std::size_t>(k * step)]);
+        for (int k = 0; k < taps; ++k) sum = static_cast<std::uint16_t>(sum + at[k][j]);
         out[j] = Quotient16(sum, r, mul, shift);
     }
 }
@@ -188,8 +190,7 @@ struct Kernels {
                    float) = ColumnPlain;
     void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
                      std::uint16_t, int) = Column16Plain;
-    void (*rowTaps16)(const std::uint8_t*, int, int, std::uint8_t*, std::size_t, int, std::uint16_t,
-                      int) = RowTaps16Plain;
+    void (*taps16)(const std::uint8_t* const*, int, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Taps16Plain;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -229,8 +230,8 @@ __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std:
 }
 // Taps > 0 fixes the window's width at compile time (the loads unrolled); 0 takes `taps`.
 template <int Taps>
-__attribute__((target("avx2"))) void RowTaps16Avx2Body(const std::uint8_t* pad, int step, int taps, std::uint8_t* out,
-                                                       std::size_t n, int r, std::uint16_t mul, int shift)
+__attribute__((target("avx2"))) void Taps16Avx2Body(const std::uint8_t* const* at, int taps, std::uint8_t* out,
+                                                    std::size_t n, int r, std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
@@ -238,9 +239,8 @@ __attribute__((target("avx2"))) void RowTaps16Avx2Body(const std::uint8_t* pad, 
     std::size_t j = 0;
     for (; j + 32 <= n; j += 32) {
         __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-        const std::uint8_t* p = pad + j;
-        for (int k = 0; k < count; ++k, p += step) {
-            const __m128i* q = reinterpret_cast<const __m128i*>(p);
+        for (int k = 0; k < count; ++k) {
+            const __m128i* q = reinterpret_cast<const __m128i*>(at[k] + j);
             lo = _mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(q)));
             hi = _mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)));
         }
@@ -249,18 +249,21 @@ __attribute__((target("avx2"))) void RowTaps16Avx2Body(const std::uint8_t* pad, 
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
                             _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
     }
-    RowTaps16Plain(pad + j, step, taps, out + j, n - j, r, mul, shift);
+    if (j == n) return;
+    const std::uint8_t* rest[kMaxDirectTaps];
+    for (int k = 0; k < count; ++k) rest[k] = at[k] + j;
+    Taps16Plain(rest, count, out + j, n - j, r, mul, shift);
 }
 
-__attribute__((target("avx2"))) void RowTaps16Avx2(const std::uint8_t* pad, int step, int taps, std::uint8_t* out,
-                                                   std::size_t n, int r, std::uint16_t mul, int shift)
+__attribute__((target("avx2"))) void Taps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
+                                                std::size_t n, int r, std::uint16_t mul, int shift)
 {
     // The small windows of the common blurs (deviations up to about 3) unrolled.
     switch (taps) {
-    case 3: return RowTaps16Avx2Body<3>(pad, step, taps, out, n, r, mul, shift);
-    case 5: return RowTaps16Avx2Body<5>(pad, step, taps, out, n, r, mul, shift);
-    case 7: return RowTaps16Avx2Body<7>(pad, step, taps, out, n, r, mul, shift);
-    default: return RowTaps16Avx2Body<0>(pad, step, taps, out, n, r, mul, shift);
+    case 3: return Taps16Avx2Body<3>(at, taps, out, n, r, mul, shift);
+    case 5: return Taps16Avx2Body<5>(at, taps, out, n, r, mul, shift);
+    case 7: return Taps16Avx2Body<7>(at, taps, out, n, r, mul, shift);
+    default: return Taps16Avx2Body<0>(at, taps, out, n, r, mul, shift);
     }
 }
 __attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
@@ -275,7 +278,7 @@ const Kernels& Pick()
     static const Kernels k = [] {
         Kernels chosen;
 #if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, RowTaps16Avx2};
+        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, Taps16Avx2};
 #endif
         return chosen;
     }();
@@ -346,6 +349,15 @@ private:
 
     void ColumnStep(std::size_t k, int y, std::uint8_t* out)
     {
+        if (div16_.fast && 2 * r_ + 1 <= kMaxColumnTaps) {
+            // A narrow window: its rows summed directly, fewer bytes moved than a running
+            // sum's load, update and store.
+            const std::uint8_t* last = Input(k, y + r_); // first: it may advance stage k − 1
+            for (int t = -r_; t < r_; ++t) at_[static_cast<std::size_t>(t + r_)] = Input(k, y + t);
+            at_[static_cast<std::size_t>(2 * r_)] = last;
+            k_.taps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
+            return;
+        }
         std::vector<std::int32_t>& sum = stages_[k].sum;
         if (y == 0) {
             sum.assign(bytes_, 0);
@@ -386,7 +398,7 @@ private:
             // Inside, every window lies in the row: read it where it is; only the ends,
             // whose windows reach past the edge, are worked out value by value.
             EdgeValues(in, out, 0, margin);
-            k_.rowTaps16(in, plane_.channels, taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
+            k_.taps16(Spaced(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
             EdgeValues(in, out, bytes_ - margin, bytes_);
             return;
         }
@@ -395,7 +407,7 @@ private:
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
             pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
         if (div16_.fast) {
-            k_.rowTaps16(pad_.data(), plane_.channels, taps, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.taps16(Spaced(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
@@ -404,6 +416,14 @@ private:
         } else {
             for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
         }
+    }
+
+    // The taps of a row window starting at `first`, one pixel apart.
+    const std::uint8_t* const* Spaced(const std::uint8_t* first, int taps)
+    {
+        for (int k = 0; k < taps; ++k)
+            at_[static_cast<std::size_t>(k)] = first + static_cast<std::ptrdiff_t>(k) * plane_.channels;
+        return at_.data();
     }
 
     // Values [from, to) of a row pass whose windows may reach past the row's ends (16-bit
@@ -460,7 +480,8 @@ private:
     int slots_;
     std::vector<Stage> stages_;
     std::vector<std::uint8_t> zeros_;
-    std::vector<std::uint8_t> column_; // a column pass's row before its row pass
+    std::vector<std::uint8_t> column_;                     // a column pass's row before its row pass
+    std::array<const std::uint8_t*, kMaxDirectTaps> at_{}; // a window's taps
     std::vector<std::uint8_t> pad_;
     std::vector<std::uint16_t> acc_;
 };
