@@ -1,5 +1,7 @@
 #include "gfx/ops/EdgeMap.h"
 
+#include "gfx/CpuFeatures.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -81,6 +83,44 @@ void SweepRow(std::uint8_t* r, const std::uint8_t* prev, int w)
     }
 }
 
+// A row of strengths as states, and a row of states as white edges on black 24-bit
+// pixels: loops the compiler vectorises, built a second time for AVX2 on x86-64.
+[[gnu::always_inline]] inline void StatesBody(const float* s, std::uint8_t* m, int w, float high, float low)
+{
+    for (int x = 0; x < w; ++x)
+        m[x] =
+            static_cast<std::uint8_t>(static_cast<std::uint8_t>(s[x] >= high) + static_cast<std::uint8_t>(s[x] >= low));
+}
+[[gnu::always_inline]] inline void PaintBody(const std::uint8_t* m, std::uint8_t* out, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        const std::uint8_t v = m[x] == kEdge ? 255 : 0;
+        out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = v;
+    }
+}
+
+void StatesPlain(const float* s, std::uint8_t* m, int w, float high, float low) { StatesBody(s, m, w, high, low); }
+void PaintPlain(const std::uint8_t* m, std::uint8_t* out, int w) { PaintBody(m, out, w); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void StatesAvx2(const float* s, std::uint8_t* m, int w, float high, float low)
+{
+    StatesBody(s, m, w, high, low);
+}
+__attribute__((target("avx2"))) void PaintAvx2(const std::uint8_t* m, std::uint8_t* out, int w)
+{
+    PaintBody(m, out, w);
+}
+#endif
+
+void States(const float* s, std::uint8_t* m, int w, float high, float low)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return StatesAvx2(s, m, w, high, low);
+#endif
+    StatesPlain(s, m, w, high, low);
+}
+
 } // namespace
 
 EdgeMap::EdgeMap(std::vector<float>& plane, int w, int h, float high, float low)
@@ -97,13 +137,15 @@ EdgeMap::EdgeMap(std::vector<float>& plane, int w, int h, float high, float low)
         own_.resize(bytes);
         map_ = own_.data();
     }
+    // A low threshold above the high one leaves no pixel weak.
+    const float lowest = std::min(low, high);
     std::vector<float> row(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
         std::memcpy(row.data(), plane.data() + static_cast<std::size_t>(y) * w, row.size() * sizeof(float));
         const float* s = row.data();
         std::uint8_t* m = Row(y);
         m[-1] = m[w] = kNone;
-        for (int x = 0; x < w; ++x) m[x] = s[x] >= high ? kStrong : s[x] >= low ? kWeak : kNone;
+        States(s, m, w, high, lowest); // none 0, weak 1, strong 2
     }
     std::memset(map_, kNone, stride_);
     std::memset(map_ + (static_cast<std::size_t>(h) + 1) * stride_, kNone, stride_ + 16);
@@ -160,11 +202,10 @@ void EdgeMap::Grow()
 
 void EdgeMap::Paint(int y, std::uint8_t* out) const
 {
-    const std::uint8_t* m = Row(y);
-    for (int x = 0; x < w_; ++x) {
-        const std::uint8_t v = m[x] == kEdge ? 255 : 0;
-        out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = v;
-    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return PaintAvx2(Row(y), out, w_);
+#endif
+    PaintPlain(Row(y), out, w_);
 }
 
 } // namespace ix::gfx
