@@ -95,8 +95,7 @@ EdgeStrength::EdgeStrength(int width, int height, int half)
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
       colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
-      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), found_(colAll_.size()),
-      top_(height), bottom_(height - 1)
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), top_(height), bottom_(height - 1)
 {
 }
 
@@ -195,13 +194,7 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     }
     for (int x = inTo; x < w; ++x) at(x);
 
-    std::size_t n = 0;
-    float* found = found_.data();
-    for (int x = 0; x < w; ++x) {
-        found[n] = out[x];
-        n += out[x] >= 0.0f;
-    }
-    rank.Count(found, n);
+    rank.Count(out, static_cast<std::size_t>(w)); // those without a candidate (-1) left out
 }
 
 } // namespace ix::gfx
