@@ -199,24 +199,33 @@ void BumpPeer(benchmark::State& state)
 }
 BENCHMARK(BumpPeer)->Name("EffectBumpMap/opencv")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Maps built per call (the settings change between calls), then remap bilinear.
+// Maps built per call (the settings change between calls) with OpenCV's own vectorised
+// arithmetic, as its experts write them: the offsets from the centre, their relative
+// distance, the scale d^(power - 1) inside the lens (1 outside), then remap bilinear.
 void LensPeer(benchmark::State& state)
 {
     const gfx::Picture& photo = bench::Photo();
     const int w = photo.Width(), h = photo.Height();
     const double r = std::min(w, h) / 2.0 * 0.8, ox = w * 0.5, oy = h * 0.5, power = std::pow(2.0, 0.5);
-    cv::Mat mapX(h, w, CV_32F), mapY(h, w, CV_32F);
+    cv::Mat dx(h, w, CV_32F), dy(h, w, CV_32F), d, scale, outside, mapX, mapY;
     PagePeer(state, photo, LensPage, [&](const cv::Mat& in, cv::Mat& out) {
         for (int y = 0; y < h; ++y) {
-            float* mx = mapX.ptr<float>(y);
-            float* my = mapY.ptr<float>(y);
+            float* px = dx.ptr<float>(y);
+            float* py = dy.ptr<float>(y);
             for (int x = 0; x < w; ++x) {
-                const double dx = x + 0.5 - ox, dy = y + 0.5 - oy, d = std::hypot(dx, dy) / r;
-                const double s = d >= 1.0 || d <= 0.0 ? 1.0 : std::pow(d, power) / d;
-                mx[x] = static_cast<float>(ox + dx * s - 0.5);
-                my[x] = static_cast<float>(oy + dy * s - 0.5);
+                px[x] = static_cast<float>(x + 0.5 - ox);
+                py[x] = static_cast<float>(y + 0.5 - oy);
             }
         }
+        cv::magnitude(dx, dy, d);
+        d *= 1.0 / r;
+        cv::pow(d, power - 1, scale);
+        cv::compare(d, 1.0, outside, cv::CMP_GE);
+        scale.setTo(1.0, outside);
+        cv::multiply(dx, scale, mapX);
+        cv::multiply(dy, scale, mapY);
+        mapX += ox - 0.5;
+        mapY += oy - 0.5;
         cv::remap(in, out, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     });
 }
@@ -275,14 +284,22 @@ void FftPeer(benchmark::State& state)
     const double sigma = 0.2 * 0.5;
     std::vector<cv::Mat> planes, results(3);
     cv::Mat extended, wide, spectrum, back;
+    cv::Mat weight(ph, pw, CV_32FC2);
     PagePeer(state, photo, FftPage, [&](const cv::Mat& in, cv::Mat& out) {
-        cv::Mat weight(ph, pw, CV_32FC2);
+        // The Gaussian is the product of the two axes' (one exponential per row and column).
+        const auto axis = [&](int n) {
+            std::vector<float> g(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const double f = (i <= n / 2 ? i : i - n) / static_cast<double>(n);
+                g[static_cast<std::size_t>(i)] = static_cast<float>(std::exp(-(f * f) / (2 * sigma * sigma)));
+            }
+            return g;
+        };
+        const std::vector<float> gu = axis(pw), gv = axis(ph);
         for (int v = 0; v < ph; ++v) {
-            const double fv = (v <= ph / 2 ? v : v - ph) / static_cast<double>(ph);
             auto* row = weight.ptr<cv::Vec2f>(v);
             for (int u = 0; u < pw; ++u) {
-                const double fu = (u <= pw / 2 ? u : u - pw) / static_cast<double>(pw);
-                const auto g = static_cast<float>(std::exp(-(fu * fu + fv * fv) / (2 * sigma * sigma)));
+                const float g = gv[static_cast<std::size_t>(v)] * gu[static_cast<std::size_t>(u)];
                 row[u] = cv::Vec2f(g, g);
             }
         }

@@ -1,6 +1,7 @@
 # ix_debian_static_library(<target> PACKAGE <source package> LIBRARY <lib/...a file>
 #                          [INCLUDE <glob under the prefix>] [CMAKE_LIST <folder>]
-#                          [CMAKE_ARGS <arg>...] [DEFINITIONS <def>...] [LINK <lib>...])
+#                          [CMAKE_ARGS <arg>...] [DEFINITIONS <def>...] [LINK <lib>...]
+#                          [OPTIONAL] [UPSTREAM_FALLBACK] [PRIVATE_HEADERS])
 #
 # The plug-in is one DLL that may import only Windows' own DLLs, so a library Windows lacks
 # is linked in statically. It is cross-built here, at configure time, with the same
@@ -27,9 +28,21 @@
 # line; tools/lib/setup.sh adds one) that apt can also fetch: a mirror that lists a
 # security update but does not serve it yet leaves the previous version in use. Without
 # apt's answer the newest complete cached build serves.
+#
+# UPSTREAM_FALLBACK: when apt fetches a version's upstream tarball but not Debian's part
+# of the package (a partial mirror), the upstream sources are built as they are (apt has
+# checked the tarball against the package's description), into a prefix of their own
+# ("<package>-<version>-upstream-<triplet>"), and the configure says so; a later
+# configure that can fetch the whole package builds it afresh. OPTIONAL: when no build can
+# be had, <target> is left undefined (the caller leaves the library out) instead of
+# stopping the configure. PRIVATE_HEADERS: the header folder and DEFINITIONS are not the
+# target's interface, for libraries whose headers must not reach every file that links
+# them (a header named like one of Windows', macros that change the C runtime's headers);
+# the target carries them as IX_INCLUDE_DIR and IX_DEFINITIONS for the files that use it.
 
 function(ix_debian_static_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PACKAGE;LIBRARY;INCLUDE;CMAKE_LIST" "CMAKE_ARGS;DEFINITIONS;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OPTIONAL;UPSTREAM_FALLBACK;PRIVATE_HEADERS" "PACKAGE;LIBRARY;INCLUDE;CMAKE_LIST"
+                        "CMAKE_ARGS;DEFINITIONS;LINK")
   if(NOT arg_PACKAGE OR NOT arg_LIBRARY)
     message(FATAL_ERROR "ix_debian_static_library(${target}): PACKAGE and LIBRARY are required")
   endif()
@@ -67,8 +80,21 @@ function(ix_debian_static_library target)
     if(NOT complete)
       file(MAKE_DIRECTORY "${cache}")
       _ix_debian_build("${cache}" "${package}" "${version}" "${safe}" "${candidate}" "${arg_LIBRARY}"
-                       "${recipe_hash}" "${arg_CMAKE_LIST}" "${arg_CMAKE_ARGS}")
+                       "${recipe_hash}" "${arg_CMAKE_LIST}" "${arg_CMAKE_ARGS}" FALSE)
       _ix_debian_complete("${candidate}" "${arg_LIBRARY}" "${recipe_hash}" complete)
+    endif()
+    if(NOT complete AND arg_UPSTREAM_FALLBACK)
+      set(candidate "${cache}/${package}-${safe}-upstream-${triplet}")
+      _ix_debian_complete("${candidate}" "${arg_LIBRARY}" "${recipe_hash}" complete)
+      if(NOT complete)
+        _ix_debian_build("${cache}" "${package}" "${version}" "${safe}-upstream" "${candidate}" "${arg_LIBRARY}"
+                         "${recipe_hash}" "${arg_CMAKE_LIST}" "${arg_CMAKE_ARGS}" TRUE)
+        _ix_debian_complete("${candidate}" "${arg_LIBRARY}" "${recipe_hash}" complete)
+      endif()
+      if(complete)
+        message(STATUS "${package} for Windows: built from the upstream sources of ${version} without Debian's "
+                       "patches (apt cannot fetch Debian's part of the package)")
+      endif()
     endif()
     if(complete)
       set(prefix "${candidate}")
@@ -88,16 +114,25 @@ function(ix_debian_static_library target)
     endforeach()
   endif()
   if(NOT prefix)
-    message(FATAL_ERROR "${package} for Windows: apt cannot fetch the source package ${package} (add a deb-src line; "
-                        "tools/lib/setup.sh does) and no complete build is cached in ${cache}")
+    set(what "apt cannot fetch the source package ${package} (add a deb-src line; tools/lib/setup.sh does) and no "
+             "complete build is cached in ${cache}")
+    if(arg_OPTIONAL)
+      message(STATUS "${package} for Windows: left out: ${what}")
+      return()
+    endif()
+    message(FATAL_ERROR "${package} for Windows: ${what}")
   endif()
 
   file(GLOB include_dir LIST_DIRECTORIES true "${prefix}/${arg_INCLUDE}")
   add_library(${target} STATIC IMPORTED GLOBAL)
-  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${prefix}/${arg_LIBRARY}"
-                                             INTERFACE_INCLUDE_DIRECTORIES "${include_dir}")
-  if(arg_DEFINITIONS)
-    target_compile_definitions(${target} INTERFACE ${arg_DEFINITIONS})
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${prefix}/${arg_LIBRARY}")
+  if(arg_PRIVATE_HEADERS)
+    set_target_properties(${target} PROPERTIES IX_INCLUDE_DIR "${include_dir}" IX_DEFINITIONS "${arg_DEFINITIONS}")
+  else()
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${include_dir}")
+    if(arg_DEFINITIONS)
+      target_compile_definitions(${target} INTERFACE ${arg_DEFINITIONS})
+    endif()
   endif()
   if(arg_LINK)
     target_link_libraries(${target} INTERFACE ${arg_LINK})
@@ -128,7 +163,8 @@ endfunction()
 
 # Fetches, unpacks and builds one version; returns quietly when apt cannot fetch it (the
 # caller then tries the next older one), stops the configure when the build itself fails.
-function(_ix_debian_build cache package version safe prefix library recipe_hash cmake_list cmake_args)
+# With `upstream`, only the upstream tarball is needed and its sources are built unpatched.
+function(_ix_debian_build cache package version safe prefix library recipe_hash cmake_list cmake_args upstream)
   file(LOCK "${cache}/${package}.lock" GUARD FUNCTION TIMEOUT 1800)
   _ix_debian_complete("${prefix}" "${library}" "${recipe_hash}" complete)
   if(complete) # another configure built it while this one waited for the lock
@@ -138,22 +174,34 @@ function(_ix_debian_build cache package version safe prefix library recipe_hash 
   set(sources "${cache}/src/${package}-${safe}")
   set(tree "${sources}/tree")
   string(TIMESTAMP started "%s")
-  if(NOT EXISTS "${tree}/debian")
+  if(upstream)
+    set(unpacked "${tree}")
+  else()
+    set(unpacked "${tree}/debian")
+  endif()
+  if(NOT EXISTS "${unpacked}")
     file(REMOVE_RECURSE "${sources}")
     file(MAKE_DIRECTORY "${sources}")
     message(STATUS "${package} for Windows: fetching Debian's source package ${package} ${version}")
     execute_process(COMMAND apt-get source --download-only "${package}=${version}" WORKING_DIRECTORY "${sources}"
                     RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
     file(GLOB dsc "${sources}/*.dsc")
-    if(failed OR NOT dsc)
+    if(upstream)
+      _ix_unpack_upstream("${sources}" "${tree}")
+      if(NOT EXISTS "${tree}")
+        file(REMOVE_RECURSE "${sources}")
+        return()
+      endif()
+    elseif(failed OR NOT dsc)
       message(STATUS "${package} for Windows: apt cannot fetch ${package} ${version}; trying the previous version")
       file(REMOVE_RECURSE "${sources}")
       return()
-    endif()
-    # Unpacks the upstream tarball and applies Debian's patches.
-    execute_process(COMMAND dpkg-source --no-check -x "${dsc}" "${tree}" RESULT_VARIABLE failed OUTPUT_QUIET)
-    if(failed)
-      message(FATAL_ERROR "${package} for Windows: dpkg-source cannot unpack ${dsc}")
+    else()
+      # Unpacks the upstream tarball and applies Debian's patches.
+      execute_process(COMMAND dpkg-source --no-check -x "${dsc}" "${tree}" RESULT_VARIABLE failed OUTPUT_QUIET)
+      if(failed)
+        message(FATAL_ERROR "${package} for Windows: dpkg-source cannot unpack ${dsc}")
+      endif()
     endif()
   endif()
 
@@ -193,4 +241,29 @@ function(_ix_debian_build cache package version safe prefix library recipe_hash 
   string(TIMESTAMP finished "%s")
   math(EXPR took "${finished} - ${started}")
   message(STATUS "${package} for Windows: built in ${took} s")
+endfunction()
+
+# Unpacks the upstream tarball apt left in `sources` (the .dsc beside it: apt checked the
+# tarball against it) into `tree`, without the tarball's top folder; leaves no `tree` when
+# there is no such tarball.
+function(_ix_unpack_upstream sources tree)
+  file(GLOB dsc "${sources}/*.dsc")
+  file(GLOB tarball "${sources}/*.orig.tar.*")
+  if(NOT dsc OR NOT tarball)
+    return()
+  endif()
+  set(staging "${sources}/staging")
+  file(MAKE_DIRECTORY "${staging}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${tarball}" WORKING_DIRECTORY "${staging}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot unpack ${tarball}")
+  endif()
+  file(GLOB top LIST_DIRECTORIES true "${staging}/*")
+  list(LENGTH top count)
+  if(count EQUAL 1 AND IS_DIRECTORY "${top}")
+    file(RENAME "${top}" "${tree}")
+    file(REMOVE_RECURSE "${staging}")
+  else()
+    file(RENAME "${staging}" "${tree}")
+  endif()
 endfunction()

@@ -14,3 +14,16 @@ ix_debian_static_library(
 
 # Deflate (PSD channels saved with ZIP compression), built with our CMake list.
 ix_debian_static_library(ix_zlib PACKAGE zlib LIBRARY lib/libz.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/zlib)
+
+# JPEG XR, written by jxrlib (WIC reads it; wine's WIC has no encoder), built with our
+# CMake list (cmake/debian/jxrlib). Its header folder holds a guiddef.h of its own and its
+# headers need __ANSI__, which changes the C runtime's headers: they reach only the file
+# that uses them (src/gfx/CMakeLists.txt). Optional: without it JPEG XR is written by WIC.
+ix_debian_static_library(
+  ix_jxrlib
+  PACKAGE jxrlib
+  LIBRARY lib/libjxr.a
+  INCLUDE include/jxrlib
+  CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/jxrlib
+  DEFINITIONS __ANSI__ DISABLE_PERF_MEASUREMENT
+  OPTIONAL UPSTREAM_FALLBACK PRIVATE_HEADERS)

@@ -321,8 +321,7 @@ TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne
 // formats write nothing and succeed, and a format this build cannot write fails.
 TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
 {
-    // kWrittenOnly: the file is written, but loading it is refused on this platform.
-    enum Outcome { kPicture, kLayerFile, kNothing, kRefused, kWrittenOnly };
+    enum Outcome { kPicture, kLayerFile, kNothing, kRefused };
     struct Case {
         const char* extension;
         Outcome outcome;
@@ -335,7 +334,7 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
     constexpr Outcome kJpeg2000 = kRefused;
 #endif
 #ifdef IX_HAVE_JXR
-    constexpr Outcome kJpegXr = kWrittenOnly;
+    constexpr Outcome kJpegXr = kPicture;
 #else
     constexpr Outcome kJpegXr = kRefused;
 #endif
@@ -382,11 +381,6 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
         }
         ASSERT_TRUE(fs::exists(file));
         ASSERT_TRUE(host.Exec(kCreateFile, {"S", "2", "2", ""})); // something else first
-        if (c.outcome == kWrittenOnly) {
-            EXPECT_GT(ReadFile(file).size(), 32u);
-            EXPECT_FALSE(host.Exec(kLoadFile, {"S", file}));
-            continue;
-        }
         ASSERT_TRUE(host.Exec(c.outcome == kLayerFile ? kLayersLoadFile : kLoadFile, {"S", file}));
         const Image back = Current("S");
         const Image& want = c.bilevel ? bilevel : picture;

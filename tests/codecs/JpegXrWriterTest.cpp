@@ -1,11 +1,10 @@
 // The JPEG XR writer (Linux, jxrlib): files that jxrlib's own command-line decoder
 // (JxrDecApp, Debian's libjxr-tools) turns into bitmaps holding our pixels exactly, read
-// by Pillow; and loading a JPEG XR file is refused, not attempted.
+// by Pillow.
 #ifdef IX_HAVE_JXR
 #include "CodecTestSupport.h"
 #include "PillowOracle.h"
 
-#include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 
@@ -58,13 +57,6 @@ TEST_F(JpegXrWriter, AlphaIsStoredAsAPlaneOfItsOwn)
     for (int y = 0; y < original.Height(); ++y)
         for (int x = 0; x < original.Width(); ++x)
             ASSERT_EQ(back->Alpha({x, y}), original.Alpha({x, y})) << x << "," << y;
-}
-
-TEST_F(JpegXrWriter, LoadingAJpegXrFileIsRefused)
-{
-    const Bytes file = *EncodePicture("a.wdp", ColourPicture());
-    ASSERT_EQ(CodecForContent(file)->Kind(), Format::JpegXr);
-    EXPECT_THROW(DecodePictures(file), GfxError);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "gfx/ops/Sobel.h"
 #include "gfx/view/MagicWand.h"
 #include "gfx/view/Selection.h"
+#include "support/HashMix.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@
 namespace ix::gfx {
 namespace {
 
-std::uint32_t Mix(std::uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7feb352du;
-    v ^= v >> 15;
-    v *= 0x846ca68bu;
-    return v ^ (v >> 16);
-}
+using test::HashMix;
 
 // Smooth content with noise, so that blurs and edges have something to do.
 Picture Noisy(Size size, std::uint32_t seed)
@@ -40,7 +34,7 @@ Picture Noisy(Size size, std::uint32_t seed)
     Picture p(size);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
-            const std::uint32_t h = Mix(static_cast<std::uint32_t>(x * 7919 + y * 104729) ^ seed);
+            const std::uint32_t h = HashMix(static_cast<std::uint32_t>(x * 7919 + y * 104729) ^ seed);
             p.BgrRow(y)[x] = {static_cast<std::uint8_t>(x * 9 + (h & 31)),
                               static_cast<std::uint8_t>(y * 5 + (h >> 8 & 63)), static_cast<std::uint8_t>(h >> 16)};
         }
@@ -55,7 +49,7 @@ Picture Speckled(Size size, std::uint32_t seed, int percent)
         for (int x = 0; x < size.width; ++x) {
             const bool clump = ((x / 4 + y / 3 + static_cast<int>(seed)) % 5) == 0;
             const bool speck =
-                static_cast<int>(Mix(static_cast<std::uint32_t>(x * 31 + y * 1009) ^ seed) % 100) < percent;
+                static_cast<int>(HashMix(static_cast<std::uint32_t>(x * 31 + y * 1009) ^ seed) % 100) < percent;
             if (clump != speck) p.BgrRow(y)[x] = {0, 0, 0};
         }
     p.ConvertTo(PixelFormat::BlackWhite1);
@@ -524,7 +518,7 @@ TEST(ProcReference, MagicWandMatchesAPlainFloodInEveryMode)
                     for (int x = 0; x < size.width; ++x) {
                         const bool island = (x % 6 == 3 && y % 5 == 2) || (x / 9 + y / 7) % 3 == 1;
                         const auto v = static_cast<std::uint8_t>(
-                            island ? 200 : 60 + (Mix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
+                            island ? 200 : 60 + (HashMix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
                         p.BgrRow(y)[x] = {v, static_cast<std::uint8_t>(v / 2), 90};
                     }
                 for (const Point seed : {Point{0, 0}, Point{size.width / 2, size.height / 2}}) {

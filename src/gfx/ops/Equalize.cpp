@@ -1,8 +1,13 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/ops/Deinterleave.h"
+#include "gfx/ops/LumaRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace ix::gfx {
 
@@ -33,37 +38,117 @@ ChannelTable Equalizing(const Histogram& h)
     return t;
 }
 
+// The histogram of the selected pixels of `box` per channel. Neighbouring pixels often
+// share a tone: even and odd pixels count into separate histograms so that one count need
+// not wait for the last.
+std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const SelectedArea& area, const Rect& box)
+{
+    std::array<Histogram, 6> h{};
+    for (int y = box.top; y < box.bottom; ++y) {
+        const Bgr* row = picture.BgrRow(y);
+        const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y);
+        for (int x = box.left; x < box.right; ++x) {
+            if (mask != nullptr && mask[x] == 0) continue;
+            const std::size_t odd = static_cast<std::size_t>(x & 1) * 3;
+            ++h[odd][row[x].b];
+            ++h[odd + 1][row[x].g];
+            ++h[odd + 2][row[x].r];
+        }
+    }
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t v = 0; v < 256; ++v) h[c][v] += h[c + 3][v];
+    return {h[0], h[1], h[2]};
+}
+
+// Every channel of n pixels moved by delta[luminance] (luma holds the pixels' luminance)
+// and clamped to 0..255. With SSE2 sixteen pixels at a time: split into channels, moved
+// with saturation, and put back together.
+void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::int16_t, 256>& delta)
+{
+    auto* c = reinterpret_cast<std::uint8_t*>(row);
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    alignas(16) std::array<std::int16_t, 16> d{};
+    for (; x + 16 <= n; x += 16) {
+        __m128i b, g, r;
+        Deinterleave(c + 3 * x, b, g, r);
+        for (std::size_t k = 0; k < 16; ++k) d[k] = delta[luma[static_cast<std::size_t>(x) + k]];
+        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data()));
+        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data() + 8));
+        const auto move = [&](__m128i v) {
+            return _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(v, zero), low),
+                                    _mm_add_epi16(_mm_unpackhi_epi8(v, zero), high));
+        };
+        StoreInterleaved(move(b), move(g), move(r), c + 3 * x);
+    }
+#endif
+    for (; x < n; ++x) {
+        const int m = delta[luma[x]];
+        const auto clamp = [m](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v + m, 0, 255)); };
+        row[x] = Bgr{clamp(row[x].b), clamp(row[x].g), clamp(row[x].r)};
+    }
+}
+
+// By luminance: the luminance of the box is worked out once, kept for the second pass,
+// and every channel of a pixel moves by the change of its luminance.
+void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& box)
+{
+    const auto width = static_cast<std::size_t>(box.Width());
+    std::vector<std::uint8_t> luma(width * static_cast<std::size_t>(box.Height()));
+    std::array<Histogram, 2> h{};
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+        LumaRow(picture.BgrRow(y) + box.left, box.Width(), l);
+        if (area.IsWhole()) {
+            std::size_t x = 0;
+            for (; x + 2 <= width; x += 2) {
+                ++h[0][l[x]];
+                ++h[1][l[x + 1]];
+            }
+            if (x < width) ++h[0][l[x]];
+            continue;
+        }
+        const std::uint8_t* mask = area.Row(y) + box.left;
+        for (std::size_t x = 0; x < width; ++x)
+            if (mask[x] != 0) ++h[x & 1][l[x]];
+    }
+    for (std::size_t v = 0; v < 256; ++v) h[0][v] += h[1][v];
+    const ChannelTable to = Equalizing(h[0]);
+    // Each luminance's move, added to every channel of its pixels.
+    std::array<std::int16_t, 256> delta{};
+    for (std::size_t v = 0; v < 256; ++v) delta[v] = static_cast<std::int16_t>(to[v] - static_cast<int>(v));
+    ForEachSelected(
+        area, box,
+        [&](int y, int x0, int x1) {
+            const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+            MoveRun(picture.BgrRow(y) + x0, l + (x0 - box.left), x1 - x0, delta);
+        },
+        [&](int y, int x, std::uint8_t m) {
+            Bgr& p = picture.BgrRow(y)[x];
+            Bgr moved = p;
+            MoveRun(&moved,
+                    &luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)], 1,
+                    delta);
+            p = MixBgr(p, moved, m);
+        });
+}
+
 } // namespace
 
 void Equalize(Picture& picture, EqualizeMode mode, const SelectedArea& area)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    std::array<Histogram, 4> h{}; // blue, green, red, luminance
     const Rect box = area.Box(picture.Dimensions());
-    for (int y = box.top; y < box.bottom; ++y) {
-        const Bgr* row = picture.BgrRow(y);
-        for (int x = box.left; x < box.right; ++x) {
-            if (area.At(x, y) == 0) continue;
-            ++h[0][row[x].b];
-            ++h[1][row[x].g];
-            ++h[2][row[x].r];
-            ++h[3][static_cast<std::size_t>(Luminance(row[x]))];
-        }
-    }
-    if (mode == EqualizeMode::EachChannel) {
-        const ChannelTable b = Equalizing(h[0]), g = Equalizing(h[1]), r = Equalizing(h[2]);
-        MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
+    if (box.IsEmpty()) return;
+    if (mode == EqualizeMode::Luminance) {
+        EqualizeLuminance(picture, area, box);
         return;
     }
-    const ChannelTable l = Equalizing(h[3]);
-    MapSelected(picture, area, [&](Bgr p, int, int) {
-        const int from = Luminance(p);
-        const int to = l[static_cast<std::size_t>(from)];
-        // Scale toward the new luminance, keeping the hue: add the difference to each channel.
-        const auto move = [&](std::uint8_t c) { return static_cast<std::uint8_t>(std::clamp(c + to - from, 0, 255)); };
-        return Bgr{move(p.b), move(p.g), move(p.r)};
-    });
+    const std::array<Histogram, 3> h = ChannelHistograms(picture, area, box);
+    const ChannelTable b = Equalizing(h[0]), g = Equalizing(h[1]), r = Equalizing(h[2]);
+    MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
 }
 
 } // namespace ix::gfx

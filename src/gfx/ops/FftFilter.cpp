@@ -2,19 +2,18 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
+#include "gfx/ops/FftPlan.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
 namespace ix::gfx {
 
 namespace {
-
-using Complex = std::complex<float>;
 
 int PowerOfTwo(int n)
 {
@@ -35,44 +34,140 @@ std::vector<float> AxisGaussian(int n, double sigma)
     return g;
 }
 
-// In-place radix-2 transform of `n` values `stride` apart; inverse without the 1/n.
-void Fft(Complex* data, int n, std::ptrdiff_t stride, bool inverse)
-{
-    for (int i = 1, j = 0; i < n; ++i) {
-        int bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(data[i * stride], data[j * stride]);
+// One channel of a picture, extended by its edge to pw × ph, transformed in two dimensions,
+// weighted and transformed back. The channel is real, so its spectrum is symmetric and
+// only the half with u = 0 .. pw / 2 is kept: two rows at a time are transformed as the
+// real and imaginary parts of one complex row and told apart by that symmetry, and the
+// columns of the half spectrum are transformed in tiles, each gathered into contiguous
+// lines, weighted and transformed back before it is put back.
+class ChannelFilter {
+public:
+    ChannelFilter(int pw, int ph, std::vector<float> weightU, std::vector<float> weightV, FftPass pass)
+        : pw_(pw), ph_(ph), hw_(pw / 2 + 1), rows_(pw), columns_(ph), gu_(std::move(weightU)), gv_(std::move(weightV)),
+          pass_(pass), re_(Size(hw_) * Size(ph)), im_(re_.size()), lineRe_(Size(pw)), lineIm_(Size(pw)),
+          tileRe_(Size(kTile) * Size(ph)), tileIm_(tileRe_.size())
+    {
     }
-    for (int len = 2; len <= n; len <<= 1) {
-        const double angle = 2 * std::numbers::pi / len * (inverse ? 1 : -1);
-        const Complex step(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
-        for (int i = 0; i < n; i += len) {
-            Complex w(1.0f, 0.0f);
-            for (int k = 0; k < len / 2; ++k) {
-                Complex& a = data[(i + k) * stride];
-                Complex& b = data[(i + k + len / 2) * stride];
-                const Complex t = b * w;
-                b = a - t;
-                a += t;
-                w *= step;
+
+    // Channel `c` (0 blue, 1 green, 2 red) of `in` filtered into the same channel of `out`.
+    void Run(const Picture& in, int c, Picture& out)
+    {
+        for (int y = 0; y < ph_; y += 2) ForwardRows(in, c, y);
+        for (int u = 0; u < hw_; u += kTile) Columns(u, std::min(kTile, hw_ - u));
+        for (int y = 0; y < ph_; y += 2) BackwardRows(out, c, y);
+    }
+
+private:
+    static constexpr int kTile = 16; // columns per tile: 64 bytes of each row of a part
+    static std::size_t Size(int n) { return static_cast<std::size_t>(n); }
+    float* Re(int y) { return re_.data() + Size(y) * Size(hw_); }
+    float* Im(int y) { return im_.data() + Size(y) * Size(hw_); }
+
+    void ForwardRows(const Picture& in, int c, int y)
+    {
+        const int w = in.Width(), h = in.Height();
+        const auto load = [&](int row, float* to) {
+            const std::uint8_t* from = in.Row(std::min(row, h - 1)) + c;
+            for (int x = 0; x < w; ++x) to[x] = from[3 * x];
+            std::fill(to + w, to + pw_, to[w - 1]);
+        };
+        float* re = lineRe_.data();
+        float* im = lineIm_.data();
+        load(y, re);
+        if (y + 1 < ph_)
+            load(y + 1, im);
+        else
+            std::fill(im, im + pw_, 0.0f);
+        rows_.Transform(re, im);
+        // Z = A + iB with A, B the spectra of the two rows: A(k) = (Z(k) + conj Z(-k)) / 2,
+        // B(k) = (Z(k) - conj Z(-k)) / 2i.
+        float *ar = Re(y), *ai = Im(y);
+        float *br = y + 1 < ph_ ? Re(y + 1) : nullptr, *bi = y + 1 < ph_ ? Im(y + 1) : nullptr;
+        for (int k = 0; k < hw_; ++k) {
+            const int m = (pw_ - k) & (pw_ - 1);
+            ar[k] = 0.5f * (re[k] + re[m]);
+            ai[k] = 0.5f * (im[k] - im[m]);
+            if (br == nullptr) continue;
+            br[k] = 0.5f * (im[k] + im[m]);
+            bi[k] = 0.5f * (re[m] - re[k]);
+        }
+    }
+
+    void Columns(int u0, int count)
+    {
+        for (int v = 0; v < ph_; ++v) {
+            const float* fr = Re(v) + u0;
+            const float* fi = Im(v) + u0;
+            for (int t = 0; t < count; ++t) {
+                tileRe_[Size(t) * Size(ph_) + Size(v)] = fr[t];
+                tileIm_[Size(t) * Size(ph_) + Size(v)] = fi[t];
+            }
+        }
+        for (int t = 0; t < count; ++t) {
+            float* re = tileRe_.data() + Size(t) * Size(ph_);
+            float* im = tileIm_.data() + Size(t) * Size(ph_);
+            columns_.Transform(re, im);
+            const float gu = gu_[Size(u0 + t)];
+            for (int v = 0; v < ph_; ++v) {
+                const float low = gu * gv_[Size(v)];
+                const float f = pass_ == FftPass::LowPass ? low : 1.0f - low;
+                re[v] *= f;
+                im[v] *= f;
+            }
+            // A high pass loses the mean: the detail is shown around middle grey.
+            if (pass_ == FftPass::HighPass && u0 + t == 0) {
+                re[0] = 128.0f * static_cast<float>(pw_) * static_cast<float>(ph_);
+                im[0] = 0.0f;
+            }
+            columns_.Inverse(re, im);
+        }
+        for (int v = 0; v < ph_; ++v) {
+            float* fr = Re(v) + u0;
+            float* fi = Im(v) + u0;
+            for (int t = 0; t < count; ++t) {
+                fr[t] = tileRe_[Size(t) * Size(ph_) + Size(v)];
+                fi[t] = tileIm_[Size(t) * Size(ph_) + Size(v)];
             }
         }
     }
-}
 
-// The transform of every column of a pw × ph plane. Each column is gathered into a
-// contiguous line first: transforming it in place, ph values a whole row apart, would
-// touch a new cache line at every step.
-void ColumnFfts(std::vector<Complex>& plane, int pw, int ph, bool inverse)
-{
-    std::vector<Complex> line(static_cast<std::size_t>(ph));
-    for (int x = 0; x < pw; ++x) {
-        for (int y = 0; y < ph; ++y) line[static_cast<std::size_t>(y)] = plane[static_cast<std::size_t>(y) * pw + x];
-        Fft(line.data(), ph, 1, inverse);
-        for (int y = 0; y < ph; ++y) plane[static_cast<std::size_t>(y) * pw + x] = line[static_cast<std::size_t>(y)];
+    void BackwardRows(Picture& out, int c, int y)
+    {
+        const int w = out.Width(), h = out.Height();
+        if (y >= h) return;
+        float* re = lineRe_.data();
+        float* im = lineIm_.data();
+        const float *ar = Re(y), *ai = Im(y);
+        const float *br = y + 1 < ph_ ? Re(y + 1) : nullptr, *bi = y + 1 < ph_ ? Im(y + 1) : nullptr;
+        // Z = A + iB over the whole row, the missing half from the symmetry A(-k) = conj A(k).
+        for (int k = 0; k < pw_; ++k) {
+            const bool mirrored = k >= hw_;
+            const int at = mirrored ? pw_ - k : k;
+            const float sign = mirrored ? -1.0f : 1.0f;
+            const float rr = ar[at], ri = sign * ai[at];
+            const float qr = br != nullptr ? br[at] : 0.0f, qi = br != nullptr ? sign * bi[at] : 0.0f;
+            re[k] = rr - qi;
+            im[k] = ri + qr;
+        }
+        rows_.Inverse(re, im);
+        const float scale = 1.0f / (static_cast<float>(pw_) * static_cast<float>(ph_));
+        const auto store = [&](int row, const float* from) {
+            std::uint8_t* to = out.Row(row) + c;
+            for (int x = 0; x < w; ++x)
+                to[3 * x] = static_cast<std::uint8_t>(std::clamp(from[x] * scale + 0.5f, 0.0f, 255.0f));
+        };
+        store(y, re);
+        if (y + 1 < h) store(y + 1, im);
     }
-}
+
+    int pw_, ph_, hw_;
+    FftPlan rows_, columns_;
+    std::vector<float> gu_, gv_;
+    FftPass pass_;
+    std::vector<float> re_, im_;         // the half spectrum, hw_ × ph_
+    std::vector<float> lineRe_, lineIm_; // one complex row
+    std::vector<float> tileRe_, tileIm_; // kTile columns, each contiguous
+};
 
 } // namespace
 
@@ -81,50 +176,18 @@ void FftFilter(Picture& picture, FftPass pass, int cutoff, const SelectedArea& a
     if (picture.IsEmpty()) return;
     const int w = picture.Width(), h = picture.Height();
     const int pw = PowerOfTwo(w), ph = PowerOfTwo(h);
-    // One channel's spectrum (8 bytes a padded pixel), the filtered copy with its alpha
+    // One channel's spectrum (at most 8 bytes a padded pixel), the filtered copy with its alpha
     // and, for a black-and-white picture, its colour form: all counted before any is made.
     const bool colour = picture.Format() == PixelFormat::Bgr24;
-    CheckWorkingMemory({BufferBytes(pw, ph, sizeof(Complex)), BufferBytes(w, h, picture.HasAlpha() ? 4 : 3),
+    CheckWorkingMemory({BufferBytes(pw, ph, 2 * sizeof(float)), BufferBytes(w, h, picture.HasAlpha() ? 4 : 3),
                         colour ? 0 : BufferBytes(w, h, 3)},
                        "frequency filter");
     EnsureColourPicture(picture);
     const double sigma = std::clamp(cutoff, 1, 100) / 100.0 * 0.5; // in cycles per pixel
-    const std::vector<float> gu = AxisGaussian(pw, sigma), gv = AxisGaussian(ph, sigma);
 
     Picture out = picture;
-    std::vector<Complex> plane(static_cast<std::size_t>(pw) * ph);
-    for (int channel = 0; channel < 3; ++channel) {
-        for (int y = 0; y < ph; ++y) {
-            const Bgr* row = picture.BgrRow(std::min(y, h - 1));
-            for (int x = 0; x < pw; ++x) {
-                const Bgr p = row[std::min(x, w - 1)];
-                const std::uint8_t c = channel == 0 ? p.b : channel == 1 ? p.g : p.r;
-                plane[static_cast<std::size_t>(y) * pw + x] = Complex(c, 0.0f);
-            }
-        }
-        for (int y = 0; y < ph; ++y) Fft(plane.data() + static_cast<std::ptrdiff_t>(y) * pw, pw, 1, false);
-        ColumnFfts(plane, pw, ph, false);
-        for (int v = 0; v < ph; ++v) {
-            Complex* row = plane.data() + static_cast<std::ptrdiff_t>(v) * pw;
-            for (int u = 0; u < pw; ++u) {
-                const float low = gu[static_cast<std::size_t>(u)] * gv[static_cast<std::size_t>(v)];
-                row[u] *= pass == FftPass::LowPass ? low : 1.0f - low;
-            }
-        }
-        // A high pass loses the mean: the detail is shown around middle grey.
-        if (pass == FftPass::HighPass) plane[0] = Complex(128.0f * static_cast<float>(plane.size()), 0.0f);
-        ColumnFfts(plane, pw, ph, true);
-        for (int y = 0; y < ph; ++y) Fft(plane.data() + static_cast<std::ptrdiff_t>(y) * pw, pw, 1, true);
-        const float scale = 1.0f / static_cast<float>(plane.size());
-        for (int y = 0; y < h; ++y) {
-            Bgr* row = out.BgrRow(y);
-            for (int x = 0; x < w; ++x) {
-                const float v = plane[static_cast<std::size_t>(y) * pw + x].real() * scale;
-                const auto c = static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
-                (channel == 0 ? row[x].b : channel == 1 ? row[x].g : row[x].r) = c;
-            }
-        }
-    }
+    ChannelFilter filter(pw, ph, AxisGaussian(pw, sigma), AxisGaussian(ph, sigma), pass);
+    for (int channel = 0; channel < 3; ++channel) filter.Run(picture, channel, out);
     MergeThroughSelection(picture, out, {0, 0}, area);
 }
 

@@ -7,7 +7,7 @@
 // softens); a high pass keeps those above it (only detail remains, on middle grey).
 // Soft selection edges mix the change in.
 //
-// Limits: the spectrum of one channel (8 bytes for each pixel of the extended picture)
+// Limits: the spectrum of one channel (at most 8 bytes for each pixel of the extended picture)
 // and the filtered copy count against the working-memory ceiling (WorkingMemory.h); a
 // picture beyond it throws GfxError, unchanged, before anything is allocated.
 #pragma once

@@ -1,5 +1,7 @@
 #include "gfx/ops/SkewDetect.h"
 
+#include "gfx/ops/LumaRow.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,8 +22,8 @@ std::vector<std::uint8_t> LumaPlane(const Picture& picture)
             const std::uint8_t* row = picture.Row(y);
             for (int x = 0; x < picture.Width(); ++x) *out++ = Bit(row, x) ? 255 : 0;
         } else {
-            const Bgr* row = picture.BgrRow(y);
-            for (int x = 0; x < picture.Width(); ++x) *out++ = Luminance(row[x]);
+            LumaRow(picture.BgrRow(y), picture.Width(), out);
+            out += picture.Width();
         }
     }
     return plane;
@@ -50,6 +52,9 @@ int OtsuThreshold(const std::array<std::size_t, 256>& hist, std::size_t total)
     return best;
 }
 
+// The fewest ink points the coarse search counts when it thins them out.
+constexpr std::size_t kSparseAtLeast = 5000;
+
 struct InkPoint {
     float x, y;
 };
@@ -69,29 +74,35 @@ std::vector<InkPoint> InkPoints(const Picture& picture)
 
     std::vector<InkPoint> points;
     points.reserve(ink / step + 1);
-    std::size_t seen = 0;
+    // Every step-th ink pixel in reading order: `skip` counts down to the next one kept.
+    std::size_t skip = 0;
     const int w = picture.Width();
-    for (std::size_t i = 0; i < luma.size(); ++i) {
-        if ((luma[i] <= t) != inkIsDark) continue;
-        if (seen++ % step != 0) continue;
-        points.push_back(
-            {static_cast<float>(i % static_cast<std::size_t>(w)), static_cast<float>(i / static_cast<std::size_t>(w))});
-    }
+    const std::uint8_t* row = luma.data();
+    for (int y = 0; y < picture.Height(); ++y, row += w)
+        for (int x = 0; x < w; ++x) {
+            if ((row[x] <= t) != inkIsDark) continue;
+            if (skip != 0) {
+                --skip;
+                continue;
+            }
+            skip = step - 1;
+            points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        }
     return points;
 }
 
 // How sharply the ink's rows line up when the page is read along rows turned `degrees`
-// counter-clockwise from the horizontal.
-double ProfileSharpness(const std::vector<InkPoint>& points, double degrees, double diagonal,
+// counter-clockwise from the horizontal, counting every `every`-th ink point.
+double ProfileSharpness(const std::vector<InkPoint>& points, std::size_t every, double degrees, double diagonal,
                         std::vector<std::uint32_t>& bins)
 {
     const double a = degrees * std::numbers::pi / 180.0;
     const double s = std::sin(a), c = std::cos(a);
     bins.assign(static_cast<std::size_t>(2 * diagonal) + 3, 0);
-    for (const InkPoint& p : points) {
+    for (std::size_t i = 0; i < points.size(); i += every) {
         // The distance across the rows; a row of text rising to the right at this angle
         // keeps one value along its length.
-        const double v = p.y * c + p.x * s + diagonal + 1;
+        const double v = points[i].y * c + points[i].x * s + diagonal + 1;
         ++bins[static_cast<std::size_t>(v)];
     }
     double sum = 0;
@@ -111,12 +122,16 @@ double SkewAngle(const Picture& picture, double range, double precision)
     const double diagonal = std::hypot(picture.Width(), picture.Height());
     std::vector<std::uint32_t> bins;
 
-    const auto search = [&](double from, double to, double step) {
+    // The coarse search looks only for the neighbourhood of the best angle: every eighth
+    // ink point (tens of thousands on a page) shows the rows as clearly, at an eighth of
+    // the work; the fine search counts them all.
+    const std::size_t sparse = points.size() >= 8 * kSparseAtLeast ? 8 : 1;
+    const auto search = [&](double from, double to, double step, std::size_t every) {
         double best = 0, bestScore = -1;
         const int steps = static_cast<int>(std::lround((to - from) / step));
         for (int i = 0; i <= steps; ++i) {
             const double angle = from + i * step;
-            const double score = ProfileSharpness(points, angle, diagonal, bins);
+            const double score = ProfileSharpness(points, every, angle, diagonal, bins);
             // Ties go to the angle nearer to level.
             if (score > bestScore || (score == bestScore && std::abs(angle) < std::abs(best))) {
                 bestScore = score;
@@ -126,8 +141,8 @@ double SkewAngle(const Picture& picture, double range, double precision)
         return best;
     };
     const double coarse = std::max(precision, std::min(1.0, precision * 5));
-    double tilt = search(-range, range, coarse);
-    tilt = search(std::max(-range, tilt - coarse), std::min(range, tilt + coarse), precision);
+    double tilt = search(-range, range, coarse, sparse);
+    tilt = search(std::max(-range, tilt - coarse), std::min(range, tilt + coarse), precision, 1);
     tilt = std::round(tilt / precision) * precision;
     // The text rises by `tilt`: turning it back straightens it.
     const double angle = -tilt;

@@ -1,8 +1,10 @@
 // JpegXrCodec: JPEG XR / HD Photo (".wdp", ".hdp", ".jxr") through jxrlib (libjxr).
 //
-// Encode writes lossless 24-bit BGR, or 32-bit BGRA with the alpha plane. Files are
-// recognised but not read: jxrlib's decoder asserts and crashes on damaged files, which
-// a plug-in in the host's process must not risk, so loading one fails with GfxError.
+// Encode writes lossless files (JpegXrWriter). Decode reads
+// the header with our own code (JpegXrHeader) and runs jxrlib's decoder in a child
+// process (IsolatedDecode): jxrlib asserts, reads invalid memory and may loop on damaged
+// files, which a plug-in in the host's process must not risk. A damaged file then costs
+// the child, and the load fails with GfxError.
 #pragma once
 
 #include "gfx/codecs/Codec.h"

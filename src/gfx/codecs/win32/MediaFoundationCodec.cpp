@@ -3,6 +3,7 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/TimedWork.h"
 #include "gfx/codecs/VideoSignature.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
@@ -12,7 +13,11 @@
 #include <mfreadwrite.h>
 #include <shlwapi.h>
 
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace ix::gfx::codecs {
 
@@ -174,18 +179,16 @@ Picture CopyFrame(const BYTE* top, LONG pitch, Size size)
     return picture;
 }
 
-Picture FirstFrame(ByteView data, const DecodeLimits& limits)
+// The first frame the reader gives, as a picture.
+Picture FirstFrame(IMFSourceReader* reader, const DecodeLimits& limits)
 {
-    const ComApartment apartment;
-    const MediaFoundation mf;
-    const ComRef<IMFSourceReader> reader = OpenReader(mf, data);
-    FrameLayout layout = CurrentLayout(reader.Get(), limits);
+    FrameLayout layout = CurrentLayout(reader, limits);
     ComRef<IMFSample> sample;
     for (int i = 0; i < kMaxReads && !sample; ++i) {
         DWORD flags = 0;
         LONGLONG time = 0;
         Check(reader->ReadSample(kVideo, 0, nullptr, &flags, &time, sample.Out()), kName, "reading a frame");
-        if (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) layout = CurrentLayout(reader.Get(), limits);
+        if (flags & MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED) layout = CurrentLayout(reader, limits);
         if (!sample && (flags & (MF_SOURCE_READERF_ENDOFSTREAM | MF_SOURCE_READERF_ERROR)))
             throw GfxError("Video: no frame");
     }
@@ -216,7 +219,85 @@ Picture FirstFrame(ByteView data, const DecodeLimits& limits)
     return picture;
 }
 
+// One read of a first frame, shared by the caller, the worker thread that reads and,
+// when the caller stopped waiting, the thread that cancels. It owns its copy of the file
+// (the caller's bytes are gone when it returns). The reader is published while the
+// worker uses it, so that Cancel can flush it and shut its media source down; the
+// worker takes it back before it shuts Media Foundation down, and the mutex keeps the
+// two from overlapping.
+class FrameRead final : public CancellableWork {
+public:
+    FrameRead(ByteView data, const DecodeLimits& limits, MediaFoundationCodec::ReaderOpener opener)
+        : data_(data.begin(), data.end()), limits_(limits), opener_(std::move(opener))
+    {
+    }
+
+    Picture Run() override
+    {
+        const ComApartment apartment;
+        std::optional<MediaFoundation> mf;
+        const ComRef<IMFSourceReader> reader = opener_ ? opener_(data_) : OpenReader(mf.emplace(), data_);
+        const Published published(*this, reader.Get());
+        return FirstFrame(reader.Get(), limits_);
+    }
+
+    void Cancel() noexcept override
+    {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        if (!reader_) return;
+        reader_->Flush(static_cast<DWORD>(MF_SOURCE_READER_ALL_STREAMS));
+        ComRef<IMFMediaSource> source;
+        if (SUCCEEDED(reader_->GetServiceForStream(static_cast<DWORD>(MF_SOURCE_READER_MEDIASOURCE), GUID_NULL,
+                                                   IID_IMFMediaSource, reinterpret_cast<void**>(source.Out()))))
+            source->Shutdown();
+    }
+
+private:
+    // The reader, published for Cancel while the worker reads through it.
+    class Published {
+    public:
+        Published(FrameRead& read, IMFSourceReader* reader) : read_(read)
+        {
+            const std::lock_guard lock(read_.mutex_);
+            if (read_.cancelled_) throw GfxError("Video: cancelled");
+            read_.reader_ = reader;
+        }
+        ~Published()
+        {
+            const std::lock_guard lock(read_.mutex_);
+            read_.reader_ = nullptr;
+        }
+        Published(const Published&) = delete;
+        Published& operator=(const Published&) = delete;
+
+    private:
+        FrameRead& read_;
+    };
+
+    const Bytes data_;
+    const DecodeLimits limits_;
+    const MediaFoundationCodec::ReaderOpener opener_;
+    std::mutex mutex_;
+    bool cancelled_ = false;
+    IMFSourceReader* reader_ = nullptr; // owned by Run's stack while published
+};
+
+// Keeps this DLL loaded until the process ends: a worker left blocked in a decoder, or
+// the thread cancelling it, may run our code after the host has let go of the plug-in.
+void PinThisModule()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&PinThisModule), &self);
+}
+
 } // namespace
+
+MediaFoundationCodec::MediaFoundationCodec(std::chrono::milliseconds timeout, ReaderOpener opener)
+    : timeout_(timeout), opener_(std::move(opener))
+{
+}
 
 std::span<const std::string_view> MediaFoundationCodec::Extensions() const { return VideoExtensions(); }
 
@@ -232,8 +313,13 @@ std::vector<Picture> MediaFoundationCodec::Decode(ByteView data, const DecodeOpt
         } catch (const GfxError&) {
         }
     }
+    std::optional<Picture> frame = RunWithTimeout(std::make_shared<FrameRead>(data, options.limits, opener_), timeout_);
+    if (!frame) {
+        PinThisModule();
+        throw GfxError("Video: the decoder did not answer in time");
+    }
     std::vector<Picture> result;
-    result.push_back(FirstFrame(data, options.limits));
+    result.push_back(std::move(*frame));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gfx/codecs/Jpeg2000Codec.h"
 #include "gfx/codecs/WmfCodec.h"
+#include "gfx/codecs/win32/JpegXrCodec.h"
 #include "gfx/codecs/win32/MediaFoundationCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 
@@ -15,7 +16,12 @@ std::span<const Codec* const> PlatformCodecs()
     static const WicCodec jpeg(Format::Jpeg);
     static const WicCodec tiff(Format::Tiff);
     static const WicCodec gif(Format::Gif);
+#ifdef IX_HAVE_JXR
+    // Read by WIC, written by jxrlib (linked in): WIC has no JPEG XR encoder under wine.
+    static const JpegXrCodec jpegXr;
+#else
     static const WicCodec jpegXr(Format::JpegXr);
+#endif
     static const WicCodec dds(Format::Dds);
     // Windows has no JPEG 2000 codec: OpenJPEG is linked into the plug-in.
     static const Jpeg2000Codec jp2(true);

@@ -1,0 +1,80 @@
+// Codec.JpegXr.Load: a 2000 × 1500 24-bit lossless JPEG XR file decoded from memory, ours
+// (our header check, jxrlib in a child process, the pixels handed back through shared
+// memory) beside jxrlib in this process as its own decoder uses it (decoder, format
+// converter to 24-bit BGR, one copy of the whole picture). The difference is what keeping
+// jxrlib out of the host's process costs.
+#ifdef IX_HAVE_JXR
+#include "gfx/codecs/Codecs.h"
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <JXRGlue.h>
+}
+
+#include <vector>
+
+using namespace ix::gfx;
+using namespace ix::gfx::codecs;
+
+namespace {
+
+const Bytes& File()
+{
+    static const Bytes bytes = [] {
+        Picture p(Size{2000, 1500});
+        std::uint32_t noise = 1;
+        for (int y = 0; y < p.Height(); ++y) {
+            Bgr* row = p.BgrRow(y);
+            for (int x = 0; x < p.Width(); ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                const int n = static_cast<int>(noise >> 29);
+                row[x] = Bgr{static_cast<std::uint8_t>((x / 16 + n) & 0xFF),
+                             static_cast<std::uint8_t>((y / 12 + x / 40) & 0xFF),
+                             static_cast<std::uint8_t>(((x + y) / 28 + n) & 0xFF)};
+            }
+        }
+        return *EncodePicture("a.wdp", p);
+    }();
+    return bytes;
+}
+
+void LoadOurs(benchmark::State& state)
+{
+    const Bytes& bytes = File();
+    for (auto _ : state) {
+        auto picture = DecodePicture(bytes);
+        benchmark::DoNotOptimize(picture->Row(0));
+    }
+}
+
+void LoadJxrlib(benchmark::State& state)
+{
+    const Bytes& bytes = File();
+    for (auto _ : state) {
+        WMPStream* stream = nullptr;
+        PKImageDecode* decoder = nullptr;
+        PKFormatConverter* converter = nullptr;
+        CreateWS_Memory(&stream, const_cast<std::uint8_t*>(bytes.data()), bytes.size());
+        PKImageDecode_Create_WMP(&decoder);
+        decoder->Initialize(decoder, stream);
+        PKCodecFactory_CreateFormatConverter(&converter);
+        converter->Initialize(converter, decoder, nullptr, GUID_PKPixelFormat24bppBGR);
+        I32 width = 0, height = 0;
+        decoder->GetSize(decoder, &width, &height);
+        const U32 stride = static_cast<U32>(width) * 3;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+        const PKRect whole{0, 0, width, height};
+        converter->Copy(converter, &whole, pixels.data(), stride);
+        benchmark::DoNotOptimize(pixels.data());
+        converter->Release(&converter);
+        decoder->Release(&decoder);
+        stream->Close(&stream); // the stream is the caller's when the decoder was not made from a file
+    }
+}
+
+} // namespace
+
+BENCHMARK(LoadOurs)->Name("Codec.JpegXr.Load/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadJxrlib)->Name("Codec.JpegXr.Load/jxrlib")->Unit(benchmark::kMillisecond);
+#endif
