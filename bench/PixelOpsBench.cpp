@@ -2,8 +2,9 @@
 // of the memory-bound ones; peer memcpy), negative through a rectangular selection and
 // on a plain rectangle (peer cv::bitwise_not), vertical flip (cv::flip), colour count
 // (peer: a bit set and popcount, the plain C++ formulation), the Sobel edge magnitude
-// (peer: float Sobel per axis and cv::magnitude) and edge detection (peer: Canny, a
-// different algorithm of the same purpose).
+// (peer: float Sobel per axis and cv::magnitude) and edge detection (peers: Canny, a
+// different algorithm of the same purpose, and our Shen–Castan pipeline written with
+// OpenCV calls).
 #include "BenchPictures.h"
 
 #include "gfx/ops/ColorCount.h"
@@ -15,8 +16,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace ix;
 
@@ -192,6 +196,81 @@ void CannyOpenCV(benchmark::State& state)
     }
 }
 BENCHMARK(CannyOpenCV)->Name("EdgeDetect/opencv-canny")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same Shen–Castan detector as OpenCV calls. OpenCV has no recursive filter, so the
+// exponential smoothing is its impulse response, (1 − b)/(1 + b)·b^|k|, as a separable
+// kernel cut where the weights fall below 1/1000 of the centre's; the rest is one call
+// a step: the Laplacian's sign, crossings by erosion, window sums by boxFilter, the
+// quantile by nth_element, hysteresis by connected components. "differ" is the share
+// of pixels whose edge / no-edge differs from ours.
+void ShenCastanOpenCV(benchmark::State& state)
+{
+    bench::PeersSingleThreaded();
+    gfx::Picture p = bench::Photo();
+    const cv::Mat in = bench::AsMat(p);
+    const double b = 0.9, ratio = 0.99;
+    const int window = 7;
+    const int reach = static_cast<int>(std::ceil(std::log(1e-3) / std::log(b)));
+    cv::Mat kernel(2 * reach + 1, 1, CV_32F);
+    for (int k = -reach; k <= reach; ++k)
+        kernel.at<float>(k + reach) = static_cast<float>((1 - b) / (1 + b) * std::pow(b, std::abs(k)));
+    const cv::Matx13f luma(gfx::kLumaBlue / 1000.0f, gfx::kLumaGreen / 1000.0f, gfx::kLumaRed / 1000.0f);
+    const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3));
+    cv::Mat wide, grey, smooth, positive, inner, crossing, weighted, all, pos, count, area, meanPos, meanRest, rest,
+        strength, candidate, weak, labels, edges;
+    std::vector<float> values;
+    for (auto _ : state) {
+        in.convertTo(wide, CV_32F);
+        cv::transform(wide, grey, luma);
+        cv::sepFilter2D(grey, smooth, CV_32F, kernel, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+        cv::compare(smooth, grey, positive, cv::CMP_GT); // 255 where the Laplacian is positive
+        cv::erode(positive, inner, cross, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(255));
+        cv::bitwise_and(positive, ~inner, crossing);
+        positive.convertTo(weighted, CV_32F, 1.0 / 255);
+        const cv::Mat ones = cv::Mat::ones(grey.size(), CV_32F);
+        const cv::Size box(window, window);
+        cv::boxFilter(grey, all, CV_32F, box, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        cv::boxFilter(grey.mul(weighted), pos, CV_32F, box, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        cv::boxFilter(weighted, count, CV_32F, box, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        cv::boxFilter(ones, area, CV_32F, box, cv::Point(-1, -1), false, cv::BORDER_CONSTANT);
+        rest = area - count;
+        cv::divide(pos, count, meanPos);
+        cv::divide(all - pos, rest, meanRest);
+        strength = cv::abs(meanPos - meanRest);
+        candidate = crossing & (count > 0) & (rest > 0);
+        values.clear();
+        for (int y = 0; y < strength.rows; ++y) {
+            const float* s = strength.ptr<float>(y);
+            const std::uint8_t* c = candidate.ptr<std::uint8_t>(y);
+            for (int x = 0; x < strength.cols; ++x)
+                if (c[x]) values.push_back(s[x]);
+        }
+        if (values.empty()) continue;
+        const auto kth = values.begin() + static_cast<std::ptrdiff_t>(ratio * static_cast<double>(values.size() - 1));
+        std::nth_element(values.begin(), kth, values.end());
+        const float high = std::max(*kth, 1.0f);
+        weak = (strength >= high / 2) & candidate;
+        const int n = cv::connectedComponents(weak, labels, 8, CV_32S);
+        std::vector<std::uint8_t> keep(static_cast<std::size_t>(n), 0);
+        for (int y = 0; y < labels.rows; ++y) {
+            const int* l = labels.ptr<int>(y);
+            const float* s = strength.ptr<float>(y);
+            for (int x = 0; x < labels.cols; ++x)
+                if (l[x] != 0 && s[x] >= high) keep[static_cast<std::size_t>(l[x])] = 255;
+        }
+        edges.create(labels.size(), CV_8U);
+        for (int y = 0; y < labels.rows; ++y) {
+            const int* l = labels.ptr<int>(y);
+            std::uint8_t* e = edges.ptr<std::uint8_t>(y);
+            for (int x = 0; x < labels.cols; ++x) e[x] = keep[static_cast<std::size_t>(l[x])];
+        }
+        benchmark::DoNotOptimize(edges.data);
+    }
+    gfx::Picture ours = bench::Photo();
+    gfx::EdgeDetect(ours, b, ratio, window, 0.0, true);
+    state.counters["differ"] = bench::MeanAbsDiff(ours, edges) / 255.0;
+}
+BENCHMARK(ShenCastanOpenCV)->Name("EdgeDetect/opencv-isef")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 } // namespace

@@ -1,15 +1,13 @@
 #include "gfx/BoxBlur.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace ix::gfx {
 
@@ -18,6 +16,8 @@ namespace {
 // The widest window whose sums of 8-bit values still fit 16 bits: row passes up to it
 // add the window's values directly (vectorised); wider ones keep a running sum.
 constexpr int kMaxDirectTaps = 257;
+// Column windows up to this many rows are summed directly rather than kept as running sums.
+constexpr int kMaxColumnTaps = 7;
 
 // The rounded mean (s + r) / w of a window sum: a float multiply where that gives the
 // exact quotient for every sum a window of 8-bit values can have (checked once per
@@ -117,21 +117,6 @@ inline __m128i Quotients16(__m128i lo, __m128i hi, __m128i r, __m128i mul, __m12
 }
 #endif
 
-void Divide16Plain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
-{
-    std::size_t j = 0;
-#if defined(__SSE2__)
-    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift);
-    for (; j + 16 <= n; j += 16) {
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + j));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + j + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
-    }
-#endif
-    for (; j < n; ++j) out[j] = Quotient16(acc[j], r, mul, shift);
-}
-
 void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
                    std::size_t n, int r, std::uint16_t mul, int shift)
 {
@@ -157,6 +142,33 @@ void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8
     }
 }
 
+// A whole pass for windows whose sums fit 16 bits: value j is the rounded mean of
+// at[0][j] .. at[taps − 1][j] (the window's values along a row, or down a column), summed
+// in registers and divided at once, so nothing but the output is written.
+void Taps16Plain(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
+                 int shift)
+{
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift), zero = _mm_setzero_si128();
+    for (; j + 16 <= n; j += 16) {
+        __m128i lo = zero, hi = zero;
+        for (int k = 0; k < taps; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[k] + j));
+            lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
+            hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
+    }
+#endif
+    for (; j < n; ++j) {
+        std::uint16_t sum = 0;
+        for (int k = 0; k < taps; ++k) sum = static_cast<std::uint16_t>(sum + at[k][j]);
+        out[j] = Quotient16(sum, r, mul, shift);
+    }
+}
+
 void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
 {
     SumTapsBody(pad, step, taps, acc, n);
@@ -176,9 +188,9 @@ struct Kernels {
     void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
     void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
                    float) = ColumnPlain;
-    void (*divide16)(const std::uint16_t*, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Divide16Plain;
     void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
                      std::uint16_t, int) = Column16Plain;
+    void (*taps16)(const std::uint8_t* const*, int, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Taps16Plain;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -191,23 +203,6 @@ __attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::u
                                                 float inv)
 {
     DivideBody(acc, out, n, r, inv);
-}
-__attribute__((target("avx2"))) void Divide16Avx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
-                                                  std::uint16_t mul, int shift)
-{
-    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift);
-    std::size_t j = 0;
-    for (; j + 32 <= n; j += 32) {
-        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + j));
-        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + j + 16));
-        lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
-        hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
-        // The pack works within 128-bit halves: put the quarters back in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
-    }
-    Divide16Plain(acc + j, out + j, n - j, r, mul, shift);
 }
 __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
                                                   std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
@@ -233,6 +228,44 @@ __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std:
     }
     Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
 }
+// Taps > 0 fixes the window's width at compile time (the loads unrolled); 0 takes `taps`.
+template <int Taps>
+__attribute__((target("avx2"))) void Taps16Avx2Body(const std::uint8_t* const* at, int taps, std::uint8_t* out,
+                                                    std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
+    const __m128i vs = _mm_cvtsi32_si128(shift);
+    const int count = Taps > 0 ? Taps : taps;
+    std::size_t j = 0;
+    for (; j + 32 <= n; j += 32) {
+        __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+        for (int k = 0; k < count; ++k) {
+            const __m128i* q = reinterpret_cast<const __m128i*>(at[k] + j);
+            lo = _mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(q)));
+            hi = _mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)));
+        }
+        lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
+        hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
+                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    }
+    if (j == n) return;
+    const std::uint8_t* rest[kMaxDirectTaps];
+    for (int k = 0; k < count; ++k) rest[k] = at[k] + j;
+    Taps16Plain(rest, count, out + j, n - j, r, mul, shift);
+}
+
+__attribute__((target("avx2"))) void Taps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
+                                                std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    // The small windows of the common blurs (deviations up to about 3) unrolled.
+    switch (taps) {
+    case 3: return Taps16Avx2Body<3>(at, taps, out, n, r, mul, shift);
+    case 5: return Taps16Avx2Body<5>(at, taps, out, n, r, mul, shift);
+    case 7: return Taps16Avx2Body<7>(at, taps, out, n, r, mul, shift);
+    default: return Taps16Avx2Body<0>(at, taps, out, n, r, mul, shift);
+    }
+}
 __attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
                                                 std::uint8_t* out, std::size_t n, int r, float inv)
 {
@@ -245,8 +278,7 @@ const Kernels& Pick()
     static const Kernels k = [] {
         Kernels chosen;
 #if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Divide16Avx2, Column16Avx2};
+        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, Taps16Avx2};
 #endif
         return chosen;
     }();
@@ -254,9 +286,10 @@ const Kernels& Pick()
 }
 
 // The passes as a chain of stages pulled row by row. Stage 0 is the first row pass of
-// the source rows; stage k (1..passes) is the k-th column pass over stage k − 1 followed
-// by the next row pass (the last stage has none). Every stage keeps its last rows in a
-// ring: the next stage's window of 2r + 2 rows.
+// the source rows; stage k (1..passes − 1) is the k-th column pass over stage k − 1
+// followed by the next row pass; the last column pass writes straight into the row it is
+// asked for. Every stage but the last keeps its last rows in a ring: the next stage's
+// window of 2r + 2 rows.
 class Chain {
 public:
     Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
@@ -264,29 +297,18 @@ public:
           bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
           slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
     {
-        for (Stage& s : stages_) s.ring.resize(bytes_ * static_cast<std::size_t>(slots_));
+        for (std::size_t k = 0; k + 1 < stages_.size(); ++k)
+            stages_[k].ring.resize(bytes_ * static_cast<std::size_t>(slots_));
         zeros_.assign(bytes_, 0);
+        column_.resize(bytes_);
         // One pixel more than the window needs: the running sum reads one past its end.
         pad_.resize(bytes_ + static_cast<std::size_t>(2 * r_ + 1) * static_cast<std::size_t>(plane.channels));
         acc_.resize(bytes_);
     }
 
-    // Row y of stage k (0 <= y < height), produced on demand in order.
-    const std::uint8_t* Row(std::size_t k, int y)
-    {
-        Stage& s = stages_[k];
-        while (s.next <= y) {
-            std::uint8_t* out = Slot(s, s.next);
-            if (k == 0) {
-                RowPass(plane_.first + static_cast<std::ptrdiff_t>(s.next) * plane_.stride, out);
-            } else {
-                ColumnStep(k, s.next, out);
-                if (k + 1 < stages_.size()) RowPass(out, out);
-            }
-            ++s.next;
-        }
-        return Slot(s, y);
-    }
+    // Row y of the result into `out` (rows in order, 0 <= y < height). `out` may be row y
+    // of the source plane: the passes have read it by then.
+    void Result(int y, std::uint8_t* out) { ColumnStep(stages_.size() - 1, y, out); }
 
 private:
     struct Stage {
@@ -295,6 +317,23 @@ private:
         std::vector<std::int32_t> sum;    // the column window's running sums
         std::vector<std::uint16_t> sum16; // the same when they fit 16 bits
     };
+
+    // Row y of stage k (k below the last, 0 <= y < height), produced on demand in order.
+    const std::uint8_t* Row(std::size_t k, int y)
+    {
+        Stage& s = stages_[k];
+        while (s.next <= y) {
+            std::uint8_t* out = Slot(s, s.next);
+            if (k == 0) {
+                RowPass(plane_.first + static_cast<std::ptrdiff_t>(s.next) * plane_.stride, out);
+            } else {
+                ColumnStep(k, s.next, column_.data());
+                RowPass(column_.data(), out);
+            }
+            ++s.next;
+        }
+        return Slot(s, y);
+    }
 
     std::uint8_t* Slot(Stage& s, int y) { return s.ring.data() + static_cast<std::size_t>(y % slots_) * bytes_; }
 
@@ -310,6 +349,15 @@ private:
 
     void ColumnStep(std::size_t k, int y, std::uint8_t* out)
     {
+        if (div16_.fast && 2 * r_ + 1 <= kMaxColumnTaps) {
+            // A narrow window: its rows summed directly, fewer bytes moved than a running
+            // sum's load, update and store.
+            const std::uint8_t* last = Input(k, y + r_); // first: it may advance stage k − 1
+            for (int t = -r_; t < r_; ++t) at_[static_cast<std::size_t>(t + r_)] = Input(k, y + t);
+            at_[static_cast<std::size_t>(2 * r_)] = last;
+            k_.taps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
+            return;
+        }
         std::vector<std::int32_t>& sum = stages_[k].sum;
         if (y == 0) {
             sum.assign(bytes_, 0);
@@ -336,7 +384,7 @@ private:
         }
     }
 
-    // One row pass from `in` to `out` (which may be the same row).
+    // One row pass from `in` to another row `out`.
     void RowPass(const std::uint8_t* in, std::uint8_t* out)
     {
         const std::size_t ch = static_cast<std::size_t>(plane_.channels);
@@ -346,17 +394,52 @@ private:
             return;
         }
         const std::size_t margin = static_cast<std::size_t>(r_) * ch;
+        if (div16_.fast && bytes_ > 2 * margin) {
+            // Inside, every window lies in the row: read it where it is; only the ends,
+            // whose windows reach past the edge, are worked out value by value.
+            EdgeValues(in, out, 0, margin);
+            k_.taps16(Spaced(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
+            EdgeValues(in, out, bytes_ - margin, bytes_);
+            return;
+        }
         std::copy_n(in, bytes_, pad_.data() + margin);
         for (std::size_t i = 0; i < margin; ++i) pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[i % ch];
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
             pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
-        k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
         if (div16_.fast) {
-            k_.divide16(acc_.data(), out, bytes_, r_, div16_.mul, div16_.shift);
-        } else if (div_.fast) {
+            k_.taps16(Spaced(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
+            return;
+        }
+        k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
+        if (div_.fast) {
             k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
         } else {
             for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
+        }
+    }
+
+    // The taps of a row window starting at `first`, one pixel apart.
+    const std::uint8_t* const* Spaced(const std::uint8_t* first, int taps)
+    {
+        for (int k = 0; k < taps; ++k)
+            at_[static_cast<std::size_t>(k)] = first + static_cast<std::ptrdiff_t>(k) * plane_.channels;
+        return at_.data();
+    }
+
+    // Values [from, to) of a row pass whose windows may reach past the row's ends (16-bit
+    // sums only).
+    void EdgeValues(const std::uint8_t* in, std::uint8_t* out, std::size_t from, std::size_t to) const
+    {
+        const auto ch = static_cast<std::ptrdiff_t>(plane_.channels);
+        const auto last = static_cast<std::ptrdiff_t>(plane_.width) - 1;
+        for (std::size_t j = from; j < to; ++j) {
+            const auto c = static_cast<std::ptrdiff_t>(j) % ch, p = static_cast<std::ptrdiff_t>(j) / ch;
+            std::uint32_t sum = 0;
+            for (std::ptrdiff_t t = p - r_; t <= p + r_; ++t) {
+                if ((t < 0 || t > last) && edge_ == BlurEdge::Zero) continue;
+                sum += in[std::clamp<std::ptrdiff_t>(t, 0, last) * ch + c];
+            }
+            out[j] = Quotient16(static_cast<std::uint16_t>(sum), r_, div16_.mul, div16_.shift);
         }
     }
 
@@ -397,6 +480,8 @@ private:
     int slots_;
     std::vector<Stage> stages_;
     std::vector<std::uint8_t> zeros_;
+    std::vector<std::uint8_t> column_;                     // a column pass's row before its row pass
+    std::array<const std::uint8_t*, kMaxDirectTaps> at_{}; // a window's taps
     std::vector<std::uint8_t> pad_;
     std::vector<std::uint16_t> acc_;
 };
@@ -412,7 +497,26 @@ void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
         return;
     }
     Chain chain(plane, radius, passes, edge);
-    for (int y = 0; y < plane.height; ++y) sink(y, chain.Row(static_cast<std::size_t>(passes), y));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels));
+    for (int y = 0; y < plane.height; ++y) {
+        chain.Result(y, row.data());
+        sink(y, row.data());
+    }
+}
+
+void BoxBlurInto(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, std::uint8_t* target,
+                 std::ptrdiff_t targetStride)
+{
+    if (plane.width <= 0 || plane.height <= 0 || plane.channels <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
+    const auto out = [&](int y) { return target + static_cast<std::ptrdiff_t>(y) * targetStride; };
+    if (radius <= 0 || passes <= 0) {
+        for (int y = 0; y < plane.height; ++y)
+            std::memmove(out(y), plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride, bytes);
+        return;
+    }
+    Chain chain(plane, radius, passes, edge);
+    for (int y = 0; y < plane.height; ++y) chain.Result(y, out(y));
 }
 
 } // namespace ix::gfx

@@ -33,4 +33,9 @@ struct BoxBlurPlane {
 void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,
                  const std::function<void(int y, const std::uint8_t* row)>& sink);
 
+// The same passes with each result row written to `target` (rows `targetStride` bytes
+// apart, as wide as the plane's), which may be the source plane itself.
+void BoxBlurInto(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, std::uint8_t* target,
+                 std::ptrdiff_t targetStride);
+
 } // namespace ix::gfx

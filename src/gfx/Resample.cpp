@@ -1,5 +1,6 @@
 #include "gfx/Resample.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/GfxError.h"
 
 #include <algorithm>
@@ -395,14 +396,7 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, 
 }
 
 using VerticalRowFn = void (*)(const std::uint8_t*, std::size_t, const std::int16_t*, int, std::uint8_t*, std::size_t);
-VerticalRowFn VerticalRow()
-{
-    static const VerticalRowFn fn = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? VerticalRowAvx2 : VerticalRowSse2;
-    }();
-    return fn;
-}
+VerticalRowFn VerticalRow() { return HasAvx2() ? VerticalRowAvx2 : VerticalRowSse2; }
 #elif IX_RESAMPLE_SSE2
 constexpr auto VerticalRow() { return VerticalRowSse2; }
 #endif

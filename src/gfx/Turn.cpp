@@ -1,5 +1,7 @@
 #include "gfx/Turn.h"
 
+#include "gfx/CpuFeatures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -236,10 +238,7 @@ using InteriorFn = void (*)(const std::uint8_t*, std::size_t, std::int64_t, std:
 InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
+    const bool avx2 = HasAvx2();
     const std::int64_t limit = std::int64_t{1} << (31 - kFraction);
     const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 &&
                       std::llabs(du) * 8 < (std::int64_t{1} << 30) && std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&

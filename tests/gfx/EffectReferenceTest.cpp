@@ -65,12 +65,12 @@ const Size kSizes[] = {{1, 1}, {2, 5}, {7, 1}, {33, 17}};
 TEST(EffectReference, UserFilterMatchesIntegerDivisionForEveryDivisorAndBias)
 {
     // Divisors where a float quotient would round across an integer if the sums were
-    // large: negative, one, odd and the dialog's largest; kernels up to its range, and
-    // one far beyond it (the 64-bit path).
-    const std::array<int, 9> kernels[] = {{0, -1, 0, -1, 5, -1, 0, -1, 0},
-                                          {-99, 99, -7, 3, 0, -5, 99, 99, -99},
-                                          {1, 1, 1, 1, 1, 1, 1, 1, 1},
-                                          {40000000, -3, 0, 0, 1, 0, 0, 0, -40000000}};
+    // large: negative, one, odd and the dialog's largest; kernels up to its range (the
+    // two of total weight 128 the most the 16-bit lanes take), and one far beyond it
+    // (the 64-bit path).
+    const std::array<int, 9> kernels[] = {{0, -1, 0, -1, 5, -1, 0, -1, 0}, {32, 32, 32, 0, 32, 0, 0, 0, 0},
+                                          {-60, 3, 0, 0, 65, 0, 0, 0, 0},  {-99, 99, -7, 3, 0, -5, 99, 99, -99},
+                                          {1, 1, 1, 1, 1, 1, 1, 1, 1},     {40000000, -3, 0, 0, 1, 0, 0, 0, -40000000}};
     for (const Size size : kSizes)
         for (const auto& kernel : kernels)
             for (const int divisor : {1, 0, -7, 9, 999})

@@ -20,7 +20,7 @@ float Plain(std::vector<float> v, std::size_t k)
 TEST(FloatRank, EveryRankMatchesNthElementWithTiesAndNegativesSkipped)
 {
     // Values with many ties, values that share their upper bits, zero, and negatives
-    // (present in the second pass only, as non-candidates are).
+    // (non-candidates: left out of either pass, whether the first sees them or not).
     std::vector<float> values, withNegatives;
     std::uint32_t seed = 7;
     for (int i = 0; i < 3000; ++i) {
@@ -30,17 +30,18 @@ TEST(FloatRank, EveryRankMatchesNthElementWithTiesAndNegativesSkipped)
         withNegatives.push_back(v);
         if (i % 3 == 0) withNegatives.push_back(-1.0f);
     }
-    for (const std::size_t k :
-         {std::size_t{0}, std::size_t{1}, std::size_t{1499}, std::size_t{2970}, values.size() - 1}) {
-        FloatRank rank;
-        // The first pass in uneven pieces, the second in one.
-        rank.Count(values.data(), 1000);
-        rank.Count(values.data() + 1000, values.size() - 1000);
-        ASSERT_EQ(rank.Total(), values.size());
-        rank.Aim(k);
-        rank.Refine(withNegatives.data(), withNegatives.size());
-        EXPECT_EQ(rank.Value(), Plain(values, k)) << "rank " << k;
-    }
+    for (const std::vector<float>* first : {&values, &withNegatives})
+        for (const std::size_t k :
+             {std::size_t{0}, std::size_t{1}, std::size_t{1499}, std::size_t{2970}, values.size() - 1}) {
+            FloatRank rank;
+            // The first pass in uneven pieces, the second in one.
+            rank.Count(first->data(), 1000);
+            rank.Count(first->data() + 1000, first->size() - 1000);
+            ASSERT_EQ(rank.Total(), values.size());
+            rank.Aim(k);
+            rank.Refine(withNegatives.data(), withNegatives.size());
+            EXPECT_EQ(rank.Value(), Plain(values, k)) << "rank " << k;
+        }
 }
 
 } // namespace

@@ -1,11 +1,81 @@
 // Tests of the Shen–Castan edge detection.
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
+#include "gfx/ops/EdgeMap.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace ix::gfx {
 namespace {
+
+// The hysteresis by a plain flood, one pixel at a time, with bounds checks.
+std::vector<std::uint8_t> PlainHysteresis(const std::vector<float>& strength, int w, int h, float high, float low)
+{
+    std::vector<std::uint8_t> edge(strength.size(), 0);
+    std::vector<int> todo;
+    for (int i = 0; i < w * h; ++i)
+        if (strength[static_cast<std::size_t>(i)] >= high) {
+            edge[static_cast<std::size_t>(i)] = 255;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = i % w + dx, y = i / w + dy;
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const auto n = static_cast<std::size_t>(y * w + x);
+                if (edge[n] == 0 && strength[n] >= low) {
+                    edge[n] = 255;
+                    todo.push_back(y * w + x);
+                }
+            }
+    }
+    return edge;
+}
+
+TEST(ProcEdgeDetect, HysteresisJoinsExactlyTheWeakPixelsConnectedToStrongOnes)
+{
+    // Sparse to nearly full maps of weak pixels (long runs, spirals of diagonal steps,
+    // runs touching the picture's edges), and sizes down to a single pixel.
+    struct Case {
+        int w, h, weakPercent;
+    };
+    const Case cases[] = {{1, 1, 100}, {2, 1, 50}, {1, 7, 60}, {17, 9, 30}, {64, 40, 45}, {64, 40, 70}, {97, 61, 95}};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const Case& c : cases) {
+        std::vector<float> strength(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h));
+        for (float& s : strength) {
+            const std::uint32_t r = next() % 1000;
+            s = r < 3 ? 10.0f : r < static_cast<std::uint32_t>(c.weakPercent) * 10 ? 6.0f : r % 2 ? 1.0f : -1.0f;
+        }
+        const std::vector<std::uint8_t> expected = PlainHysteresis(strength, c.w, c.h, 8.0f, 5.0f);
+        std::vector<float> plane = strength;
+        EdgeMap map(plane, c.w, c.h, 8.0f, 5.0f);
+        map.Grow();
+        std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(c.w));
+        int joined = 0;
+        for (int y = 0; y < c.h; ++y) {
+            map.Paint(y, row.data());
+            for (int x = 0; x < c.w; ++x) {
+                const std::uint8_t want = expected[static_cast<std::size_t>(y * c.w + x)];
+                ASSERT_EQ(row[3 * static_cast<std::size_t>(x)], want) << c.w << "x" << c.h << " at " << x << "," << y;
+                joined += want != 0;
+            }
+        }
+        if (c.w * c.h > 1000) {
+            EXPECT_GT(joined, 0) << "the case should join something";
+        }
+    }
+}
 
 TEST(ProcEdgeDetect, SquareOutlineIsFoundFlatHasNone)
 {

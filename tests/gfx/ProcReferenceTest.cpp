@@ -328,14 +328,20 @@ struct AreaCase {
     const char* name;
     int kind;
 };
-const AreaCase kAreas[] = {{"whole", 0}, {"rectangle", 1}, {"feathered ellipse", 2}, {"moved layer", 3}};
+const AreaCase kAreas[] = {{"whole", 0},
+                           {"rectangle", 1},
+                           {"feathered ellipse", 2},
+                           {"moved layer", 3},
+                           {"rectangle, moved layer", 4},
+                           {"half-strength rectangle", 5}};
 
 SelectedArea MakeArea(const AreaCase& c, Size size, Selection& selection)
 {
     if (c.kind == 0) return {};
-    if (c.kind == 1) {
-        selection.SelectRect(size, {size.width / 4, size.height / 3, size.width - 1, size.height}, 255);
-        return {selection, {0, 0}};
+    if (c.kind == 1 || c.kind == 4 || c.kind == 5) {
+        selection.SelectRect(size, {size.width / 4, size.height / 3, size.width - 1, size.height},
+                             c.kind == 5 ? 128 : 255);
+        return {selection, c.kind == 4 ? Point{2, -1} : Point{0, 0}};
     }
     selection.SelectEllipse(size, {-2, 1, size.width * 3 / 4 + 1, size.height + 2}, 255);
     selection.Feather(2);

@@ -43,6 +43,36 @@ TEST(Selection, RectangleBoundsAreInclusiveAndClipped)
     EXPECT_EQ(s.Bounds(), (SelectionBounds{10, 20, 49, 59}));
 }
 
+TEST(Selection, OnlyAFullStrengthRectangleIsSolid)
+{
+    // A solid selection lets operations skip the mask inside its box: every edit that
+    // can leave a value other than 255 there must drop the claim.
+    Selection s;
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 255);
+    EXPECT_TRUE(s.IsSolid());
+    s.SetIntensity(255);
+    EXPECT_TRUE(s.IsSolid());
+    s.SetIntensity(100);
+    EXPECT_FALSE(s.IsSolid());
+    s.SetIntensity(255); // values 255 again, but no longer known to be
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 128);
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 255);
+    s.Feather(3);
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 255);
+    s.SelectEllipse({100, 100}, {10, 20, 50, 60}, 255);
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 255);
+    s.Clear();
+    EXPECT_FALSE(s.IsSolid());
+    s.SelectRect({100, 100}, {10, 20, 50, 60}, 255);
+    s.SetIntensity(0);
+    EXPECT_FALSE(s.IsSolid());
+}
+
 TEST(Selection, EllipseFillsTheInscribedDisc)
 {
     Selection s;

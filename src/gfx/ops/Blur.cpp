@@ -31,6 +31,13 @@ void Blur(Picture& picture, double radius, const SelectedArea& area)
     // comes (the source rows above it are no longer needed by then).
     const BoxBlurPlane plane{picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
                              static_cast<std::ptrdiff_t>(picture.Stride()), region.Width(), region.Height(), 3};
+    if (area.IsWhole() && region == box) {
+        // Every row of the region is wanted whole: the last pass writes it in place.
+        BoxBlurInto(plane, r, 3, BlurEdge::Repeat,
+                    picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
+                    static_cast<std::ptrdiff_t>(picture.Stride()));
+        return;
+    }
     BoxBlurRows(plane, r, 3, BlurEdge::Repeat, [&](int i, const std::uint8_t* row) {
         const int y = region.top + i;
         if (y < box.top || y >= box.bottom) return;

@@ -6,7 +6,9 @@
 // spreading needs no bounds checks, and it is laid over memory already there: a byte map
 // is a quarter of the float plane of strengths it is made from, and it is written over
 // that plane's rows already read (only a picture too small for the frame gets its own).
-// The spreading's stack holds each pixel at most once, four bytes an entry.
+// The spreading sweeps the map down and up row by row (memory read in order), then
+// floods what the sweeps left from the weak pixels next to edges; the flood's stack holds
+// each pixel at most once, four bytes an entry.
 #pragma once
 
 #include <cstddef>

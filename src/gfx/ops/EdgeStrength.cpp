@@ -1,5 +1,6 @@
 #include "gfx/ops/EdgeStrength.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/ops/FloatRank.h"
 
 #include <algorithm>
@@ -23,6 +24,70 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     return candidate ? g : -1.0f;
 }
 
+// A row's signs and integer luminance; with AVX2 the compiler gathers the three channels
+// by shuffles, without it the luminance loop stays scalar. Integer and compare only, so
+// the results are the same either way.
+[[gnu::always_inline]] inline void SignsAndLumaBody(const float* smooth, const float* grey, const Bgr* pixels,
+                                                    std::uint8_t* p, std::int32_t* l, int w)
+{
+    for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
+    for (int x = 0; x < w; ++x) l[x] = LuminanceThousandths(pixels[x]);
+}
+
+// The window's column sums moved by one row in (`in`) and one out: both at once.
+[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
+                                             const std::int32_t* lout, std::int32_t* all, std::int32_t* pos,
+                                             std::int32_t* count, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        all[x] += lin[x] - lout[x];
+        pos[x] += (lin[x] & -static_cast<std::int32_t>(pin[x])) - (lout[x] & -static_cast<std::int32_t>(pout[x]));
+        count[x] += pin[x] - pout[x];
+    }
+}
+
+void SignsAndLumaPlain(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l,
+                       int w)
+{
+    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
+}
+void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
+                std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
+{
+    SlideBody(pin, lin, pout, lout, all, pos, count, w);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void SignsAndLumaAvx2(const float* smooth, const float* grey, const Bgr* pixels,
+                                                      std::uint8_t* p, std::int32_t* l, int w)
+{
+    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
+}
+__attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
+                                               const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
+                                               std::int32_t* pos, std::int32_t* count, int w)
+{
+    SlideBody(pin, lin, pout, lout, all, pos, count, w);
+}
+#endif
+
+void SignsAndLuma(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l, int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return SignsAndLumaAvx2(smooth, grey, pixels, p, l, w);
+#endif
+    SignsAndLumaPlain(smooth, grey, pixels, p, l, w);
+}
+
+void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
+           std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return SlideAvx2(pin, lin, pout, lout, all, pos, count, w);
+#endif
+    SlidePlain(pin, lin, pout, lout, all, pos, count, w);
+}
+
 } // namespace
 
 EdgeStrength::EdgeStrength(int width, int height, int half)
@@ -30,8 +95,7 @@ EdgeStrength::EdgeStrength(int width, int height, int half)
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
       colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
-      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), found_(colAll_.size()),
-      top_(height), bottom_(height - 1)
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), top_(height), bottom_(height - 1)
 {
 }
 
@@ -47,10 +111,7 @@ std::int32_t* EdgeStrength::Luma(int y)
 
 void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels)
 {
-    std::uint8_t* p = Positive(y);
-    std::int32_t* l = Luma(y);
-    for (int x = 0; x < w_; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
-    for (int x = 0; x < w_; ++x) l[x] = LuminanceThousandths(pixels[x]);
+    SignsAndLuma(smooth, grey, pixels, Positive(y), Luma(y), w_);
 }
 
 void EdgeStrength::Enter(int y)
@@ -80,6 +141,13 @@ void EdgeStrength::Leave(int y)
 void EdgeStrength::Row(int r, float* out, FloatRank& rank)
 {
     const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
+    if (top_ - 1 == top && bottom_ - 1 == bottom) {
+        // The window moves up one row, as it does for all but the first rows asked for.
+        --top_;
+        Slide(Positive(top_), Luma(top_), Positive(bottom_), Luma(bottom_), colAll_.data(), colPos_.data(),
+              colCount_.data(), w_);
+        --bottom_;
+    }
     while (top_ > top) Enter(--top_);
     while (bottom_ > bottom) Leave(bottom_--);
     const int rows = bottom - top + 1;
@@ -126,13 +194,7 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     }
     for (int x = inTo; x < w; ++x) at(x);
 
-    std::size_t n = 0;
-    float* found = found_.data();
-    for (int x = 0; x < w; ++x) {
-        found[n] = out[x];
-        n += out[x] >= 0.0f;
-    }
-    rank.Count(found, n);
+    rank.Count(out, static_cast<std::size_t>(w)); // those without a candidate (-1) left out
 }
 
 } // namespace ix::gfx

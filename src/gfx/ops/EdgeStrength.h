@@ -45,7 +45,6 @@ private:
     std::vector<std::int32_t> luma_;
     std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows
     std::vector<std::uint32_t> sumAll_, sumPos_, sumCount_; // running totals along the row
-    std::vector<float> found_;                              // the row's candidates, for the rank
     int top_, bottom_;                                      // the window's rows now summed
 };
 

@@ -6,18 +6,26 @@ namespace ix::gfx {
 
 namespace {
 
-constexpr std::size_t kUpperBins = 1u << 15; // the sign bit is 0
+constexpr std::size_t kUpperBins = 1u << 15;    // the sign bit is 0
+constexpr std::size_t kAllUpperBins = 1u << 16; // negative values are counted too, and ignored
 constexpr std::size_t kLowerBins = 1u << 16;
 
 } // namespace
 
-FloatRank::FloatRank() : upper_(kUpperBins), lower_(kLowerBins) {}
+FloatRank::FloatRank() : upper_(kAllUpperBins), lower_(kLowerBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
+    // Without a branch: a negative value lands in a bin of the upper half, which the rank
+    // never looks at, and is taken off the total.
     std::size_t* upper = upper_.data();
-    for (std::size_t i = 0; i < n; ++i) ++upper[std::bit_cast<std::uint32_t>(v[i]) >> 16];
-    total_ += n;
+    std::size_t negative = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[i]);
+        ++upper[bits >> 16];
+        negative += bits >> 31;
+    }
+    total_ += n - negative;
 }
 
 void FloatRank::Aim(std::size_t k)

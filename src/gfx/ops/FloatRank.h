@@ -17,15 +17,14 @@ class FloatRank {
 public:
     FloatRank();
 
-    // First pass: n values, all >= 0.
+    // First pass: n values; negative ones are left out.
     void Count(const float* v, std::size_t n);
     std::size_t Total() const { return total_; }
 
     // Between the passes: the rank (0 = smallest, below Total()) to find.
     void Aim(std::size_t k);
 
-    // Second pass: every value again (negative ones, left out of the first pass, are
-    // skipped), in any grouping.
+    // Second pass: every value again (negative ones skipped), in any grouping.
     void Refine(const float* v, std::size_t n);
 
     // The k-th smallest value.

@@ -1,5 +1,6 @@
 #include "gfx/ops/Morphology.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
@@ -10,12 +11,39 @@ namespace ix::gfx {
 
 namespace {
 
-// The larger (or smaller) of two rows of bytes, into the first: a loop the compiler
-// vectorises.
+// out = the larger (or smaller) of a and b, bytewise (out may be a): a loop the compiler
+// vectorises, built a second time for AVX2 on x86-64.
 template <bool Maximum>
-void Pick(std::uint8_t* io, const std::uint8_t* other, std::size_t n)
+[[gnu::always_inline]] inline void PickBody(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
+                                            std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) io[i] = Maximum ? std::max(io[i], other[i]) : std::min(io[i], other[i]);
+    for (std::size_t i = 0; i < n; ++i) out[i] = Maximum ? std::max(a[i], b[i]) : std::min(a[i], b[i]);
+}
+
+template <bool Maximum>
+void PickPlain(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    PickBody<Maximum>(out, a, b, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <bool Maximum>
+__attribute__((target("avx2"))) void PickAvx2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
+                                              std::size_t n)
+{
+    PickBody<Maximum>(out, a, b, n);
+}
+#endif
+
+using PickFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::size_t);
+
+template <bool Maximum>
+PickFn Pick()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return PickAvx2<Maximum>;
+#endif
+    return PickPlain<Maximum>;
 }
 
 // The window's maximum (or minimum) of every channel, in one pass down the picture: each
@@ -30,6 +58,7 @@ void Extreme(Picture& p, int radius)
     std::vector<std::uint8_t> padded(bytes + 2 * rim);
     const int ringRows = 2 * radius + 1;
     std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
+    const PickFn pick = Pick<Maximum>();
     const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
     const auto across = [&](int y) {
         const std::uint8_t* row = p.Row(y);
@@ -40,8 +69,8 @@ void Extreme(Picture& p, int radius)
         }
         std::copy_n(row, bytes, line + rim);
         std::uint8_t* out = slot(y);
-        std::copy_n(line, bytes, out);
-        for (std::size_t d = 3; d <= 2 * rim; d += 3) Pick<Maximum>(out, line + d, bytes);
+        pick(out, line, line + 3, bytes); // the radius is at least 1
+        for (std::size_t d = 6; d <= 2 * rim; d += 3) pick(out, out, line + d, bytes);
     };
     // Row y + radius is read before row y is written, so every row is read unchanged.
     for (int y = 0; y < std::min(h, radius); ++y) across(y);
@@ -49,8 +78,12 @@ void Extreme(Picture& p, int radius)
         if (y + radius < h) across(y + radius);
         const int top = std::max(0, y - radius), bottom = std::min(h - 1, y + radius);
         std::uint8_t* row = p.Row(y);
-        std::copy_n(slot(top), bytes, row);
-        for (int t = top + 1; t <= bottom; ++t) Pick<Maximum>(row, slot(t), bytes);
+        if (top == bottom) {
+            std::copy_n(slot(top), bytes, row);
+            continue;
+        }
+        pick(row, slot(top), slot(top + 1), bytes);
+        for (int t = top + 2; t <= bottom; ++t) pick(row, row, slot(t), bytes);
     }
 }
 

@@ -1,13 +1,32 @@
 #include "gfx/ops/Negative.h"
 
+#include "gfx/CpuFeatures.h"
+
 namespace ix::gfx {
 
 namespace {
 
-// Bytes inverted in place: a loop the compiler turns into vector instructions.
-void InvertBytes(std::uint8_t* p, std::size_t n)
+// Bytes inverted in place: a loop the compiler turns into vector instructions (with AVX2,
+// 32 bytes at a time, when the processor has it).
+[[gnu::always_inline]] inline void InvertBody(std::uint8_t* p, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+}
+
+void InvertPlain(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void InvertAvx2(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
+#endif
+
+void InvertBytes(std::uint8_t* p, std::size_t n)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const auto invert = HasAvx2() ? InvertAvx2 : InvertPlain;
+#else
+    static const auto invert = InvertPlain;
+#endif
+    invert(p, n);
 }
 
 constexpr Bgr Inverted(Bgr p)

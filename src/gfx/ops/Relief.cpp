@@ -1,6 +1,7 @@
 #include "gfx/ops/Relief.h"
 
 #include "gfx/CpuFeatures.h"
+#include "gfx/ops/KernelRow.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
@@ -126,22 +127,29 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     const float scale = static_cast<float>(d);
     const AddTapFn addTap = AddTap();
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
+    // The dialog's kernels have small weights: their sums fit 16-bit lanes.
+    KernelTaps taps;
+    for (std::size_t k = 0; k < 9; ++k) {
+        if (kernel[k] == 0) continue;
+        taps.weight[static_cast<std::size_t>(taps.count++)] = static_cast<std::int16_t>(kernel[k]);
+    }
     for (int y = 0; y < h; ++y) {
         load(padded[2], y + 1);
-        std::int32_t* acc = sum.data();
-        std::fill_n(acc, bytes, 0);
-        for (int k = 0; k < 9; ++k) {
-            const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
-            if (kv == 0) continue;
-            addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
-        }
         std::uint8_t* o = target.Row(y);
-        if (d == 1) {
-            for (std::size_t i = 0; i < bytes; ++i)
-                o[i] = static_cast<std::uint8_t>(std::clamp(acc[i] + shift, 0, 255));
+        if (weight <= KernelTaps::kMaxWeight) {
+            for (std::size_t k = 0, t = 0; k < 9; ++k)
+                if (kernel[k] != 0) taps.at[t++] = padded[k / 3] + 3 * (k % 3);
+            KernelRow(taps, static_cast<int>(d), shift, o, bytes);
         } else {
+            std::int32_t* acc = sum.data();
+            std::fill_n(acc, bytes, 0);
+            for (int k = 0; k < 9; ++k) {
+                const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
+                if (kv == 0) continue;
+                addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
+            }
             for (std::size_t i = 0; i < bytes; ++i) {
-                const auto q = static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
+                const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
                 o[i] = static_cast<std::uint8_t>(std::clamp(q + shift, 0, 255));
             }
         }

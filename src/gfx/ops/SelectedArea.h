@@ -29,6 +29,9 @@ public:
     }
 
     bool IsWhole() const { return mask_ == nullptr; }
+    // Every pixel inside Box() is selected at full strength (a plain rectangle, or the
+    // whole picture): no mask value needs reading.
+    bool IsSolid() const { return mask_ == nullptr || mask_->IsSolid(); }
     // The strength at pixel (x, y) of the layer's picture.
     std::uint8_t At(int x, int y) const { return mask_ == nullptr ? 255 : mask_->At({x + offset_.x, y + offset_.y}); }
     // The strengths of row y indexed by the layer's x; only for rows and columns inside
@@ -83,8 +86,9 @@ inline int FullRunEnd(const std::uint8_t* mask, int x, int end)
 template <typename Whole, typename Part>
 void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, Part&& part)
 {
+    const bool solid = area.IsSolid();
     for (int y = box.top; y < box.bottom; ++y) {
-        if (area.IsWhole()) {
+        if (solid) {
             whole(y, box.left, box.right);
             continue;
         }

@@ -1,13 +1,11 @@
 #include "gfx/ops/Sharpen.h"
 
 #include "gfx/BoxBlur.h"
+#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 #include "gfx/ops/Blur.h"
 
 #include <algorithm>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ix::gfx {
 
@@ -19,9 +17,9 @@ inline std::uint8_t Away(std::uint8_t c, std::uint8_t blurred, int amount)
     return static_cast<std::uint8_t>(std::clamp(c + (c - blurred) * amount / 10, 0, 255));
 }
 
-// The same for a run of bytes, 16 at a time with SSE2: |c − blurred| · amount fits 16
-// bits, and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
-void AwayRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+// The same for a run of bytes, 16 at a time with SSE2 (32 with AVX2): |c − blurred| ·
+// amount fits 16 bits, and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
+void AwayRunPlain(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
 {
     int j = 0;
 #if defined(__SSE2__)
@@ -46,6 +44,43 @@ void AwayRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
     for (; j < n; ++j) out[j] = Away(out[j], soft[j], amount);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Sixteen 16-bit values moved away: q takes d's sign (0 stays 0).
+__attribute__((target("avx2"))) inline __m256i Away16(__m256i c, __m256i b, __m256i a, __m256i tenth)
+{
+    const __m256i d = _mm256_sub_epi16(c, b);
+    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_abs_epi16(d), a), tenth), 3);
+    return _mm256_add_epi16(c, _mm256_sign_epi16(q, d));
+}
+
+__attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+{
+    const __m256i a = _mm256_set1_epi16(static_cast<short>(amount));
+    const __m256i tenth = _mm256_set1_epi16(static_cast<short>(52429));
+    int j = 0;
+    for (; j + 32 <= n; j += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(soft + j));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i lo = Away16(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(b, zero), a, tenth);
+        const __m256i hi = Away16(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(b, zero), a, tenth);
+        // Unpacking and packing both work within 128-bit halves, so the order comes back.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi16(lo, hi));
+    }
+    AwayRunPlain(out + j, soft + j, n - j, amount);
+}
+#endif
+
+using AwayRunFn = void (*)(std::uint8_t*, const std::uint8_t*, int, int);
+
+AwayRunFn AwayRun()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return AwayRunAvx2;
+#endif
+    return AwayRunPlain;
+}
+
 } // namespace
 
 void Sharpen(Picture& picture, int amount, const SelectedArea& area)
@@ -63,6 +98,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
         Rect{box.left - 3 * r, box.top - 3 * r, box.right + 3 * r, box.bottom + 3 * r}.Intersected(picture.Bounds());
     const BoxBlurPlane plane{picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
                              static_cast<std::ptrdiff_t>(picture.Stride()), region.Width(), region.Height(), 3};
+    const AwayRunFn awayRun = AwayRun();
     BoxBlurRows(plane, r, 3, BlurEdge::Repeat, [&](int i, const std::uint8_t* row) {
         const int y = region.top + i;
         if (y < box.top || y >= box.bottom) return;
@@ -70,7 +106,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
         const std::uint8_t* soft = row - 3 * static_cast<std::ptrdiff_t>(region.left);
         ForEachSelected(
             area, {box.left, y, box.right, y + 1},
-            [&](int, int x0, int x1) { AwayRun(out + 3 * x0, soft + 3 * x0, 3 * (x1 - x0), a); },
+            [&](int, int x0, int x1) { awayRun(out + 3 * x0, soft + 3 * x0, 3 * (x1 - x0), a); },
             [&](int, int x, std::uint8_t m) {
                 Bgr& p = reinterpret_cast<Bgr*>(out)[x];
                 const Bgr s = reinterpret_cast<const Bgr*>(soft)[x];

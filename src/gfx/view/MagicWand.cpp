@@ -1,5 +1,6 @@
 #include "gfx/view/MagicWand.h"
 
+#include "gfx/CpuFeatures.h"
 #include "gfx/GfxError.h"
 
 #include <algorithm>
@@ -126,8 +127,7 @@ void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uin
     using RowFn = void (*)(const std::uint8_t*, std::uint8_t*, int, const std::uint8_t*, const std::uint8_t*);
     static const RowFn closeRow = [] {
 #if defined(__x86_64__) && defined(__GNUC__)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) return static_cast<RowFn>(CloseRowAvx2);
+        if (HasAvx2()) return static_cast<RowFn>(CloseRowAvx2);
 #endif
         return static_cast<RowFn>(CloseRowPlain);
     }();

@@ -20,6 +20,7 @@ void Selection::Clear()
     mask_.clear();
     mask_.shrink_to_fit();
     box_ = {};
+    solid_ = false;
     ++version_;
 }
 
@@ -41,6 +42,7 @@ bool Selection::Start(Size picture)
 void Selection::UpdateBox()
 {
     ++version_;
+    solid_ = false; // the shapes that are solid say so after this
     Rect box;
     if (!mask_.empty()) {
         int left = size_.width, right = 0, top = -1, bottom = 0;
@@ -75,6 +77,7 @@ void Selection::SelectRect(Size picture, const Rect& requested, std::uint8_t val
     for (int y = rect.top; y < rect.bottom; ++y)
         std::fill_n(mask_.data() + static_cast<std::size_t>(y) * size_.width + rect.left, rect.Width(), value);
     box_ = rect;
+    solid_ = value == 255;
     ++version_;
 }
 
@@ -162,10 +165,12 @@ void Selection::SetIntensity(std::uint8_t value)
         for (int x = box_.left; x < box_.right; ++x)
             if (row[x]) row[x] = value;
     }
-    if (value == 0)
+    if (value == 0) {
         Clear();
-    else
-        ++version_;
+        return;
+    }
+    solid_ = solid_ && value == 255;
+    ++version_;
 }
 
 void Selection::Feather(double radius)

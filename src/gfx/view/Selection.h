@@ -37,6 +37,9 @@ public:
     // Half-open bounding box of the non-zero mask values; empty when nothing is selected.
     Rect Box() const { return box_; }
     SelectionBounds Bounds() const { return SelectionBounds::FromRect(box_); }
+    // Every mask value inside Box() is 255 (a plain rectangle at full strength): the box
+    // alone says which pixels are selected. False when not known.
+    bool IsSolid() const { return solid_; }
     Size PictureSize() const { return size_; }
     // 0 outside the picture and when nothing is selected.
     std::uint8_t At(Point p) const;
@@ -71,6 +74,7 @@ private:
     Size size_;
     std::vector<std::uint8_t> mask_;
     Rect box_;
+    bool solid_ = false;
     std::uint64_t version_ = 0;
 };
 
