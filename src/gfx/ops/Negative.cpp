@@ -55,6 +55,10 @@ void Negative(Picture& picture, const SelectedArea& area)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
+    if (area.IsSolid()) {
+        Negative(picture, area.Box(picture.Dimensions()));
+        return;
+    }
     ForEachSelected(
         area, area.Box(picture.Dimensions()),
         [&](int y, int x0, int x1) {
@@ -69,6 +73,13 @@ void Negative(Picture& picture, const SelectedArea& area)
 void Negative(Picture& picture, const Rect& area)
 {
     const Rect rect = area.Intersected(picture.Bounds());
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(picture.Width());
+    if (picture.Format() != PixelFormat::BlackWhite1 && !rect.IsEmpty() && rect.left == 0 &&
+        rect.right == picture.Width() && picture.Stride() == rowBytes) {
+        // Whole rows back to back: one run, so the vector loop never stops at a row's end.
+        InvertBytes(picture.Row(rect.top), rowBytes * static_cast<std::size_t>(rect.Height()));
+        return;
+    }
     for (int y = rect.top; y < rect.bottom; ++y) {
         if (picture.Format() == PixelFormat::BlackWhite1)
             InvertBits(picture.Row(y), rect.left, rect.right);
