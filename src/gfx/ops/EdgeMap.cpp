@@ -10,6 +10,7 @@ namespace ix::gfx {
 namespace {
 
 constexpr std::uint8_t kNone = 0, kWeak = 1, kStrong = 2, kEdge = 3;
+static_assert(kStrong == kWeak + 1, "weak and strong are tested as one range of states");
 
 // The index of the first weak or strong byte of m[from, to), or to: eight bytes at a time
 // (a state is weak or strong when exactly one of its two low bits is set).
