@@ -85,7 +85,17 @@ IX_CASE(OwnPlayerDrawsWhatGdiDraws)
     const char* out = std::getenv("IX_EMF_GDI_DIR");
     for (const ixtest::GdiReference& r : ixtest::kGdiReferences) {
         const Bytes file = ReadWholeFile(Fixture(std::string(r.file) + ".emf"));
+#ifdef _WIN64
+        // wine64's GDI plays these metafiles' wide geometric pens one pixel wide (32-bit
+        // wine and Windows draw them at their width), so a 64-bit build compares with the
+        // pictures GDI drew in a 32-bit process, kept beside the fixtures.
+        const auto kept = LoadPictureFile(Fixture(std::string("emf-gdi/") + r.file + ".png"));
+        IX_CHECK(kept.has_value());
+        if (!kept) continue;
+        const Picture& gdi = *kept;
+#else
         const Picture gdi = PlayEnhMetafile(file);
+#endif
         const EnhMetafileHeader header = ReadEnhMetafileHeader(file, {});
         Picture ours(header.size, colors::White);
         PlayEnhMetafileRecords(file, header, ours, {});
