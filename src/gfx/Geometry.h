@@ -1,4 +1,5 @@
-// Point, Size and Rect: small value types in 32-bit signed pixel coordinates.
+// Point, Size and Rect: small value types in 32-bit signed pixel coordinates (and
+// PointF, a point in fractional pixel coordinates).
 //
 // A Rect is half-open: it covers x in [left, right) and y in [top, bottom), the way the
 // Windows raster canvas draws its rectangles. An empty Rect has no area.
@@ -16,6 +17,13 @@ struct Point {
     friend constexpr bool operator==(Point, Point) = default;
     constexpr Point operator+(Point o) const { return {x + o.x, y + o.y}; }
     constexpr Point operator-(Point o) const { return {x - o.x, y - o.y}; }
+};
+
+// A point between pixels: where a turned layer or a drawing's vertex falls.
+struct PointF {
+    double x = 0.0;
+    double y = 0.0;
+    friend constexpr bool operator==(PointF, PointF) = default;
 };
 
 struct Size {

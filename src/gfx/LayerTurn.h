@@ -14,11 +14,6 @@
 
 namespace ix::gfx {
 
-struct PointF {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // The bounding box of the turned layer (its shown rectangle when it is not turned).
 Rect TurnedRegion(const Layer& layer);
 

@@ -13,18 +13,13 @@
 // corners far outside the picture or NaN are clamped and cost nothing more.
 #pragma once
 
+#include "gfx/Geometry.h"
 #include "gfx/Painter.h"
 
 #include <span>
 #include <vector>
 
 namespace ix::gfx {
-
-struct PointF {
-    double x = 0;
-    double y = 0;
-    friend constexpr bool operator==(PointF, PointF) = default;
-};
 
 enum class FillRule { Alternate, Winding };
 
