@@ -130,7 +130,8 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     for (int y = 0; y < h; ++y) rank.Refine(planeRow(y), static_cast<std::size_t>(w));
     const float high = std::max(rank.Value(), 1.0f); // flat pictures have no edges
     const float low = hysteresis ? high / 2 : high;
-    EdgeMap map(plane, w, h, high, low);
+    EdgeMap map(w, h);
+    for (int y = 0; y < h; ++y) map.SetRow(y, planeRow(y), high, low);
     map.Grow();
     for (int y = 0; y < h; ++y) map.Paint(y, picture.Row(y));
 }
