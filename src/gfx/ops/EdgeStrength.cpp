@@ -34,15 +34,31 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     for (int x = 0; x < w; ++x) l[x] = LuminanceThousandths(pixels[x]);
 }
 
-// The window's column sums moved by one row in (`in`) and one out: both at once.
-[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
-                                             const std::int32_t* lout, std::int32_t* all, std::int32_t* pos,
-                                             std::int32_t* count, int w)
+// The window's column sums moved by one row in (`in`) and one out: both at once. The
+// pointers never alias, which the compiler must be told to vectorise the loop.
+[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* __restrict pin, const std::int32_t* __restrict lin,
+                                             const std::uint8_t* __restrict pout, const std::int32_t* __restrict lout,
+                                             std::int32_t* __restrict all, std::int32_t* __restrict pos,
+                                             std::int32_t* __restrict count, int w)
 {
     for (int x = 0; x < w; ++x) {
         all[x] += lin[x] - lout[x];
         pos[x] += (lin[x] & -static_cast<std::int32_t>(pin[x])) - (lout[x] & -static_cast<std::int32_t>(pout[x]));
         count[x] += pin[x] - pout[x];
+    }
+}
+
+// The strengths of the pixels whose window is whole across (x from `from` to `to`), from
+// the running totals of the column sums.
+[[gnu::always_inline]] inline void InsideBody(const std::uint8_t* __restrict crossing,
+                                              const std::uint32_t* __restrict all, const std::uint32_t* __restrict pos,
+                                              const std::uint32_t* __restrict count, float* __restrict out, int from,
+                                              int to, int half, std::int32_t area)
+{
+    for (int x = from; x < to; ++x) {
+        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
+                          static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
+                          static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
     }
 }
 
@@ -56,6 +72,11 @@ void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uin
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
 }
+void InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+                 const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+    InsideBody(crossing, all, pos, count, out, from, to, half, area);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("avx2"))) void SignsAndLumaAvx2(const float* smooth, const float* grey, const Bgr* pixels,
@@ -68,6 +89,13 @@ __attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const st
                                                std::int32_t* pos, std::int32_t* count, int w)
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
+}
+// No fused multiply-add is enabled, so the strengths are the same as the plain loop's.
+__attribute__((target("avx2"))) void InsideAvx2(const std::uint8_t* crossing, const std::uint32_t* all,
+                                                const std::uint32_t* pos, const std::uint32_t* count, float* out,
+                                                int from, int to, int half, std::int32_t area)
+{
+    InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
 #endif
 
@@ -86,6 +114,15 @@ void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t*
     if (HasAvx2()) return SlideAvx2(pin, lin, pout, lout, all, pos, count, w);
 #endif
     SlidePlain(pin, lin, pout, lout, all, pos, count, w);
+}
+
+void Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+            const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return InsideAvx2(crossing, all, pos, count, out, from, to, half, area);
+#endif
+    InsidePlain(crossing, all, pos, count, out, from, to, half, area);
 }
 
 } // namespace
@@ -186,12 +223,7 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
     for (int x = 0; x < inFrom; ++x) at(x);
     const std::int32_t area = (2 * half_ + 1) * rows;
-    const int half = half_;
-    for (int x = inFrom; x < inTo; ++x) {
-        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
-                          static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
-                          static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
-    }
+    Inside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
     for (int x = inTo; x < w; ++x) at(x);
 
     rank.Count(out, static_cast<std::size_t>(w)); // those without a candidate (-1) left out
