@@ -7,6 +7,7 @@
 #include "gfx/ops/Isef.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace ix::gfx {
 
 namespace {
+
+constexpr std::uint32_t kBinOfOne = 0x3F80; // the upper 16 bits of 1.0f
+constexpr std::uint32_t kHalving = 0x80;    // the exponent's lowest bit in those
 
 // The luminance of a row of pixels as floats: with AVX2 the compiler gathers the three
 // channels by shuffles; without it the loop stays scalar. No fused multiply-add either
@@ -127,11 +131,39 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         return;
     }
     rank.Aim(static_cast<std::size_t>(ratio * static_cast<double>(rank.Total() - 1)));
-    for (int y = 0; y < h; ++y) rank.Refine(planeRow(y), static_cast<std::size_t>(w));
-    const float high = std::max(rank.Value(), 1.0f); // flat pictures have no edges
-    const float low = hysteresis ? high / 2 : high;
     EdgeMap map(w, h);
-    for (int y = 0; y < h; ++y) map.SetRow(y, planeRow(y), high, low);
+    const std::uint32_t bin = rank.Bin();
+    if (bin < kBinOfOne) {
+        // The threshold lies below 1, which is taken instead (flat pictures have no edges).
+        for (int y = 0; y < h; ++y) map.SetRow(y, planeRow(y), 1.0f, hysteresis ? 0.5f : 1.0f);
+    } else {
+        // One pass sorts the pixels by the upper bits of their strengths; only those in the
+        // threshold's bin or in the bin of its half are looked at again: the exact threshold
+        // is counted out among the first, then both are set apart by value.
+        const std::uint32_t halfBin = hysteresis ? bin - kHalving : bin;
+        const std::size_t words = (static_cast<std::size_t>(w) + 63) / 64;
+        std::vector<std::uint64_t> undecided(words * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y) map.SetRowByBins(y, planeRow(y), bin, halfBin, &undecided[words * y]);
+        const auto eachUndecided = [&](auto&& f) {
+            for (int y = 0; y < h; ++y)
+                for (std::size_t k = 0; k < words; ++k)
+                    for (std::uint64_t u = undecided[words * y + k]; u != 0; u &= u - 1) {
+                        const int x = static_cast<int>(k * 64) + std::countr_zero(u);
+                        f(x, y, planeRow(y)[x]);
+                    }
+        };
+        eachUndecided([&](int, int, float v) {
+            if (std::bit_cast<std::uint32_t>(v) >> 16 == bin) rank.Refine(&v, 1);
+        });
+        const float high = rank.Value();
+        const float low = hysteresis ? high / 2 : high;
+        eachUndecided([&](int x, int y, float v) {
+            if (v >= high)
+                map.MarkStrong(x, y);
+            else if (v >= low)
+                map.MarkJoinable(x, y);
+        });
+    }
     map.Grow();
     for (int y = 0; y < h; ++y) map.Paint(y, picture.Row(y));
 }

@@ -71,31 +71,36 @@ EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, floa
     for (int y = 0; y < h; ++y) SetRow(y, plane.data() + static_cast<std::size_t>(y) * w, high, low);
 }
 
-void EdgeMap::SetRow(int y, const float* s, float high, float low)
+// Sixty-four pixels at a time: `four` gives the masks of four strengths (bit i for s[i]),
+// which are gathered into words and stored one bit on (the frame bit).
+template <typename Four>
+void EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
 {
-    // A low threshold above the high one leaves no pixel weak.
-    const float lowest = low < high ? low : high;
     Word* joinable = Joinable(y);
     Word* edge = Edge(y);
-    const __m128 vh = _mm_set1_ps(high), vl = _mm_set1_ps(lowest);
-    // Sixty-four pixels at a time into two words, stored one bit on (the frame bit).
     Word carryJ = 0, carryE = 0;
     std::size_t k = 0;
     for (int x0 = 0; x0 < w_; x0 += 64, ++k) {
         const int n = w_ - x0 < 64 ? w_ - x0 : 64;
-        Word j = 0, e = 0;
+        Word j = 0, e = 0, u = 0;
         int x = 0;
         for (; x + 4 <= n; x += 4) {
-            const __m128 v = _mm_loadu_ps(s + x0 + x);
-            j |= static_cast<Word>(_mm_movemask_ps(_mm_cmpge_ps(v, vl))) << x;
-            e |= static_cast<Word>(_mm_movemask_ps(_mm_cmpge_ps(v, vh))) << x;
+            const Masks m = four(_mm_loadu_ps(s + x0 + x));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+            u |= static_cast<Word>(m.undecided) << x;
         }
-        for (; x < n; ++x) {
-            j |= static_cast<Word>(s[x0 + x] >= lowest) << x;
-            e |= static_cast<Word>(s[x0 + x] >= high) << x;
+        if (x < n) {
+            float rest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+            std::memcpy(rest, s + x0 + x, static_cast<std::size_t>(n - x) * sizeof(float));
+            const Masks m = four(_mm_loadu_ps(rest));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+            u |= static_cast<Word>(m.undecided) << x;
         }
         joinable[k] = j << 1 | carryJ;
         edge[k] = e << 1 | carryE;
+        if (undecided != nullptr) undecided[k] = u;
         carryJ = j >> 63;
         carryE = e >> 63;
     }
@@ -103,6 +108,39 @@ void EdgeMap::SetRow(int y, const float* s, float high, float low)
         joinable[k] = carryJ;
         edge[k] = carryE;
     }
+}
+
+void EdgeMap::SetRow(int y, const float* s, float high, float low)
+{
+    // A low threshold above the high one leaves no pixel weak.
+    const __m128 vh = _mm_set1_ps(high), vl = _mm_set1_ps(low < high ? low : high);
+    Pack(
+        y, s,
+        [&](__m128 v) {
+            return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh)), 0};
+        },
+        nullptr);
+}
+
+void EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongBin, std::uint32_t joinableBin,
+                           std::uint64_t* undecided)
+{
+    // Non-negative floats order as their bits do as integers; negative ones (no candidate)
+    // are negative integers, below both.
+    const __m128i aboveStrong = _mm_set1_epi32(static_cast<int>(strongBin << 16 | 0xFFFFu));
+    const __m128i aboveJoinable = _mm_set1_epi32(static_cast<int>(joinableBin << 16 | 0xFFFFu));
+    const __m128i binS = _mm_set1_epi32(static_cast<int>(strongBin)),
+                  binJ = _mm_set1_epi32(static_cast<int>(joinableBin));
+    Pack(
+        y, s,
+        [&](__m128 v) {
+            const __m128i bits = _mm_castps_si128(v), key = _mm_srli_epi32(bits, 16);
+            const __m128i inBins = _mm_or_si128(_mm_cmpeq_epi32(key, binS), _mm_cmpeq_epi32(key, binJ));
+            return Masks{_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bits, aboveJoinable))),
+                         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bits, aboveStrong))),
+                         _mm_movemask_ps(_mm_castsi128_ps(inBins))};
+        },
+        undecided);
 }
 
 void EdgeMap::MarkStrong(int x, int y)

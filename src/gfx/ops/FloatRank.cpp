@@ -8,39 +8,45 @@ namespace {
 
 constexpr std::size_t kUpperBins = 1u << 15; // the sign bit is 0
 constexpr std::size_t kLowerBins = 1u << 16;
-constexpr std::size_t kSpareBins = 16; // negative values, spread so that their counts do not wait on one another
 
 } // namespace
 
-FloatRank::FloatRank() : upper_(kUpperBins + kSpareBins), lower_(kLowerBins) {}
+FloatRank::FloatRank() : upper_(2 * kUpperBins), lower_(kLowerBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
-    // Without a branch: a negative value lands in one of the spare bins past those of the
-    // non-negative values, which the rank never looks at, and is taken off the total. A
-    // single spare bin would chain every negative value's count to the one before.
-    std::size_t* upper = upper_.data();
-    std::size_t negative = 0;
+    // The non-negative values' bits are first packed together without a branch (the signs
+    // are random), then counted: two tables taken in turn, so that a run of values in one
+    // bin does not make each count wait for the one before.
+    if (packed_.size() < n) packed_.resize(n);
+    std::uint32_t* packed = packed_.data();
+    std::size_t m = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[i]);
-        const std::uint32_t sign = bits >> 31;
-        const std::uint32_t negativeMask = 0u - sign; // a mask, not a branch: the signs are random
-        const std::uint32_t spare = static_cast<std::uint32_t>(kUpperBins + i % kSpareBins);
-        ++upper[((bits >> 16) & ~negativeMask) | (spare & negativeMask)];
-        negative += sign;
+        packed[m] = bits >> 16;
+        m += 1 - (bits >> 31);
     }
-    total_ += n - negative;
+    std::uint32_t* even = upper_.data();
+    std::uint32_t* odd = even + kUpperBins;
+    std::size_t i = 0;
+    for (; i + 2 <= m; i += 2) {
+        ++even[packed[i]];
+        ++odd[packed[i + 1]];
+    }
+    if (i < m) ++even[packed[i]];
+    total_ += m;
 }
 
 void FloatRank::Aim(std::size_t k)
 {
     for (std::uint32_t bin = 0; bin < kUpperBins; ++bin) {
-        if (k < upper_[bin]) {
+        const std::size_t count = std::size_t{upper_[bin]} + upper_[kUpperBins + bin];
+        if (k < count) {
             bin_ = bin;
             within_ = k;
             return;
         }
-        k -= upper_[bin];
+        k -= count;
     }
     bin_ = kUpperBins - 1;
     within_ = 0;
