@@ -1,6 +1,7 @@
 #include "gfx/ops/EdgeDetect.h"
 
 #include "gfx/CpuFeatures.h"
+#include "gfx/LargeBuffer.h"
 #include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/EdgeStrength.h"
 #include "gfx/ops/FloatRank.h"
@@ -93,7 +94,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
 
     // The one picture-sized plane: the causal column recursion on the way down, then on
     // the way up the smoothed rows, then the candidates' strengths.
-    std::vector<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
     std::vector<float> state(static_cast<std::size_t>(w));
     RowBand band(picture, b);
