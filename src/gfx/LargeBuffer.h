@@ -23,10 +23,7 @@ class LargeBuffer {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    explicit LargeBuffer(std::size_t n)
-        : items_(static_cast<T*>(detail::AllocateLarge(n * sizeof(T)))), size_(n)
-    {
-    }
+    explicit LargeBuffer(std::size_t n) : items_(static_cast<T*>(detail::AllocateLarge(n * sizeof(T)))), size_(n) {}
 
     T* data() { return items_.get(); }
     const T* data() const { return items_.get(); }

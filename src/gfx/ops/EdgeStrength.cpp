@@ -207,11 +207,15 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
     // every window sum stays below 2^31).
     std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
+    // The totals are kept in registers: read back from the tables, each step would wait
+    // for the store of the one before.
+    const std::int32_t *colAll = colAll_.data(), *colPos = colPos_.data(), *colCount = colCount_.data();
+    std::uint32_t runAll = 0, runPos = 0, runCount = 0;
     all[0] = pos[0] = count[0] = 0;
     for (int x = 0; x < w; ++x) {
-        all[x + 1] = all[x] + static_cast<std::uint32_t>(colAll_[static_cast<std::size_t>(x)]);
-        pos[x + 1] = pos[x] + static_cast<std::uint32_t>(colPos_[static_cast<std::size_t>(x)]);
-        count[x + 1] = count[x] + static_cast<std::uint32_t>(colCount_[static_cast<std::size_t>(x)]);
+        all[x + 1] = runAll += static_cast<std::uint32_t>(colAll[x]);
+        pos[x + 1] = runPos += static_cast<std::uint32_t>(colPos[x]);
+        count[x + 1] = runCount += static_cast<std::uint32_t>(colCount[x]);
     }
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
