@@ -1,6 +1,9 @@
 #include "gfx/ops/FloatRank.h"
 
 #include <bit>
+#include <cmath>
+
+#include <xmmintrin.h>
 
 namespace ix::gfx {
 
@@ -15,26 +18,26 @@ FloatRank::FloatRank() : upper_(2 * kUpperBins), lower_(kLowerBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
-    // The non-negative values' bits are first packed together without a branch (the signs
-    // are random), then counted: two tables taken in turn, so that a run of values in one
-    // bin does not make each count wait for the one before.
-    if (packed_.size() < n) packed_.resize(n);
-    std::uint32_t* packed = packed_.data();
-    std::size_t m = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(v[i]);
-        packed[m] = bits >> 16;
-        m += 1 - (bits >> 31);
+    // The non-negative values are found by their sign bits, 64 at a time, and only they
+    // are counted: two tables taken in turn, so that a run of values in one bin does not
+    // make each count wait for the one before.
+    std::uint32_t* tables[2] = {upper_.data(), upper_.data() + kUpperBins};
+    std::size_t counted = 0;
+    for (std::size_t i0 = 0; i0 < n; i0 += 64) {
+        const std::size_t m = n - i0 < 64 ? n - i0 : 64;
+        std::uint64_t present = 0;
+        std::size_t i = 0;
+        for (; i + 4 <= m; i += 4)
+            present |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_loadu_ps(v + i0 + i)) ^ 0xF) << i;
+        for (; i < m; ++i) present |= static_cast<std::uint64_t>(!std::signbit(v[i0 + i])) << i;
+        for (; present != 0; present &= present - 1) {
+            const std::uint32_t bits =
+                std::bit_cast<std::uint32_t>(v[i0 + static_cast<std::size_t>(std::countr_zero(present))]);
+            ++tables[counted & 1][bits >> 16];
+            ++counted;
+        }
     }
-    std::uint32_t* even = upper_.data();
-    std::uint32_t* odd = even + kUpperBins;
-    std::size_t i = 0;
-    for (; i + 2 <= m; i += 2) {
-        ++even[packed[i]];
-        ++odd[packed[i + 1]];
-    }
-    if (i < m) ++even[packed[i]];
-    total_ += m;
+    total_ += counted;
 }
 
 void FloatRank::Aim(std::size_t k)

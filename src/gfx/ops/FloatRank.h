@@ -38,7 +38,6 @@ public:
 private:
     std::vector<std::uint32_t> upper_; // two tables of counts by the upper bits, added up by Aim
     std::vector<std::size_t> lower_;
-    std::vector<std::uint32_t> packed_; // a piece's non-negative values' upper bits
     std::size_t total_ = 0;
     std::uint32_t bin_ = 0;  // the upper bits of the k-th value
     std::size_t within_ = 0; // its rank among the values of that bin
