@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <emmintrin.h>
+
 namespace ix::gfx {
 
 namespace {
@@ -125,6 +127,24 @@ void Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::u
     InsidePlain(crossing, all, pos, count, out, from, to, half, area);
 }
 
+// total[x] = col[0] + … + col[x − 1] (total[0] = 0), modulo 2^32: four at a time, each
+// group's sums made by two shifted additions and carried on to the next group.
+void RunningTotals(const std::int32_t* col, std::uint32_t* total, int w)
+{
+    total[0] = 0;
+    __m128i carry = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + x));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+        v = _mm_add_epi32(v, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(total + x + 1), v);
+        carry = _mm_shuffle_epi32(v, 0xFF);
+    }
+    for (std::uint32_t run = total[x]; x < w; ++x) total[x + 1] = run += static_cast<std::uint32_t>(col[x]);
+}
+
 } // namespace
 
 EdgeStrength::EdgeStrength(int width, int height, int half)
@@ -207,16 +227,9 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
     // every window sum stays below 2^31).
     std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
-    // The totals are kept in registers: read back from the tables, each step would wait
-    // for the store of the one before.
-    const std::int32_t *colAll = colAll_.data(), *colPos = colPos_.data(), *colCount = colCount_.data();
-    std::uint32_t runAll = 0, runPos = 0, runCount = 0;
-    all[0] = pos[0] = count[0] = 0;
-    for (int x = 0; x < w; ++x) {
-        all[x + 1] = runAll += static_cast<std::uint32_t>(colAll[x]);
-        pos[x + 1] = runPos += static_cast<std::uint32_t>(colPos[x]);
-        count[x + 1] = runCount += static_cast<std::uint32_t>(colCount[x]);
-    }
+    RunningTotals(colAll_.data(), all, w);
+    RunningTotals(colPos_.data(), pos, w);
+    RunningTotals(colCount_.data(), count, w);
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
         out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
