@@ -208,16 +208,16 @@ void EdgeMap::Flood(int x, int y)
 void EdgeMap::Paint(int y, std::uint8_t* out) const
 {
     const Word* e = Edge(y);
-    int x = 0;
-    for (; x < w_; x += 8) {
+    const auto eight = [e](int x) {
         const auto bit = static_cast<std::size_t>(x) + 1;
         const std::size_t k = bit / 64, shift = bit % 64;
         Word v = e[k] >> shift;
         if (shift > 56) v |= e[k + 1] << (64 - shift);
-        const auto& bytes = kSpread[v & 0xFF];
-        const int n = w_ - x < 8 ? w_ - x : 8;
-        std::memcpy(out + 3 * static_cast<std::size_t>(x), bytes.data(), 3 * static_cast<std::size_t>(n));
-    }
+        return kSpread[v & 0xFF].data();
+    };
+    int x = 0;
+    for (; x + 8 <= w_; x += 8) std::memcpy(out + 3 * static_cast<std::size_t>(x), eight(x), 24);
+    if (x < w_) std::memcpy(out + 3 * static_cast<std::size_t>(x), eight(x), 3 * static_cast<std::size_t>(w_ - x));
 }
 
 } // namespace ix::gfx
