@@ -127,22 +127,29 @@ void Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::u
     InsidePlain(crossing, all, pos, count, out, from, to, half, area);
 }
 
-// total[x] = col[0] + … + col[x − 1] (total[0] = 0), modulo 2^32: four at a time, each
-// group's sums made by two shifted additions and carried on to the next group.
-void RunningTotals(const std::int32_t* col, std::uint32_t* total, int w)
+// The running totals of three rows of column sums at once (total[x] = col[0] + … +
+// col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
+// two shifted additions, the carry into the next group by one addition, so that the
+// three rows' chains of carries overlap.
+void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
 {
-    total[0] = 0;
-    __m128i carry = _mm_setzero_si128();
+    __m128i carry[3];
+    for (int i = 0; i < 3; ++i) {
+        total[i][0] = 0;
+        carry[i] = _mm_setzero_si128();
+    }
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col + x));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-        v = _mm_add_epi32(v, carry);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(total + x + 1), v);
-        carry = _mm_shuffle_epi32(v, 0xFF);
+        for (int i = 0; i < 3; ++i) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col[i] + x));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(total[i] + x + 1), _mm_add_epi32(v, carry[i]));
+            carry[i] = _mm_add_epi32(carry[i], _mm_shuffle_epi32(v, 0xFF));
+        }
     }
-    for (std::uint32_t run = total[x]; x < w; ++x) total[x + 1] = run += static_cast<std::uint32_t>(col[x]);
+    for (int i = 0; i < 3; ++i)
+        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
 }
 
 } // namespace
@@ -227,9 +234,7 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
     // every window sum stays below 2^31).
     std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
-    RunningTotals(colAll_.data(), all, w);
-    RunningTotals(colPos_.data(), pos, w);
-    RunningTotals(colCount_.data(), count, w);
+    RunningTotals({colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w);
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
         out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
