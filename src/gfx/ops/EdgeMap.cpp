@@ -184,24 +184,27 @@ void EdgeMap::Flood(int x, int y)
 {
     // Pixels as y·w + x: a picture has fewer than 2^32 of them.
     const auto w = static_cast<std::uint32_t>(w_);
-    const auto mark = [&](int px, int py) {
-        const auto bit = static_cast<std::size_t>(px) + 1;
-        Word& e = Edge(py)[bit / 64];
-        const Word m = Word{1} << (bit % 64);
-        if ((Joinable(py)[bit / 64] & ~e & m) == 0) return;
-        e |= m;
-        stack_.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(px));
+    // The joinable pixels among the three at bits b − 1 … b + 1 of row py that are not
+    // edges yet become edges and are put on the stack. The frame bits and rows hold
+    // nothing joinable, so the three are always inside the planes.
+    const auto take = [&](std::size_t bit, int py) {
+        Word* edge = Edge(py);
+        const Word* joinable = Joinable(py);
+        for (std::size_t b = bit - 1; b <= bit + 1; ++b) {
+            const Word m = Word{1} << (b % 64);
+            if ((joinable[b / 64] & ~edge[b / 64] & m) == 0) continue;
+            edge[b / 64] |= m;
+            stack_.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(b - 1));
+        }
     };
     stack_.clear();
-    mark(x, y);
+    take(static_cast<std::size_t>(x) + 1, y); // the pixel itself and its neighbours in the row
     while (!stack_.empty()) {
         const std::uint32_t at = stack_.back();
         stack_.pop_back();
-        const int px = static_cast<int>(at % w), py = static_cast<int>(at / w);
-        // The frame bits and rows hold nothing joinable, so x − 1, x + 1, y − 1 and y + 1
-        // are safe to look at.
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) mark(px + dx, py + dy);
+        const auto bit = static_cast<std::size_t>(at % w) + 1;
+        const int py = static_cast<int>(at / w);
+        for (int dy = -1; dy <= 1; ++dy) take(bit, py + dy);
     }
 }
 
