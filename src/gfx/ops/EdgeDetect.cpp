@@ -4,11 +4,11 @@
 #include "gfx/LargeBuffer.h"
 #include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/EdgeStrength.h"
+#include "gfx/ops/EdgeThreshold.h"
 #include "gfx/ops/FloatRank.h"
 #include "gfx/ops/Isef.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,8 +17,9 @@ namespace ix::gfx {
 
 namespace {
 
-constexpr std::uint32_t kBinOfOne = 0x3F80; // the upper 16 bits of 1.0f
-constexpr std::uint32_t kHalving = 0x80;    // the exponent's lowest bit in those
+// Taller pictures have every eighth row's strengths ranked as the sample that tells
+// where the threshold lies; smaller ones all.
+constexpr int kSampledFrom = 64, kSampleEvery = 8;
 
 // The luminance of a row of pixels as floats: with AVX2 the compiler gathers the three
 // channels by shuffles; without it the loop stays scalar. No fused multiply-add either
@@ -108,9 +109,18 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
 
     // Up again: the rows are smoothed anew (cheaper than a second plane), the columns'
     // anticausal recursion finishes the smoothing, and each row's sign goes into the
-    // strength computation, which trails half a window and one row behind.
+    // strength computation, which trails half a window and one row behind. The
+    // candidates are counted, and every eighth row's strengths are ranked as a sample.
     EdgeStrength strength(w, h, half);
-    FloatRank rank;
+    FloatRank sample;
+    std::size_t total = 0;
+    const int every = h > kSampledFrom ? kSampleEvery : 1;
+    const auto strengths = [&](int y) {
+        float* row = planeRow(y);
+        strength.Row(y, row);
+        total += CountNonNegative(row, static_cast<std::size_t>(w));
+        if (y % every == 0) sample.Count(row, static_cast<std::size_t>(w));
+    };
     const int lag = half + 1;
     for (int y0 = (h - 1) / isef::kRows * isef::kRows; y0 >= 0; y0 -= isef::kRows) {
         const int count = std::min(isef::kRows, h - y0);
@@ -120,51 +130,19 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         for (int r = count - 1; r >= 0; --r) {
             const int y = y0 + r;
             strength.AddRow(y, planeRow(y), band.Grey(r), picture.BgrRow(y));
-            if (y + lag < h) strength.Row(y + lag, planeRow(y + lag), rank);
+            if (y + lag < h) strengths(y + lag);
         }
     }
-    for (int r = std::min(h, lag) - 1; r >= 0; --r) strength.Row(r, planeRow(r), rank);
+    for (int r = std::min(h, lag) - 1; r >= 0; --r) strengths(r);
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.
-    if (rank.Total() == 0) {
+    if (total == 0) {
         for (int y = 0; y < h; ++y) std::memset(picture.Row(y), 0, static_cast<std::size_t>(w) * 3);
         return;
     }
-    rank.Aim(static_cast<std::size_t>(ratio * static_cast<double>(rank.Total() - 1)));
     EdgeMap map(w, h);
-    const std::uint32_t bin = rank.Bin();
-    if (bin < kBinOfOne) {
-        // The threshold lies below 1, which is taken instead (flat pictures have no edges).
-        for (int y = 0; y < h; ++y) map.SetRow(y, planeRow(y), 1.0f, hysteresis ? 0.5f : 1.0f);
-    } else {
-        // One pass sorts the pixels by the upper bits of their strengths; only those in the
-        // threshold's bin or in the bin of its half are looked at again: the exact threshold
-        // is counted out among the first, then both are set apart by value.
-        const std::uint32_t halfBin = hysteresis ? bin - kHalving : bin;
-        const std::size_t words = (static_cast<std::size_t>(w) + 63) / 64;
-        std::vector<std::uint64_t> undecided(words * static_cast<std::size_t>(h));
-        for (int y = 0; y < h; ++y) map.SetRowByBins(y, planeRow(y), bin, halfBin, &undecided[words * y]);
-        const auto eachUndecided = [&](auto&& f) {
-            for (int y = 0; y < h; ++y)
-                for (std::size_t k = 0; k < words; ++k)
-                    for (std::uint64_t u = undecided[words * y + k]; u != 0; u &= u - 1) {
-                        const int x = static_cast<int>(k * 64) + std::countr_zero(u);
-                        f(x, y, planeRow(y)[x]);
-                    }
-        };
-        eachUndecided([&](int, int, float v) {
-            if (std::bit_cast<std::uint32_t>(v) >> 16 == bin) rank.Refine(&v, 1);
-        });
-        const float high = rank.Value();
-        const float low = hysteresis ? high / 2 : high;
-        eachUndecided([&](int x, int y, float v) {
-            if (v >= high)
-                map.MarkStrong(x, y);
-            else if (v >= low)
-                map.MarkJoinable(x, y);
-        });
-    }
+    SetEdgeThresholds(plane.data(), w, h, total, sample, ratio, hysteresis, map);
     map.Grow();
     for (int y = 0; y < h; ++y) map.Paint(y, picture.Row(y));
 }

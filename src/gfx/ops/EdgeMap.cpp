@@ -74,21 +74,23 @@ EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, floa
 // Sixty-four pixels at a time: `four` gives the masks of four strengths (bit i for s[i]),
 // which are gathered into words and stored one bit on (the frame bit).
 template <typename Four>
-void EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
+std::size_t EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
 {
+    std::size_t counted = 0;
     Word* joinable = Joinable(y);
     Word* edge = Edge(y);
     Word carryJ = 0, carryE = 0;
     std::size_t k = 0;
     for (int x0 = 0; x0 < w_; x0 += 64, ++k) {
         const int n = w_ - x0 < 64 ? w_ - x0 : 64;
-        Word j = 0, e = 0, u = 0;
+        Word j = 0, e = 0, u = 0, c = 0;
         int x = 0;
         for (; x + 4 <= n; x += 4) {
             const Masks m = four(_mm_loadu_ps(s + x0 + x));
             j |= static_cast<Word>(m.joinable) << x;
             e |= static_cast<Word>(m.strong) << x;
             u |= static_cast<Word>(m.undecided) << x;
+            c |= static_cast<Word>(m.counted) << x;
         }
         if (x < n) {
             float rest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -97,7 +99,9 @@ void EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
             j |= static_cast<Word>(m.joinable) << x;
             e |= static_cast<Word>(m.strong) << x;
             u |= static_cast<Word>(m.undecided) << x;
+            c |= static_cast<Word>(m.counted) << x;
         }
+        counted += static_cast<std::size_t>(std::popcount(c)); // once per 64 pixels
         joinable[k] = j << 1 | carryJ;
         edge[k] = e << 1 | carryE;
         if (undecided != nullptr) undecided[k] = u;
@@ -108,6 +112,7 @@ void EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
         joinable[k] = carryJ;
         edge[k] = carryE;
     }
+    return counted;
 }
 
 void EdgeMap::SetRow(int y, const float* s, float high, float low)
@@ -117,28 +122,30 @@ void EdgeMap::SetRow(int y, const float* s, float high, float low)
     Pack(
         y, s,
         [&](__m128 v) {
-            return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh)), 0};
+            return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh)), 0, 0};
         },
         nullptr);
 }
 
-void EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongBin, std::uint32_t joinableBin,
-                           std::uint64_t* undecided)
+std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo, std::uint32_t strongHi,
+                                  std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided)
 {
     // Non-negative floats order as their bits do as integers; negative ones (no candidate)
-    // are negative integers, below both.
-    const __m128i aboveStrong = _mm_set1_epi32(static_cast<int>(strongBin << 16 | 0xFFFFu));
-    const __m128i aboveJoinable = _mm_set1_epi32(static_cast<int>(joinableBin << 16 | 0xFFFFu));
-    const __m128i binS = _mm_set1_epi32(static_cast<int>(strongBin)),
-                  binJ = _mm_set1_epi32(static_cast<int>(joinableBin));
-    Pack(
+    // are negative integers, below everything. Bins are at most 0x7FFF.
+    const auto above = [](std::uint32_t bin) { return _mm_set1_epi32(static_cast<int>(bin << 16 | 0xFFFFu)); };
+    const auto bin = [](std::uint32_t b) { return _mm_set1_epi32(static_cast<int>(b)); };
+    const __m128i aboveStrong = above(strongHi), aboveJoin = above(joinHi);
+    const __m128i fromCounted = _mm_set1_epi32(static_cast<int>(strongLo << 16) - 1);
+    const __m128i sLo = bin(strongLo - 1), sHi = bin(strongHi + 1), jLo = bin(joinLo - 1), jHi = bin(joinHi + 1);
+    const auto mask = [](__m128i m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); };
+    return Pack(
         y, s,
         [&](__m128 v) {
             const __m128i bits = _mm_castps_si128(v), key = _mm_srli_epi32(bits, 16);
-            const __m128i inBins = _mm_or_si128(_mm_cmpeq_epi32(key, binS), _mm_cmpeq_epi32(key, binJ));
-            return Masks{_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bits, aboveJoinable))),
-                         _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(bits, aboveStrong))),
-                         _mm_movemask_ps(_mm_castsi128_ps(inBins))};
+            const __m128i inStrong = _mm_and_si128(_mm_cmpgt_epi32(key, sLo), _mm_cmpgt_epi32(sHi, key));
+            const __m128i inJoin = _mm_and_si128(_mm_cmpgt_epi32(key, jLo), _mm_cmpgt_epi32(jHi, key));
+            return Masks{mask(_mm_cmpgt_epi32(bits, aboveJoin)), mask(_mm_cmpgt_epi32(bits, aboveStrong)),
+                         mask(_mm_or_si128(inStrong, inJoin)), mask(_mm_cmpgt_epi32(bits, fromCounted))};
         },
         undecided);
 }

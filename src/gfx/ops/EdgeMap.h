@@ -33,11 +33,14 @@ public:
     // (or at `high` when `low` is above it).
     void SetRow(int y, const float* strengths, float high, float low);
 
-    // Row y from its strengths by their upper 16 bits alone (as FloatRank bins them):
-    // strong above `strongBin`, joinable above `joinableBin`. The pixels in either bin are
-    // left to the caller, as bits of `undecided` (pixel x is bit x % 64 of word x / 64).
-    void SetRowByBins(int y, const float* strengths, std::uint32_t strongBin, std::uint32_t joinableBin,
-                      std::uint64_t* undecided);
+    // Row y from its strengths by their upper 16 bits alone (as FloatRank bins them), the
+    // high threshold's bin known to lie in [strongLo, strongHi] and the low one's in
+    // [joinLo, joinHi]: strong above the first range, joinable above the second. The
+    // pixels inside either range are left to the caller, as bits of `undecided` (pixel x
+    // is bit x % 64 of word x / 64). Returns how many strengths have upper bits of
+    // strongLo or more.
+    std::size_t SetRowByBins(int y, const float* strengths, std::uint32_t strongLo, std::uint32_t strongHi,
+                             std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided);
 
     // Pixel (x, y) becomes strong (joinable too), or joinable only.
     void MarkStrong(int x, int y);
@@ -55,10 +58,10 @@ private:
     const std::uint64_t* Edge(int y) const { return edge_.data() + static_cast<std::size_t>(y + 1) * stride_; }
     void Flood(int x, int y);
     struct Masks {
-        int joinable, strong, undecided;
+        int joinable, strong, undecided, counted;
     };
     template <typename Four>
-    void Pack(int y, const float* s, Four&& four, std::uint64_t* undecided);
+    std::size_t Pack(int y, const float* s, Four&& four, std::uint64_t* undecided);
 
     int w_, h_;
     std::size_t words_;  // words a row uses: w + 2 bits

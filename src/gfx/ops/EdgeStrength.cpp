@@ -1,7 +1,6 @@
 #include "gfx/ops/EdgeStrength.h"
 
 #include "gfx/CpuFeatures.h"
-#include "gfx/ops/FloatRank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +201,7 @@ void EdgeStrength::Leave(int y)
     }
 }
 
-void EdgeStrength::Row(int r, float* out, FloatRank& rank)
+void EdgeStrength::Row(int r, float* out)
 {
     const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
     if (top_ - 1 == top && bottom_ - 1 == bottom) {
@@ -247,8 +246,6 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     const std::int32_t area = (2 * half_ + 1) * rows;
     Inside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
     for (int x = inTo; x < w; ++x) at(x);
-
-    rank.Count(out, static_cast<std::size_t>(w)); // those without a candidate (-1) left out
 }
 
 } // namespace ix::gfx

@@ -19,8 +19,6 @@
 
 namespace ix::gfx {
 
-class FloatRank;
-
 class EdgeStrength {
 public:
     EdgeStrength(int width, int height, int half);
@@ -29,10 +27,10 @@ public:
     // from the last up.
     void AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels);
 
-    // The strengths of row r into out (-1 where there is no candidate); the candidates'
-    // strengths are counted into rank. Rows are asked for from the last up, each once
-    // rows r − half − 1 … r + half + 1 (inside the picture) have been added.
-    void Row(int r, float* out, FloatRank& rank);
+    // The strengths of row r into out (-1 where there is no candidate). Rows are asked
+    // for from the last up, each once rows r − half − 1 … r + half + 1 (inside the
+    // picture) have been added.
+    void Row(int r, float* out);
 
 private:
     std::uint8_t* Positive(int y);

@@ -40,19 +40,22 @@ void FloatRank::Count(const float* v, std::size_t n)
     total_ += counted;
 }
 
-void FloatRank::Aim(std::size_t k)
+std::uint32_t FloatRank::BinOf(std::size_t k) const
 {
     for (std::uint32_t bin = 0; bin < kUpperBins; ++bin) {
         const std::size_t count = std::size_t{upper_[bin]} + upper_[kUpperBins + bin];
-        if (k < count) {
-            bin_ = bin;
-            within_ = k;
-            return;
-        }
+        if (k < count) return bin;
         k -= count;
     }
-    bin_ = kUpperBins - 1;
-    within_ = 0;
+    return kUpperBins - 1;
+}
+
+void FloatRank::Aim(std::size_t k)
+{
+    bin_ = BinOf(k);
+    within_ = k;
+    for (std::uint32_t bin = 0; bin < bin_; ++bin) within_ -= std::size_t{upper_[bin]} + upper_[kUpperBins + bin];
+    if (within_ >= std::size_t{upper_[bin_]} + upper_[kUpperBins + bin_]) within_ = 0; // k past the end
 }
 
 void FloatRank::Refine(const float* v, std::size_t n)
@@ -73,6 +76,17 @@ float FloatRank::Value() const
         k -= lower_[low];
     }
     return std::bit_cast<float>(bin_ << 16 | 0xFFFFu);
+}
+
+std::size_t CountNonNegative(const float* v, std::size_t n)
+{
+    // Four sign bits at a time, added up from a table: the baseline x86 instruction set has
+    // no population count, and the library's is a call.
+    constexpr std::uint8_t kClear[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
+    std::size_t count = 0, i = 0;
+    for (; i + 4 <= n; i += 4) count += kClear[_mm_movemask_ps(_mm_loadu_ps(v + i))];
+    for (; i < n; ++i) count += !std::signbit(v[i]);
+    return count;
 }
 
 } // namespace ix::gfx

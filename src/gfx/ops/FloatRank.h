@@ -24,6 +24,9 @@ public:
     // Between the passes: the rank (0 = smallest, below Total()) to find.
     void Aim(std::size_t k);
 
+    // The upper 16 bits of the k-th smallest value counted so far (k below Total()).
+    std::uint32_t BinOf(std::size_t k) const;
+
     // The upper 16 bits of the k-th smallest value, known once aimed: every value with
     // greater upper bits is greater, every value with smaller ones smaller.
     std::uint32_t Bin() const { return bin_; }
@@ -42,5 +45,8 @@ private:
     std::uint32_t bin_ = 0;  // the upper bits of the k-th value
     std::size_t within_ = 0; // its rank among the values of that bin
 };
+
+// How many of n values are not negative (sign bit clear).
+std::size_t CountNonNegative(const float* v, std::size_t n);
 
 } // namespace ix::gfx
