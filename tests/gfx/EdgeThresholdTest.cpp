@@ -1,6 +1,6 @@
 // Tests of the edge map's thresholds set from a sample of the strengths.
-#include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/EdgeThreshold.h"
+#include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/FloatRank.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +37,10 @@ TEST(EdgeThreshold, SampledOrMisleadingOrNoSampleGivesTheExactQuantilesEdges)
         std::vector<float> plane(static_cast<std::size_t>(w) * h);
         for (float& s : plane) {
             const std::uint32_t r = next();
-            s = r % 2 != 0                ? -1.0f
-                : spread == kWide  ? static_cast<float>(r % 20000) / 1000.0f
-                : spread == kTies  ? static_cast<float>(1 + r % 5) * 1.5f
-                                   : static_cast<float>(r % 900) / 1000.0f;
+            s = r % 2 != 0        ? -1.0f
+                : spread == kWide ? static_cast<float>(r % 20000) / 1000.0f
+                : spread == kTies ? static_cast<float>(1 + r % 5) * 1.5f
+                                  : static_cast<float>(r % 900) / 1000.0f;
         }
         std::vector<float> candidates;
         for (const float s : plane)
@@ -58,14 +58,18 @@ TEST(EdgeThreshold, SampledOrMisleadingOrNoSampleGivesTheExactQuantilesEdges)
                 }
 
                 const std::vector<float> tiny(50, 0.01f), huge(50, 1000.0f);
-                for (const std::vector<float>* sampled : {static_cast<const std::vector<float>*>(&plane), &tiny, &huge, static_cast<const std::vector<float>*>(nullptr)}) {
+                for (const std::vector<float>* sampled : {static_cast<const std::vector<float>*>(&plane), &tiny, &huge,
+                                                          static_cast<const std::vector<float>*>(nullptr)}) {
                     FloatRank sample;
                     if (sampled != nullptr) sample.Count(sampled->data(), sampled->size());
                     EdgeMap map(w, h);
                     SetEdgeThresholds(plane.data(), w, h, candidates.size(), sample, ratio, hysteresis, map);
                     EXPECT_EQ(Painted(map, w, h), want)
                         << "spread " << spread << " ratio " << ratio << " hysteresis " << hysteresis << " sample "
-                        << (sampled == &plane ? "true" : sampled == &tiny ? "low" : sampled == &huge ? "high" : "none");
+                        << (sampled == &plane  ? "true"
+                            : sampled == &tiny ? "low"
+                            : sampled == &huge ? "high"
+                                               : "none");
                 }
             }
     }

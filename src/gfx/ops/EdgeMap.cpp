@@ -4,13 +4,16 @@
 #include <bit>
 #include <cstring>
 
-#include <emmintrin.h>
+#include "gfx/CpuFeatures.h"
+
+#include <immintrin.h>
 
 namespace ix::gfx {
 
 namespace {
 
 using Word = std::uint64_t;
+constexpr int kAbove = 4; // thresholds a row is compared with at once
 
 // Word k of row r grown by one pixel to each side (the neighbours of its edges).
 inline Word Widened(const Word* r, std::size_t k)
@@ -50,6 +53,77 @@ void SweepRow(const Word* joinable, Word* edge, const Word* prev, std::size_t wo
     }
 }
 
+// Bit x % 64 of word x / 64 of plane i (out + i · stride): the bits of s[x], as an
+// integer, above t[i]. Pixels past n count as negative (below every threshold).
+template <int Lanes, typename Mask>
+[[gnu::always_inline]] inline void AboveWordsBody(const float* s, int n, const std::int32_t* t, Word* out,
+                                                  std::size_t stride, Mask&& mask)
+{
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + Lanes <= m; x += Lanes) {
+            int bits[kAbove];
+            mask(s + x0 + x, bits);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(bits[i]) << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        for (int i = 0; i < kAbove; ++i) out[stride * static_cast<std::size_t>(i) + k] = w[i];
+    }
+}
+
+void AboveWordsSse(const float* s, int n, const std::int32_t* t, Word* out, std::size_t stride)
+{
+    __m128i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm_set1_epi32(t[i]);
+    AboveWordsBody<4>(s, n, t, out, stride, [&](const float* p, int* bits) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (int i = 0; i < kAbove; ++i) bits[i] = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, vt[i])));
+    });
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight pixels per comparison. (A lambda would not inherit the function's target, so
+// the loop is written out.)
+__attribute__((target("avx2"))) void AboveWordsAvx2(const float* s, int n, const std::int32_t* t, Word* out,
+                                                    std::size_t stride)
+{
+    __m256i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm256_set1_epi32(t[i]);
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + 8 <= m; x += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x0 + x));
+            for (int i = 0; i < kAbove; ++i)
+                w[i] |= static_cast<Word>(static_cast<unsigned>(
+                            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, vt[i])))))
+                        << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        for (int i = 0; i < kAbove; ++i) out[stride * static_cast<std::size_t>(i) + k] = w[i];
+    }
+}
+#endif
+
+void AboveWords(const float* s, int n, const std::int32_t* t, Word* out, std::size_t stride)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return AboveWordsAvx2(s, n, t, out, stride);
+#endif
+    AboveWordsSse(s, n, t, out, stride);
+}
+
 // Eight pixels of a row as 24 bytes: white where the bit is set, black elsewhere.
 constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
     std::array<std::array<std::uint8_t, 24>, 256> t{};
@@ -62,7 +136,7 @@ constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
 
 EdgeMap::EdgeMap(int w, int h)
     : w_(w), h_(h), words_((static_cast<std::size_t>(w) + 2 + 63) / 64), stride_(words_ + 1),
-      joinable_(stride_ * (static_cast<std::size_t>(h) + 2)), edge_(joinable_.size())
+      joinable_(stride_ * (static_cast<std::size_t>(h) + 2)), edge_(joinable_.size()), above_(4 * words_)
 {
 }
 
@@ -74,23 +148,20 @@ EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, floa
 // Sixty-four pixels at a time: `four` gives the masks of four strengths (bit i for s[i]),
 // which are gathered into words and stored one bit on (the frame bit).
 template <typename Four>
-std::size_t EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* undecided)
+void EdgeMap::Pack(int y, const float* s, Four&& four)
 {
-    std::size_t counted = 0;
     Word* joinable = Joinable(y);
     Word* edge = Edge(y);
     Word carryJ = 0, carryE = 0;
     std::size_t k = 0;
     for (int x0 = 0; x0 < w_; x0 += 64, ++k) {
         const int n = w_ - x0 < 64 ? w_ - x0 : 64;
-        Word j = 0, e = 0, u = 0, c = 0;
+        Word j = 0, e = 0;
         int x = 0;
         for (; x + 4 <= n; x += 4) {
             const Masks m = four(_mm_loadu_ps(s + x0 + x));
             j |= static_cast<Word>(m.joinable) << x;
             e |= static_cast<Word>(m.strong) << x;
-            u |= static_cast<Word>(m.undecided) << x;
-            c |= static_cast<Word>(m.counted) << x;
         }
         if (x < n) {
             float rest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
@@ -98,13 +169,9 @@ std::size_t EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* und
             const Masks m = four(_mm_loadu_ps(rest));
             j |= static_cast<Word>(m.joinable) << x;
             e |= static_cast<Word>(m.strong) << x;
-            u |= static_cast<Word>(m.undecided) << x;
-            c |= static_cast<Word>(m.counted) << x;
         }
-        counted += static_cast<std::size_t>(std::popcount(c)); // once per 64 pixels
         joinable[k] = j << 1 | carryJ;
         edge[k] = e << 1 | carryE;
-        if (undecided != nullptr) undecided[k] = u;
         carryJ = j >> 63;
         carryE = e >> 63;
     }
@@ -112,42 +179,48 @@ std::size_t EdgeMap::Pack(int y, const float* s, Four&& four, std::uint64_t* und
         joinable[k] = carryJ;
         edge[k] = carryE;
     }
-    return counted;
 }
 
 void EdgeMap::SetRow(int y, const float* s, float high, float low)
 {
     // A low threshold above the high one leaves no pixel weak.
     const __m128 vh = _mm_set1_ps(high), vl = _mm_set1_ps(low < high ? low : high);
-    Pack(
-        y, s,
-        [&](__m128 v) {
-            return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh)), 0, 0};
-        },
-        nullptr);
+    Pack(y, s, [&](__m128 v) {
+        return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh))};
+    });
 }
 
 std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo, std::uint32_t strongHi,
                                   std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided)
 {
     // Non-negative floats order as their bits do as integers; negative ones (no candidate)
-    // are negative integers, below everything. Bins are at most 0x7FFF.
-    const auto above = [](std::uint32_t bin) { return _mm_set1_epi32(static_cast<int>(bin << 16 | 0xFFFFu)); };
-    const auto bin = [](std::uint32_t b) { return _mm_set1_epi32(static_cast<int>(b)); };
-    const __m128i aboveStrong = above(strongHi), aboveJoin = above(joinHi);
-    const __m128i fromCounted = _mm_set1_epi32(static_cast<int>(strongLo << 16) - 1);
-    const __m128i sLo = bin(strongLo - 1), sHi = bin(strongHi + 1), jLo = bin(joinLo - 1), jHi = bin(joinHi + 1);
-    const auto mask = [](__m128i m) { return _mm_movemask_ps(_mm_castsi128_ps(m)); };
-    return Pack(
-        y, s,
-        [&](__m128 v) {
-            const __m128i bits = _mm_castps_si128(v), key = _mm_srli_epi32(bits, 16);
-            const __m128i inStrong = _mm_and_si128(_mm_cmpgt_epi32(key, sLo), _mm_cmpgt_epi32(sHi, key));
-            const __m128i inJoin = _mm_and_si128(_mm_cmpgt_epi32(key, jLo), _mm_cmpgt_epi32(jHi, key));
-            return Masks{mask(_mm_cmpgt_epi32(bits, aboveJoin)), mask(_mm_cmpgt_epi32(bits, aboveStrong)),
-                         mask(_mm_or_si128(inStrong, inJoin)), mask(_mm_cmpgt_epi32(bits, fromCounted))};
-        },
-        undecided);
+    // are negative integers, below everything. Four comparisons a pixel: from the first
+    // bin of each range on, and past its last bin. Bins are at most 0x7FFF.
+    const std::int32_t thresholds[kAbove] = {
+        static_cast<std::int32_t>(strongLo << 16) - 1, static_cast<std::int32_t>(strongHi << 16 | 0xFFFFu),
+        static_cast<std::int32_t>(joinLo << 16) - 1, static_cast<std::int32_t>(joinHi << 16 | 0xFFFFu)};
+    Word* above = above_.data();
+    AboveWords(s, w_, thresholds, above, words_);
+    const Word *fromStrong = above, *strong = above + words_, *fromJoin = above + 2 * words_,
+               *joins = above + 3 * words_;
+    Word* joinable = Joinable(y);
+    Word* edge = Edge(y);
+    Word carryJ = 0, carryE = 0;
+    std::size_t counted = 0;
+    const std::size_t used = (static_cast<std::size_t>(w_) + 63) / 64;
+    for (std::size_t k = 0; k < used; ++k) {
+        counted += static_cast<std::size_t>(std::popcount(fromStrong[k]));
+        undecided[k] = (fromStrong[k] & ~strong[k]) | (fromJoin[k] & ~joins[k]);
+        joinable[k] = joins[k] << 1 | carryJ;
+        edge[k] = strong[k] << 1 | carryE;
+        carryJ = joins[k] >> 63;
+        carryE = strong[k] >> 63;
+    }
+    if (used < words_) {
+        joinable[used] = carryJ;
+        edge[used] = carryE;
+    }
+    return counted;
 }
 
 void EdgeMap::MarkStrong(int x, int y)

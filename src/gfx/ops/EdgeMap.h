@@ -58,15 +58,16 @@ private:
     const std::uint64_t* Edge(int y) const { return edge_.data() + static_cast<std::size_t>(y + 1) * stride_; }
     void Flood(int x, int y);
     struct Masks {
-        int joinable, strong, undecided, counted;
+        int joinable, strong;
     };
     template <typename Four>
-    std::size_t Pack(int y, const float* s, Four&& four, std::uint64_t* undecided);
+    void Pack(int y, const float* s, Four&& four);
 
     int w_, h_;
     std::size_t words_;  // words a row uses: w + 2 bits
     std::size_t stride_; // one spare word, so that eight bits can be read anywhere in a row
     std::vector<std::uint64_t> joinable_, edge_;
+    std::vector<std::uint64_t> above_; // a row's comparisons with four thresholds
     std::vector<std::uint32_t> stack_;
 };
 

@@ -36,9 +36,17 @@ public:
         lo = std::max(lo, kBinOfOne);
         hi = std::max(hi, kBinOfOne);
         const std::uint32_t shift = hysteresis_ ? kHalving : 0;
+        // The undecided pixels' strengths are gathered while their row is at hand: read
+        // later, scattered over the plane, each would be a miss of the cache.
         std::size_t fromLo = 0;
-        for (int y = 0; y < h_; ++y)
-            fromLo += map_.SetRowByBins(y, Row(y), lo, hi, lo - shift, hi - shift, &undecided_[words_ * y]);
+        values_.clear();
+        for (int y = 0; y < h_; ++y) {
+            std::uint64_t* undecided = &undecided_[words_ * y];
+            fromLo += map_.SetRowByBins(y, Row(y), lo, hi, lo - shift, hi - shift, undecided);
+            for (std::size_t k = 0; k < words_; ++k)
+                for (std::uint64_t u = undecided[k]; u != 0; u &= u - 1)
+                    values_.push_back(Row(y)[k * 64 + static_cast<std::size_t>(std::countr_zero(u))]);
+        }
         const std::size_t below = total_ - fromLo;
         const auto inRange = [lo, hi](float v) { return Bin(v) >= lo && Bin(v) <= hi; };
         float high = 1.0f;
@@ -78,15 +86,15 @@ public:
 private:
     const float* Row(int y) const { return plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_); }
 
+    // f(x, y, strength) for each undecided pixel, in the order they were gathered.
     template <typename F>
     void EachUndecided(F&& f) const
     {
+        const float* v = values_.data();
         for (int y = 0; y < h_; ++y)
             for (std::size_t k = 0; k < words_; ++k)
-                for (std::uint64_t u = undecided_[words_ * y + k]; u != 0; u &= u - 1) {
-                    const int x = static_cast<int>(k * 64) + std::countr_zero(u);
-                    f(x, y, Row(y)[x]);
-                }
+                for (std::uint64_t u = undecided_[words_ * y + k]; u != 0; u &= u - 1)
+                    f(static_cast<int>(k * 64) + std::countr_zero(u), y, *v++);
     }
 
     const float* plane_;
@@ -96,6 +104,7 @@ private:
     EdgeMap& map_;
     std::size_t words_;
     std::vector<std::uint64_t> undecided_;
+    std::vector<float> values_; // the undecided pixels' strengths, row by row
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 // sample of the rows tells nearly where it lies instead. One pass over the plane then
 // sets every pixel whose strength is clearly above or below the range of upper bits the
 // sample allows (and the same range halved), counting those above; the few pixels
-// inside the ranges are kept aside, counted out exactly once the pass has shown the
-// quantile is among them, and set by value. Should the sample have misled, the strengths
+// inside the ranges are kept aside (their strengths copied while their row is read, at
+// most one float per pixel), counted out exactly once the pass has shown the quantile
+// is among them, and set by value. Should the sample have misled, the strengths
 // are counted in full and the pass runs again on the one bin that holds the quantile:
 // the result is always the exact one.
 #pragma once
