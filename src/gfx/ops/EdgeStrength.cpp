@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -25,14 +26,11 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     return candidate ? g : -1.0f;
 }
 
-// A row's signs and integer luminance; with AVX2 the compiler gathers the three channels
-// by shuffles, without it the luminance loop stays scalar. Integer and compare only, so
-// the results are the same either way.
-[[gnu::always_inline]] inline void SignsAndLumaBody(const float* smooth, const float* grey, const Bgr* pixels,
-                                                    std::uint8_t* p, std::int32_t* l, int w)
+// A row's signs: where the band-limited Laplacian is positive.
+[[gnu::always_inline]] inline void SignsBody(const float* __restrict smooth, const float* __restrict grey,
+                                             std::uint8_t* __restrict p, int w)
 {
     for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
-    for (int x = 0; x < w; ++x) l[x] = LuminanceThousandths(pixels[x]);
 }
 
 // The window's column sums moved by one row in (`in`) and one out: both at once. The
@@ -63,11 +61,7 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     }
 }
 
-void SignsAndLumaPlain(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l,
-                       int w)
-{
-    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
-}
+void SignsPlain(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
 void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
                 std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
 {
@@ -80,10 +74,9 @@ void InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const s
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SignsAndLumaAvx2(const float* smooth, const float* grey, const Bgr* pixels,
-                                                      std::uint8_t* p, std::int32_t* l, int w)
+__attribute__((target("avx2"))) void SignsAvx2(const float* smooth, const float* grey, std::uint8_t* p, int w)
 {
-    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
+    SignsBody(smooth, grey, p, w);
 }
 __attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
                                                const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
@@ -100,12 +93,12 @@ __attribute__((target("avx2"))) void InsideAvx2(const std::uint8_t* crossing, co
 }
 #endif
 
-void SignsAndLuma(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l, int w)
+void Signs(const float* smooth, const float* grey, std::uint8_t* p, int w)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SignsAndLumaAvx2(smooth, grey, pixels, p, l, w);
+    if (HasAvx2()) return SignsAvx2(smooth, grey, p, w);
 #endif
-    SignsAndLumaPlain(smooth, grey, pixels, p, l, w);
+    SignsPlain(smooth, grey, p, w);
 }
 
 void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
@@ -172,9 +165,10 @@ std::int32_t* EdgeStrength::Luma(int y)
     return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
 }
 
-void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels)
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const std::int32_t* luma)
 {
-    SignsAndLuma(smooth, grey, pixels, Positive(y), Luma(y), w_);
+    Signs(smooth, grey, Positive(y), w_);
+    std::memcpy(Luma(y), luma, static_cast<std::size_t>(w_) * sizeof(std::int32_t));
 }
 
 void EdgeStrength::Enter(int y)
