@@ -247,6 +247,7 @@ void EdgeMap::Grow()
     for (int y = 0; y < h_; ++y) {
         const Word* joinable = Joinable(y);
         for (std::size_t k = 0; k < words_; ++k) {
+            if ((joinable[k] & ~Edge(y)[k]) == 0) continue; // most words: nothing left to join
             // Re-read each time: a flood may have reached this word.
             const auto left = [&] {
                 return joinable[k] & ~Edge(y)[k] &
