@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kUpperBins = 1u << 15; // the sign bit is 0
 constexpr std::size_t kLowerBins = 1u << 16;
+constexpr std::size_t kChunk = std::size_t{1} << 24;
 
 } // namespace
 
@@ -80,13 +81,16 @@ float FloatRank::Value() const
 
 std::size_t CountNonNegative(const float* v, std::size_t n)
 {
-    // Four sign bits at a time, added up from a table: the baseline x86 instruction set has
-    // no population count, and the library's is a call.
-    constexpr std::uint8_t kClear[16] = {4, 3, 3, 2, 3, 2, 2, 1, 3, 2, 2, 1, 2, 1, 1, 0};
-    std::size_t count = 0, i = 0;
-    for (; i + 4 <= n; i += 4) count += kClear[_mm_movemask_ps(_mm_loadu_ps(v + i))];
-    for (; i < n; ++i) count += !std::signbit(v[i]);
-    return count;
+    // The sign bits added up: a loop the compiler vectorises (shift and add, no chain
+    // between the lanes), in 32-bit sums of at most 2^24 values at a time.
+    std::size_t negative = 0;
+    for (std::size_t i0 = 0; i0 < n; i0 += kChunk) {
+        const std::size_t m = n - i0 < kChunk ? n - i0 : kChunk;
+        std::uint32_t chunk = 0;
+        for (std::size_t i = 0; i < m; ++i) chunk += std::bit_cast<std::uint32_t>(v[i0 + i]) >> 31;
+        negative += chunk;
+    }
+    return n - negative;
 }
 
 } // namespace ix::gfx
