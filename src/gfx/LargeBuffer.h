@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 namespace ix::gfx {
@@ -23,13 +25,21 @@ class LargeBuffer {
     static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
 
 public:
-    explicit LargeBuffer(std::size_t n) : items_(static_cast<T*>(detail::AllocateLarge(n * sizeof(T)))), size_(n) {}
+    explicit LargeBuffer(std::size_t n) : items_(static_cast<T*>(detail::AllocateLarge(Bytes(n)))), size_(n) {}
 
     T* data() { return items_.get(); }
     const T* data() const { return items_.get(); }
     std::size_t size() const { return size_; }
 
 private:
+    // A count whose bytes do not fit in the address space (a 32-bit process) is refused
+    // rather than wrapped round to a small buffer the operation would then overrun.
+    static std::size_t Bytes(std::size_t n)
+    {
+        if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        return n * sizeof(T);
+    }
+
     struct Free {
         void operator()(T* p) const { detail::FreeLarge(p); }
     };
