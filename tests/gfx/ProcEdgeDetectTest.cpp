@@ -1,4 +1,5 @@
 // Tests of the Shen–Castan edge detection.
+#include "gfx/GfxError.h"
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/EdgeMap.h"
@@ -108,6 +109,18 @@ TEST(ProcEdgeDetect, TinyAndOddArgumentsDoNotCrash)
         EdgeDetect(p, 5.0, -1.0, 1000000, 0, false);
         EXPECT_EQ(p.Dimensions(), s);
     }
+}
+
+TEST(ProcEdgeDetect, APictureBeyondTheWorkingMemoryCeilingIsRefusedUnchanged)
+{
+    // 18 MB of black and white whose colour form (432 MB) and float plane (576 MB) together
+    // pass the ceiling: refused before the picture is converted.
+    Picture huge({12000, 12000}, colors::White, PixelFormat::BlackWhite1);
+    huge.SetPixel({11999, 5}, colors::Black);
+    const Picture copy = huge;
+    EXPECT_THROW(EdgeDetect(huge, 0.9, 0.99, 7, 0, true), GfxError);
+    EXPECT_EQ(huge.Format(), PixelFormat::BlackWhite1);
+    EXPECT_TRUE(huge == copy) << "the picture is left as it was";
 }
 
 // Soft discs and ramps under fine noise: smooth areas, sharp and faint outlines, and
