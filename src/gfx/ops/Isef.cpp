@@ -1,5 +1,8 @@
 #include "gfx/ops/Isef.h"
 
+#include <array>
+#include <cstring>
+
 #include <xmmintrin.h>
 
 namespace ix::gfx::isef {
@@ -23,6 +26,14 @@ void Untangle(const float* rows, int x, __m128* out)
         out[4 * g + 3] = v3;
     }
 }
+
+// Four signs as the bytes 0 and 1, from a comparison's mask, in memory order.
+constexpr auto kSignBytes = [] {
+    std::array<std::uint32_t, 16> t{};
+    for (std::uint32_t m = 0; m < 16; ++m)
+        for (std::uint32_t i = 0; i < 4; ++i) t[m] |= (m >> i & 1u) << (8 * i);
+    return t;
+}();
 
 } // namespace
 
@@ -92,10 +103,11 @@ void CausalColumns(const float* rows, int count, int w, float b, bool first, flo
     }
 }
 
-void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io)
+void AnticausalSigns(const float* rows, int count, int w, float b, bool last, float* state, const float* const* causal,
+                     const float* const* grey, std::uint8_t* const* positive)
 {
     const float a = 1.0f - b;
-    const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), norm = _mm_set1_ps(1.0f + b);
+    const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), norm = _mm_set1_ps(1.0f + b), zero = _mm_setzero_ps();
     int x = 0;
     __m128 in[kRows];
     for (; x + 4 <= w; x += 4) {
@@ -104,8 +116,10 @@ void AnticausalColumns(const float* rows, int count, int w, float b, bool last, 
         for (int r = count - 1; r >= 0; --r) {
             const __m128 ain = _mm_mul_ps(va, in[r]);
             s = _mm_add_ps(ain, _mm_mul_ps(vb, s));
-            const __m128 sum = _mm_sub_ps(_mm_add_ps(_mm_loadu_ps(io[r] + x), s), ain);
-            _mm_storeu_ps(io[r] + x, _mm_div_ps(sum, norm));
+            const __m128 sum = _mm_sub_ps(_mm_add_ps(_mm_loadu_ps(causal[r] + x), s), ain);
+            const __m128 laplacian = _mm_sub_ps(_mm_div_ps(sum, norm), _mm_loadu_ps(grey[r] + x));
+            const std::uint32_t bytes = kSignBytes[_mm_movemask_ps(_mm_cmpgt_ps(laplacian, zero))];
+            std::memcpy(positive[r] + x, &bytes, sizeof bytes);
         }
         _mm_storeu_ps(state + x, s);
     }
@@ -114,7 +128,7 @@ void AnticausalColumns(const float* rows, int count, int w, float b, bool last, 
         for (int r = count - 1; r >= 0; --r) {
             const float in = rows[kRows * x + r];
             s = a * in + b * s;
-            io[r][x] = (io[r][x] + s - a * in) / (1.0f + b);
+            positive[r][x] = (causal[r][x] + s - a * in) / (1.0f + b) - grey[r][x] > 0.0f;
         }
         state[x] = s;
     }

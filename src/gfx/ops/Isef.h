@@ -15,6 +15,8 @@
 // do not depend on how the rows are grouped.
 #pragma once
 
+#include <cstdint>
+
 namespace ix::gfx::isef {
 
 inline constexpr int kRows = 16;
@@ -32,8 +34,12 @@ void SmoothRows(float* rows, int w, float b, float* scratch);
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out);
 
 // The anticausal recursion up the columns through `count` interleaved rows, from the last
-// to the first, combined with the causal values in io[r], which receive the smoothed
-// rows. On the last row of the plane (`last`) the state starts from that row's values.
-void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io);
+// to the first, combined with the causal values in causal[r] into the smoothed rows, of
+// which only the sign against the original luminance grey[r] is kept: positive[r][x] is
+// 1 where smoothed − grey > 0, else 0. The smoothed values are never stored, which spares
+// a store and a second pass over each row. On the last row of the plane (`last`) the
+// state starts from that row's values.
+void AnticausalSigns(const float* rows, int count, int w, float b, bool last, float* state, const float* const* causal,
+                     const float* const* grey, std::uint8_t* const* positive);
 
 } // namespace ix::gfx::isef
