@@ -191,6 +191,12 @@ TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
         {{200, 150}, 0.9, 0.982, 7, true, 0x47dc18150ed9217fu, Case::kFaint},
         {{200, 150}, 0.7, 0.9, 5, true, 0x057caed98fd84706u, Case::kFaint},
         {{200, 150}, 0.9, 0.999, 7, false, 0xe87b3215620a384eu, Case::kFaint},
+        // Widths of every remainder by four, and narrower than four: the columns left over
+        // by the four-column steps.
+        {{302, 61}, 0.9, 0.99, 7, true, 0x2dfacaaa4116c8f1u},
+        {{203, 45}, 0.8, 0.9, 5, true, 0xfdf3cff2f9577a56u},
+        {{3, 40}, 0.7, 0.8, 3, true, 0x86a0fbc7895a0a20u},
+        {{6, 33}, 0.9, 0.9, 3, false, 0x0925c32f12e163d2u},
     };
     for (const Case& c : cases) {
         Picture p = c.fixture == Case::kScene ? Scene(c.size) : Faint(c.size);

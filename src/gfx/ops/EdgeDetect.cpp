@@ -60,8 +60,8 @@ GreyRowFn GreyRow()
 
 // A band of up to isef::kRows rows: their luminance as floats, on request also in
 // thousandths (written where the caller says, luma[r] for row r, when not null), and the
-// same rows interleaved and smoothed along x. Rows past the picture's end repeat its last
-// row (their results are not used).
+// same rows interleaved, to be smoothed along x on their way into a column pass. Rows
+// past the picture's end repeat its last row (their results are not used).
 class RowBand {
 public:
     RowBand(const Picture& picture, float b)
@@ -80,11 +80,21 @@ public:
             rows[r] = g;
         }
         isef::Interleave(rows, w_, smooth_.data());
-        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data());
+    }
+
+    void Causal(int count, bool first, float* state, float* const* out)
+    {
+        isef::CausalColumns(smooth_.data(), count, w_, b_, scratch_.data(), first, state, out);
+    }
+
+    void AnticausalSigns(int count, bool last, float* state, const float* const* causal, std::uint8_t* const* positive)
+    {
+        const float* grey[isef::kRows];
+        for (int r = 0; r < count; ++r) grey[r] = Grey(r);
+        isef::AnticausalSigns(smooth_.data(), count, w_, b_, scratch_.data(), last, state, causal, grey, positive);
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
-    const float* Smooth() const { return smooth_.data(); }
 
 private:
     const Picture& picture_;
@@ -127,7 +137,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         const int count = std::min(isef::kRows, h - y0);
         band.Load(y0, luma);
         for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        isef::CausalColumns(band.Smooth(), count, w, b, y0 == 0, state.data(), rows);
+        band.Causal(count, y0 == 0, state.data(), rows);
     }
 
     // Up again: the rows are smoothed anew (cheaper than a second plane), the columns'
@@ -149,16 +159,14 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     for (int y0 = (h - 1) / isef::kRows * isef::kRows; y0 >= 0; y0 -= isef::kRows) {
         const int count = std::min(isef::kRows, h - y0);
         const float* causal[isef::kRows];
-        const float* grey[isef::kRows];
         std::uint8_t* positive[isef::kRows];
         for (int r = 0; r < isef::kRows; ++r) luma[r] = r < count ? strength.Luma(y0 + r) : nullptr;
         band.Load(y0, luma);
         for (int r = 0; r < count; ++r) {
             causal[r] = planeRow(y0 + r);
-            grey[r] = band.Grey(r);
             positive[r] = strength.Positive(y0 + r);
         }
-        isef::AnticausalSigns(band.Smooth(), count, w, b, y0 + count == h, state.data(), causal, grey, positive);
+        band.AnticausalSigns(count, y0 + count == h, state.data(), causal, positive);
         for (int y = y0 + count - 1; y >= y0; --y)
             if (y + lag < h) strengths(y + lag);
     }
