@@ -58,43 +58,33 @@ GreyRowFn GreyRow()
     return GreyRowPlain;
 }
 
-// A band of up to isef::kRows rows: their luminance as floats, on request also in
-// thousandths (written where the caller says, luma[r] for row r, when not null), and the
-// same rows interleaved, to be smoothed along x on their way into a column pass. Rows
-// past the picture's end repeat its last row (their results are not used).
+// A band of up to isef::kRows rows: their luminance (as floats, and on request in
+// thousandths), and the same rows interleaved and smoothed along x. Rows past the
+// picture's end repeat its last row (their results are not used).
 class RowBand {
 public:
     RowBand(const Picture& picture, float b)
         : picture_(picture), w_(picture.Width()), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
-          smooth_(grey_.size()), scratch_(grey_.size())
+          smooth_(grey_.size()), scratch_(grey_.size()), luma_(grey_.size())
     {
     }
 
-    void Load(int y0, std::int32_t* const* luma)
+    void Load(int y0, bool withLuma)
     {
         const float* rows[isef::kRows];
         for (int r = 0; r < isef::kRows; ++r) {
             const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1));
             float* g = Grey(r);
-            greyRow_(src, g, luma[r], w_);
+            greyRow_(src, g, withLuma ? Luma(r) : nullptr, w_);
             rows[r] = g;
         }
         isef::Interleave(rows, w_, smooth_.data());
-    }
-
-    void Causal(int count, bool first, float* state, float* const* out)
-    {
-        isef::CausalColumns(smooth_.data(), count, w_, b_, scratch_.data(), first, state, out);
-    }
-
-    void AnticausalSigns(int count, bool last, float* state, const float* const* causal, std::uint8_t* const* positive)
-    {
-        const float* grey[isef::kRows];
-        for (int r = 0; r < count; ++r) grey[r] = Grey(r);
-        isef::AnticausalSigns(smooth_.data(), count, w_, b_, scratch_.data(), last, state, causal, grey, positive);
+        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data());
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
+    std::int32_t* Luma(int r) { return luma_.data() + static_cast<std::size_t>(r) * w_; }
+    const float* Smooth() const { return smooth_.data(); }
 
 private:
     const Picture& picture_;
@@ -102,6 +92,7 @@ private:
     int w_;
     float b_;
     std::vector<float> grey_, smooth_, scratch_;
+    std::vector<std::int32_t> luma_;
 };
 
 } // namespace
@@ -132,20 +123,18 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     std::vector<float> state(static_cast<std::size_t>(w));
     RowBand band(picture, b);
     float* rows[isef::kRows];
-    std::int32_t* luma[isef::kRows] = {};
     for (int y0 = 0; y0 < h; y0 += isef::kRows) {
         const int count = std::min(isef::kRows, h - y0);
-        band.Load(y0, luma);
+        band.Load(y0, false);
         for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        band.Causal(count, y0 == 0, state.data(), rows);
+        isef::CausalColumns(band.Smooth(), count, w, b, y0 == 0, state.data(), rows);
     }
 
     // Up again: the rows are smoothed anew (cheaper than a second plane), the columns'
-    // anticausal recursion finishes the smoothing, and each row's sign and luminance go
-    // straight into the strength computation's ring, which trails half a window and one
-    // row behind. The candidates are counted, and every eighth row's strengths are ranked
-    // as a sample.
-    EdgeStrength strength(w, h, half, isef::kRows);
+    // anticausal recursion finishes the smoothing, and each row's sign goes into the
+    // strength computation, which trails half a window and one row behind. The
+    // candidates are counted, and every eighth row's strengths are ranked as a sample.
+    EdgeStrength strength(w, h, half);
     FloatRank sample;
     std::size_t total = 0;
     const int every = h > kSampledFrom ? kSampleEvery : 1;
@@ -158,17 +147,14 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int lag = half + 1;
     for (int y0 = (h - 1) / isef::kRows * isef::kRows; y0 >= 0; y0 -= isef::kRows) {
         const int count = std::min(isef::kRows, h - y0);
-        const float* causal[isef::kRows];
-        std::uint8_t* positive[isef::kRows];
-        for (int r = 0; r < isef::kRows; ++r) luma[r] = r < count ? strength.Luma(y0 + r) : nullptr;
-        band.Load(y0, luma);
-        for (int r = 0; r < count; ++r) {
-            causal[r] = planeRow(y0 + r);
-            positive[r] = strength.Positive(y0 + r);
-        }
-        band.AnticausalSigns(count, y0 + count == h, state.data(), causal, positive);
-        for (int y = y0 + count - 1; y >= y0; --y)
+        band.Load(y0, true);
+        for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
+        isef::AnticausalColumns(band.Smooth(), count, w, b, y0 + count == h, state.data(), rows);
+        for (int r = count - 1; r >= 0; --r) {
+            const int y = y0 + r;
+            strength.AddRow(y, planeRow(y), band.Grey(r), band.Luma(r));
             if (y + lag < h) strengths(y + lag);
+        }
     }
     for (int r = std::min(h, lag) - 1; r >= 0; --r) strengths(r);
 

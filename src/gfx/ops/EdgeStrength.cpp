@@ -26,6 +26,13 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     return candidate ? g : -1.0f;
 }
 
+// A row's signs: where the band-limited Laplacian is positive.
+[[gnu::always_inline]] inline void SignsBody(const float* __restrict smooth, const float* __restrict grey,
+                                             std::uint8_t* __restrict p, int w)
+{
+    for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
+}
+
 // The window's column sums moved by one row in (`in`) and one out: both at once. The
 // pointers never alias, which the compiler must be told to vectorise the loop.
 [[gnu::always_inline]] inline void SlideBody(const std::uint8_t* __restrict pin, const std::int32_t* __restrict lin,
@@ -54,6 +61,7 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     }
 }
 
+void SignsPlain(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
 void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
                 std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
 {
@@ -66,6 +74,10 @@ void InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const s
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void SignsAvx2(const float* smooth, const float* grey, std::uint8_t* p, int w)
+{
+    SignsBody(smooth, grey, p, w);
+}
 __attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
                                                const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
                                                std::int32_t* pos, std::int32_t* count, int w)
@@ -80,6 +92,14 @@ __attribute__((target("avx2"))) void InsideAvx2(const std::uint8_t* crossing, co
     InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
 #endif
+
+void Signs(const float* smooth, const float* grey, std::uint8_t* p, int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return SignsAvx2(smooth, grey, p, w);
+#endif
+    SignsPlain(smooth, grey, p, w);
+}
 
 void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
            std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
@@ -126,8 +146,8 @@ void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&t
 
 } // namespace
 
-EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
-    : w_(width), h_(height), half_(half), ringRows_(2 * half + 2 + std::max(ahead, 1)),
+EdgeStrength::EdgeStrength(int width, int height, int half)
+    : w_(width), h_(height), half_(half), ringRows_(2 * half + 3),
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
       colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
@@ -143,6 +163,12 @@ std::uint8_t* EdgeStrength::Positive(int y)
 std::int32_t* EdgeStrength::Luma(int y)
 {
     return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
+}
+
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const std::int32_t* luma)
+{
+    Signs(smooth, grey, Positive(y), w_);
+    std::memcpy(Luma(y), luma, static_cast<std::size_t>(w_) * sizeof(std::int32_t));
 }
 
 void EdgeStrength::Enter(int y)

@@ -8,8 +8,7 @@
 // Rows arrive from the bottom of the picture up, and the strengths of a row are asked for
 // once the rows its window needs have arrived, so only a ring of rows is kept: the sign
 // and the luminance (in thousandths, integers, so that the window sums are exact) of the
-// window's rows, one more on each side, and the rows the caller fills ahead. The caller
-// writes them in place, straight from the passes that compute them. The window sums are per-column sums over the
+// window's rows and one more on each side. The window sums are per-column sums over the
 // window's rows, moved up one row at a time, and running totals along the row.
 #pragma once
 
@@ -20,22 +19,20 @@ namespace ix::gfx {
 
 class EdgeStrength {
 public:
-    // Up to `ahead` rows are filled before the strengths of the row below them are asked
-    // for.
-    EdgeStrength(int width, int height, int half, int ahead);
+    EdgeStrength(int width, int height, int half);
 
-    // Row y's slots, for the caller to fill: 1 where the band-limited Laplacian is
-    // positive, else 0; the luminance in thousandths (LuminanceThousandths). Rows are
-    // filled from the last up.
-    std::uint8_t* Positive(int y);
-    std::int32_t* Luma(int y);
+    // Row y: its smoothed and its original luminance, and the latter in thousandths
+    // (LuminanceThousandths). Rows come in order from the last up.
+    void AddRow(int y, const float* smooth, const float* grey, const std::int32_t* luma);
 
     // The strengths of row r into out (-1 where there is no candidate). Rows are asked
     // for from the last up, each once rows r − half − 1 … r + half + 1 (inside the
-    // picture) have been filled.
+    // picture) have been added.
     void Row(int r, float* out);
 
 private:
+    std::uint8_t* Positive(int y);
+    std::int32_t* Luma(int y);
     void Enter(int y); // the window takes in row y
     void Leave(int y); // the window lets go of row y
 
