@@ -55,9 +55,9 @@ struct Case {
     double degrees;
     bool antialias;
     bool alpha;
-    std::uint64_t rotated;  // Rotated onto a coloured background
-    std::uint64_t cropped;  // RotateAndCrop
-    std::uint64_t turned;   // TurnInto a part of a shifted, stretched box (a layer)
+    std::uint64_t rotated; // Rotated onto a coloured background
+    std::uint64_t cropped; // RotateAndCrop
+    std::uint64_t turned;  // TurnInto a part of a shifted, stretched box (a layer)
 };
 
 // Wide enough pictures for the eight-pixel steps, small and degenerate ones, quarter and
