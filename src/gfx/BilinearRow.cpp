@@ -135,8 +135,8 @@ __attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, s
                 _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(t10, shift), low), _mm256_and_si256(r1, high));
             const __m256i top = _mm256_madd_epi16(pair0, across);
             const __m256i bottom = _mm256_madd_epi16(pair1, across);
-            __m256i sum = _mm256_add_epi32(_mm256_slli_epi32(top, 8),
-                                           _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
+            __m256i sum =
+                _mm256_add_epi32(_mm256_slli_epi32(top, 8), _mm256_mullo_epi32(_mm256_sub_epi32(bottom, top), fy));
             sum = _mm256_add_epi32(sum, half);
             result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
         }

@@ -117,33 +117,9 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
               static_cast<std::uint8_t>((sr + sa / 2) / sa)};
 }
 
-// The source pixel under each pixel's centre, stepped along the row in fixed point.
-// `rowOf(y)` gives where row y of the part goes (as do TurnSmooth's).
-void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
-                 const std::function<RowOut(int)>& rowOf)
-{
-    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
-    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
-    const std::int64_t w = pic.Width(), h = pic.Height();
-    for (int y = part.top; y < part.bottom; ++y) {
-        const RowOut out = rowOf(y - part.top);
-        double lx = 0, ly = 0;
-        turn.At(part.left, y, lx, ly);
-        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
-        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-            const std::int64_t px = u >> kFraction, py = v >> kFraction;
-            if (px < 0 || py < 0 || px >= w || py >= h) {
-                out.Outside(i, i + 1);
-                continue;
-            }
-            out.Put(i, pic.BgrRow(static_cast<int>(py))[px],
-                    pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : std::uint8_t{255});
-        }
-    }
-}
-
-// Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
-// coordinates u0 + i·du, v0 + i·dv: both conditions hold on an interval of i.
+// Pixels i0 .. i1 − 1 of a row whose source coordinates u0 + i·du, v0 + i·dv have whole
+// parts in [0, lastU) × [0, lastV) (with the last column and row excluded, the pixels
+// whose four taps all lie inside the picture): both conditions hold on an interval of i.
 void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_t dv, std::int64_t lastU,
                   std::int64_t lastV, int n, int& i0, int& i1)
 {
@@ -192,6 +168,68 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     while (b < n && inside(b)) ++b;
     i0 = a;
     i1 = b;
+}
+
+// The nearest turn into a picture with a coverage plane (a layer's part): the source pixel
+// under each pixel's centre, stepped along the row in fixed point, one test per pixel. The
+// view draws with it while a turn is dragged, so it is kept this plain: the processor runs
+// it well ahead.
+void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                         Picture& out)
+{
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    for (int y = part.top; y < part.bottom; ++y) {
+        Bgr* row = out.BgrRow(y - part.top);
+        std::uint8_t* alpha = out.AlphaRow(y - part.top);
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                alpha[i] = 0;
+                continue;
+            }
+            row[i] = pic.BgrRow(static_cast<int>(py))[px];
+            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
+        }
+    }
+}
+
+// The same for any destination (a turn laid over a background): `rowOf(y)` gives where
+// row y of the part goes (as do TurnSmooth's).
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                 const std::function<RowOut(int)>& rowOf)
+{
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    const bool opaque = !pic.HasAlpha();
+    for (int y = part.top; y < part.bottom; ++y) {
+        const RowOut out = rowOf(y - part.top);
+        Bgr* row = reinterpret_cast<Bgr*>(out.colour);
+        std::uint8_t* alpha = out.alpha;
+        const bool unreached = !out.cleared;
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                if (unreached) {
+                    if (alpha) alpha[i] = 0;
+                    if (out.back) row[i] = *out.back;
+                }
+            } else if (opaque) {
+                row[i] = pic.BgrRow(static_cast<int>(py))[px];
+                if (alpha) alpha[i] = 255;
+            } else {
+                out.Put(i, pic.BgrRow(static_cast<int>(py))[px], pic.AlphaRow(static_cast<int>(py))[px]);
+            }
+        }
+    }
 }
 
 // One row of a smooth turn: where its pixels go, its source coordinates (pixel k's centre
@@ -334,9 +372,12 @@ void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, co
         return;
     }
     Picture scratch;
-    Turn(ColourOf(src, scratch), shown, degrees, part, filter, [&](int y) {
-        return RowOut{out.Row(y), out.AlphaRow(y), nullptr, false};
-    });
+    const Picture& pic = ColourOf(src, scratch);
+    if (filter == TurnFilter::Nearest) {
+        NearestWithCoverage(pic, shown, InverseTurn(shown, degrees), part, out);
+        return;
+    }
+    Turn(pic, shown, degrees, part, filter, [&](int y) { return RowOut{out.Row(y), out.AlphaRow(y), nullptr, false}; });
 }
 
 Picture TurnedOver(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
