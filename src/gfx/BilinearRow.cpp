@@ -40,41 +40,36 @@ inline __m128i ChannelSse2(__m128i t00, __m128i t01, __m128i t10, __m128i t11, _
     return _mm_sll_epi32(_mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16), shift);
 }
 
-inline __m128i Word(const std::uint8_t* p)
+inline int Word(const std::uint8_t* p)
 {
     int w = 0;
     std::memcpy(&w, p, 4);
-    return _mm_cvtsi32_si128(w);
+    return w;
 }
 
 // Four pixels per step; the taps are loaded one word at a time (SSE2 has no gather).
 void BilinearRowSse2(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
                      std::int64_t dv, std::uint8_t* out, int count)
 {
-    const __m128i byte = _mm_set1_epi32(255), full = _mm_set1_epi32(256);
+    const __m128i full = _mm_set1_epi32(256);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        __m128i t00 = _mm_setzero_si128(), t01 = t00, t10 = t00, t11 = t00;
-        alignas(16) int fxs[4], fys[4];
+        const std::uint8_t* p[4];
+        int fxs[4], fys[4];
         for (int k = 0; k < 4; ++k, u += du, v += dv) {
             fxs[k] = static_cast<int>((u >> kWeightShift) & 255);
             fys[k] = static_cast<int>((v >> kWeightShift) & 255);
-            const std::uint8_t* p0 = base + static_cast<std::size_t>(v >> kTurnFraction) * stride +
-                                     3 * static_cast<std::size_t>(u >> kTurnFraction);
-            const std::uint8_t* p1 = p0 + stride;
-            // Lane k of each tap vector, filled from the top lane down.
-            t00 = _mm_or_si128(_mm_slli_si128(t00, 4), Word(p0));
-            t01 = _mm_or_si128(_mm_slli_si128(t01, 4), Word(p0 + 2));
-            t10 = _mm_or_si128(_mm_slli_si128(t10, 4), Word(p1));
-            t11 = _mm_or_si128(_mm_slli_si128(t11, 4), Word(p1 + 2));
+            p[k] = base + static_cast<std::size_t>(v >> kTurnFraction) * stride +
+                   3 * static_cast<std::size_t>(u >> kTurnFraction);
         }
-        // The lanes came in reversed (pixel 0 in the top lane): turn them round.
-        t00 = _mm_shuffle_epi32(t00, _MM_SHUFFLE(0, 1, 2, 3));
-        t01 = _mm_shuffle_epi32(t01, _MM_SHUFFLE(0, 1, 2, 3));
-        t10 = _mm_shuffle_epi32(t10, _MM_SHUFFLE(0, 1, 2, 3));
-        t11 = _mm_shuffle_epi32(t11, _MM_SHUFFLE(0, 1, 2, 3));
-        const __m128i fx = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(fxs)), byte);
-        const __m128i fyi = _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(fys)), byte);
+        const __m128i t00 = _mm_setr_epi32(Word(p[0]), Word(p[1]), Word(p[2]), Word(p[3]));
+        const __m128i t01 = _mm_setr_epi32(Word(p[0] + 2), Word(p[1] + 2), Word(p[2] + 2), Word(p[3] + 2));
+        const __m128i t10 =
+            _mm_setr_epi32(Word(p[0] + stride), Word(p[1] + stride), Word(p[2] + stride), Word(p[3] + stride));
+        const __m128i t11 = _mm_setr_epi32(Word(p[0] + stride + 2), Word(p[1] + stride + 2), Word(p[2] + stride + 2),
+                                           Word(p[3] + stride + 2));
+        const __m128i fx = _mm_setr_epi32(fxs[0], fxs[1], fxs[2], fxs[3]);
+        const __m128i fyi = _mm_setr_epi32(fys[0], fys[1], fys[2], fys[3]);
         const __m128i across = _mm_or_si128(_mm_sub_epi32(full, fx), _mm_slli_epi32(fx, 16));
         const __m128 gy = _mm_cvtepi32_ps(_mm_sub_epi32(full, fyi)), fy = _mm_cvtepi32_ps(fyi);
         const __m128i result = _mm_or_si128(_mm_or_si128(ChannelSse2(t00, t01, t10, t11, across, gy, fy, 0),
