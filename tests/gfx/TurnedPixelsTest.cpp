@@ -61,7 +61,8 @@ struct Case {
 };
 
 // Wide enough pictures for the eight-pixel steps, small and degenerate ones, quarter and
-// half turns, both directions, both filters, with and without alpha.
+// half turns, both directions, both filters, with and without alpha, and results wide and
+// steep enough to be made in several tiles.
 const Case kCases[] = {
     {{130, 70}, 3.7, true, false, 0x87b4e3d2fa2cfc4bull, 0x0cb0798b3abd719cull, 0x7bebaff139db8ebcull},
     {{130, 70}, 30, true, false, 0xc4af4e0b54dad4feull, 0x0d4c034c1a60a4a4ull, 0x8fe1490062846f32ull},
@@ -76,7 +77,10 @@ const Case kCases[] = {
     {{301, 97}, 7, true, true, 0xdef2b7ed5bb569e2ull, 0x3516a98a49870de8ull, 0x9f2e9ee51776fce9ull},
     {{1, 1}, 45, true, false, 0x2dbb58d793253f15ull, 0x56f4584fcbd93692ull, 0x8644fbd9af872203ull},
     {{2, 3}, 30, true, false, 0x4d85f00265432356ull, 0x06d7275304a8fdddull, 0xc18bb86f9bc95211ull},
-    {{9, 200}, -63, true, false, 0xc67dc1ec564104abull, 0x8dd43d570b7ecae7ull, 0x1e93538ce3ec5378ull},
+    {{1200, 30}, 30, true, false, 0x0409d9d31ec4e338ull, 0xe0064d4cc36d1fd8ull, 0x6470dec205e3dce1ull},
+    {{900, 200}, 45, true, false, 0xbe9ef4c36685d8b7ull, 0x7b6c16005c80b239ull, 0xae025c9b18136561ull},
+    {{900, 200}, -120, true, true, 0xcb177697c77eb51eull, 0x53d3224f306b2822ull, 0x07c6a99340b70dbeull},
+    {{9, 200}, -63, true, false, 0x01b7671b6559476bull, 0x615a7ac107c6750aull, 0x80a0ab2b4ee61001ull},
 };
 
 TEST(TurnedPixels, RotationsCropsAndLayersKeepTheirBytes)
