@@ -75,8 +75,8 @@ void BilinearRowSse2(const std::uint8_t* base, std::size_t stride, std::int64_t 
         const __m128i result = _mm_or_si128(_mm_or_si128(ChannelSse2(t00, t01, t10, t11, across, gy, fy, 0),
                                                          ChannelSse2(t00, t01, t10, t11, across, gy, fy, 1)),
                                             ChannelSse2(t00, t01, t10, t11, across, gy, fy, 2));
-        alignas(16) std::uint32_t packed[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(packed), result);
+        std::uint32_t packed[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(packed), result);
         std::uint8_t* o = out + 3 * i;
         for (int k = 0; k < 4; ++k) std::memcpy(o + 3 * k, &packed[k], 3);
     }
@@ -104,7 +104,7 @@ __attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, s
     const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
                                           9, 10, 12, 13, 14, -1, -1, -1, -1);
     const auto* b = reinterpret_cast<const int*>(base);
-    alignas(32) std::uint8_t packed[32];
+    std::uint8_t packed[32];
     int i = 0;
     for (; i + 8 <= count; i += 8, u += 8 * du, v += 8 * dv) {
         const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), stepU);
@@ -142,7 +142,7 @@ __attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, s
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(result));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 12), _mm256_extracti128_si256(result, 1));
         } else {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(packed), result);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(packed), result);
             std::memcpy(o, packed, 12);
             std::memcpy(o + 12, packed + 16, 12);
         }
