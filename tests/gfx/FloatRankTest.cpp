@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,20 @@ TEST(FloatRank, EveryRankMatchesNthElementWithTiesAndNegativesSkipped)
             rank.Refine(withNegatives.data(), withNegatives.size());
             EXPECT_EQ(rank.Value(), Plain(values, k)) << "rank " << k;
         }
+}
+
+TEST(FloatRank, CountNonNegativeCountsClearSignBitsAtEveryLength)
+{
+    // Zero of both signs, the smallest magnitudes and infinities; every length up to
+    // past a vector's width, so that each tail length is met.
+    const float pattern[] = {-1.0f, 0.0f, -0.0f, 5.0f, 1e-40f, -1e-40f, 3e38f, -3e38f, 0.5f, -2.0f, 7.0f};
+    std::vector<float> values;
+    for (int i = 0; i < 40; ++i) values.push_back(pattern[static_cast<std::size_t>(i * 7) % std::size(pattern)]);
+    for (std::size_t n = 0; n <= values.size(); ++n) {
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < n; ++i) expected += !std::signbit(values[i]);
+        EXPECT_EQ(CountNonNegative(values.data(), n), expected) << "length " << n;
+    }
 }
 
 } // namespace

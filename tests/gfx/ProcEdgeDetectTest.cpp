@@ -2,9 +2,12 @@
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/EdgeMap.h"
+#include "support/HashMix.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,6 +107,87 @@ TEST(ProcEdgeDetect, TinyAndOddArgumentsDoNotCrash)
         Picture p(s, colors::Black);
         EdgeDetect(p, 5.0, -1.0, 1000000, 0, false);
         EXPECT_EQ(p.Dimensions(), s);
+    }
+}
+
+// Soft discs and ramps under fine noise: smooth areas, sharp and faint outlines, and
+// texture, so that candidates fall on both sides of both thresholds.
+Picture Scene(Size size)
+{
+    Picture p(size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const double dx = x - size.width * 0.4, dy = y - size.height * 0.55;
+            const bool disc = dx * dx + dy * dy < size.width * size.height * 0.06;
+            const bool bar = (x / 23 + y / 31) % 4 == 0;
+            const std::uint32_t n = test::HashMix(static_cast<std::uint32_t>(x * 4099 + y * 65537));
+            const int base = 40 + x * 150 / size.width + (disc ? 60 : 0) + (bar ? 12 : 0);
+            const auto channel = [&](int shift, int spread) {
+                return static_cast<std::uint8_t>(
+                    std::clamp(base + static_cast<int>(n >> shift & 15) - 8 + spread, 0, 255));
+            };
+            p.BgrRow(y)[x] = {channel(0, y * 40 / size.height), channel(8, 0), channel(16, disc ? 30 : -20)};
+        }
+    return p;
+}
+
+// Noise of one level in each channel on a ramp of one level in fifty pixels: the
+// strengths lie near 1, the floor of the high threshold, many exactly at it.
+Picture Faint(Size size)
+{
+    Picture p(size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint32_t n = test::HashMix(static_cast<std::uint32_t>(x * 131 + y * 7919));
+            const int v = 100 + x / 50;
+            const auto level = [&](int bit) { return static_cast<std::uint8_t>(v + static_cast<int>(n >> bit & 1)); };
+            p.BgrRow(y)[x] = {level(0), level(1), level(2)};
+        }
+    return p;
+}
+
+std::uint64_t OutputHash(const Picture& p)
+{
+    std::uint64_t h = 1469598103934665603u; // FNV-1a over the pixel bytes, row by row
+    for (int y = 0; y < p.Height(); ++y)
+        for (int i = 0; i < p.Width() * 3; ++i) h = (h ^ p.Row(y)[i]) * 1099511628211u;
+    return h;
+}
+
+TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
+{
+    // The hashes of the outputs of the detector as it was before its passes were fused:
+    // the faster detector must draw exactly the same edges, on the AVX2 and SSE2 loops.
+    // The faint cases put the threshold's bin below, at and above that of 1.
+    struct Case {
+        Size size;
+        double smoothing, ratio;
+        int window;
+        bool hysteresis;
+        std::uint64_t hash;
+        enum { kScene, kFaint } fixture = kScene;
+    };
+    const Case cases[] = {
+        {{301, 203}, 0.9, 0.99, 7, true, 0xf68f5b0342774325u},
+        {{301, 203}, 0.9, 0.99, 7, false, 0x3ee75bbead3d7f96u},
+        {{301, 203}, 0.8, 0.9, 3, true, 0x5916da6b5b384143u},
+        {{256, 160}, 0.6, 0.8, 15, true, 0x008496f89f7dd4bdu},
+        {{97, 301}, 0.95, 0.5, 9, true, 0x10a59a9b3e6931e3u},
+        {{33, 17}, 0.9, 0.99, 7, true, 0x33f124602913cdf7u},
+        {{640, 48}, 0.9, 0.999, 5, true, 0x35ac3f0837ad637du},
+        {{200, 150}, 0.9, 0.982, 7, true, 0x47dc18150ed9217fu, Case::kFaint},
+        {{200, 150}, 0.7, 0.9, 5, true, 0x057caed98fd84706u, Case::kFaint},
+        {{200, 150}, 0.9, 0.999, 7, false, 0xe87b3215620a384eu, Case::kFaint},
+    };
+    for (const Case& c : cases) {
+        Picture p = c.fixture == Case::kScene ? Scene(c.size) : Faint(c.size);
+        EdgeDetect(p, c.smoothing, c.ratio, c.window, 0.0, c.hysteresis);
+        int edges = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) edges += p.Pixel({x, y}) == colors::White;
+        EXPECT_GT(edges, 0) << c.size.width << "x" << c.size.height;
+        EXPECT_EQ(OutputHash(p), c.hash) << c.size.width << "x" << c.size.height << " window " << c.window << " edges "
+                                         << edges;
     }
 }
 

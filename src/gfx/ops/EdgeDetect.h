@@ -10,7 +10,8 @@
 // are edges too. `thinning` is accepted for the caller's sake; crossings are already
 // one pixel wide, so no thinning is applied. The picture stays 24-bit colour (black
 // and white values); alpha is kept. Memory: one float plane of the picture's size, a
-// ring of rows as tall as the window and the runs of the candidates.
+// ring of rows as tall as the window, three bit planes for the thresholds and the edges,
+// and the strengths of the pixels near the threshold (at most one float per pixel).
 #pragma once
 
 #include "gfx/Picture.h"

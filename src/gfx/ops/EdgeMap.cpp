@@ -1,212 +1,307 @@
 #include "gfx/ops/EdgeMap.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "gfx/CpuFeatures.h"
 
-#include <algorithm>
-#include <cstring>
+#include <immintrin.h>
 
 namespace ix::gfx {
 
 namespace {
 
-constexpr std::uint8_t kNone = 0, kWeak = 1, kStrong = 2, kEdge = 3;
-static_assert(kStrong == kWeak + 1, "weak and strong are tested as one range of states");
+using Word = std::uint64_t;
+constexpr int kAbove = 4; // thresholds a row is compared with at once
 
-// The index of the first weak or strong byte of m[from, to), or to: eight bytes at a time
-// (a state is weak or strong when exactly one of its two low bits is set).
-std::size_t NextJoinable(const std::uint8_t* m, std::size_t from, std::size_t to)
+// Word k of row r grown by one pixel to each side (the neighbours of its edges).
+inline Word Widened(const Word* r, std::size_t k)
 {
-    constexpr std::uint64_t kLow = 0x0101010101010101u;
-    while (from + 8 <= to) {
-        std::uint64_t v;
-        std::memcpy(&v, m + from, 8);
-        if (((v ^ (v >> 1)) & kLow) != 0) break;
-        from += 8;
-    }
-    while (from < to && static_cast<std::uint8_t>(m[from] - kWeak) >= 2) ++from;
-    return from;
-}
-
-// Eight states as a word (pixel x + k in byte k), and per byte all ones or all zeros.
-constexpr std::uint64_t kLow = 0x0101010101010101u;
-
-inline std::uint64_t Load(const std::uint8_t* p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
+    Word v = r[k] | r[k] << 1 | r[k] >> 1;
+    if (k > 0) v |= r[k - 1] >> 63;
+    v |= r[k + 1] << 63; // the spare word past the row's end holds nothing
     return v;
 }
-inline std::uint64_t Edges(std::uint64_t v) { return (v & (v >> 1) & kLow) * 0xFF; }
-inline std::uint64_t Candidates(std::uint64_t v) { return ((v | (v >> 1)) & kLow) * 0xFF; }
 
-// Marks spread from `seeds` through the bytes of `alive` that follow them, towards higher
-// bytes (Up) or lower ones, in three doubling steps.
-template <bool Up>
-inline std::uint64_t Spread(std::uint64_t seeds, std::uint64_t alive)
+// One row of a sweep: the runs of joinable pixels that hold an edge or touch one in the
+// row swept before (`prev`, diagonals included) become edges.
+void SweepRow(const Word* joinable, Word* edge, const Word* prev, std::size_t words)
 {
-    const auto move = [](std::uint64_t v, int bytes) { return Up ? v << (8 * bytes) : v >> (8 * bytes); };
-    std::uint64_t s = seeds & alive, path = alive;
-    for (const int step : {1, 2, 4}) {
-        s |= path & move(s, step);
-        path &= move(path, step);
+    // Rightwards: joinable + seeds carries each seed through the rest of its run, and the
+    // bits that changed (the seeds too, when two share a run) are the run from the seed on.
+    Word carry = 0;
+    for (std::size_t k = 0; k < words; ++k) {
+        const Word alive = joinable[k];
+        const Word seeds = (edge[k] | Widened(prev, k)) & alive;
+        const Word partial = alive + seeds;
+        const Word sum = partial + carry;
+        carry = static_cast<Word>(partial < alive) | static_cast<Word>(sum < partial);
+        edge[k] = ((sum ^ alive) | seeds) & alive;
     }
-    return s;
-}
-
-// One row of a sweep, eight pixels at a time: its runs of candidates (weak, strong or
-// edge pixels side by side) that hold a strong pixel or an edge, or touch an edge in the
-// row swept before (`prev`, diagonals included), become edges — spreading first
-// rightwards, then leftwards. Bytes past the row's end are read but stay as they were.
-void SweepRow(std::uint8_t* r, const std::uint8_t* prev, int w)
-{
-    const auto width = static_cast<std::size_t>(w);
-    const auto inRow = [width](std::size_t x) {
-        return width - x >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (width - x))) - 1;
-    };
-    std::uint64_t carry = 0; // all ones when the pixel before the word is an edge of its run
-    for (std::size_t x = 0; x < width; x += 8) {
-        const std::uint64_t v = Load(r + x), alive = Candidates(v) & inRow(x);
-        const std::uint64_t seeds = ((v >> 1) & kLow) * 0xFF | Edges(Load(prev + x - 1)) | Edges(Load(prev + x)) |
-                                    Edges(Load(prev + x + 1)) | (carry & 0xFF);
-        const std::uint64_t s = Spread<true>(seeds, alive);
-        const std::uint64_t out = v | (s & (kLow * 3));
-        std::memcpy(r + x, &out, 8);
-        carry = (s >> 56) * kLow;
-    }
-    carry = 0;
-    for (std::size_t x = (width - 1) / 8 * 8 + 8; x > 0;) {
-        x -= 8;
-        const std::uint64_t v = Load(r + x), alive = Candidates(v) & inRow(x);
-        const std::uint64_t s = Spread<false>(Edges(v) | (carry & (std::uint64_t{0xFF} << 56)), alive);
-        const std::uint64_t out = v | (s & (kLow * 3));
-        std::memcpy(r + x, &out, 8);
-        carry = (s & 0xFF) * kLow;
+    // Leftwards: each run's marks spread down to its first pixel in doubling steps.
+    Word from = 0; // bit 63 when the word after this one starts with an edge
+    for (std::size_t k = words; k-- > 0;) {
+        Word path = joinable[k];
+        Word s = (edge[k] | from) & path;
+        for (const int step : {1, 2, 4, 8, 16, 32}) {
+            s |= path & (s >> step);
+            path &= path >> step;
+        }
+        edge[k] = s;
+        from = s << 63;
     }
 }
 
-// A row of strengths as states, and a row of states as white edges on black 24-bit
-// pixels: loops the compiler vectorises, built a second time for AVX2 on x86-64.
-[[gnu::always_inline]] inline void StatesBody(const float* s, std::uint8_t* m, int w, float high, float low)
+// Bit x % 64 of word x / 64 of plane i (out + i · stride): the bits of s[x], as an
+// integer, above t[i]. Pixels past n count as negative (below every threshold).
+template <int Lanes, typename Mask>
+[[gnu::always_inline]] inline void AboveWordsBody(const float* s, int n, const std::int32_t* t, Word* out,
+                                                  std::size_t stride, Mask&& mask)
 {
-    for (int x = 0; x < w; ++x)
-        m[x] =
-            static_cast<std::uint8_t>(static_cast<std::uint8_t>(s[x] >= high) + static_cast<std::uint8_t>(s[x] >= low));
-}
-[[gnu::always_inline]] inline void PaintBody(const std::uint8_t* m, std::uint8_t* out, int w)
-{
-    for (int x = 0; x < w; ++x) {
-        const std::uint8_t v = m[x] == kEdge ? 255 : 0;
-        out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = v;
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + Lanes <= m; x += Lanes) {
+            int bits[kAbove];
+            mask(s + x0 + x, bits);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(bits[i]) << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        for (int i = 0; i < kAbove; ++i) out[stride * static_cast<std::size_t>(i) + k] = w[i];
     }
 }
 
-void StatesPlain(const float* s, std::uint8_t* m, int w, float high, float low) { StatesBody(s, m, w, high, low); }
-void PaintPlain(const std::uint8_t* m, std::uint8_t* out, int w) { PaintBody(m, out, w); }
+void AboveWordsSse(const float* s, int n, const std::int32_t* t, Word* out, std::size_t stride)
+{
+    __m128i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm_set1_epi32(t[i]);
+    AboveWordsBody<4>(s, n, t, out, stride, [&](const float* p, int* bits) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (int i = 0; i < kAbove; ++i) bits[i] = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, vt[i])));
+    });
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void StatesAvx2(const float* s, std::uint8_t* m, int w, float high, float low)
+// Eight pixels per comparison. (A lambda would not inherit the function's target, so
+// the loop is written out.)
+__attribute__((target("avx2"))) void AboveWordsAvx2(const float* s, int n, const std::int32_t* t, Word* out,
+                                                    std::size_t stride)
 {
-    StatesBody(s, m, w, high, low);
-}
-__attribute__((target("avx2"))) void PaintAvx2(const std::uint8_t* m, std::uint8_t* out, int w)
-{
-    PaintBody(m, out, w);
+    __m256i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm256_set1_epi32(t[i]);
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + 8 <= m; x += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x0 + x));
+            for (int i = 0; i < kAbove; ++i)
+                w[i] |= static_cast<Word>(static_cast<unsigned>(
+                            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, vt[i])))))
+                        << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        for (int i = 0; i < kAbove; ++i) out[stride * static_cast<std::size_t>(i) + k] = w[i];
+    }
 }
 #endif
 
-void States(const float* s, std::uint8_t* m, int w, float high, float low)
+void AboveWords(const float* s, int n, const std::int32_t* t, Word* out, std::size_t stride)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return StatesAvx2(s, m, w, high, low);
+    if (HasAvx2()) return AboveWordsAvx2(s, n, t, out, stride);
 #endif
-    StatesPlain(s, m, w, high, low);
+    AboveWordsSse(s, n, t, out, stride);
 }
+
+// Eight pixels of a row as 24 bytes: white where the bit is set, black elsewhere.
+constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
+    std::array<std::array<std::uint8_t, 24>, 256> t{};
+    for (std::size_t v = 0; v < 256; ++v)
+        for (std::size_t i = 0; i < 24; ++i) t[v][i] = (v >> (i / 3) & 1) != 0 ? 255 : 0;
+    return t;
+}();
 
 } // namespace
 
-EdgeMap::EdgeMap(std::vector<float>& plane, int w, int h, float high, float low)
-    : w_(w), h_(h), stride_(static_cast<std::size_t>(w) + 2)
+EdgeMap::EdgeMap(int w, int h)
+    : w_(w), h_(h), words_((static_cast<std::size_t>(w) + 2 + 63) / 64), stride_(words_ + 1),
+      joinable_(stride_ * (static_cast<std::size_t>(h) + 2)), edge_(joinable_.size()), above_(4 * words_)
 {
-    // Sixteen spare bytes at the end: the sweeps read whole words of up to nine bytes past
-    // a row's last pixel (what they write there they leave as it was).
-    const std::size_t bytes = stride_ * (static_cast<std::size_t>(h) + 2) + 16;
-    // Row y of the map ends at byte (y + 2)(w + 2), before row y + 1 of floats begins at
-    // byte 4(y + 1)w when w >= 2: each row is written over floats already read.
-    if (w >= 2 && bytes <= plane.size() * sizeof(float)) {
-        map_ = reinterpret_cast<std::uint8_t*>(plane.data());
-    } else {
-        own_.resize(bytes);
-        map_ = own_.data();
+}
+
+EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, float low) : EdgeMap(w, h)
+{
+    for (int y = 0; y < h; ++y) SetRow(y, plane.data() + static_cast<std::size_t>(y) * w, high, low);
+}
+
+// Sixty-four pixels at a time: `four` gives the masks of four strengths (bit i for s[i]),
+// which are gathered into words and stored one bit on (the frame bit).
+template <typename Four>
+void EdgeMap::Pack(int y, const float* s, Four&& four)
+{
+    Word* joinable = Joinable(y);
+    Word* edge = Edge(y);
+    Word carryJ = 0, carryE = 0;
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < w_; x0 += 64, ++k) {
+        const int n = w_ - x0 < 64 ? w_ - x0 : 64;
+        Word j = 0, e = 0;
+        int x = 0;
+        for (; x + 4 <= n; x += 4) {
+            const Masks m = four(_mm_loadu_ps(s + x0 + x));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+        }
+        if (x < n) {
+            float rest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+            std::memcpy(rest, s + x0 + x, static_cast<std::size_t>(n - x) * sizeof(float));
+            const Masks m = four(_mm_loadu_ps(rest));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+        }
+        joinable[k] = j << 1 | carryJ;
+        edge[k] = e << 1 | carryE;
+        carryJ = j >> 63;
+        carryE = e >> 63;
     }
+    if (k < words_) {
+        joinable[k] = carryJ;
+        edge[k] = carryE;
+    }
+}
+
+void EdgeMap::SetRow(int y, const float* s, float high, float low)
+{
     // A low threshold above the high one leaves no pixel weak.
-    const float lowest = std::min(low, high);
-    std::vector<float> row(static_cast<std::size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(row.data(), plane.data() + static_cast<std::size_t>(y) * w, row.size() * sizeof(float));
-        const float* s = row.data();
-        std::uint8_t* m = Row(y);
-        m[-1] = m[w] = kNone;
-        States(s, m, w, high, lowest); // none 0, weak 1, strong 2
+    const __m128 vh = _mm_set1_ps(high), vl = _mm_set1_ps(low < high ? low : high);
+    Pack(y, s, [&](__m128 v) {
+        return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh))};
+    });
+}
+
+std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo, std::uint32_t strongHi,
+                                  std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided)
+{
+    // Non-negative floats order as their bits do as integers; negative ones (no candidate)
+    // are negative integers, below everything. Four comparisons a pixel: from the first
+    // bin of each range on, and past its last bin. Bins are at most 0x7FFF.
+    const std::int32_t thresholds[kAbove] = {
+        static_cast<std::int32_t>(strongLo << 16) - 1, static_cast<std::int32_t>(strongHi << 16 | 0xFFFFu),
+        static_cast<std::int32_t>(joinLo << 16) - 1, static_cast<std::int32_t>(joinHi << 16 | 0xFFFFu)};
+    Word* above = above_.data();
+    AboveWords(s, w_, thresholds, above, words_);
+    const Word *fromStrong = above, *strong = above + words_, *fromJoin = above + 2 * words_,
+               *joins = above + 3 * words_;
+    Word* joinable = Joinable(y);
+    Word* edge = Edge(y);
+    Word carryJ = 0, carryE = 0;
+    std::size_t counted = 0;
+    const std::size_t used = (static_cast<std::size_t>(w_) + 63) / 64;
+    for (std::size_t k = 0; k < used; ++k) {
+        counted += static_cast<std::size_t>(std::popcount(fromStrong[k]));
+        undecided[k] = (fromStrong[k] & ~strong[k]) | (fromJoin[k] & ~joins[k]);
+        joinable[k] = joins[k] << 1 | carryJ;
+        edge[k] = strong[k] << 1 | carryE;
+        carryJ = joins[k] >> 63;
+        carryE = strong[k] >> 63;
     }
-    std::memset(map_, kNone, stride_);
-    std::memset(map_ + (static_cast<std::size_t>(h) + 1) * stride_, kNone, stride_ + 16);
+    if (used < words_) {
+        joinable[used] = carryJ;
+        edge[used] = carryE;
+    }
+    return counted;
+}
+
+void EdgeMap::MarkStrong(int x, int y)
+{
+    const auto bit = static_cast<std::size_t>(x) + 1;
+    Joinable(y)[bit / 64] |= Word{1} << (bit % 64);
+    Edge(y)[bit / 64] |= Word{1} << (bit % 64);
+}
+
+void EdgeMap::MarkJoinable(int x, int y)
+{
+    const auto bit = static_cast<std::size_t>(x) + 1;
+    Joinable(y)[bit / 64] |= Word{1} << (bit % 64);
 }
 
 void EdgeMap::Grow()
 {
-    // Most of the spreading in two sweeps that read the map in order, down and then up
-    // (each row against the one swept before it); what they leave — paths that turn back
-    // more than once — is completed by a flood from every weak pixel next to an edge, so
-    // the result is exactly the weak pixels joined to strong ones.
-    for (int y = 0; y < h_; ++y) SweepRow(Row(y), Row(y - 1), w_);
-    for (int y = h_ - 1; y >= 0; --y) SweepRow(Row(y), Row(y + 1), w_);
+    // Most of the spreading in two sweeps, down and then up (each row against the one
+    // swept before it); what they leave is completed by floods from every joinable pixel
+    // next to an edge, so the result is exactly the joinable pixels joined to strong ones.
+    for (int y = 0; y < h_; ++y) SweepRow(Joinable(y), Edge(y), Edge(y - 1), words_);
+    for (int y = h_ - 1; y >= 0; --y) SweepRow(Joinable(y), Edge(y), Edge(y + 1), words_);
 
-    const auto s = static_cast<std::ptrdiff_t>(stride_);
-    const std::ptrdiff_t around[8] = {-s - 1, -s, -s + 1, -1, 1, s - 1, s, s + 1};
-    // Offsets into the map fit 32 bits (a picture holds at most 2^29 bytes of pixels): the
-    // stack, which may hold a good part of the pixels, takes four bytes per entry.
-    std::vector<std::uint32_t> stack(1024);
-    std::uint8_t* m = map_;
-    const std::size_t end = stride_ * (static_cast<std::size_t>(h_) + 1);
-    const auto touchesEdge = [&](std::size_t i) {
-        for (const std::ptrdiff_t d : around)
-            if (m[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + d)] == kEdge) return true;
-        return false;
-    };
-    for (std::size_t i = NextJoinable(m, stride_, end); i < end; i = NextJoinable(m, i + 1, end)) {
-        if (!touchesEdge(i)) continue;
-        m[i] = kEdge;
-        stack[0] = static_cast<std::uint32_t>(i);
-        std::size_t top = 1;
-        while (top > 0) {
-            // Up to four pixels at a time: their loads do not wait on one another.
-            const std::size_t take = std::min<std::size_t>(top, 4);
-            std::uint32_t at[4];
-            for (std::size_t k = 0; k < take; ++k) at[k] = stack[top - 1 - k];
-            top -= take;
-            if (stack.size() < top + 32) stack.resize(stack.size() * 2);
-            // Without branches: each neighbour is written to the stack and kept there when
-            // it was weak or strong; it becomes an edge.
-            for (std::size_t k = 0; k < take; ++k) {
-                for (const std::ptrdiff_t d : around) {
-                    const std::size_t n = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at[k]) + d);
-                    const std::uint8_t v = m[n];
-                    const bool join = static_cast<std::uint8_t>(v - kWeak) < 2;
-                    m[n] = static_cast<std::uint8_t>(v | (join ? kEdge : 0));
-                    stack[top] = static_cast<std::uint32_t>(n);
-                    top += join;
-                }
+    for (int y = 0; y < h_; ++y) {
+        const Word* joinable = Joinable(y);
+        for (std::size_t k = 0; k < words_; ++k) {
+            if ((joinable[k] & ~Edge(y)[k]) == 0) continue; // most words: nothing left to join
+            // Re-read each time: a flood may have reached this word.
+            const auto left = [&] {
+                return joinable[k] & ~Edge(y)[k] &
+                       (Widened(Edge(y - 1), k) | Widened(Edge(y), k) | Widened(Edge(y + 1), k));
+            };
+            for (Word todo = left(); todo != 0; todo = left()) {
+                const int bit = std::countr_zero(todo);
+                Flood(static_cast<int>(k * 64) + bit - 1, y);
             }
         }
     }
 }
 
+void EdgeMap::Flood(int x, int y)
+{
+    // Pixels as y·w + x: a picture has fewer than 2^32 of them.
+    const auto w = static_cast<std::uint32_t>(w_);
+    // The joinable pixels among the three at bits b − 1 … b + 1 of row py that are not
+    // edges yet become edges and are put on the stack. The frame bits and rows hold
+    // nothing joinable, so the three are always inside the planes.
+    const auto take = [&](std::size_t bit, int py) {
+        Word* edge = Edge(py);
+        const Word* joinable = Joinable(py);
+        for (std::size_t b = bit - 1; b <= bit + 1; ++b) {
+            const Word m = Word{1} << (b % 64);
+            if ((joinable[b / 64] & ~edge[b / 64] & m) == 0) continue;
+            edge[b / 64] |= m;
+            stack_.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(b - 1));
+        }
+    };
+    stack_.clear();
+    take(static_cast<std::size_t>(x) + 1, y); // the pixel itself and its neighbours in the row
+    while (!stack_.empty()) {
+        const std::uint32_t at = stack_.back();
+        stack_.pop_back();
+        const auto bit = static_cast<std::size_t>(at % w) + 1;
+        const int py = static_cast<int>(at / w);
+        for (int dy = -1; dy <= 1; ++dy) take(bit, py + dy);
+    }
+}
+
 void EdgeMap::Paint(int y, std::uint8_t* out) const
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return PaintAvx2(Row(y), out, w_);
-#endif
-    PaintPlain(Row(y), out, w_);
+    const Word* e = Edge(y);
+    const auto eight = [e](int x) {
+        const auto bit = static_cast<std::size_t>(x) + 1;
+        const std::size_t k = bit / 64, shift = bit % 64;
+        Word v = e[k] >> shift;
+        if (shift > 56) v |= e[k + 1] << (64 - shift);
+        return kSpread[v & 0xFF].data();
+    };
+    int x = 0;
+    for (; x + 8 <= w_; x += 8) std::memcpy(out + 3 * static_cast<std::size_t>(x), eight(x), 24);
+    if (x < w_) std::memcpy(out + 3 * static_cast<std::size_t>(x), eight(x), 3 * static_cast<std::size_t>(w_ - x));
 }
 
 } // namespace ix::gfx

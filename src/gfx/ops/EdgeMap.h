@@ -1,14 +1,18 @@
-// EdgeMap: the hysteresis step of the edge detection, on a byte per pixel.
+// EdgeMap: the hysteresis step of the edge detection, on bits.
 //
-// Each pixel's strength becomes a state: none, weak (at least the low threshold), strong
-// (at least the high one) or edge. Every strong pixel becomes an edge and spreads to the
-// weak pixels joined to it 8-connected. The map has a one-pixel frame of none, so the
-// spreading needs no bounds checks, and it is laid over memory already there: a byte map
-// is a quarter of the float plane of strengths it is made from, and it is written over
-// that plane's rows already read (only a picture too small for the frame gets its own).
-// The spreading sweeps the map down and up row by row (memory read in order), then
-// floods what the sweeps left from the weak pixels next to edges; the flood's stack holds
-// each pixel at most once, four bytes an entry.
+// Two bits a pixel, in two planes of 64-bit words: joinable (the strength reaches the low
+// threshold) and edge (at first the pixels reaching the high one). Every edge spreads to
+// the joinable pixels joined to it 8-connected. Sixty-four pixels are handled per word
+// operation, and the two planes of a 4000 × 3000 picture take 3 MB, so the spreading runs
+// in the cache. Each row has a frame bit of nothing before its first pixel (pixel x is
+// bit x + 1) and after its last, and the planes have a row of nothing above and below,
+// so neighbours need no bounds checks.
+//
+// The spreading sweeps the rows down and up: in each row the runs of joinable pixels
+// that hold an edge or touch one in the row swept before become edges (an addition
+// carries the marks rightwards through a run, shifts in doubling steps leftwards). What
+// the sweeps leave — paths that turn back more than once — is finished by a flood from
+// every joinable pixel next to an edge; its stack holds each pixel at most once.
 #pragma once
 
 #include <cstddef>
@@ -19,23 +23,52 @@ namespace ix::gfx {
 
 class EdgeMap {
 public:
-    // Takes over the memory of `plane`, the strengths of a w × h picture (negative where
-    // there is no candidate).
-    EdgeMap(std::vector<float>& plane, int w, int h, float high, float low);
+    // A w × h map of nothing.
+    EdgeMap(int w, int h);
 
-    // Every weak pixel joined to a strong one becomes an edge.
+    // A map of the strengths of a w × h picture (negative where there is no candidate).
+    EdgeMap(const std::vector<float>& plane, int w, int h, float high, float low);
+
+    // Row y from its strengths: strong at `high` and above, joinable at `low` and above
+    // (or at `high` when `low` is above it).
+    void SetRow(int y, const float* strengths, float high, float low);
+
+    // Row y from its strengths by their upper 16 bits alone (as FloatRank bins them), the
+    // high threshold's bin known to lie in [strongLo, strongHi] and the low one's in
+    // [joinLo, joinHi]: strong above the first range, joinable above the second. The
+    // pixels inside either range are left to the caller, as bits of `undecided` (pixel x
+    // is bit x % 64 of word x / 64). Returns how many strengths have upper bits of
+    // strongLo or more.
+    std::size_t SetRowByBins(int y, const float* strengths, std::uint32_t strongLo, std::uint32_t strongHi,
+                             std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided);
+
+    // Pixel (x, y) becomes strong (joinable too), or joinable only.
+    void MarkStrong(int x, int y);
+    void MarkJoinable(int x, int y);
+
+    // Every joinable pixel joined to a strong one becomes an edge.
     void Grow();
 
     // Row y as 24-bit pixels: white edges on black.
     void Paint(int y, std::uint8_t* out) const;
 
 private:
-    std::uint8_t* Row(int y) const { return map_ + static_cast<std::size_t>(y + 1) * stride_ + 1; }
+    std::uint64_t* Joinable(int y) { return joinable_.data() + static_cast<std::size_t>(y + 1) * stride_; }
+    std::uint64_t* Edge(int y) { return edge_.data() + static_cast<std::size_t>(y + 1) * stride_; }
+    const std::uint64_t* Edge(int y) const { return edge_.data() + static_cast<std::size_t>(y + 1) * stride_; }
+    void Flood(int x, int y);
+    struct Masks {
+        int joinable, strong;
+    };
+    template <typename Four>
+    void Pack(int y, const float* s, Four&& four);
 
-    std::vector<std::uint8_t> own_;
-    std::uint8_t* map_;
     int w_, h_;
-    std::size_t stride_;
+    std::size_t words_;  // words a row uses: w + 2 bits
+    std::size_t stride_; // one spare word, so that eight bits can be read anywhere in a row
+    std::vector<std::uint64_t> joinable_, edge_;
+    std::vector<std::uint64_t> above_; // a row's comparisons with four thresholds
+    std::vector<std::uint32_t> stack_;
 };
 
 } // namespace ix::gfx

@@ -1,11 +1,13 @@
 #include "gfx/ops/EdgeStrength.h"
 
 #include "gfx/CpuFeatures.h"
-#include "gfx/ops/FloatRank.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#include <emmintrin.h>
 
 namespace ix::gfx {
 
@@ -24,20 +26,19 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     return candidate ? g : -1.0f;
 }
 
-// A row's signs and integer luminance; with AVX2 the compiler gathers the three channels
-// by shuffles, without it the luminance loop stays scalar. Integer and compare only, so
-// the results are the same either way.
-[[gnu::always_inline]] inline void SignsAndLumaBody(const float* smooth, const float* grey, const Bgr* pixels,
-                                                    std::uint8_t* p, std::int32_t* l, int w)
+// A row's signs: where the band-limited Laplacian is positive.
+[[gnu::always_inline]] inline void SignsBody(const float* __restrict smooth, const float* __restrict grey,
+                                             std::uint8_t* __restrict p, int w)
 {
     for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
-    for (int x = 0; x < w; ++x) l[x] = LuminanceThousandths(pixels[x]);
 }
 
-// The window's column sums moved by one row in (`in`) and one out: both at once.
-[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
-                                             const std::int32_t* lout, std::int32_t* all, std::int32_t* pos,
-                                             std::int32_t* count, int w)
+// The window's column sums moved by one row in (`in`) and one out: both at once. The
+// pointers never alias, which the compiler must be told to vectorise the loop.
+[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* __restrict pin, const std::int32_t* __restrict lin,
+                                             const std::uint8_t* __restrict pout, const std::int32_t* __restrict lout,
+                                             std::int32_t* __restrict all, std::int32_t* __restrict pos,
+                                             std::int32_t* __restrict count, int w)
 {
     for (int x = 0; x < w; ++x) {
         all[x] += lin[x] - lout[x];
@@ -46,22 +47,36 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     }
 }
 
-void SignsAndLumaPlain(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l,
-                       int w)
+// The strengths of the pixels whose window is whole across (x from `from` to `to`), from
+// the running totals of the column sums.
+[[gnu::always_inline]] inline void InsideBody(const std::uint8_t* __restrict crossing,
+                                              const std::uint32_t* __restrict all, const std::uint32_t* __restrict pos,
+                                              const std::uint32_t* __restrict count, float* __restrict out, int from,
+                                              int to, int half, std::int32_t area)
 {
-    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
+    for (int x = from; x < to; ++x) {
+        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
+                          static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
+                          static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
+    }
 }
+
+void SignsPlain(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
 void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
                 std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
 }
+void InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+                 const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+    InsideBody(crossing, all, pos, count, out, from, to, half, area);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SignsAndLumaAvx2(const float* smooth, const float* grey, const Bgr* pixels,
-                                                      std::uint8_t* p, std::int32_t* l, int w)
+__attribute__((target("avx2"))) void SignsAvx2(const float* smooth, const float* grey, std::uint8_t* p, int w)
 {
-    SignsAndLumaBody(smooth, grey, pixels, p, l, w);
+    SignsBody(smooth, grey, p, w);
 }
 __attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
                                                const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
@@ -69,14 +84,21 @@ __attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const st
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
 }
+// No fused multiply-add is enabled, so the strengths are the same as the plain loop's.
+__attribute__((target("avx2"))) void InsideAvx2(const std::uint8_t* crossing, const std::uint32_t* all,
+                                                const std::uint32_t* pos, const std::uint32_t* count, float* out,
+                                                int from, int to, int half, std::int32_t area)
+{
+    InsideBody(crossing, all, pos, count, out, from, to, half, area);
+}
 #endif
 
-void SignsAndLuma(const float* smooth, const float* grey, const Bgr* pixels, std::uint8_t* p, std::int32_t* l, int w)
+void Signs(const float* smooth, const float* grey, std::uint8_t* p, int w)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SignsAndLumaAvx2(smooth, grey, pixels, p, l, w);
+    if (HasAvx2()) return SignsAvx2(smooth, grey, p, w);
 #endif
-    SignsAndLumaPlain(smooth, grey, pixels, p, l, w);
+    SignsPlain(smooth, grey, p, w);
 }
 
 void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
@@ -86,6 +108,40 @@ void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t*
     if (HasAvx2()) return SlideAvx2(pin, lin, pout, lout, all, pos, count, w);
 #endif
     SlidePlain(pin, lin, pout, lout, all, pos, count, w);
+}
+
+void Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+            const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return InsideAvx2(crossing, all, pos, count, out, from, to, half, area);
+#endif
+    InsidePlain(crossing, all, pos, count, out, from, to, half, area);
+}
+
+// The running totals of three rows of column sums at once (total[x] = col[0] + … +
+// col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
+// two shifted additions, the carry into the next group by one addition, so that the
+// three rows' chains of carries overlap.
+void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+{
+    __m128i carry[3];
+    for (int i = 0; i < 3; ++i) {
+        total[i][0] = 0;
+        carry[i] = _mm_setzero_si128();
+    }
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        for (int i = 0; i < 3; ++i) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col[i] + x));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(total[i] + x + 1), _mm_add_epi32(v, carry[i]));
+            carry[i] = _mm_add_epi32(carry[i], _mm_shuffle_epi32(v, 0xFF));
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
 }
 
 } // namespace
@@ -109,9 +165,10 @@ std::int32_t* EdgeStrength::Luma(int y)
     return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
 }
 
-void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels)
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey, const std::int32_t* luma)
 {
-    SignsAndLuma(smooth, grey, pixels, Positive(y), Luma(y), w_);
+    Signs(smooth, grey, Positive(y), w_);
+    std::memcpy(Luma(y), luma, static_cast<std::size_t>(w_) * sizeof(std::int32_t));
 }
 
 void EdgeStrength::Enter(int y)
@@ -138,7 +195,7 @@ void EdgeStrength::Leave(int y)
     }
 }
 
-void EdgeStrength::Row(int r, float* out, FloatRank& rank)
+void EdgeStrength::Row(int r, float* out)
 {
     const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
     if (top_ - 1 == top && bottom_ - 1 == bottom) {
@@ -170,12 +227,7 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
     // every window sum stays below 2^31).
     std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
-    all[0] = pos[0] = count[0] = 0;
-    for (int x = 0; x < w; ++x) {
-        all[x + 1] = all[x] + static_cast<std::uint32_t>(colAll_[static_cast<std::size_t>(x)]);
-        pos[x + 1] = pos[x] + static_cast<std::uint32_t>(colPos_[static_cast<std::size_t>(x)]);
-        count[x + 1] = count[x] + static_cast<std::uint32_t>(colCount_[static_cast<std::size_t>(x)]);
-    }
+    RunningTotals({colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w);
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
         out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
@@ -186,15 +238,8 @@ void EdgeStrength::Row(int r, float* out, FloatRank& rank)
     const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
     for (int x = 0; x < inFrom; ++x) at(x);
     const std::int32_t area = (2 * half_ + 1) * rows;
-    const int half = half_;
-    for (int x = inFrom; x < inTo; ++x) {
-        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
-                          static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
-                          static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
-    }
+    Inside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
     for (int x = inTo; x < w; ++x) at(x);
-
-    rank.Count(out, static_cast<std::size_t>(w)); // those without a candidate (-1) left out
 }
 
 } // namespace ix::gfx

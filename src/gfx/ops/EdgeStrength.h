@@ -12,27 +12,23 @@
 // window's rows, moved up one row at a time, and running totals along the row.
 #pragma once
 
-#include "gfx/Color.h"
-
 #include <cstdint>
 #include <vector>
 
 namespace ix::gfx {
 
-class FloatRank;
-
 class EdgeStrength {
 public:
     EdgeStrength(int width, int height, int half);
 
-    // Row y: its smoothed and its original luminance, and its pixels. Rows come in order
-    // from the last up.
-    void AddRow(int y, const float* smooth, const float* grey, const Bgr* pixels);
+    // Row y: its smoothed and its original luminance, and the latter in thousandths
+    // (LuminanceThousandths). Rows come in order from the last up.
+    void AddRow(int y, const float* smooth, const float* grey, const std::int32_t* luma);
 
-    // The strengths of row r into out (-1 where there is no candidate); the candidates'
-    // strengths are counted into rank. Rows are asked for from the last up, each once
-    // rows r − half − 1 … r + half + 1 (inside the picture) have been added.
-    void Row(int r, float* out, FloatRank& rank);
+    // The strengths of row r into out (-1 where there is no candidate). Rows are asked
+    // for from the last up, each once rows r − half − 1 … r + half + 1 (inside the
+    // picture) have been added.
+    void Row(int r, float* out);
 
 private:
     std::uint8_t* Positive(int y);

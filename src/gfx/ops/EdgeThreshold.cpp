@@ -1,0 +1,131 @@
+#include "gfx/ops/EdgeThreshold.h"
+
+#include "gfx/ops/EdgeMap.h"
+#include "gfx/ops/FloatRank.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace ix::gfx {
+
+namespace {
+
+constexpr std::uint32_t kBinOfOne = 0x3F80; // the upper 16 bits of 1.0f, the lowest threshold
+constexpr std::uint32_t kHalving = 0x80;    // the exponent's lowest bit in those
+
+std::uint32_t Bin(float v) { return std::bit_cast<std::uint32_t>(v) >> 16; }
+
+class Thresholds {
+public:
+    Thresholds(const float* plane, int w, int h, std::size_t total, double ratio, bool hysteresis, EdgeMap& map)
+        : plane_(plane), w_(w), h_(h), total_(total),
+          k_(static_cast<std::size_t>(ratio * static_cast<double>(total - 1))), hysteresis_(hysteresis), map_(map),
+          words_((static_cast<std::size_t>(w) + 63) / 64), undecided_(words_ * static_cast<std::size_t>(h))
+    {
+    }
+
+    std::size_t Rank() const { return k_; }
+
+    // The map set on the assumption that the threshold's bin lies in [lo, hi]; false,
+    // with the map to be set again, when it does not.
+    bool Try(std::uint32_t lo, std::uint32_t hi)
+    {
+        lo = std::max(lo, kBinOfOne);
+        hi = std::max(hi, kBinOfOne);
+        const std::uint32_t shift = hysteresis_ ? kHalving : 0;
+        // The undecided pixels' strengths are gathered while their row is at hand: read
+        // later, scattered over the plane, each would be a miss of the cache.
+        std::size_t fromLo = 0;
+        values_.clear();
+        for (int y = 0; y < h_; ++y) {
+            std::uint64_t* undecided = &undecided_[words_ * y];
+            fromLo += map_.SetRowByBins(y, Row(y), lo, hi, lo - shift, hi - shift, undecided);
+            for (std::size_t k = 0; k < words_; ++k)
+                for (std::uint64_t u = undecided[k]; u != 0; u &= u - 1)
+                    values_.push_back(Row(y)[k * 64 + static_cast<std::size_t>(std::countr_zero(u))]);
+        }
+        const std::size_t below = total_ - fromLo;
+        const auto inRange = [lo, hi](float v) { return Bin(v) >= lo && Bin(v) <= hi; };
+        float high = 1.0f;
+        if (k_ < below) {
+            if (lo != kBinOfOne) return false;
+            // The quantile lies below 1, which is taken instead: flat pictures have no edges.
+        } else {
+            FloatRank among;
+            EachUndecided([&](int, int, float v) {
+                if (inRange(v)) among.Count(&v, 1);
+            });
+            if (k_ - below >= among.Total()) return false;
+            among.Aim(k_ - below);
+            EachUndecided([&](int, int, float v) {
+                if (inRange(v)) among.Refine(&v, 1);
+            });
+            high = std::max(among.Value(), 1.0f);
+        }
+        const float low = hysteresis_ ? high / 2 : high;
+        EachUndecided([&](int x, int y, float v) {
+            if (v >= high)
+                map_.MarkStrong(x, y);
+            else if (v >= low)
+                map_.MarkJoinable(x, y);
+        });
+        return true;
+    }
+
+    // The bin of the threshold counted over every strength.
+    std::uint32_t ExactBin() const
+    {
+        FloatRank all;
+        for (int y = 0; y < h_; ++y) all.Count(Row(y), static_cast<std::size_t>(w_));
+        return all.BinOf(k_);
+    }
+
+private:
+    const float* Row(int y) const { return plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_); }
+
+    // f(x, y, strength) for each undecided pixel, in the order they were gathered.
+    template <typename F>
+    void EachUndecided(F&& f) const
+    {
+        const float* v = values_.data();
+        for (int y = 0; y < h_; ++y)
+            for (std::size_t k = 0; k < words_; ++k)
+                for (std::uint64_t u = undecided_[words_ * y + k]; u != 0; u &= u - 1)
+                    f(static_cast<int>(k * 64) + std::countr_zero(u), y, *v++);
+    }
+
+    const float* plane_;
+    int w_, h_;
+    std::size_t total_, k_;
+    bool hysteresis_;
+    EdgeMap& map_;
+    std::size_t words_;
+    std::vector<std::uint64_t> undecided_;
+    std::vector<float> values_; // the undecided pixels' strengths, row by row
+};
+
+} // namespace
+
+void SetEdgeThresholds(const float* plane, int w, int h, std::size_t total, const FloatRank& sample, double ratio,
+                       bool hysteresis, EdgeMap& map)
+{
+    Thresholds thresholds(plane, w, h, total, ratio, hysteresis, map);
+    const std::size_t n = sample.Total();
+    if (n > 0) {
+        // The sample's quantile, widened by eight standard deviations of a sample quantile's
+        // rank (and a little more for small samples).
+        const auto ks = static_cast<std::size_t>(ratio * static_cast<double>(n - 1));
+        const auto margin =
+            static_cast<std::size_t>(8.0 * std::sqrt(static_cast<double>(n) * ratio * (1.0 - ratio)) + 32.0);
+        const std::uint32_t lo = sample.BinOf(ks > margin ? ks - margin : 0);
+        const std::uint32_t hi = sample.BinOf(std::min(n - 1, ks + margin));
+        if (thresholds.Try(lo, hi)) return;
+    }
+    const std::uint32_t bin = thresholds.ExactBin();
+    thresholds.Try(bin, bin); // holds the quantile, so it succeeds
+}
+
+} // namespace ix::gfx
