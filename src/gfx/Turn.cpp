@@ -1,17 +1,15 @@
 #include "gfx/Turn.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/BilinearRow.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <numbers>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+#include <vector>
 
 namespace ix::gfx {
 
@@ -44,11 +42,56 @@ struct InverseTurn {
     }
 };
 
-constexpr int kFraction = 16; // fixed-point bits of the source coordinates
-constexpr std::int64_t kOne = std::int64_t{1} << kFraction;
+constexpr int kFraction = kTurnFraction;
+constexpr std::int64_t kOne = kTurnOne;
+
+// A run of pixels set to one colour: a byte fill when the colour is a grey.
+void FillBgr(std::uint8_t* row, int count, Bgr c)
+{
+    if (count <= 0) return;
+    if (c.b == c.g && c.g == c.r) {
+        std::memset(row, c.b, 3 * static_cast<std::size_t>(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i) std::memcpy(row + 3 * i, &c, 3);
+}
+
+// Where a turned row goes: its colour bytes and its coverage, kept as an alpha plane, or
+// mixed with a background, or both (a picture with alpha laid over a background keeps the
+// coverage as its alpha). Without a background, pixels the picture does not reach keep
+// their colour bytes and only their coverage becomes 0. `cleared` says the row already
+// holds what an unreached pixel gets (the background, coverage 0), so those are skipped.
+struct RowOut {
+    std::uint8_t* colour = nullptr;
+    std::uint8_t* alpha = nullptr;
+    const Bgr* back = nullptr;
+    bool cleared = false;
+
+    void Outside(int from, int to) const
+    {
+        if (from >= to || cleared) return;
+        if (alpha) std::fill(alpha + from, alpha + to, std::uint8_t{0});
+        if (back) FillBgr(colour + 3 * from, to - from, *back);
+    }
+    void Covered(int from, int to) const
+    {
+        if (alpha && from < to) std::fill(alpha + from, alpha + to, std::uint8_t{255});
+    }
+    void Put(int i, Bgr c, std::uint8_t a) const
+    {
+        if (alpha) alpha[i] = a;
+        if (back && a != 255)
+            c = a == 0 ? *back
+                       : Bgr{static_cast<std::uint8_t>(MixLevel(c.b, back->b, a)),
+                             static_cast<std::uint8_t>(MixLevel(c.g, back->g, a)),
+                             static_cast<std::uint8_t>(MixLevel(c.r, back->r, a))};
+        std::memcpy(colour + 3 * i, &c, 3);
+    }
+};
 
 // A pixel at the picture's edge or of a picture with alpha: the four taps weighted by
 // their bilinear weight and their opacity; taps outside the picture are transparent.
+// Where no tap is inside, the coverage is 0 and `colour` stays as it came.
 void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, std::uint8_t& alpha)
 {
     const int ui = static_cast<int>(u >> kFraction), vi = static_cast<int>(v >> kFraction);
@@ -74,33 +117,9 @@ void EdgePixel(const Picture& pic, std::int64_t u, std::int64_t v, Bgr& colour, 
               static_cast<std::uint8_t>((sr + sa / 2) / sa)};
 }
 
-// The source pixel under each pixel's centre, stepped along the row in fixed point.
-void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
-                 Picture& out)
-{
-    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
-    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
-    const std::int64_t w = pic.Width(), h = pic.Height();
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        double lx = 0, ly = 0;
-        turn.At(part.left, y, lx, ly);
-        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
-        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-            const std::int64_t px = u >> kFraction, py = v >> kFraction;
-            if (px < 0 || py < 0 || px >= w || py >= h) {
-                alpha[i] = 0;
-                continue;
-            }
-            row[i] = pic.BgrRow(static_cast<int>(py))[px];
-            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
-        }
-    }
-}
-
-// Pixels i0 .. i1 − 1 of a row whose four taps all lie inside the picture, for source
-// coordinates u0 + i·du, v0 + i·dv: both conditions hold on an interval of i.
+// Pixels i0 .. i1 − 1 of a row whose source coordinates u0 + i·du, v0 + i·dv have whole
+// parts in [0, lastU) × [0, lastV) (with the last column and row excluded, the pixels
+// whose four taps all lie inside the picture): both conditions hold on an interval of i.
 void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_t dv, std::int64_t lastU,
                   std::int64_t lastV, int n, int& i0, int& i1)
 {
@@ -151,108 +170,88 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     i1 = b;
 }
 
-// The interior of a row, one pixel at a time.
-void InteriorPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
-                   std::int64_t dv, std::uint8_t* out, int count)
+// The nearest turn into a picture with a coverage plane (a layer's part): the source pixel
+// under each pixel's centre, stepped along the row in fixed point, one test per pixel. The
+// view draws with it while a turn is dragged, so it is kept this plain: the processor runs
+// it well ahead.
+void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                         Picture& out)
 {
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
-        const int fx = static_cast<int>((u >> (kFraction - 8)) & 255),
-                  fy = static_cast<int>((v >> (kFraction - 8)) & 255);
-        const std::uint8_t* p0 =
-            base + static_cast<std::size_t>(v >> kFraction) * stride + 3 * static_cast<std::size_t>(u >> kFraction);
-        const std::uint8_t* p1 = p0 + stride;
-        std::uint8_t* o = out + 3 * i;
-        const int w00 = (256 - fx) * (256 - fy), w01 = fx * (256 - fy), w10 = (256 - fx) * fy, w11 = fx * fy;
-        for (int c = 0; c < 3; ++c)
-            o[c] = static_cast<std::uint8_t>((p0[c] * w00 + p0[c + 3] * w01 + p1[c] * w10 + p1[c + 3] * w11 + 32768) >>
-                                             16);
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// Eight pixels at a time with AVX2: the four taps of each gathered as 32-bit words (a
-// tap's three bytes and one neighbouring byte); each channel weighted across by a 16-bit
-// multiply-add and down in 32-bit lanes. The same integer sums as InteriorPlain, so the
-// results are identical.
-__attribute__((target("avx2"))) void InteriorAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u,
-                                                  std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
-                                                  int count)
-{
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
-    const __m256i vstride = _mm256_set1_epi32(static_cast<int>(stride));
-    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
-    const __m256i stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
-    const auto* b = reinterpret_cast<const int*>(base);
-    alignas(32) std::uint32_t packed[8];
-    int i = 0;
-    for (; i + 8 <= count; i += 8, u += 8 * du, v += 8 * dv) {
-        const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), stepU);
-        const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), stepV);
-        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, kFraction - 8), byte);
-        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, kFraction - 8), byte);
-        const __m256i gx = _mm256_sub_epi32(full, fx), gy = _mm256_sub_epi32(full, fy);
-        // The weights taken apart: across, the pair (256 − fx, fx) as two 16-bit halves
-        // for a multiply-add; down, (256 − fy) and fy in 32 bits. The sum is the same.
-        const __m256i across = _mm256_or_si256(gx, _mm256_slli_epi32(fx, 16));
-        const __m256i offset =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kFraction), vstride),
-                             _mm256_mullo_epi32(_mm256_srai_epi32(U, kFraction), _mm256_set1_epi32(3)));
-        const __m256i t00 = _mm256_i32gather_epi32(b, offset, 1);
-        // The right taps are read from one byte before them, so that no word reaches past
-        // the tap's own last byte (the picture's last byte, at the bottom-right corner).
-        const __m256i t01 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_set1_epi32(2)), 1);
-        const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
-        const __m256i t11 =
-            _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, _mm256_set1_epi32(2))), 1);
-        const __m256i low = _mm256_set1_epi32(255), high = _mm256_set1_epi32(255 << 16);
-        __m256i result = _mm256_setzero_si256();
-        for (int c = 0; c < 3; ++c) {
-            const __m128i shift = _mm_cvtsi32_si128(8 * c);
-            // Left tap in the low half, right tap (byte c + 1 of its word) in the high half.
-            const __m128i toHigh = _mm_cvtsi32_si128(8 - 8 * c);
-            const __m256i r0 = c == 2 ? _mm256_srli_epi32(t01, 8) : _mm256_sll_epi32(t01, toHigh);
-            const __m256i r1 = c == 2 ? _mm256_srli_epi32(t11, 8) : _mm256_sll_epi32(t11, toHigh);
-            const __m256i pair0 =
-                _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(t00, shift), low), _mm256_and_si256(r0, high));
-            const __m256i pair1 =
-                _mm256_or_si256(_mm256_and_si256(_mm256_srl_epi32(t10, shift), low), _mm256_and_si256(r1, high));
-            const __m256i top = _mm256_madd_epi16(pair0, across);
-            const __m256i bottom = _mm256_madd_epi16(pair1, across);
-            __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(top, gy), _mm256_mullo_epi32(bottom, fy));
-            sum = _mm256_add_epi32(sum, half);
-            result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    for (int y = part.top; y < part.bottom; ++y) {
+        Bgr* row = out.BgrRow(y - part.top);
+        std::uint8_t* alpha = out.AlphaRow(y - part.top);
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                alpha[i] = 0;
+                continue;
+            }
+            row[i] = pic.BgrRow(static_cast<int>(py))[px];
+            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
         }
-        _mm256_store_si256(reinterpret_cast<__m256i*>(packed), result);
-        std::uint8_t* o = out + 3 * i;
-        for (int k = 0; k < 8; ++k) std::memcpy(o + 3 * k, &packed[k], 3);
     }
-    InteriorPlain(base, stride, u, v, du, dv, out + 3 * i, count - i);
 }
-#endif
 
-using InteriorFn = void (*)(const std::uint8_t*, std::size_t, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
-                            std::uint8_t*, int);
-
-// AVX2 where the processor has it and the coordinates fit its 32-bit lanes.
-InteriorFn PickInterior(const Picture& pic, std::int64_t du, std::int64_t dv)
+// The same for any destination (a turn laid over a background): `rowOf(y)` gives where
+// row y of the part goes (as do TurnSmooth's).
+void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                 const std::function<RowOut(int)>& rowOf)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    const bool avx2 = HasAvx2();
-    const std::int64_t limit = std::int64_t{1} << (31 - kFraction);
-    const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 &&
-                      std::llabs(du) * 8 < (std::int64_t{1} << 30) && std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&
-                      static_cast<std::int64_t>(pic.Stride()) * pic.Height() <
-                          (std::int64_t{1} << 31) - 4 * static_cast<std::int64_t>(pic.Stride());
-    if (avx2 && fits) return InteriorAvx2;
-#endif
-    (void)pic;
-    (void)du;
-    (void)dv;
-    return InteriorPlain;
+    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
+    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
+    const std::int64_t w = pic.Width(), h = pic.Height();
+    const bool opaque = !pic.HasAlpha();
+    for (int y = part.top; y < part.bottom; ++y) {
+        const RowOut out = rowOf(y - part.top);
+        Bgr* row = reinterpret_cast<Bgr*>(out.colour);
+        std::uint8_t* alpha = out.alpha;
+        const bool unreached = !out.cleared;
+        double lx = 0, ly = 0;
+        turn.At(part.left, y, lx, ly);
+        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+            const std::int64_t px = u >> kFraction, py = v >> kFraction;
+            if (px < 0 || py < 0 || px >= w || py >= h) {
+                if (unreached) {
+                    if (alpha) alpha[i] = 0;
+                    if (out.back) row[i] = *out.back;
+                }
+            } else if (opaque) {
+                row[i] = pic.BgrRow(static_cast<int>(py))[px];
+                if (alpha) alpha[i] = 255;
+            } else {
+                out.Put(i, pic.BgrRow(static_cast<int>(py))[px], pic.AlphaRow(static_cast<int>(py))[px]);
+            }
+        }
+    }
 }
 
-void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part, Picture& out)
+// One row of a smooth turn: where its pixels go, its source coordinates (pixel k's centre
+// at u0 + k·du, v0 + k·dv), the pixels some tap of which is inside, j0 .. j1 − 1 (top-left
+// tap from −1 to the last pixel), and within them the interior, i0 .. i1 − 1, whose four
+// taps all are.
+struct SmoothRow {
+    RowOut out;
+    std::int64_t u0 = 0, v0 = 0;
+    int j0 = 0, j1 = 0, i0 = 0, i1 = 0;
+};
+
+// A steep turn reads the source across many rows for one row of the result: thousands of
+// pages for a large picture, more than the processor keeps translated. The result is then
+// made in tiles, each as wide as crosses kTileSourceRows rows of the source, kTileHeight
+// rows high, whose rows reuse the lines and pages their neighbours read. A gentle turn
+// keeps whole rows (one tile across), which the processor reads ahead best.
+constexpr double kTileSourceRows = 256;
+constexpr int kTileHeight = 64;
+
+void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
+                const std::function<RowOut(int)>& rowOf)
 {
     const double sx = pic.Width() / shown.width;
     const double sy = pic.Height() / shown.height;
@@ -260,37 +259,85 @@ void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTur
     const std::int64_t lastU = pic.Width() - 1, lastV = pic.Height() - 1;
     const std::size_t stride = pic.Stride();
     const std::uint8_t* base = pic.Row(0);
-    const int n = part.Width();
-    const InteriorFn interior = PickInterior(pic, du, dv);
-    for (int y = part.top; y < part.bottom; ++y) {
-        std::uint8_t* row = out.Row(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        double lx = 0, ly = 0;
-        turn.At(part.left, y, lx, ly);
-        // Source coordinates of the pixel centre (pixel k's centre is at k + 0.5).
-        const std::int64_t u0 = std::llround((lx * sx - 0.5) * kOne), v0 = std::llround((ly * sy - 0.5) * kOne);
-        int i0 = 0, i1 = 0;
-        if (!pic.HasAlpha()) InteriorSpan(u0, du, v0, dv, lastU, lastV, n, i0, i1);
-        // The interior: four opaque taps, no test per pixel.
-        interior(base, stride, u0 + i0 * du, v0 + i0 * dv, du, dv, row + 3 * i0, i1 - i0);
-        std::fill(alpha + i0, alpha + i1, std::uint8_t{255});
-        // The rest: edges that fade out, and pixels the picture does not reach.
-        const auto edges = [&](int from, int to) {
-            std::int64_t eu = u0 + from * du, ev = v0 + from * dv;
-            for (int i = from; i < to; ++i, eu += du, ev += dv) {
-                const std::int64_t ui = eu >> kFraction, vi = ev >> kFraction;
-                if (ui < -1 || vi < -1 || ui > lastU || vi > lastV) {
-                    alpha[i] = 0;
-                    continue;
-                }
-                Bgr c{};
-                EdgePixel(pic, eu, ev, c, alpha[i]);
-                std::copy_n(&c.b, 3, row + 3 * i);
+    const int n = part.Width(), h = part.Height();
+    const BilinearRowFn interior = PickBilinearRow(pic, du, dv);
+    const double rowsPerPixel = std::abs(static_cast<double>(dv)) / kOne;
+    const int tileWidth = rowsPerPixel * n <= kTileSourceRows
+                              ? std::max(n, 1)
+                              : std::max(64, static_cast<int>(kTileSourceRows / rowsPerPixel));
+    std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
+    for (int top = 0; top < h; top += kTileHeight) {
+        const int count = std::min(h - top, kTileHeight);
+        for (int r = 0; r < count; ++r) {
+            SmoothRow& row = rows[static_cast<std::size_t>(r)];
+            row.out = rowOf(top + r);
+            double lx = 0, ly = 0;
+            turn.At(part.left, part.top + top + r, lx, ly);
+            row.u0 = std::llround((lx * sx - 0.5) * kOne);
+            row.v0 = std::llround((ly * sy - 0.5) * kOne);
+            row.i0 = row.i1 = 0;
+            InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
+            if (!pic.HasAlpha() && row.j0 < row.j1)
+                InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
+            if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
+        }
+        for (int left = 0; left < n; left += tileWidth) {
+            const int right = std::min(n, left + tileWidth);
+            for (int r = 0; r < count; ++r) {
+                const SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                const RowOut& out = row.out;
+                const auto edges = [&](int from, int to) {
+                    std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
+                    for (int i = from; i < to; ++i, eu += du, ev += dv) {
+                        Bgr c{};
+                        std::uint8_t a = 0;
+                        EdgePixel(pic, eu, ev, c, a);
+                        out.Put(i, c, a);
+                    }
+                };
+                // The tile's piece of each run of the row, in order.
+                const auto clip = [&](int from, int to, auto&& run) {
+                    from = std::max(from, left);
+                    to = std::min(to, right);
+                    if (from < to) run(from, to);
+                };
+                clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
+                clip(row.j0, row.i0, edges);
+                // The interior: four opaque taps, no test per pixel.
+                clip(row.i0, row.i1, [&](int from, int to) {
+                    interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv, out.colour + 3 * from,
+                             to - from);
+                    out.Covered(from, to);
+                });
+                clip(row.i1, row.j1, edges);
+                clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
             }
-        };
-        edges(0, i0);
-        edges(i1, n);
+        }
     }
+}
+
+// The source as 24-bit colour: itself, or a converted copy in `scratch`.
+const Picture& ColourOf(const Picture& src, Picture& scratch)
+{
+    if (src.Format() == PixelFormat::Bgr24) return src;
+    scratch = src;
+    scratch.ConvertTo(PixelFormat::Bgr24);
+    return scratch;
+}
+
+void Turn(const Picture& pic, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
+          const std::function<RowOut(int)>& rowOf)
+{
+    const InverseTurn turn(shown, degrees);
+    if (filter == TurnFilter::Nearest)
+        TurnNearest(pic, shown, turn, part, rowOf);
+    else
+        TurnSmooth(pic, shown, turn, part, rowOf);
+}
+
+bool Placeable(const Picture& src, const TurnPlacement& shown)
+{
+    return !src.IsEmpty() && shown.width > 0 && shown.height > 0;
 }
 
 } // namespace
@@ -320,22 +367,34 @@ void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, co
     if (out.Dimensions() != part.Dimensions()) out = Picture(part.Dimensions(), colors::Black);
     out.EnsureAlpha(0);
     if (part.IsEmpty()) return;
-    if (src.IsEmpty() || !(shown.width > 0) || !(shown.height > 0)) {
+    if (!Placeable(src, shown)) {
         for (int y = 0; y < out.Height(); ++y) std::fill_n(out.AlphaRow(y), out.Width(), std::uint8_t{0});
         return;
     }
-    Picture colour;
-    const Picture* pic = &src;
-    if (src.Format() != PixelFormat::Bgr24) {
-        colour = src;
-        colour.ConvertTo(PixelFormat::Bgr24);
-        pic = &colour;
+    Picture scratch;
+    const Picture& pic = ColourOf(src, scratch);
+    if (filter == TurnFilter::Nearest) {
+        NearestWithCoverage(pic, shown, InverseTurn(shown, degrees), part, out);
+        return;
     }
-    const InverseTurn turn(shown, degrees);
-    if (filter == TurnFilter::Nearest)
-        TurnNearest(*pic, shown, turn, part, out);
-    else
-        TurnSmooth(*pic, shown, turn, part, out);
+    Turn(pic, shown, degrees, part, filter, [&](int y) { return RowOut{out.Row(y), out.AlphaRow(y), nullptr, false}; });
+}
+
+Picture TurnedOver(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
+                   Color background)
+{
+    // Made as the background (with coverage 0): one filling pass over fresh memory is the
+    // quickest way to it, and the turn then writes only the pixels it reaches.
+    Picture out(part.Dimensions(), background);
+    const bool alpha = src.HasAlpha() && src.Format() == PixelFormat::Bgr24;
+    if (alpha) out.EnsureAlpha(0);
+    if (!Placeable(src, shown)) return out;
+    const Bgr back = background.ToBgr();
+    Picture scratch;
+    Turn(ColourOf(src, scratch), shown, degrees, part, filter, [&](int y) {
+        return RowOut{out.Row(y), alpha ? out.AlphaRow(y) : nullptr, &back, true};
+    });
+    return out;
 }
 
 } // namespace ix::gfx

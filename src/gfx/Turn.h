@@ -33,6 +33,13 @@ struct TurnPlacement {
 void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
               Picture& out);
 
+// The turn laid over a plain `background`, as a new picture of part's size written in one
+// pass: pixels the turned picture does not reach take the background, pixels on its
+// edges are mixed with it by their coverage. A source with alpha keeps the coverage as
+// the result's alpha plane; an opaque source gives an opaque result.
+Picture TurnedOver(const Picture& src, const TurnPlacement& shown, double degrees, const Rect& part, TurnFilter filter,
+                   Color background);
+
 // The box of the pixels a turned `shown` rectangle touches.
 Rect TurnedBox(const Rect& shown, double degrees);
 

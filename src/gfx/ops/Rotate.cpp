@@ -42,25 +42,11 @@ Size TurnedSize(const Picture& src, double degrees)
 // with antialiased edges, or nearest), laid over the background by their coverage.
 Picture TurnedPart(const Picture& src, double degrees, Size box, const Rect& part, bool antialias, Color background)
 {
-    Picture out;
-    TurnInto(src,
-             TurnPlacement{box.width / 2.0, box.height / 2.0, static_cast<double>(src.Width()),
-                           static_cast<double>(src.Height())},
-             degrees, part, antialias ? TurnFilter::Smooth : TurnFilter::Nearest, out);
+    Picture out = TurnedOver(src,
+                             TurnPlacement{box.width / 2.0, box.height / 2.0, static_cast<double>(src.Width()),
+                                           static_cast<double>(src.Height())},
+                             degrees, part, antialias ? TurnFilter::Smooth : TurnFilter::Nearest, background);
     out.SetDpi(src.DpiX(), src.DpiY());
-    const Bgr back = background.ToBgr();
-    const int w = out.Width();
-    for (int y = 0; y < out.Height(); ++y) {
-        Bgr* row = out.BgrRow(y);
-        const std::uint8_t* cover = out.AlphaRow(y);
-        for (int x = 0; x < w; ++x) {
-            // Fully covered pixels, the most, are passed over eight at a time.
-            std::uint64_t eight;
-            while (x + 8 <= w && (std::memcpy(&eight, cover + x, 8), eight == ~std::uint64_t{0})) x += 8;
-            if (x < w && cover[x] != 255) row[x] = cover[x] == 0 ? back : MixBgr(back, row[x], cover[x]);
-        }
-    }
-    if (!src.HasAlpha()) out.RemoveAlpha();
     return out;
 }
 
