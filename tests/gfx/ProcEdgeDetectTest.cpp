@@ -1,4 +1,5 @@
 // Tests of the Shen–Castan edge detection.
+#include "gfx/GfxError.h"
 #include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/EdgeMap.h"
@@ -110,6 +111,18 @@ TEST(ProcEdgeDetect, TinyAndOddArgumentsDoNotCrash)
     }
 }
 
+TEST(ProcEdgeDetect, APictureBeyondTheWorkingMemoryCeilingIsRefusedUnchanged)
+{
+    // 18 MB of black and white whose colour form (432 MB) and float plane (576 MB) together
+    // pass the ceiling: refused before the picture is converted.
+    Picture huge({12000, 12000}, colors::White, PixelFormat::BlackWhite1);
+    huge.SetPixel({11999, 5}, colors::Black);
+    const Picture copy = huge;
+    EXPECT_THROW(EdgeDetect(huge, 0.9, 0.99, 7, 0, true), GfxError);
+    EXPECT_EQ(huge.Format(), PixelFormat::BlackWhite1);
+    EXPECT_TRUE(huge == copy) << "the picture is left as it was";
+}
+
 // Soft discs and ramps under fine noise: smooth areas, sharp and faint outlines, and
 // texture, so that candidates fall on both sides of both thresholds.
 Picture Scene(Size size)
@@ -178,6 +191,12 @@ TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
         {{200, 150}, 0.9, 0.982, 7, true, 0x47dc18150ed9217fu, Case::kFaint},
         {{200, 150}, 0.7, 0.9, 5, true, 0x057caed98fd84706u, Case::kFaint},
         {{200, 150}, 0.9, 0.999, 7, false, 0xe87b3215620a384eu, Case::kFaint},
+        // Widths of every remainder by four, and narrower than four: the columns left over
+        // by the four-column steps.
+        {{302, 61}, 0.9, 0.99, 7, true, 0x2dfacaaa4116c8f1u},
+        {{203, 45}, 0.8, 0.9, 5, true, 0xfdf3cff2f9577a56u},
+        {{3, 40}, 0.7, 0.8, 3, true, 0x86a0fbc7895a0a20u},
+        {{6, 33}, 0.9, 0.9, 3, false, 0x0925c32f12e163d2u},
     };
     for (const Case& c : cases) {
         Picture p = c.fixture == Case::kScene ? Scene(c.size) : Faint(c.size);

@@ -2,6 +2,7 @@
 
 #include "gfx/CpuFeatures.h"
 #include "gfx/LargeBuffer.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/ops/EdgeMap.h"
 #include "gfx/ops/EdgeStrength.h"
 #include "gfx/ops/EdgeThreshold.h"
@@ -98,10 +99,18 @@ private:
 
 void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, double /*thinning*/, bool hysteresis)
 {
-    picture.ConvertTo(PixelFormat::Bgr24);
-    if (picture.IsEmpty()) return;
+    if (picture.IsEmpty()) return picture.ConvertTo(PixelFormat::Bgr24);
     const int w = picture.Width();
     const int h = picture.Height();
+    // What the call holds at once besides the picture: its 24-bit colour form when it has
+    // another format, the float plane, and the edge map's and the thresholds' bit planes
+    // (three bits a pixel with their frames). Asked before anything is converted or
+    // allocated, so that a refused call leaves the picture as it was.
+    const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
+    CheckWorkingMemory({picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3), BufferBytes(w, h, 4),
+                        BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
+                       "edge detection");
+    picture.ConvertTo(PixelFormat::Bgr24);
     const float b = static_cast<float>(std::clamp(smoothing, 0.0, 0.999));
     window = std::clamp(window, 3, 63) | 1;
     ratio = std::clamp(ratio, 0.0, 1.0);

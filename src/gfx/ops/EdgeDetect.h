@@ -11,7 +11,9 @@
 // one pixel wide, so no thinning is applied. The picture stays 24-bit colour (black
 // and white values); alpha is kept. Memory: one float plane of the picture's size, a
 // ring of rows as tall as the window, three bit planes for the thresholds and the edges,
-// and the strengths of the pixels near the threshold (at most one float per pixel).
+// and the strengths of the pixels near the threshold (at most one float per pixel). The
+// colour form, the plane and the bit planes are counted against the working-memory
+// ceiling before the picture is touched: beyond it, GfxError and the picture unchanged.
 #pragma once
 
 #include "gfx/Picture.h"

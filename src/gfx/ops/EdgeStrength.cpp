@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -123,7 +123,7 @@ void Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::u
 // col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
 // two shifted additions, the carry into the next group by one addition, so that the
 // three rows' chains of carries overlap.
-void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+void RunningTotalsSse2(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
 {
     __m128i carry[3];
     for (int i = 0; i < 3; ++i) {
@@ -142,6 +142,43 @@ void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&t
     }
     for (int i = 0; i < 3; ++i)
         for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, eight columns at a time: the two halves' sums as above, then the lower half's
+// total added to the upper half. Integer sums, so the totals are the same.
+__attribute__((target("avx2"))) void RunningTotalsAvx2(const std::int32_t* const (&col)[3],
+                                                       std::uint32_t* const (&total)[3], int w)
+{
+    __m256i carry[3];
+    for (int i = 0; i < 3; ++i) {
+        total[i][0] = 0;
+        carry[i] = _mm256_setzero_si256();
+    }
+    const __m256i last = _mm256_set1_epi32(7);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        for (int i = 0; i < 3; ++i) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col[i] + x));
+            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
+            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
+            const __m256i lower = _mm256_shuffle_epi32(v, 0xFF); // each half's total, in each of its lanes
+            v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lower, lower, 0x08));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(total[i] + x + 1), _mm256_add_epi32(v, carry[i]));
+            carry[i] = _mm256_add_epi32(carry[i], _mm256_permutevar8x32_epi32(v, last));
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
+}
+#endif
+
+void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return RunningTotalsAvx2(col, total, w);
+#endif
+    RunningTotalsSse2(col, total, w);
 }
 
 } // namespace
