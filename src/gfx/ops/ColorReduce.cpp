@@ -18,6 +18,11 @@ namespace {
 constexpr int kBinBits = 6;
 constexpr int kShift = 8 - kBinBits;
 
+// Entries are numbered below 2^kEntryBits; a squared distance of two colours, below 2^18,
+// shifted by that many bits still fits in 32 bits.
+constexpr int kEntryBits = 10;
+static_assert(kMaxReducedColors <= 1 << kEntryBits && (3 * 255 * 255) < 1 << (32 - kEntryBits));
+
 int BinOf(const std::uint8_t* bgr)
 {
     return (bgr[2] >> kShift) << (2 * kBinBits) | (bgr[1] >> kShift) << kBinBits | (bgr[0] >> kShift);
@@ -318,17 +323,18 @@ void ReduceColors(Picture& picture, int n)
             const std::uint32_t k = slot[static_cast<std::size_t>(BinOf(p))];
             const std::uint16_t* first = list.data() + start[k];
             const std::uint16_t* last = list.data() + start[k + 1];
-            std::uint16_t best = *first;
+            std::uint32_t best = *first;
             if (last - first > 1) {
-                int bestD = std::numeric_limits<int>::max();
+                // The distance and the entry in one key, so that the least key is the
+                // nearest entry, the first of the list on a tie (the list is in entry
+                // order): a min without a branch the colours would mispredict.
+                std::uint32_t key = std::numeric_limits<std::uint32_t>::max();
                 for (const std::uint16_t* i = first; i < last; ++i) {
                     const int* q = pal.data() + 3 * *i;
                     const int d = (b - q[0]) * (b - q[0]) + (g - q[1]) * (g - q[1]) + (r - q[2]) * (r - q[2]);
-                    if (d < bestD) {
-                        bestD = d;
-                        best = *i;
-                    }
+                    key = std::min(key, static_cast<std::uint32_t>(d) << kEntryBits | *i);
                 }
+                best = key & ((1u << kEntryBits) - 1);
             }
             const Bgr c = colours[best];
             p[0] = c.b;
