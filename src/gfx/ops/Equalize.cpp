@@ -69,13 +69,23 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    alignas(16) std::array<std::int16_t, 16> d{};
+    // The sixteen moves go straight into their lanes: stored one by one and read back as
+    // a whole, they would wait for the stores to retire.
+    const auto moves = [&](const std::uint8_t* l) {
+        __m128i v = _mm_cvtsi32_si128(delta[l[0]]);
+        v = _mm_insert_epi16(v, delta[l[1]], 1);
+        v = _mm_insert_epi16(v, delta[l[2]], 2);
+        v = _mm_insert_epi16(v, delta[l[3]], 3);
+        v = _mm_insert_epi16(v, delta[l[4]], 4);
+        v = _mm_insert_epi16(v, delta[l[5]], 5);
+        v = _mm_insert_epi16(v, delta[l[6]], 6);
+        return _mm_insert_epi16(v, delta[l[7]], 7);
+    };
     for (; x + 16 <= n; x += 16) {
         __m128i b, g, r;
         Deinterleave(c + 3 * x, b, g, r);
-        for (std::size_t k = 0; k < 16; ++k) d[k] = delta[luma[static_cast<std::size_t>(x) + k]];
-        const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data()));
-        const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(d.data() + 8));
+        const __m128i low = moves(luma + x);
+        const __m128i high = moves(luma + x + 8);
         const auto move = [&](__m128i v) {
             return _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(v, zero), low),
                                     _mm_add_epi16(_mm_unpackhi_epi8(v, zero), high));
