@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -301,6 +302,42 @@ TEST(Distortions, WavesAndLensesAgreeWithTheBilinearReading)
                 return SampleBilinear(p, ox + dx * scale, oy + dy * scale);
             },
             "lens");
+    }
+}
+
+TEST(EffectReference, HueAndEqualizeLanesWriteWhatTheyWroteBefore)
+{
+    // Hashes of the results on noisy pictures as the adjustments wrote them when their
+    // SSE2 steps went through the stack (table indices, equalizing moves): the same
+    // records built in lanes must give the same bytes, on the AVX2 and the SSE2 builds.
+    struct Case {
+        int kind; // 0 HSL, 1 HSV, 2 equalize by luminance
+        int hue, saturation, lightness;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {{0, 20, 10, 5, 0x73784494b1274a54u},
+                          {1, 120, -20, -15, 0x3d316fd419b769a3u},
+                          {0, 220, -50, -35, 0x12ef72e7e83a8652u},
+                          {1, 320, -80, -55, 0x69060e1ca2744c1au},
+                          {2, 0, 0, 0, 0x2a366f3259577579u}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        Picture p({1203, 757}); // rows of sixteen-pixel steps and a tail
+        std::uint32_t s = 11 + static_cast<std::uint32_t>(k);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) {
+                s = s * 1664525u + 1013904223u;
+                p.BgrRow(y)[x] = Bgr{static_cast<std::uint8_t>(s >> 24), static_cast<std::uint8_t>(s >> 16),
+                                     static_cast<std::uint8_t>((s >> 8) ^ static_cast<std::uint32_t>(x))};
+            }
+        if (c.kind == 2)
+            Equalize(p, EqualizeMode::Luminance);
+        else
+            HueAdjust(p, c.kind == 1 ? HueModel::Hsv : HueModel::Hsl, c.hue, c.saturation, c.lightness);
+        std::uint64_t h = 1469598103934665603u; // FNV-1a over the rows' bytes
+        for (int y = 0; y < p.Height(); ++y)
+            for (int i = 0; i < p.Width() * 3; ++i) h = (h ^ p.Row(y)[i]) * 1099511628211u;
+        EXPECT_EQ(h, c.hash) << "case " << k;
     }
 }
 

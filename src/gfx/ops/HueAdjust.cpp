@@ -134,12 +134,15 @@ public:
                 const __m128i pair =
                     _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(max, _mm_add_epi16(max, one)), 1), min);
                 const __m128i hue = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, d), diff), d);
-                alignas(16) std::uint16_t pairs[8], hues[8], largests[8];
-                _mm_store_si128(reinterpret_cast<__m128i*>(pairs), pair);
-                _mm_store_si128(reinterpret_cast<__m128i*>(hues), hue);
-                _mm_store_si128(reinterpret_cast<__m128i*>(largests), largest);
-                for (int k = 0; k < 8; ++k)
-                    index[x + 8 * half + k] = {pairs[k], static_cast<std::uint32_t>(largests[k]) << 16 | hues[k]};
+                // Eight Index records {pair, largest << 16 | hue}, put together in lanes.
+                static_assert(sizeof(Index) == 8);
+                const __m128i pairLow = _mm_unpacklo_epi16(pair, zero), pairHigh = _mm_unpackhi_epi16(pair, zero);
+                const __m128i hueLow = _mm_unpacklo_epi16(hue, largest), hueHigh = _mm_unpackhi_epi16(hue, largest);
+                auto* to = reinterpret_cast<__m128i*>(index + x + 8 * half);
+                _mm_storeu_si128(to, _mm_unpacklo_epi32(pairLow, hueLow));
+                _mm_storeu_si128(to + 1, _mm_unpackhi_epi32(pairLow, hueLow));
+                _mm_storeu_si128(to + 2, _mm_unpacklo_epi32(pairHigh, hueHigh));
+                _mm_storeu_si128(to + 3, _mm_unpackhi_epi32(pairHigh, hueHigh));
             }
         }
 #endif
