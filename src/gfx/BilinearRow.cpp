@@ -147,6 +147,9 @@ __attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, s
             std::memcpy(o + 12, packed + 16, 12);
         }
     }
+    // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
+    // would make every SSE instruction the caller runs afterwards pay for the mixed state.
+    _mm256_zeroupper();
     BilinearRowPlain(base, stride, u, v, du, dv, out + 3 * i, count - i);
 }
 #endif

@@ -89,6 +89,9 @@ __attribute__((target("avx2"))) void RowAvx2(const KernelTaps& taps, int divisor
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
     }
+    // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
+    // would make every SSE instruction the caller runs afterwards pay for the mixed state.
+    _mm256_zeroupper();
     ScalarRow(taps, divisor, scale, bias, out, i, n);
 }
 #endif

@@ -67,6 +67,9 @@ __attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::u
         // Unpacking and packing both work within 128-bit halves, so the order comes back.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi16(lo, hi));
     }
+    // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
+    // would make every SSE instruction the caller runs afterwards pay for the mixed state.
+    _mm256_zeroupper();
     AwayRunPlain(out + j, soft + j, n - j, amount);
 }
 #endif
