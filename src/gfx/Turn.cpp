@@ -170,6 +170,28 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     i1 = b;
 }
 
+// The fixed-point source position of a nearest turn: where each row of the part starts
+// and the step from one pixel to the next.
+struct NearestSteps {
+    NearestSteps(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn)
+        : turn(turn), sx(pic.Width() / shown.width), sy(pic.Height() / shown.height),
+          du(std::llround(turn.ct * sx * kOne)), dv(std::llround(turn.st * sy * kOne)), w(pic.Width()), h(pic.Height())
+    {
+    }
+    // The position of pixel (x, y) of the part, in u and v.
+    void Start(int x, int y, std::int64_t& u, std::int64_t& v) const
+    {
+        double lx = 0, ly = 0;
+        turn.At(x, y, lx, ly);
+        u = std::llround(lx * sx * kOne);
+        v = std::llround(ly * sy * kOne);
+    }
+
+    const InverseTurn& turn;
+    double sx, sy;
+    std::int64_t du, dv, w, h;
+};
+
 // The nearest turn into a picture with a coverage plane (a layer's part): the source pixel
 // under each pixel's centre, stepped along the row in fixed point, one test per pixel. The
 // view draws with it while a turn is dragged, so it is kept this plain: the processor runs
@@ -177,15 +199,13 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
 void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
                          Picture& out)
 {
-    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
-    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
-    const std::int64_t w = pic.Width(), h = pic.Height();
+    const NearestSteps steps(pic, shown, turn);
+    const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
     for (int y = part.top; y < part.bottom; ++y) {
         Bgr* row = out.BgrRow(y - part.top);
         std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        double lx = 0, ly = 0;
-        turn.At(part.left, y, lx, ly);
-        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        std::int64_t u = 0, v = 0;
+        steps.Start(part.left, y, u, v);
         for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
             const std::int64_t px = u >> kFraction, py = v >> kFraction;
             if (px < 0 || py < 0 || px >= w || py >= h) {
@@ -203,18 +223,16 @@ void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const I
 void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
                  const std::function<RowOut(int)>& rowOf)
 {
-    const double sx = pic.Width() / shown.width, sy = pic.Height() / shown.height;
-    const std::int64_t du = std::llround(turn.ct * sx * kOne), dv = std::llround(turn.st * sy * kOne);
-    const std::int64_t w = pic.Width(), h = pic.Height();
+    const NearestSteps steps(pic, shown, turn);
+    const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
     const bool opaque = !pic.HasAlpha();
     for (int y = part.top; y < part.bottom; ++y) {
         const RowOut out = rowOf(y - part.top);
         Bgr* row = reinterpret_cast<Bgr*>(out.colour);
         std::uint8_t* alpha = out.alpha;
         const bool unreached = !out.cleared;
-        double lx = 0, ly = 0;
-        turn.At(part.left, y, lx, ly);
-        std::int64_t u = std::llround(lx * sx * kOne), v = std::llround(ly * sy * kOne);
+        std::int64_t u = 0, v = 0;
+        steps.Start(part.left, y, u, v);
         for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
             const std::int64_t px = u >> kFraction, py = v >> kFraction;
             if (px < 0 || py < 0 || px >= w || py >= h) {
