@@ -44,6 +44,59 @@ TEST(Metafile, FilesOfOtherProgramsGiveTheirShapesAtTheirOwnSize)
     }
 }
 
+#ifdef IX_HAVE_WMF
+// A placeable Windows metafile of 100 × 50 units at 96 an inch: a font chosen, a line of
+// text, and a rectangle filled with a red brush. libwmf would look the font up in the
+// machine's Ghostscript fonts and fail the whole file where there are none; text is not
+// drawn, so the file loads on any machine and its shapes are there.
+Bytes WmfWithText()
+{
+    std::vector<std::uint16_t> words{0xCDD7, 0x9AC6, 0, 0, 0, 100, 50, 96, 0, 0, 0};
+    std::uint16_t sum = 0;
+    for (int i = 0; i < 10; ++i) sum ^= words[static_cast<std::size_t>(i)];
+    words[10] = sum;
+    const std::size_t header = words.size();
+    words.insert(words.end(), {1, 9, 0x300, 0, 0, 2, 0, 0, 0});
+    const auto record = [&](std::uint16_t function, std::initializer_list<std::uint16_t> parameters) {
+        const auto size = static_cast<std::uint32_t>(3 + parameters.size());
+        words.insert(words.end(), {static_cast<std::uint16_t>(size), static_cast<std::uint16_t>(size >> 16), function});
+        words.insert(words.end(), parameters);
+    };
+    record(0x20B, {0, 0});                  // SetWindowOrg
+    record(0x20C, {50, 100});               // SetWindowExt (y, x)
+    record(0x2FC, {0, 0x00FF, 0x0000, 0});  // CreateBrushIndirect: solid red
+    record(0x12D, {0});                     // SelectObject
+    std::vector<std::uint16_t> font{static_cast<std::uint16_t>(-12), 0, 0, 0, 400, 0, 0, 0, 0};
+    const char face[32] = "Arial";
+    for (int i = 0; i < 32; i += 2)
+        font.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(face[i]) |
+                                                  static_cast<unsigned char>(face[i + 1]) << 8));
+    const auto fontSize = static_cast<std::uint16_t>(3 + font.size());
+    words.insert(words.end(), {fontSize, 0, 0x2FB}); // CreateFontIndirect
+    words.insert(words.end(), font.begin(), font.end());
+    record(0x12D, {1});                                // SelectObject
+    record(0x521, {4, 'T' | 'e' << 8, 'x' | 't' << 8, 2, 2}); // TextOut "Text" at 2,2
+    record(0x41B, {45, 90, 20, 10});                   // Rectangle (bottom, right, top, left)
+    record(0x000, {});                                 // end
+    const auto total = static_cast<std::uint32_t>(words.size() - header);
+    words[header + 3] = static_cast<std::uint16_t>(total);
+    words[header + 4] = static_cast<std::uint16_t>(total >> 16);
+    words[header + 7] = fontSize;
+    Bytes file;
+    for (std::uint16_t w : words) file.insert(file.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)});
+    return file;
+}
+
+TEST(Metafile, TextNeedsNoFontsOfTheMachine)
+{
+    const auto picture = DecodePicture(WmfWithText(), DecodeOptions{});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->Dimensions(), (Size{100, 50}));
+    EXPECT_EQ(picture->Pixel({50, 32}), Color::FromRgb(255, 0, 0));
+    EXPECT_EQ(picture->Pixel({95, 48}), Color::FromRgb(255, 255, 255));
+}
+#endif
+
 TEST(Metafile, ContentDecidesTheFormat)
 {
     EXPECT_EQ(CodecForContent(ReadWholeFile(Fixture("shapes.emf")))->Kind(), Format::Emf);

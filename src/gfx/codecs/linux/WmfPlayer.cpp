@@ -10,6 +10,11 @@
 // - libwmf allocates through a budget of ours (WMF_OPT_ALLOC), so a hostile file cannot
 //   make it take unbounded memory; past the budget an allocation fails and libwmf stops
 //   with an error.
+// - libwmf looks its fonts up in Ghostscript's font map and font files at the first
+//   scan, and fails the whole file where the machine has none. Text is not drawn (the
+//   canvas never showed a metafile's text), so its font lookup is replaced by one that
+//   needs no files and its text drawing by nothing: a metafile loads the same on every
+//   machine.
 // The area played is the metafile's window in libwmf's device units (points: a placeable
 // metafile's units are scaled by 72 / units an inch, others count as points).
 #include "gfx/codecs/WmfCodec.h"
@@ -96,6 +101,11 @@ void EllipseAsPolygon(wmfAPI* api, wmfDrawArc_t* arc)
     static_cast<wmfFunctionReference*>(api->function_reference)->draw_polygon(api, &polygon);
 }
 
+// No font is looked up: text is not drawn, so no face is ever needed.
+void MapNoFont(wmfAPI*, wmfFont*) {}
+float NoTextWidth(wmfAPI*, wmfFont*, char*) { return 0.0f; }
+void DrawNoText(wmfAPI*, wmfDrawText_t*) {}
+
 struct ApiDeleter {
     void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
 };
@@ -129,7 +139,12 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
     const wmf_error_t created = wmf_api_create(&raw, flags, &options);
     std::unique_ptr<wmfAPI, ApiDeleter> api(raw);
     if (created != wmf_E_None || !api) throw GfxError("WMF: libwmf could not start");
-    static_cast<wmfFunctionReference*>(api->function_reference)->draw_ellipse = EllipseAsPolygon;
+    auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+    functions->draw_ellipse = EllipseAsPolygon;
+    functions->draw_text = DrawNoText;
+    auto* fonts = static_cast<wmfFontData*>(api->font_data);
+    fonts->map = MapNoFont;
+    fonts->stringwidth = NoTextWidth;
 
     // libwmf only reads the buffer it is given.
     // libwmf reads the whole file, Aldus header included.
