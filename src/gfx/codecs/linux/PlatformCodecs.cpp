@@ -6,16 +6,16 @@
 #include "gfx/codecs/CameraRawCodec.h"
 #endif
 #ifdef IX_HAVE_OPENJPEG
-#include "gfx/codecs/Jpeg2000Codec.h"
+#include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 #endif
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"
 #endif
 #ifdef IX_HAVE_WMF
-#include "gfx/codecs/WmfCodec.h"
+#include "gfx/codecs/metafile/WmfCodec.h"
 #endif
 #ifdef IX_HAVE_JXR
-#include "gfx/codecs/linux/JpegXrCodec.h"
+#include "gfx/codecs/jpegxr/linux/JpegXrCodec.h"
 #endif
 
 #include <vector>
