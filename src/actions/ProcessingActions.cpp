@@ -14,6 +14,7 @@
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
+#include "gfx/ops/PictureCipher.h"
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Rotate.h"
 #include "gfx/ops/SelectedColorCount.h"
@@ -21,7 +22,6 @@
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/SoftShadow.h"
-#include "gfx/ops/TeaCipher.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>

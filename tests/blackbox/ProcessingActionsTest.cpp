@@ -84,7 +84,9 @@ TEST_F(ProcessingActions, EncryptDecryptRestoresThePicture)
     ASSERT_TRUE(host.Exec(kWriteHidden, {"R", "kept"}));
     ASSERT_TRUE(host.Exec(kEncrypt, {"R", "pw"}));
     EXPECT_NE(Hidden(), "kept");
-    EXPECT_NE(Colors(), "1");
+    // The flat white picture is noise now: nearly each of its 1600 pixels a colour of its
+    // own, not a pattern repeating with the cipher's blocks.
+    EXPECT_GT(std::stoi(Colors()), 1590);
     ASSERT_TRUE(host.Exec(kDecrypt, {"R", "other"}));
     ASSERT_TRUE(host.Exec(kEncrypt, {"R", "other"}));
     ASSERT_TRUE(host.Exec(kDecrypt, {"R", "pw"}));
