@@ -65,9 +65,16 @@ TEST(ProcReflection, DoublesHeightMirrorsAndFades)
     EXPECT_EQ(p.Alpha({1, 2}), 255);
     EXPECT_EQ(p.Pixel({1, 4}), original.Pixel({1, 3})); // first mirrored row
     EXPECT_EQ(p.Pixel({1, 7}), original.Pixel({1, 0}));
-    EXPECT_EQ(p.Alpha({0, 4}), 200); // 255 × 4/4 limited to 200
-    EXPECT_EQ(p.Alpha({0, 5}), 191); // 255 × 3/4 = 191.25
-    EXPECT_EQ(p.Alpha({0, 7}), 64);  // 255 × 1/4 = 63.75
+    EXPECT_EQ(p.Alpha({0, 4}), 191); // 255 × 3/4 = 191.25
+    EXPECT_EQ(p.Alpha({0, 5}), 128); // 255 × 2/4 = 127.5
+    EXPECT_EQ(p.Alpha({0, 6}), 64);  // 255 × 1/4 = 63.75
+    EXPECT_EQ(p.Alpha({0, 7}), 0) << "the bottom row is fully transparent";
+    Picture one = Gradient(3, 1);
+    Reflection(one, 0, 200);
+    EXPECT_EQ(one.Alpha({1, 1}), 0) << "one row: its mirror is the bottom row";
+    Picture tall = Gradient(2, 10);
+    Reflection(tall, 0, 255);
+    EXPECT_EQ(tall.Alpha({0, 10}), 230) << "255 × 9/10 next to the picture";
 }
 
 TEST(ProcReflection, MinimumRaisesFadedRows)
@@ -223,10 +230,11 @@ TEST(ProcIsolatedPixels, RemovesSmallGroupsOnly)
     Picture p(Size{10, 10}, colors::White);
     p.SetPixel({1, 1}, colors::Black);                             // group of 1
     for (int x = 5; x < 9; ++x) p.SetPixel({x, 5}, colors::Black); // group of 4
-    Picture zero = p;
-    RemoveIsolatedPixels(zero, 0, 0, zero.Bounds());
-    EXPECT_EQ(zero.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(zero.Pixel({1, 1}), colors::Black);
+    for (const int none : {0, -3}) {
+        Picture zero = p;
+        RemoveIsolatedPixels(zero, 0, none, zero.Bounds());
+        EXPECT_EQ(zero, p) << none << ": not even made black and white";
+    }
     RemoveIsolatedPixels(p, 0, 3, p.Bounds());
     EXPECT_EQ(p.Pixel({1, 1}), colors::White);
     EXPECT_EQ(p.Pixel({6, 5}), colors::Black);
