@@ -1,6 +1,7 @@
 #include "canvas/ArtBrush.h"
 
 #include "canvas/StrokeRegion.h"
+#include "canvas/filters/Bgr24.h"
 #include "canvas/filters/BlurFilter.h"
 #include "canvas/filters/FisheyeFilter.h"
 #include "canvas/filters/MosaicFilter.h"
@@ -29,12 +30,15 @@ void CaptureRegion(const gfx::Picture& picture, const gfx::Rect& rect, gfx::Pict
         for (int x = 0; x < rect.Width(); ++x) b.SetPixel({x, y}, picture.Pixel({rect.left + x, rect.top + y}));
 }
 
-// Copies `b` back into `rect` of `picture`, as far as both reach.
+// Copies `b` back into `rect` of `picture`, as far as both reach. A black-and-white
+// picture becomes colour first: the stamp's colours would be lost to two levels.
 void StampRegion(gfx::Picture& picture, const gfx::Rect& rect, const gfx::Picture& b)
 {
     const int w = std::min(rect.Width(), b.Width());
     const int h = std::min(rect.Height(), b.Height());
-    if (picture.Format() == gfx::PixelFormat::Bgr24 && b.Format() == gfx::PixelFormat::Bgr24) {
+    if (w <= 0 || h <= 0) return;
+    MakeBgr24(picture);
+    if (b.Format() == gfx::PixelFormat::Bgr24) {
         for (int y = 0; y < h; ++y)
             std::memcpy(picture.BgrRow(rect.top + y) + rect.left, b.Row(y), static_cast<std::size_t>(w) * 3);
         return;

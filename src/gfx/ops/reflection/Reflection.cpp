@@ -34,7 +34,7 @@ void Reflection(Picture& picture, int minimum, int maximum)
     }
     for (int k = 0; k < h; ++k) {
         const int sy = h - 1 - k;
-        const int distance = h - k; // rows from the new bottom edge, h for the first mirrored row
+        const int distance = h - 1 - k; // rows from the new bottom edge: 0 for the bottom row
         std::memcpy(out.Row(h + k), src.Row(sy), static_cast<std::size_t>(w) * 3);
         std::uint8_t* alpha = out.AlphaRow(h + k);
         for (int x = 0; x < w; ++x) {

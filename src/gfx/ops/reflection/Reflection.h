@@ -3,7 +3,8 @@
 //
 // The opacity of mirrored row k (0 = the row next to the original, the last original row
 // mirrored) is the source pixel's opacity × (distance of the row from the new bottom
-// edge) / original height, rounded, then clamped to [minimum, maximum]. The upper half
+// row, h − 1 − k) / original height h, rounded, then clamped to [minimum, maximum]: with
+// minimum 0 the bottom row is fully transparent. The upper half
 // keeps its pixels and opacity. A black-and-white picture is converted to 24-bit colour
 // first. Throws GfxError (picture unchanged) when the doubled size is refused.
 #pragma once
