@@ -7,12 +7,12 @@
 // OpenCV calls) and the password encryption (a ChaCha20 keystream over the colour bytes).
 #include "BenchPictures.h"
 
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/PictureCipher.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/view/Selection.h"
 
 #include <benchmark/benchmark.h>

@@ -7,7 +7,7 @@
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/AlphaChannel.h"
-#include "gfx/ops/ColorCount.h"
+#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"

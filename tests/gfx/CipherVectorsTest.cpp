@@ -2,8 +2,8 @@
 // function and encryption (RFC 8439, 2.3.2 and 2.4.2) and BLAKE2s-256 (RFC 7693,
 // appendix B, and the empty message; longer messages checked against another
 // implementation), and the keystream worked on in pieces.
-#include "gfx/ops/Blake2s.h"
-#include "gfx/ops/ChaCha20.h"
+#include "gfx/ops/cipher/Blake2s.h"
+#include "gfx/ops/cipher/ChaCha20.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Tests of the processing operations: flip, reflection, hidden text, the picture
 // cipher, colour count, negative, Sobel, isolated pixels and noise removal.
 #include "gfx/GfxError.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/PictureCipher.h"
-#include "gfx/ops/Reflection.h"
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/ops/colors/ColorCount.h"
+#include "gfx/ops/reflection/Reflection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "gfx/ops/IsolatedPixels.h"
 
-#include "gfx/ops/BitPlane.h"
-#include "gfx/ops/RunGroups.h"
+#include "gfx/ops/bitonal/BitPlane.h"
+#include "gfx/ops/bitonal/RunGroups.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "gfx/ops/PictureCipher.h"
 
-#include "gfx/ops/Blake2s.h"
-#include "gfx/ops/ChaCha20.h"
+#include "gfx/ops/cipher/Blake2s.h"
+#include "gfx/ops/cipher/ChaCha20.h"
 
 namespace ix::gfx {
 
