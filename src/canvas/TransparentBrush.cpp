@@ -6,6 +6,7 @@
 // and removed at the release, so a picture with several layers loses none of them; with
 // a single layer this is layer 1 over the background, stamping into layer 0.
 #include "canvas/GestureState.h"
+#include "canvas/StrokeState.h"
 #include "canvas/TransparentStamp.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/ColorText.h"
@@ -51,15 +52,15 @@ void TImageForm::CreateBrush(int X, int Y)
     if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
 
     if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
-        if (const auto colour = gfx::TryReadColor(text)) brushOutline_ = brushFill_ = *colour;
+        if (const auto colour = gfx::TryReadColor(text)) stroke_->brushOutline = stroke_->brushFill = *colour;
     } else {
-        brushOutline_ = brushFill_ = gfx::colors::Black;
+        stroke_->brushOutline = stroke_->brushFill = gfx::colors::Black;
     }
-    brushStamp_ =
+    stroke_->brushStamp =
         TransparentStamp{static_cast<int>(s),
                          Setting(State::BrushTransparentFormBrush),
-                         brushOutline_,
-                         brushFill_,
+                         stroke_->brushOutline,
+                         stroke_->brushFill,
                          std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
                          AntiAliasOn(*this)};
     brush.picture = gfx::Picture();
@@ -84,7 +85,7 @@ void TImageForm::TransparentBrushMove(int X, int Y)
     // it over the layer being painted: only that part is drawn, shown and blended.
     gfx::Layer& brush = layers.At(gesture.brushLayer);
     gfx::Layer& target = layers.At(gesture.brushTargetLayer);
-    const TransparentStamp& stamp = brushStamp_;
+    const TransparentStamp& stamp = stroke_->brushStamp;
     const int shown = stamp.ShownSide();
     const gfx::Point pointer = MainView().ScreenToPicture({X, Y});
     // The brush's old and new places need painting; one repaint at the end shows both.
