@@ -1,5 +1,6 @@
 #include "gfx/Blend.h"
 
+#include "gfx/ClampByte.h"
 #include "text/RowTable.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@
 namespace ix::gfx {
 
 namespace {
-
-constexpr int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // One operation a line, so that the operations read as a table.
 // clang-format off
@@ -106,7 +105,7 @@ struct OpInterpolation {
         return std::min(ramp[static_cast<std::size_t>(s)] + ramp[static_cast<std::size_t>(d)], 255);
     }
 };
-struct OpStamp { static int Ch(int s, int d) { return Clamp255(d + 2 * s - 256); } };
+struct OpStamp { static int Ch(int s, int d) { return ClampByte(d + 2 * s - 256); } };
 
 // Non-separable operations work on whole pixels.
 struct OpRed { static Bgr Px(Bgr s, Bgr d) { return {d.b, d.g, s.r}; } };
@@ -159,7 +158,7 @@ Rgbf SetSat(Rgbf c, float s)
 Rgbf ToF(Bgr p) { return {float(p.r), float(p.g), float(p.b)}; }
 Bgr ToBgr(Rgbf c)
 {
-    auto q = [](float v) { return static_cast<std::uint8_t>(Clamp255(static_cast<int>(std::lround(v)))); };
+    auto q = [](float v) { return ClampByte(static_cast<int>(std::lround(v))); };
     return {q(c.b), q(c.g), q(c.r)};
 }
 struct OpHue { static Bgr Px(Bgr s, Bgr d) { return ToBgr(SetLum(SetSat(ToF(s), Sat(ToF(d))), Lum(ToF(d)))); } };

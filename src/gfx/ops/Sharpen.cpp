@@ -1,6 +1,7 @@
 #include "gfx/ops/Sharpen.h"
 
 #include "gfx/BoxBlur.h"
+#include "gfx/ClampByte.h"
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/ops/Blur.h"
@@ -14,7 +15,7 @@ namespace {
 // c + (c − blurred) · amount / 10 (the quotient truncated toward 0), clamped.
 inline std::uint8_t Away(std::uint8_t c, std::uint8_t blurred, int amount)
 {
-    return static_cast<std::uint8_t>(std::clamp(c + (c - blurred) * amount / 10, 0, 255));
+    return ClampByte(c + (c - blurred) * amount / 10);
 }
 
 // The same for a run of bytes, 16 at a time with SSE2 (32 with AVX2): |c − blurred| ·
