@@ -45,7 +45,7 @@ std::string LocalizedText(std::string_view key, std::string_view defaultText)
     const std::filesystem::path path = LocalizationFilePath();
     if (!LocalizationFileExists(path)) return std::string(defaultText);
     LineReader reader(path);
-    if (!reader.isOpen()) return std::string(defaultText);
+    if (!reader.IsOpen()) return std::string(defaultText);
     std::string line;
     while (reader.Next(line, kKeyLength + kMaxTextLength)) {
         if (line.size() >= kKeyLength &&
@@ -74,12 +74,12 @@ HeaderCheck CheckLocalizationHeader()
     const std::filesystem::path path = LocalizationFilePath();
     if (!LocalizationFileExists(path)) return HeaderCheck::NoFile;
     LineReader reader(path);
-    if (!reader.isOpen()) return HeaderCheck::NoFile;
+    if (!reader.IsOpen()) return HeaderCheck::NoFile;
     const std::array<std::string, 6> header = LocalizationHeader();
     std::string line;
     for (const std::string& expected : header) {
         if (!reader.Next(line, kHeaderKeep)) {
-            return reader.failed() ? HeaderCheck::NoFile : HeaderCheck::Modified;
+            return reader.Failed() ? HeaderCheck::NoFile : HeaderCheck::Modified;
         }
         if (!text::EqualsIgnoringAsciiCase(line, expected)) return HeaderCheck::Modified;
     }
