@@ -12,6 +12,7 @@
 #include "gfx/codecs/dicom/DicomCodec.h"
 #include "gfx/codecs/metafile/EmfCodec.h"
 #include "gfx/codecs/psd/PsdCodec.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +21,6 @@
 namespace ix::gfx::codecs {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // Stateless and immutable: one instance of each serves every canvas.
 const std::vector<const Codec*>& Registry()
@@ -97,7 +90,7 @@ const Codec* CodecForFileName(std::string_view fileName)
     for (const Codec* codec : Registry()) {
         if (!codec->CanEncode()) continue;
         for (std::string_view e : codec->Extensions())
-            if (EqualsIgnoringAsciiCase(e, ext)) return codec;
+            if (text::EqualsIgnoringAsciiCase(e, ext)) return codec;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/ops/rows/Deinterleave.h"
 #include "gfx/ops/rows/LumaRow.h"
 
@@ -95,7 +96,7 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
 #endif
     for (; x < n; ++x) {
         const int m = delta[luma[x]];
-        const auto clamp = [m](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v + m, 0, 255)); };
+        const auto clamp = [m](std::uint8_t v) { return ClampByte(v + m); };
         row[x] = Bgr{clamp(row[x].b), clamp(row[x].g), clamp(row[x].r)};
     }
 }

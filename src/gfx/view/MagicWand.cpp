@@ -1,7 +1,7 @@
 #include "gfx/view/MagicWand.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/CpuFeatures.h"
-#include "gfx/GfxError.h"
 
 #include <algorithm>
 #include <bit>
@@ -88,11 +88,7 @@ void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stac
 
 std::vector<std::uint8_t> Zeros(std::size_t count)
 {
-    try {
-        return std::vector<std::uint8_t>(count, 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("magic wand: out of memory");
-    }
+    return CheckedAllocation("magic wand: out of memory", [&] { return std::vector<std::uint8_t>(count, 0); });
 }
 
 // 1 for every pixel of a row whose colour is close to the seed's (each channel inside

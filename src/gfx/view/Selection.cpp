@@ -1,7 +1,7 @@
 #include "gfx/view/Selection.h"
 
 #include "gfx/BoxBlur.h"
-#include "gfx/GfxError.h"
+#include "gfx/CheckedAllocation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +28,9 @@ bool Selection::Start(Size picture)
 {
     Clear();
     if (picture.IsEmpty()) return false;
-    try {
+    CheckedAllocation("selection: out of memory", [&] {
         mask_.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("selection: out of memory");
-    } catch (const std::length_error&) {
-        throw GfxError("selection: size refused");
-    }
+    });
     size_ = picture;
     return true;
 }

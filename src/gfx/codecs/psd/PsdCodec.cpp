@@ -1,5 +1,6 @@
 #include "gfx/codecs/psd/PsdCodec.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
@@ -216,7 +217,7 @@ void RemoveWhiteMatte(Picture& picture)
             if (a == 0 || a == 255) continue;
             for (int c = 0; c < 3; ++c) {
                 const int unmatted = ((row[3 * x + c] - (255 - a)) * 255 + a / 2) / a;
-                row[3 * x + c] = static_cast<std::uint8_t>(std::clamp(unmatted, 0, 255));
+                row[3 * x + c] = ClampByte(unmatted);
             }
         }
     }
