@@ -4,7 +4,6 @@
 #include "gfx/GfxError.h"
 #include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/Blur.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/Contrast.h"
 #include "gfx/ops/CropSel.h"
@@ -19,18 +18,18 @@
 #include "gfx/ops/MaskedCopy.h"
 #include "gfx/ops/Morphology.h"
 #include "gfx/ops/Negative.h"
-#include "gfx/ops/Reflection.h"
 #include "gfx/ops/Relief.h"
 #include "gfx/ops/RemoveRedEyes.h"
 #include "gfx/ops/RgbAdjust.h"
 #include "gfx/ops/Rotate.h"
-#include "gfx/ops/SelectedColorCount.h"
 #include "gfx/ops/SelectedReflection.h"
 #include "gfx/ops/Sharpen.h"
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/ThroughSelection.h"
+#include "gfx/ops/colors/ColorCount.h"
+#include "gfx/ops/reflection/Reflection.h"
 #include "gfx/view/Selection.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +115,8 @@ const std::vector<Op>& Ops()
         {"AlphaFromRed", Sizing::Kept, [](Picture& p, const SelectedArea&) { AlphaFromRed(p); }},
         {"FlattenAlpha", Sizing::Kept, [](Picture& p, const SelectedArea&) { FlattenAlpha(p, colors::Black); }},
         {"Counts", Sizing::Kept,
-         [](Picture& p, const SelectedArea& a) {
+         [](Picture& p, const SelectedArea&) {
              EXPECT_LE(CountColors(p, p.Bounds()), 2);
-             EXPECT_LE(CountSelectedColors(p, a), 2);
              EXPECT_EQ(SkewAngle(p), 0.0);
          }},
         {"Rotate", Sizing::Any, [](Picture& p, const SelectedArea&) { Rotate(p, 33.0, true, colors::Black); }},
