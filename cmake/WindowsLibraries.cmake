@@ -1,6 +1,8 @@
 # The libraries the Windows DLL links in statically because Windows has no component for
 # them, each cross-built from Debian's source package (cmake/DebianStaticLibrary.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/DebianStaticLibrary.cmake)
+# Written afresh by every configure: the libraries built from an older version than apt lists.
+file(REMOVE "${CMAKE_BINARY_DIR}/windows-library-fallbacks.txt")
 
 # JPEG 2000. OPJ_STATIC: the header then declares no DLL imports.
 ix_debian_static_library(

@@ -48,6 +48,8 @@ const InteropCase kCases[] = {
     // 16-bit premultiplied samples are reduced to 8 bits before they are divided.
     {"associated-alpha-16.tif", Format::Tiff, 2},
     {"unassociated-alpha-16.tif", Format::Tiff, 1},
+    // L*a*b* (D50) written by Pillow: LittleCMS's conversion to sRGB is the reference.
+    {"cielab.tif", Format::Tiff, 1, "cielab-lcms.png"},
     {"palette16.pcx", Format::Pcx, 0},
     // Pillow reads neither: ImageMagick's decoding (generate.sh) is the reference.
     {"planes3.pcx", Format::Pcx, 0, "planes3-magick.png"},

@@ -36,12 +36,15 @@ const std::vector<const Codec*>& Registry()
     static const WbmpCodec wbmp;
     static const TgaCodec tga;
     static const AviCodec avi;
+    static const DicomCodec dicomWithPreamble{DicomRecognition::Preamble};
     static const DicomCodec dicom;
     static const DibCodec dib;
     static const std::vector<const Codec*> all = [] {
-        // Formats with a real signature come first; WBMP (checked by its exact size) and
-        // TGA (no signature at all, only plausible header fields) are tried last.
-        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
+        // Formats with a real signature come first, the most specific before the rest: a
+        // DICOM file's 128-byte preamble may hold a TIFF header ("DICM" after it decides).
+        // WBMP (checked by its exact size) and TGA (no signature at all, only plausible
+        // header fields) are tried last.
+        std::vector<const Codec*> list{&dicomWithPreamble, &bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
         // The platform's video decoder, when there is one, reads every AVI; ours only the
         // uncompressed ones, so it comes after the platform's codecs.
         for (const Codec* codec : PlatformCodecs()) list.push_back(codec);
