@@ -336,8 +336,15 @@ void Player::DoAction(const Statement& s, const Args& a)
 void Player::DoExec(const Statement& s, const Args& a)
 {
     // A raw call by number with exactly the words given, for probing the plug-in's checks.
+    // The plug-in reads as many parameters as the action declares, so an array shorter
+    // than that would be read past its end: refused, as no real host would make one.
     std::int32_t id = ReadInt(a[0], s.line, INT32_MIN, INT32_MAX);
-    CallAction(id, Args(a.begin() + 1, a.end()), s.line);
+    const Args params(a.begin() + 1, a.end());
+    if (const ActionRow* row = catalogue_.FindId(id); row && params.size() < row->types.size())
+        throw ScriptError(s.line, "`exec " + std::to_string(id) + "` gives " + std::to_string(params.size()) +
+                                      " of the " + std::to_string(row->types.size()) + " parameters that " +
+                                      ToUtf8(row->name) + " reads");
+    CallAction(id, params, s.line);
 }
 
 FormAnswer Player::ReadFormAnswer(const Statement& block)

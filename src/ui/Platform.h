@@ -79,6 +79,8 @@ public:
     // Shows the form modally and returns how it was closed.
     virtual ModalResult RunModal(Form& form) = 0;
     virtual MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // The user's choice, or nothing when cancelled; DialogUnavailable when the dialog could
+    // not be shown.
     virtual std::optional<gfx::Color> ChooseColor(const ColorDialogRequest& request) = 0;
     virtual std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) = 0;
     virtual Clipboard& SystemClipboard() = 0;

@@ -128,10 +128,29 @@ TEST_F(MiniatureClipboardDialog, SaveDialogWritesTheNameWithItsFilterExtension)
 {
     ASSERT_EQ(ixh_set_file_driver(&SaveAs, nullptr), 1);
     ASSERT_TRUE(Exec(95, {"Name"}));
-    EXPECT_EQ(Vars()["Name"], "/tmp/photo.jpg.jpg");
+    EXPECT_EQ(Vars()["Name"], "/tmp/photo.jpg"); // it ends in the filter's extension already
     Vars().clear();
     ASSERT_TRUE(Exec(94, {"Open", "", "", "", "", ""})); // the driver cancels open dialogs
     EXPECT_EQ(Vars().count("Open"), 0u);
+}
+
+int Unavailable(void*, const ixh_file_request*, char*, size_t, int*) { return -1; }
+int NoColorDialog(void*, uint32_t, uint32_t*) { return -1; }
+
+// A dialog the system could not show is no answer of the user's: the action fails and
+// writes nothing, where a cancel succeeds.
+TEST_F(MiniatureClipboardDialog, DialogsThatCannotBeShownFail)
+{
+    ASSERT_EQ(ixh_set_file_driver(&Unavailable, nullptr), 1);
+    ASSERT_EQ(ixh_set_color_driver(&NoColorDialog, nullptr), 1);
+    EXPECT_FALSE(Exec(93, {"Colour"}));
+    EXPECT_FALSE(Exec(94, {"Open", "", "", "", "", ""}));
+    EXPECT_FALSE(Exec(95, {"Name"}));
+    EXPECT_TRUE(Vars().empty());
+    ixh_set_color_driver(nullptr, nullptr);
+    ixh_set_file_driver(nullptr, nullptr);
+    EXPECT_TRUE(Exec(93, {"Colour"})); // without a driver every dialog is cancelled
+    EXPECT_TRUE(Exec(95, {"Name"}));
 }
 
 } // namespace
