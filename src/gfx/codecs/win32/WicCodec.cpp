@@ -2,6 +2,8 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/ExifOrientation.h"
+#include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
@@ -214,6 +216,8 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
         Check(decoder->GetFrame(i, frame.Out()), name, "reading a frame");
         result.push_back(DecodeFrame(factory.Get(), frame.Get(), options.limits, name));
     }
+    // WIC hands out the rows as stored; a camera's EXIF says how to hold them.
+    if (format_ == Format::Jpeg) result.front() = Upright(std::move(result.front()), JpegOrientation(data));
     return result;
 }
 
