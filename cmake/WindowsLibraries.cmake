@@ -51,3 +51,8 @@ set(ix_webp_args
 ix_debian_static_library(ix_libwebp PACKAGE libwebp LIBRARY lib/libwebp.a CMAKE_ARGS ${ix_webp_args} OPTIONAL)
 ix_debian_static_library(ix_libwebpdemux PACKAGE libwebp LIBRARY lib/libwebpdemux.a CMAKE_ARGS ${ix_webp_args}
                          OPTIONAL)
+
+# Colour management at load (ColourProfile.cpp): LittleCMS, built with our CMake list
+# (cmake/debian/lcms2). Optional: without it pictures keep the colours their files store.
+ix_debian_static_library(ix_lcms2 PACKAGE lcms2 LIBRARY lib/liblcms2.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/lcms2
+                         OPTIONAL)

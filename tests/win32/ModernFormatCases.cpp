@@ -63,3 +63,12 @@ IX_CASE(WebpReadAndWrittenByLinkedLibwebp)
     const auto back = DecodePicture(*bytes);
     IX_CHECK(back.has_value() && Difference(*back, original) == 0);
 }
+
+// A Display P3 JPEG shows the colours Pillow's ImageCms gives (converted before the run:
+// tests/data/icc/generate.py); a damaged profile leaves the stored colours.
+IX_CASE(EmbeddedProfileConvertedToSrgb)
+{
+    IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3-jpg-pillow-srgb.png")) <= 2);
+    IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3.png")) >= 10);
+    IX_CHECK(Difference(Load("icc/broken-profile.jpg"), Load("icc/no-profile.jpg")) == 0);
+}
