@@ -9,7 +9,7 @@
 #include "ui/Panel.h"
 #include "ui/Ruler.h"
 #include "ui/SpinEdit.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 #include "ui/text/TextLayout.h"
 
 #include <gtest/gtest.h>
