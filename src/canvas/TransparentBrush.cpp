@@ -70,8 +70,8 @@ void TImageForm::CreateBrush(int X, int Y)
 
     stroke_->brushOutline = outline;
     stroke_->brushFill = fill;
-    stroke_->brushStamp =
-        TransparentStamp{static_cast<int>(s), Setting(State::BrushTransparentFormBrush), outline, fill, opacity, antiAlias};
+    stroke_->brushStamp = TransparentStamp{
+        static_cast<int>(s), Setting(State::BrushTransparentFormBrush), outline, fill, opacity, antiAlias};
     brush.picture = gfx::Picture();
 
     // As a pointer move to the press point: reported, and stamped there since the press
