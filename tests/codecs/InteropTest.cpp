@@ -78,6 +78,8 @@ const InteropCase kCases[] = {
     {"rgb.jp2", Format::Jp2, 0},
     {"grey.jp2", Format::Jp2, 0},
     {"rgba.j2k", Format::J2k, 0},
+    // Components subsampled alike are no YCC: OpenJPEG's upsampled decoding.
+    {"rgb-subsampled.j2k", Format::J2k, 1, "rgb-subsampled-opj.png"},
 #endif
 // tests/data/modern (generate.sh there): Pillow reads WebP; for AVIF, HEIC and JPEG XL
 // libvips' decoding is the reference.

@@ -37,3 +37,9 @@ for f in os2v1-short-palette; do convert $f.bmp PNG32:$f-magick.png; done
 # components257.j2k is input/conformance/p0_13.j2k (257 components).
 # cielab.tif (Pillow) and its reference cielab-lcms.png (LittleCMS): lab-tiff.py.
 /usr/bin/python3 lab-tiff.py
+# rgb-subsampled.j2k: RGB in a bare code stream, all three components subsampled alike
+# (OpenJPEG's encoder, from a 16 x 12 ImageMagick gradient); the reference is OpenJPEG's
+# own decoding, upsampled:
+#   convert -size 16x12 gradient:'#ff2000-#20c0ff' src16.ppm
+#   opj_compress -i src16.ppm -o rgb-subsampled.j2k -s 2,2 -n 2
+#   opj_decompress -upsample -i rgb-subsampled.j2k -o rgb-subsampled-opj.png

@@ -229,11 +229,11 @@ ColourModel ModelOf(const opj_image_t& image)
     case OPJ_CLRSPC_CMYK: return n >= 4 ? ColourModel::Cmyk : ColourModel::Rgb;
     default: break;
     }
-    // Three components of which the second is subsampled: chroma, as in a bare code
-    // stream (which names no colour space) of YCC samples; OpenJPEG's own tools read
-    // them so too.
+    // Three components of which the second is subsampled more coarsely than the first:
+    // chroma, as in a bare code stream (which names no colour space) of YCC samples, as
+    // OpenJPEG's own tools read them. Components subsampled alike are no such sign.
     const opj_image_comp_t* c = image.comps;
-    if (n == 3 && c[0].dx == c[0].dy && c[1].dx != 1) return ColourModel::Ycc;
+    if (n == 3 && (c[1].dx > c[0].dx || c[1].dy > c[0].dy)) return ColourModel::Ycc;
     return ColourModel::Rgb;
 }
 
