@@ -4,7 +4,7 @@
 // both decode the same stream from memory into a buffer of their own, CharLS into
 // 16-bit (8-bit for RGB) samples at its default settings. Before timing, ours is checked
 // to give CharLS's samples exactly.
-#include "gfx/codecs/JpegLs.h"
+#include "gfx/codecs/lossless/JpegLs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 // OpenCV calls).
 #include "BenchPictures.h"
 
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/Negative.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/view/Selection.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 #
 # Every architectural layer is a static library built from all .cpp files of its folder
 # tree (the folder of the calling CMakeLists.txt), so adding a file needs no CMake edit.
-# Platform-specific code sits in folders named `win32/` (Windows only), `headless/` or
-# `linux/` (Linux only: the headless backend, the system codec libraries).
+# Platform-specific code sits in folders named `win32/` (Windows only) or `linux/` (Linux
+# only: the headless backend, the system codec libraries), at any depth.
 #
 # Headers are included by their path below src/ ("gfx/Picture.h"). A layer does not get
 # all of src/ on its include path: it gets a folder of its own in the build tree holding
@@ -15,10 +15,10 @@
 function(ix_layer name)
   cmake_parse_arguments(L "ABI" "" "DEPS" ${ARGN})
   # Paths relative to the layer's folder, so that a checkout that itself lies in a folder
-  # named win32, headless or linux does not lose its sources to the filter.
+  # named win32 or linux does not lose its sources to the filter.
   file(GLOB_RECURSE sources RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(WIN32)
-    list(FILTER sources EXCLUDE REGEX "(^|/)(headless|linux)/")
+    list(FILTER sources EXCLUDE REGEX "(^|/)linux/")
   else()
     list(FILTER sources EXCLUDE REGEX "(^|/)win32/")
   endif()

@@ -2,8 +2,8 @@
 // Windows, and our own player of the drawing records, on arbitrary bytes.
 #include "FuzzCodec.h"
 
-#include "gfx/codecs/EmfCodec.h"
-#include "gfx/codecs/EnhMetafile.h"
+#include "gfx/codecs/metafile/EmfCodec.h"
+#include "gfx/codecs/metafile/EnhMetafile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

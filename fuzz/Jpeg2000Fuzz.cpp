@@ -3,7 +3,7 @@
 #include "FuzzCodec.h"
 
 #ifdef IX_HAVE_OPENJPEG
-#include "gfx/codecs/Jpeg2000Codec.h"
+#include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

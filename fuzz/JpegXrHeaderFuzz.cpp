@@ -3,7 +3,7 @@
 // file in a child process (the decoder itself is not fuzzed here: its faults end the child).
 #include "FuzzCodec.h"
 
-#include "gfx/codecs/JpegXrHeader.h"
+#include "gfx/codecs/jpegxr/JpegXrHeader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

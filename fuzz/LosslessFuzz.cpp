@@ -2,8 +2,8 @@
 // DICOM's lossless syntaxes) on arbitrary bytes taken as a bare stream of each kind.
 #include "FuzzCodec.h"
 
-#include "gfx/codecs/JpegLs.h"
-#include "gfx/codecs/LosslessJpeg.h"
+#include "gfx/codecs/lossless/JpegLs.h"
+#include "gfx/codecs/lossless/LosslessJpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

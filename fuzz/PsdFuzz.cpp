@@ -1,7 +1,7 @@
 // libFuzzer target: the Photoshop composite and layer decoders on arbitrary bytes.
 #include "FuzzCodec.h"
 
-#include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -131,8 +131,9 @@ private:
     DialogAnswers answers_;
     std::vector<Object> objects_;
     std::map<std::string, int, NameLess> subroutineRuns_;
-    std::string lastResult_;              // "True" / "False" of the last action or edit
-    std::vector<std::string> lastParams_; // the parameters after the last edit
+    std::string lastResult_;                 // "True" / "False" of the last action or edit
+    std::vector<std::string> lastParams_;    // the parameters after the last edit
+    std::optional<std::int64_t> lastAnswer_; // the result of the last control message
     std::optional<ScriptError> heldError_;
     int depth_ = 0;
     int failures_ = 0;

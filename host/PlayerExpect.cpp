@@ -53,6 +53,11 @@ void Player::DoExpect(const Statement& s, const Args& a)
         WantArgs(a, 2, 2, line);
         if (lastResult_.empty()) throw ScriptError(line, "no action has run yet");
         if (!SameName(lastResult_, a[1])) Fail(line, "the result is " + lastResult_ + ", expected " + ToUtf8(a[1]));
+    } else if (SameName(what, "answer")) {
+        WantArgs(a, 2, 2, line);
+        if (!lastAnswer_) throw ScriptError(line, "no control message has been sent yet");
+        if (std::to_string(*lastAnswer_) != a[1])
+            Fail(line, "the control message answered " + std::to_string(*lastAnswer_) + ", expected " + ToUtf8(a[1]));
     } else if (SameName(what, "var")) {
         WantArgs(a, 3, 3, line);
         std::optional<std::string> v = variables_.Get(a[1]);

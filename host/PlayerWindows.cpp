@@ -117,8 +117,8 @@ void Player::DoHostControl(const Statement& s, const Args& a)
     Object& o = FindObject(a[0], s.line);
     std::int64_t code = ReadInt(a[1], s.line, INT32_MIN, INT32_MAX);
     std::uint64_t wParam = a.size() > 2 ? static_cast<std::uint64_t>(ReadInt(a[2], s.line, 0, INT32_MAX)) : 0;
-    if (!stage_.Send(InputWindow(o), kHostControlMessage, wParam, code))
-        throw ScriptError(s.line, "cannot send to " + ToUtf8(a[0]));
+    lastAnswer_ = stage_.Send(InputWindow(o), kHostControlMessage, wParam, code);
+    if (!lastAnswer_) throw ScriptError(s.line, "cannot send to " + ToUtf8(a[0]));
 }
 
 void Player::DoPaint(const Statement& s, const Args& a)

@@ -20,9 +20,6 @@ using canvas::State;
 using canvas::TPicture;
 
 constexpr gfx::Color kNearWhite = gfx::Color::FromRgb(254, 254, 254);
-// How much the drawing area shrinks when a ruler is shown (less than the rulers' sizes).
-constexpr int kHorizRulerShrink = 35;
-constexpr int kVertRulerShrink = 40;
 
 void SetRulerColor(ui::Ruler& ruler, ui::Panel* corner, std::string_view text)
 {
@@ -137,13 +134,16 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
         const auto show = text::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
+        // The drawing area gives up exactly the strip the ruler's panel takes, so that
+        // nothing of it (its scroll bar at the bottom) lies hidden under the canvas's edge.
+        const int strip = c.pnl1().Height();
         if (show == true && !c.pnl1().Visible()) {
             c.pnl1().Show();
-            view.SetHeight(view.Height() - kHorizRulerShrink);
+            view.SetHeight(view.Height() - strip);
             RepaintView(c);
         } else if (show == false && c.pnl1().Visible()) {
             c.pnl1().Hide();
-            view.SetHeight(view.Height() + kHorizRulerShrink);
+            view.SetHeight(view.Height() + strip);
             RepaintView(c);
         }
         c.SetSetting(State::SubHorizRuler, std::string(Param(p, 3)));
@@ -156,13 +156,15 @@ bool ExecCanvasVertRuler(const ActionParams& p)
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
         const auto show = text::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
+        // As for the horizontal ruler: the area gives up exactly the ruler's width.
+        const int strip = c.VertRuler().Width();
         if (show == true && !c.VertRuler().Visible()) {
             c.VertRuler().Show();
-            view.SetWidth(view.Width() - kVertRulerShrink);
+            view.SetWidth(view.Width() - strip);
             RepaintView(c);
         } else if (show == false && c.VertRuler().Visible()) {
             c.VertRuler().Hide();
-            view.SetWidth(view.Width() + kVertRulerShrink);
+            view.SetWidth(view.Width() + strip);
             RepaintView(c);
         }
         c.SetSetting(State::SubVertRuler, std::string(Param(p, 3)));

@@ -3,8 +3,8 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/EnhMetafile.h"
 #include "gfx/codecs/RawPictureCodec.h"
+#include "gfx/codecs/metafile/EnhMetafile.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
-#include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <utility>
 #include <vector>
@@ -21,17 +21,6 @@ namespace ix::actions {
 namespace {
 
 using canvas::TPicture;
-
-// Replaces every layer of the main view with `layers` (not empty), `current` becoming
-// the current one (the top layer when it names none).
-void ReplaceLayers(TPicture& c, std::vector<gfx::Layer> layers, int current)
-{
-    gfx::LayerStack& stack = c.MainView().Layers();
-    stack.Reset(gfx::Picture());
-    stack.At(0) = std::move(layers.front());
-    for (std::size_t i = 1; i < layers.size(); ++i) stack.Add(std::move(layers[i]));
-    stack.SetCurrentIndex(current >= 0 && current < stack.Count() ? current : stack.Count() - 1);
-}
 
 // The picture size or the layers changed: the view re-reads its size (dropping a
 // selection made for another size) and shows the change.
@@ -55,7 +44,7 @@ bool ExecCanvasLoadFile(const ActionParams& p)
         if (c.LoadPsdLayers() && codec->Kind() == gfx::codecs::Format::Psd) {
             std::vector<gfx::Layer> layers = gfx::codecs::DecodePsdLayers(bytes, gfx::codecs::DecodeLimits{});
             if (layers.empty()) return;
-            ReplaceLayers(c, std::move(layers), -1);
+            c.MainView().Layers().Replace(std::move(layers), -1);
         } else {
             auto picture = gfx::codecs::DecodePicture(bytes);
             if (!picture) return;
@@ -72,7 +61,7 @@ bool ExecLayersLoadFile(const ActionParams& p)
         if (!gfx::codecs::FileExists(file)) return;
         auto document = gfx::codecs::LoadLayerFile(file);
         if (!document || document->layers.empty()) return; // no layer-file signature
-        ReplaceLayers(c, std::move(document->layers), document->currentIndex);
+        c.MainView().Layers().Replace(std::move(document->layers), document->currentIndex);
         ShowNewContent(c);
     });
 }

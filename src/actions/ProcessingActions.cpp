@@ -7,6 +7,7 @@
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/AlphaChannel.h"
+#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"
@@ -14,14 +15,13 @@
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
+#include "gfx/ops/PictureCipher.h"
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Rotate.h"
-#include "gfx/ops/SelectedColorCount.h"
 #include "gfx/ops/SelectedReflection.h"
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/SoftShadow.h"
-#include "gfx/ops/TeaCipher.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
@@ -84,6 +84,7 @@ bool ExecProcRemovePixel(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const int groupSize = text::ReadInteger(Param(p, 2));
         const int colour = text::ReadInteger(Param(p, 1));
+        if (groupSize <= 0) return; // no group that small: not even the conversion
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
             gfx::RemoveIsolatedPixels(picture, colour, groupSize, rect);
         });
@@ -155,6 +156,7 @@ bool ExecProcAddShadow(const ActionParams& p)
         try {
             const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
             radius = ReadFloat(Param(p, 1));
+            if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw text::ReadingError("radius out of range");
             if (items.size() < 3) throw text::ReadingError("colour needs three items");
             colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]),
                                          text::ReadInteger(items[2]));
@@ -183,6 +185,9 @@ bool ExecProcTextRotate(const ActionParams& p)
         view.Select(gfx::Rect{mx, my, w - mx, h - my});
         const gfx::Picture kept = picture;
         const gfx::Picture middle = gfx::CropSel(kept, gfx::CurrentLayerArea(view), view.BackgroundColor());
+        // The selection served the measurement only; left behind, it would keep later
+        // selection-aware actions to the middle of the page.
+        view.Deselect();
         const double angle = gfx::SkewAngle(middle, 20.0, 0.1);
         picture = kept;
         gfx::RotateAndCrop(picture, angle, true);
@@ -213,7 +218,9 @@ bool ExecCanvasEdgePen(const ActionParams& p)
 bool ExecCanvasGetNumColor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const int count = gfx::CountSelectedColors(Current(c), Area(c));
+        // With a selection its bounding rectangle is counted, whatever its shape.
+        const gfx::Picture& picture = Current(c);
+        const int count = gfx::CountColors(picture, Area(c).Box(picture.Dimensions()));
         boundary::SetHostVariable(Param(p, 1), text::IntegerText(count));
     });
 }
@@ -259,9 +266,11 @@ bool ExecCanvasSetMask(const ActionParams& p)
         mask.ConvertTo(gfx::PixelFormat::Bgr24);
         const int angle = text::ReadIntegerOr(Param(p, 1), 0);
         if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
-        if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
         gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
         if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
+        // The author's negative comes after the corner rule, which would otherwise undo
+        // it for every mask with a pure black or white corner.
+        if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();

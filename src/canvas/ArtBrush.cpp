@@ -1,6 +1,7 @@
 #include "canvas/ArtBrush.h"
 
 #include "canvas/StrokeRegion.h"
+#include "canvas/filters/Bgr24.h"
 #include "canvas/filters/BlurFilter.h"
 #include "canvas/filters/FisheyeFilter.h"
 #include "canvas/filters/MosaicFilter.h"
@@ -29,12 +30,15 @@ void CaptureRegion(const gfx::Picture& picture, const gfx::Rect& rect, gfx::Pict
         for (int x = 0; x < rect.Width(); ++x) b.SetPixel({x, y}, picture.Pixel({rect.left + x, rect.top + y}));
 }
 
-// Copies `b` back into `rect` of `picture`, as far as both reach.
+// Copies `b` back into `rect` of `picture`, as far as both reach. A black-and-white
+// picture becomes colour first: the stamp's colours would be lost to two levels.
 void StampRegion(gfx::Picture& picture, const gfx::Rect& rect, const gfx::Picture& b)
 {
     const int w = std::min(rect.Width(), b.Width());
     const int h = std::min(rect.Height(), b.Height());
-    if (picture.Format() == gfx::PixelFormat::Bgr24 && b.Format() == gfx::PixelFormat::Bgr24) {
+    if (w <= 0 || h <= 0) return;
+    MakeBgr24(picture);
+    if (b.Format() == gfx::PixelFormat::Bgr24) {
         for (int y = 0; y < h; ++y)
             std::memcpy(picture.BgrRow(rect.top + y) + rect.left, b.Row(y), static_cast<std::size_t>(w) * 3);
         return;
@@ -53,17 +57,31 @@ gfx::Rect FilterStamp(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture& p
     return rect;
 }
 
-// Stamps the stroke's gradient image, cut or padded to the size of `rect`.
-gfx::Rect GradientStamp(ArtBrushStroke& stroke, gfx::Picture& picture, const gfx::Rect& rect,
-                        const gfx::Picture& rendered)
+// Stamps the part of the stroke's gradient image that falls on `rect`: the image covers
+// the whole working square around `at`, of which `rect` is what lies on the picture.
+gfx::Rect GradientStamp(ArtBrushStroke& stroke, gfx::Picture& picture, const gfx::Rect& rect, gfx::Point at,
+                        std::int64_t size, const gfx::Picture& rendered)
 {
     gfx::Picture& b = stroke.strokeBitmap.emplace(rect.Dimensions(), gfx::colors::Black);
-    // The component renders at exactly the region's size, so the stretch onto the work
-    // bitmap is a plain copy; a rendering of another size is cut or padded.
-    StampRegion(b, b.Bounds(), rendered);
+    const gfx::Point from{static_cast<int>(rect.left - (at.x - size)), static_cast<int>(rect.top - (at.y - size))};
+    const gfx::Rect part = gfx::Rect::FromSize(from, rect.Dimensions()).Intersected(rendered.Bounds());
+    if (!part.IsEmpty()) {
+        gfx::Picture piece;
+        CaptureRegion(rendered, part, piece);
+        StampRegion(b, part.Translated(gfx::Point{} - from), piece);
+    }
     stroke.gradientStamped = true;
     StampRegion(picture, rect, b);
     return rect;
+}
+
+// The gradient of a stroke: rendered once over the whole working square, 2S × 2S, so that
+// a stamp cut by a picture edge shows its part of the same image the others show whole.
+// The square is only rendered for a usable region, which is never larger than the
+// picture, so the image stays within four times the picture's size.
+gfx::Picture StrokeGradient(const GradientSource& gradient, std::int64_t size)
+{
+    return gradient ? gradient(2 * size, 2 * size) : gfx::Picture();
 }
 
 } // namespace
@@ -114,10 +132,14 @@ gfx::Rect ArtBrushPress(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture&
     stroke.strokeBitmap.emplace();
     const StrokeRegion region = StrokeRegionAt(picture.Dimensions(), at, settings.size);
     if (kind == ArtBrushKind::Gradient) {
-        // The component takes the region's size even when the test then fails.
-        stroke.gradientBitmap = gradient ? gradient(region.Width(), region.Height()) : gfx::Picture();
-        if (!region.Usable(settings.size)) return {};
-        return GradientStamp(stroke, picture, region.ToRect(), *stroke.gradientBitmap);
+        if (!region.Usable(settings.size)) {
+            // The component takes the region's size even when the test fails; the
+            // stroke's image is rendered at its first stamp instead.
+            stroke.gradientBitmap = gradient ? gradient(region.Width(), region.Height()) : gfx::Picture();
+            return {};
+        }
+        stroke.gradientBitmap = StrokeGradient(gradient, settings.size);
+        return GradientStamp(stroke, picture, region.ToRect(), at, settings.size, *stroke.gradientBitmap);
     }
     if (!region.Usable(settings.size)) return {};
     return FilterStamp(stroke, kind, picture, region.ToRect(), settings.pressure);
@@ -134,12 +156,11 @@ gfx::Rect ArtBrushMove(ArtBrushStroke& stroke, ArtBrushKind kind, gfx::Picture& 
     if (!stroke.gradientStamped || !stroke.gradientBitmap) {
         // The press lay far outside and rendered nothing usable: the stroke's gradient
         // is rendered at its first stamp instead, so that it never stamps an empty image.
-        stroke.gradientBitmap = gradient ? gradient(rect.Width(), rect.Height()) : gfx::Picture();
+        stroke.gradientBitmap = StrokeGradient(gradient, settings.size);
     }
-    // The image of the press again, from its top-left corner. It is kept whole, so a
-    // stamp clipped at a picture edge does not cut the stamps after it; where a region
-    // reaches beyond the image the work bitmap is black, as a fresh bitmap is.
-    return GradientStamp(stroke, picture, rect, *stroke.gradientBitmap);
+    // The image of the press again, placed on the working square: whole inside the
+    // picture, cut where the square passes an edge.
+    return GradientStamp(stroke, picture, rect, at, settings.size, *stroke.gradientBitmap);
 }
 
 void ArtBrushRelease(ArtBrushStroke& stroke) { stroke = {}; }

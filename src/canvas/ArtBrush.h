@@ -3,8 +3,9 @@
 // At every press and move the working square around the pointer (StrokeRegion) is
 // copied out of the current layer's picture into a 24-bit work bitmap, run through the
 // brush's filter and copied back; the gradient brush instead stamps a gradient rendered
-// once at the press, so every stamp of a stroke shows the same image, cut at the picture
-// edges (a press far outside renders it at the first stamp instead). The work bitmaps
+// once at the press over the whole square, 2S × 2S, so every stamp of a stroke shows the
+// same image, cut where the square passes a picture edge (a press far outside renders it
+// at the first stamp instead). The work bitmaps
 // live in an ArtBrushStroke from the press to the release; the release drops them, so a
 // later stroke never sees them.
 //

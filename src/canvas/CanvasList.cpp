@@ -39,7 +39,7 @@ void Dispose(std::unique_ptr<TPicture> canvas)
 {
     if (!canvas) return;
     if (EventScope::Open()) {
-        canvas->Hide();
+        canvas->Retire();
         Retired().push_back(std::move(canvas));
         return;
     }
@@ -119,7 +119,9 @@ bool CreateCanvas(std::string_view name)
         if (!answer) return false;
         const auto handle = text::TryReadInteger(answer->text);
         if (!handle) return false;
-        if (*handle == 0) return true;
+        // No window to hold a canvas: no canvas exists, and every later action on the
+        // name would fail, so the creation reports failure too.
+        if (*handle == 0) return false;
 
         auto canvas = std::make_unique<TPicture>();
         if (!canvas->SetParentWindow(static_cast<ui::WindowHandle>(*handle))) return false;

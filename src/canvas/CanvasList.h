@@ -31,8 +31,8 @@ bool DeleteCanvas(std::string_view name);
 
 // Creates a canvas in the host rectangle of that name: removes any canvas of the name,
 // asks the host for the rectangle's window handle, and embeds a new canvas filling its
-// client area. True also when the host answers 0 (no canvas is made then); false when the
-// answer is not an integer, the host gave no way to ask, or the window cannot take the
+// client area. False, with no canvas made, when the host answers 0 (no window) or text
+// that is not an integer, when it gave no way to ask, or when the window cannot take the
 // canvas. Never throws.
 bool CreateCanvas(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "canvas/CanvasView.h"
 
 #include <memory>
+#include <utility>
 
 namespace ix::canvas {
 
@@ -18,16 +19,17 @@ gfx::MouseButton ToView(ui::MouseButton b)
 
 } // namespace
 
-CanvasView::CanvasView(ui::ImageViewHost& host) : host_(host)
+CanvasView::CanvasView(ui::ImageViewHost& host, PressHandler beforePress)
+    : host_(host), beforePress_(std::move(beforePress))
 {
     view_.SetClientSize(host.ClientSize());
     view_.SetRepaintHandler([this](const gfx::Rect& rect, bool now) { host_.InvalidateRect(rect, now); });
     view_.SetViewChangeHandler([this] { host_.RaiseViewChange(); });
 }
 
-gfx::ImageView& CanvasView::Install(ui::ImageViewHost& host)
+gfx::ImageView& CanvasView::Install(ui::ImageViewHost& host, PressHandler beforePress)
 {
-    auto hook = std::make_unique<CanvasView>(host);
+    auto hook = std::make_unique<CanvasView>(host, std::move(beforePress));
     gfx::ImageView& view = hook->View();
     host.SetHook(std::move(hook));
     return view;
@@ -42,6 +44,7 @@ void CanvasView::Paint(gfx::Surface& surface, const gfx::Rect& area, const gfx::
 void CanvasView::MouseDown(const ui::MouseEvent& e)
 {
     taken_ = view_.OnScrollBar({e.x, e.y});
+    if (!taken_ && beforePress_) beforePress_(e);
     view_.MouseDown(ToView(e.button), {e.x, e.y});
 }
 

@@ -2,7 +2,10 @@
 //
 // One gesture runs at a time in the whole plug-in, since the pressed view holds the
 // mouse capture; GestureState records it for every canvas (the tool engine and the brush
-// strokes). MiniatureDragState records a miniature being dragged, shared by all
+// strokes), with the canvas it runs on: the moves and the release of one canvas never
+// continue a gesture another canvas started, and a canvas that is removed or disabled, or
+// whose tool changes, ends its gesture itself (TImageForm::EndGesture), since its release
+// may never come. MiniatureDragState records a miniature being dragged, shared by all
 // miniatures of all canvases. Both start empty when the library loads and live until it
 // unloads; they are touched only on the host's user-interface thread.
 #pragma once
@@ -15,13 +18,17 @@
 
 namespace ix::canvas {
 
+class TImageForm;
+
 struct GestureState {
-    std::string mode;            // the running gesture's mode text; empty when none runs
-    gfx::Point start;            // line, rectangle and ellipse start, picture pixels
-    gfx::Point lineEnd;          // end of the line rubber band last drawn
-    gfx::Point shapeEnd;         // opposite corner of the rectangle or ellipse band
-    gfx::Color transparentColor; // the colour MakeColorTransparent turns transparent
-    ArtBrushStroke artStroke;    // work bitmaps of an artistic or gradient stroke
+    std::string mode;             // the running gesture's mode text; empty when none runs
+    TImageForm* canvas = nullptr; // the canvas window the running gesture belongs to
+    gfx::Point last;              // the pointer's last picture point in the running gesture
+    gfx::Point start;             // line, rectangle and ellipse start, picture pixels
+    gfx::Point lineEnd;           // end of the line rubber band last drawn
+    gfx::Point shapeEnd;          // opposite corner of the rectangle or ellipse band
+    gfx::Color transparentColor;  // the colour MakeColorTransparent turns transparent
+    ArtBrushStroke artStroke;     // work bitmaps of an artistic or gradient stroke
     // The transparent brush: the canvas window it runs on, the layer the stroke paints
     // into and the brush layer on top; -1 while no brush layer is known.
     const void* brushCanvas = nullptr;

@@ -68,7 +68,7 @@ TImageForm::TImageForm(std::string className)
     FormCreate();
 }
 
-TImageForm::~TImageForm() = default;
+TImageForm::~TImageForm() { DropGesture(); }
 
 void TImageForm::CreateComponents()
 {
@@ -135,7 +135,11 @@ void TImageForm::CreateComponents()
     imageEnView1_->SetAlign(ui::Align::Custom);
     // The control shows the view's own cross-hair, the view's default cursor.
     imageEnView1_->SetCursor(ui::cursors::ViewCross);
-    mainView_ = &CanvasView::Install(*imageEnView1_);
+    mainView_ = &CanvasView::Install(*imageEnView1_, [this](const ui::MouseEvent& e) {
+        text::Guarded([&] {
+            if (ClaimsPress(e.button)) mainView_->SetMouseInteract(gfx::miNone);
+        });
+    });
     mainView_->SetCentered(false);
 }
 
@@ -181,7 +185,11 @@ void TImageForm::FormCreate()
 
 const std::string& TImageForm::Setting(State s) const { return stateLabels_[static_cast<std::size_t>(s)]->Caption(); }
 
-void TImageForm::SetSetting(State s, std::string text) { StateLabel(s).SetCaption(std::move(text)); }
+void TImageForm::SetSetting(State s, std::string text)
+{
+    if (s == State::Tools && text != Setting(s)) EndGesture();
+    StateLabel(s).SetCaption(std::move(text));
+}
 
 void TImageForm::SetWindowColor(gfx::Color c)
 {
@@ -205,8 +213,17 @@ TPicture::TPicture() : TImageForm("TPicture")
     };
 }
 
+void TPicture::Retire()
+{
+    EndGesture();
+    retired_ = true;
+    Hide();
+    SetEnabled(false);
+}
+
 std::intptr_t TPicture::HostControl(std::uintptr_t wParam, std::intptr_t lParam)
 {
+    if (retired_) return 0;
     switch (lParam) {
     case 4:
         if (const auto client = ParentClientRect()) {
@@ -217,7 +234,11 @@ std::intptr_t TPicture::HostControl(std::uintptr_t wParam, std::intptr_t lParam)
     case 5:
         if (wParam != 0) PaintTo(wParam, {0, 0});
         break;
-    case 7: SetEnabled(false); break;
+    case 7:
+        // The release of a drag that runs now would never reach the engine.
+        EndGesture();
+        SetEnabled(false);
+        break;
     case 8: SetEnabled(true); break;
     default: break; // 6 asks for the result 0, which every code gets
     }

@@ -7,6 +7,7 @@
 #include "canvas/UnitFORM.h"
 #include "canvas/tools/Tool.h"
 #include "gfx/view/ViewProcessor.h"
+#include "text/Guarded.h"
 #include "text/Readings.h"
 
 #include <algorithm>
@@ -14,16 +15,46 @@
 
 namespace ix::canvas {
 
-namespace {
-
-// Whether the gesture that runs now was started by a left press with `code`.
-bool Running(ToolCode code)
+bool TImageForm::Running(ToolCode code) const
 {
     const std::string_view mode = ToolMode(code);
-    return !mode.empty() && TheGestureState().mode == mode;
+    const GestureState& gesture = TheGestureState();
+    return !mode.empty() && gesture.canvas == this && gesture.mode == mode;
 }
 
-} // namespace
+bool TImageForm::ClaimsPress(ui::MouseButton button) const
+{
+    if (button != ui::MouseButton::Left) return false;
+    const auto code = ToolCodeByName(Setting(State::Tools));
+    return code && !ToolMode(*code).empty();
+}
+
+void TImageForm::EndGesture()
+{
+    GestureState& gesture = TheGestureState();
+    if (gesture.canvas != this) return;
+    // The step the release would run, for the tool that started the gesture (the tool
+    // code still holds it); the gesture is over even when that step fails.
+    const auto code = ToolCodeByName(Setting(State::Tools));
+    if (code && Running(*code))
+        if (const Tool* tool = ToolFor(*code)) text::Guarded([&] { tool->Release(*this, *code, gesture.last); });
+    gesture.mode.clear();
+    gesture.canvas = nullptr;
+}
+
+void TImageForm::DropGesture() noexcept
+{
+    GestureState& gesture = TheGestureState();
+    if (gesture.canvas == this) {
+        gesture.mode.clear();
+        gesture.canvas = nullptr;
+        ArtBrushRelease(gesture.artStroke);
+    }
+    if (gesture.brushCanvas == this) {
+        gesture.brushCanvas = nullptr;
+        gesture.brushLayer = gesture.brushTargetLayer = -1;
+    }
+}
 
 gfx::Point TImageForm::PointerToBitmap(int x, int y) const
 {
@@ -68,12 +99,18 @@ void TImageForm::RefreshView(int layer, const gfx::Rect& changed)
 void TImageForm::ImageEnView1MouseDown(ui::MouseButton button, int X, int Y)
 {
     const gfx::Point at = PointerToBitmap(X, Y);
-    if (button != ui::MouseButton::Left) return;
-    const auto code = ToolCodeByName(Setting(State::Tools));
-    if (!code || ToolMode(*code).empty()) return;
+    if (!ClaimsPress(button)) return;
+    const ToolCode code = *ToolCodeByName(Setting(State::Tools));
+    // The view's own selection and layer handling is already off for this press (the
+    // canvas view asks ClaimsPress before the view sees it); it stays off.
     MainView().SetMouseInteract(gfx::miNone);
-    TheGestureState().mode = std::string(ToolMode(*code));
-    if (const Tool* tool = ToolFor(*code)) tool->Press(*this, *code, {X, Y, at});
+    GestureState& gesture = TheGestureState();
+    // A gesture of another canvas whose release never came ends before this one starts.
+    if (gesture.canvas != nullptr && gesture.canvas != this) gesture.canvas->EndGesture();
+    gesture.mode = std::string(ToolMode(code));
+    gesture.canvas = this;
+    gesture.last = at;
+    if (const Tool* tool = ToolFor(code)) tool->Press(*this, code, {X, Y, at});
 }
 
 void TImageForm::ImageEnView1MouseMove(int X, int Y)
@@ -87,6 +124,7 @@ void TImageForm::ImageEnView1MouseMove(int X, int Y)
     const auto code = ToolCodeByName(Setting(State::Tools));
     if (!code) return;
     const Tool* tool = ToolFor(*code);
+    if (Running(*code)) TheGestureState().last = at;
     if (tool && (tool->FollowsPointer() || Running(*code))) tool->Move(*this, *code, {X, Y, at});
 }
 
@@ -94,8 +132,17 @@ void TImageForm::ImageEnView1MouseUp(ui::MouseButton, int X, int Y)
 {
     const gfx::Point at = PointerToBitmap(X, Y);
     struct EndGesture {
-        ~EndGesture() { TheGestureState().mode.clear(); }
-    } endGesture; // whatever the tool and the button, also when a step fails
+        const TImageForm* form;
+        ~EndGesture()
+        {
+            // Whatever the tool and the button, also when a step fails; a gesture of
+            // another canvas is that canvas's to end.
+            GestureState& gesture = TheGestureState();
+            if (gesture.canvas != nullptr && gesture.canvas != form) return;
+            gesture.mode.clear();
+            gesture.canvas = nullptr;
+        }
+    } endGesture{this};
     const auto code = ToolCodeByName(Setting(State::Tools));
     if (!code || !Running(*code)) return;
     if (const Tool* tool = ToolFor(*code)) tool->Release(*this, *code, at);

@@ -11,6 +11,8 @@
 #include "gfx/ColorText.h"
 #include "gfx/Compose.h"
 #include "gfx/Painter.h"
+#include "gfx/Resample.h"
+#include "gfx/view/ViewProcessor.h"
 #include "text/Readings.h"
 
 #include <algorithm>
@@ -28,14 +30,34 @@ bool AntiAliasOn(const TImageForm& form)
 
 void TImageForm::CreateBrush(int X, int Y)
 {
+    // Every setting is read and checked before anything changes: a size that cannot be
+    // drawn fails the press with the layers as they were and no stamp of an earlier
+    // stroke left to paint with.
+    std::int64_t s = text::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
+    if (s == 1) SetSetting(State::BrushTransparentAntiAlias, "false");
+    const bool antiAlias = AntiAliasOn(*this);
+    if (antiAlias) s = 2 * s;
+    if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
+    gfx::Color outline = brushOutline_;
+    gfx::Color fill = brushFill_;
+    if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
+        if (const auto colour = gfx::TryReadColor(text)) outline = fill = *colour;
+    } else {
+        outline = fill = gfx::colors::Black;
+    }
+    const int opacity = std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255);
+
     GestureState& gesture = TheGestureState();
     gfx::LayerStack& layers = MainView().Layers();
-    // A brush layer left behind by a stroke that lost its release (the tool changed
-    // during the gesture) is taken again while it is still the top layer.
+    // A brush layer left behind by a stroke that lost its release is taken again while it
+    // is still the top layer.
     const bool reuse = gesture.brushCanvas == this && gesture.brushLayer == layers.Count() - 1 &&
                        gesture.brushLayer >= 1 && gesture.brushTargetLayer >= 0 &&
                        gesture.brushTargetLayer < gesture.brushLayer;
     if (!reuse) {
+        // The stamp is blended into the layer current now; a black-and-white picture takes
+        // colour first, as it does for the eraser.
+        gfx::ToColourPicture(MainView());
         gesture.brushCanvas = this;
         gesture.brushTargetLayer = layers.CurrentIndex();
         gesture.brushLayer = layers.Add(gfx::Layer{});
@@ -45,23 +67,10 @@ void TImageForm::CreateBrush(int X, int Y)
     brush.posX = brush.posY = 0;
     brush.displayWidth = brush.displayHeight = 0;
 
-    std::int64_t s = text::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
-    if (s == 1) SetSetting(State::BrushTransparentAntiAlias, "false");
-    if (AntiAliasOn(*this)) s = 2 * s;
-    if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
-
-    if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
-        if (const auto colour = gfx::TryReadColor(text)) brushOutline_ = brushFill_ = *colour;
-    } else {
-        brushOutline_ = brushFill_ = gfx::colors::Black;
-    }
-    brushStamp_ =
-        TransparentStamp{static_cast<int>(s),
-                         Setting(State::BrushTransparentFormBrush),
-                         brushOutline_,
-                         brushFill_,
-                         std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255),
-                         AntiAliasOn(*this)};
+    brushOutline_ = outline;
+    brushFill_ = fill;
+    brushStamp_ = TransparentStamp{
+        static_cast<int>(s), Setting(State::BrushTransparentFormBrush), brushOutline_, brushFill_, opacity, antiAlias};
     brush.picture = gfx::Picture();
 
     // As a pointer move to the press point: reported, and stamped there since the press
@@ -104,12 +113,18 @@ void TImageForm::TransparentBrushMove(int X, int Y)
 
     if (MainViewHasCapture() && !part.IsEmpty()) {
         const gfx::Point at{part.left - target.posX, part.top - target.posY};
+        // An antialiased stamp is drawn at half its size: its colour and its alpha both
+        // at the size it shows, so that the opacity it leaves covers only the stamp.
+        const gfx::Picture shown =
+            stamp.antiAlias ? gfx::Resampled(brush.picture, part.Dimensions(), gfx::ResampleFilter::rfFastLinear)
+                            : gfx::Picture();
+        const gfx::Picture& dab = stamp.antiAlias ? shown : brush.picture;
         gfx::DrawOptions options;
         options.blend = op;
         options.transparency = 255;
-        options.filter = stamp.antiAlias ? gfx::ResampleFilter::rfFastLinear : gfx::ResampleFilter::rfNone;
-        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, part.Dimensions()), brush.picture, options);
-        gfx::MergeAlphaRect(target.picture, at, brush.picture);
+        options.filter = gfx::ResampleFilter::rfNone;
+        gfx::DrawPicture(target.picture, gfx::Rect::FromSize(at, part.Dimensions()), dab, options);
+        gfx::MergeAlphaRect(target.picture, at, dab);
         RefreshView(gesture.brushTargetLayer, gfx::Rect::FromSize(at, part.Dimensions()));
     }
 }

@@ -21,6 +21,7 @@
 #include "canvas/DrawingSurface.h"
 #include "canvas/GradientComponent.h"
 #include "canvas/StateLabels.h"
+#include "canvas/ToolCode.h"
 #include "canvas/TransparentStamp.h"
 #include "gfx/view/ImageView.h"
 #include "ui/Form.h"
@@ -47,6 +48,8 @@ public:
 
     // ---- settings
     const std::string& Setting(State s) const;
+    // A new tool code (the Tools setting) ends a gesture of the old tool that runs on
+    // this canvas, as its release would, before the code changes.
     void SetSetting(State s, std::string text);
     ui::Label& StateLabel(State s) { return *stateLabels_[static_cast<std::size_t>(s)]; }
 
@@ -86,6 +89,15 @@ public:
     void ImageEnView1MouseUp(ui::MouseButton button, int x, int y);
     gfx::Point PointerToBitmap(int x, int y) const;
     void MakeColorTransparent();
+    // Whether a press of `button` starts a gesture of the canvas's tool: then the view's
+    // own selection and layer handling must not see it.
+    bool ClaimsPress(ui::MouseButton button) const;
+    // Whether the gesture running now is one of `code` started on this canvas.
+    bool Running(ToolCode code) const;
+    // Ends the gesture running on this canvas, if any, with the step its release would
+    // run at the last pointer position: for a canvas that is disabled or removed, or whose
+    // tool changes, while the button is still down.
+    void EndGesture();
     // The transparent brush; the press builds the brush and stamps it at the press point
     // (X, Y, client coordinates of the view).
     void CreateBrush(int X, int Y);
@@ -120,6 +132,8 @@ protected:
 private:
     void CreateComponents();
     void ConnectHandlers();
+    // Forgets, without drawing, a gesture of this canvas (the canvas is going away).
+    void DropGesture() noexcept;
 
     std::array<ui::Label*, kStateLabelNames.size()> stateLabels_{};
     GradientComponent* gradient1_ = nullptr;
@@ -152,12 +166,19 @@ public:
     void SetCanvasName(std::string name) { canvasName_ = std::move(name); }
 
     // CM_HOSTCONTROL with its code in lParam: 4 re-fits the canvas to its host window,
-    // 5 paints it into the device context wParam (when not 0), 7 disables and 8 enables
-    // it. The result is always 0.
+    // 5 paints it into the device context wParam (when not 0), 7 disables it (ending a
+    // gesture on it) and 8 enables it. A retired canvas does nothing. The result is
+    // always 0.
     std::intptr_t HostControl(std::uintptr_t wParam, std::intptr_t lParam);
+
+    // The canvas was removed from the registry while one of its events still runs: it is
+    // hidden, takes no input and answers no control message until it is destroyed.
+    void Retire();
+    bool IsRetired() const { return retired_; }
 
 private:
     std::string canvasName_;
+    bool retired_ = false;
 };
 
 } // namespace ix::canvas

@@ -47,11 +47,13 @@ int NearestIndex(long long i, int n, int m)
 
 void DrawPicture(Picture& dst, const Rect& destRect, const Picture& src, const DrawOptions& options)
 {
-    if (dst.Format() != PixelFormat::Bgr24) throw GfxError("compose: black-and-white destination");
     const int t = ClampTransparency(options.transparency);
     if (src.IsEmpty() || destRect.IsEmpty() || t == 0) return;
     const Rect rect = destRect.Intersected(dst.Bounds());
     if (rect.IsEmpty()) return;
+    // Colours drawn onto black and white would be lost to two levels: the destination
+    // becomes colour first, whoever composes onto it (merges, masks, brushes).
+    if (dst.Format() != PixelFormat::Bgr24) dst.ConvertTo(PixelFormat::Bgr24);
     if (src.Format() != PixelFormat::Bgr24) {
         Picture colour = src;
         colour.ConvertTo(PixelFormat::Bgr24);

@@ -35,8 +35,8 @@ struct DrawOptions {
 };
 
 // Renders `src` scaled to `destRect` onto `dst`. A black-and-white source is drawn as
-// colour; a black-and-white destination throws GfxError. Throws GfxError when a
-// resampled copy cannot be made.
+// colour; a black-and-white destination is converted to 24-bit colour first (when
+// anything is drawn onto it). Throws GfxError when a resampled copy cannot be made.
 void DrawPicture(Picture& dst, const Rect& destRect, const Picture& src, const DrawOptions& options = {});
 
 // Draws `layer` (whether visible or not) with its own transparency and blend operation

@@ -101,6 +101,16 @@ void LayerStack::Reset(Picture background)
     current_ = 0;
 }
 
+void LayerStack::Replace(std::vector<Layer> layers, int current)
+{
+    if (layers.empty()) throw GfxError("no layers to replace with");
+    std::uint64_t total = 0;
+    for (const Layer& layer : layers) total += PictureBytes(layer.picture);
+    if (total > maxTotalBytes_) throw GfxError("layers: the view's layers would hold more memory than they may");
+    layers_ = std::move(layers);
+    current_ = current >= 0 && current < Count() ? current : Count() - 1;
+}
+
 void LayerStack::Merge(int first, int second, ResampleFilter filter)
 {
     At(first);

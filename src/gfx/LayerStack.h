@@ -54,6 +54,10 @@ public:
     void MoveCurrentDown();
     // Drops every layer and starts again with `background` as the only layer.
     void Reset(Picture background);
+    // Replaces every layer with `layers`, `current` becoming the current one (the top
+    // layer when it names none). All or nothing: throws GfxError, changing nothing, when
+    // `layers` is empty or would hold more than the stack's total.
+    void Replace(std::vector<Layer> layers, int current);
 
     // Merges layers `first` and `second` (either order): the upper one, when visible, is
     // drawn with its transparency and blend operation onto the lower one, which grows to

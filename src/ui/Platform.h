@@ -6,7 +6,7 @@
 // window messages and resizes. Modal forms, message boxes, the system colour and file
 // dialogs, the clipboard, text and cursors also go through the platform.
 //
-// Two backends implement it: ui/headless/ (a virtual window system in memory, driven by
+// Two backends implement it: ui/linux/ (a virtual window system in memory, driven by
 // tests and the reference host through include/ixcanvas/headless.h) and ui/win32/ (real
 // windows). ThePlatform() is defined by the backend that is linked in.
 #pragma once

@@ -10,7 +10,7 @@
 #include "boundary/HostSlots.h"
 #include "boundary/HostString.h"
 #include "canvas/CanvasList.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

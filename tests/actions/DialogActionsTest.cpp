@@ -5,7 +5,7 @@
 #include "actions/ActionRegistry.h"
 #include "actions/DialogActions.h"
 #include "actions/PictureDialogs.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

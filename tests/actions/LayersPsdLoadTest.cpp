@@ -1,7 +1,10 @@
 // A Photoshop file loaded after ixLayersAdd brings its layers in as the view's layers;
-// before it, the file's composite replaces the current picture.
+// before it, the file's composite replaces the current picture. A layer file (or such a
+// Photoshop file) whose layers do not all fit replaces nothing.
 #include "actions/CanvasFixture.h"
 #include "codecs/PsdWriter.h"
+
+#include "gfx/codecs/LayerFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -20,6 +23,17 @@ gfx::Picture Opaque(gfx::Size size, gfx::Color c)
     return p;
 }
 
+// One file a test: CTest runs the tests of this file in parallel processes, and one
+// test's removal must not pull the file from under another's load.
+std::string WriteTestFile(const gfx::codecs::Bytes& bytes, const char* extension)
+{
+    const std::string path = ::testing::TempDir() + "ixcanvas-layers-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + extension;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
 std::string WritePsd()
 {
     using gfx::codecs::test::PsdLayer;
@@ -27,13 +41,7 @@ std::string WritePsd()
         Opaque({8, 6}, gfx::colors::White),
         {{gfx::Rect{0, 0, 8, 6}, "norm", 255, false, false, Opaque({8, 6}, gfx::colors::Red)},
          {gfx::Rect{2, 1, 5, 3}, "mul ", 128, false, true, Opaque({3, 2}, gfx::Color::FromRgb(0, 0, 255))}});
-    // One file a test: CTest runs the tests of this file in parallel processes, and one
-    // test's removal must not pull the file from under another's load.
-    const std::string path = ::testing::TempDir() + "ixcanvas-layers-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".psd";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return WriteTestFile(bytes, ".psd");
 }
 
 TEST_F(LayersPsdLoad, WithoutAddTheCompositeReplacesThePicture)
@@ -85,6 +93,36 @@ TEST_F(LayersPsdLoad, ZipCompressedAndFloatDocumentsBringTheirLayersIn)
         EXPECT_NEAR(top.picture.Alpha({0, 0}), 128, 1);
         EXPECT_EQ(top.picture.Pixel({0, 0}).R(), 0);
         EXPECT_NEAR(top.picture.Pixel({0, 0}).G(), 255, 1);
+    }
+}
+
+// The view's layers may hold 200 bytes here: two 4 × 4 layers (96 bytes) fit, the
+// files' layers (192 + 24 bytes) do not. Whether the layers come from a layer file or a
+// Photoshop file, they are all read before any is taken: the action fails and the view
+// keeps its two layers instead of a part of the file's.
+TEST_F(LayersPsdLoad, FilesWhoseLayersDoNotAllFitReplaceNothing)
+{
+    std::vector<gfx::Layer> layers(2);
+    layers[0].picture = Opaque({8, 6}, gfx::colors::Red);
+    layers[1].picture = Opaque({3, 2}, gfx::colors::White);
+    struct Case {
+        int id;
+        std::string file;
+    };
+    const Case cases[] = {{109, WriteTestFile(gfx::codecs::WriteLayerFile(layers, 1), ".lyr")},
+                          {kLoadFile, WritePsd()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Main().Layers() = gfx::LayerStack(200);
+        Main().Layers().Reset(gfx::Picture({4, 4}, gfx::Color::FromRgb(0, 0, 255)));
+        Main().InvalidateLayers();
+        ASSERT_TRUE(Exec(kLayersAdd, {"Pic"}));
+        EXPECT_FALSE(Exec(c.id, {"Pic", c.file}));
+        ASSERT_EQ(Main().Layers().Count(), 2);
+        EXPECT_EQ(Main().Layers().CurrentIndex(), 1);
+        EXPECT_EQ(Main().Layers().At(0).picture, gfx::Picture({4, 4}, gfx::Color::FromRgb(0, 0, 255)));
+        EXPECT_EQ(Main().Layers().At(1).picture, gfx::Picture({4, 4}, gfx::colors::White));
+        std::remove(c.file.c_str());
     }
 }
 

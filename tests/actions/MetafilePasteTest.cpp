@@ -2,7 +2,7 @@
 // played into a picture of its size (off Windows: its bitmap records).
 #include "actions/CanvasFixture.h"
 
-#include "gfx/codecs/EnhMetafile.h"
+#include "gfx/codecs/metafile/EnhMetafile.h"
 
 #include <cstring>
 

@@ -74,12 +74,15 @@ TEST_F(PageMaskActions, TextRotateOnAStraightOrBlankPageWritesZeroAndKeepsIt)
         EXPECT_EQ(Current(), c.picture) << c.what;
         EXPECT_EQ(Main().SelectionBaseMode(), gfx::SelectionBase::Bitmap) << c.what;
     }
-    // The middle part measured: 25 × 35 keeps 2 (2.5 to the even 2) and 4 (3.5 to 4)
-    // pixels off the sides; a selection of that rectangle is left behind.
+    // The middle part is measured, through a selection that does not outlive the action:
+    // afterwards the whole page is worked on again, here by the negative.
     Current() = gfx::Picture(gfx::Size{25, 35}, gfx::colors::White);
     Main().Update();
     ASSERT_TRUE(Exec(kTextRotate, {"Pic", "A"}));
-    EXPECT_EQ(Main().SelectionMask().Box(), (gfx::Rect{2, 4, 23, 31}));
+    EXPECT_FALSE(Main().HasSelection());
+    ASSERT_TRUE(Exec(86, {"Pic"})); // ixCanvasEdgePen: no edges, black, inverted where selected
+    EXPECT_EQ(Current().Pixel({0, 0}), gfx::colors::White);
+    EXPECT_EQ(Current().Pixel({12, 17}), gfx::colors::White);
 }
 
 TEST_F(PageMaskActions, TextRotateWritesTheAngleWithTheUsersSeparator)
@@ -124,7 +127,7 @@ TEST_F(PageMaskActions, SetMaskShowsWhiteWhereTheMaskIsWhiteAndThePictureWhereBl
     EXPECT_LT(middle.G(), 255);
 }
 
-TEST_F(PageMaskActions, SetMaskNegativeTwiceOnAWhiteCornerAndRotation)
+TEST_F(PageMaskActions, SetMaskNegativeHoldsOnAWhiteCornerAndRotation)
 {
     gfx::Picture mask(gfx::Size{30, 30}, gfx::colors::White);
     for (int y = 10; y < 20; ++y)
@@ -138,9 +141,25 @@ TEST_F(PageMaskActions, SetMaskNegativeTwiceOnAWhiteCornerAndRotation)
     const gfx::Picture plain = run("", "False");
     EXPECT_EQ(plain.Pixel({15, 15}), gfx::Color::FromRgb(0, 0, 255));
     EXPECT_EQ(plain.Pixel({2, 2}), gfx::colors::White);
-    EXPECT_EQ(run("", "True"), plain) << "inverted to a black corner, then back";
-    EXPECT_EQ(run("0", "TRUE"), plain);
+    // The negative holds whatever the corner: white where the square was, the picture
+    // around it.
+    const gfx::Picture negative = run("", "True");
+    EXPECT_EQ(negative.Pixel({15, 15}), gfx::colors::White);
+    EXPECT_EQ(negative.Pixel({2, 2}), gfx::Color::FromRgb(0, 0, 255));
+    EXPECT_EQ(run("0", "TRUE"), negative);
     EXPECT_EQ(run("-45", "false"), plain) << "only angles above 0 turn the mask";
+    // The same square in white on black: its black corner is made light first, then the
+    // author's negative applies to that.
+    gfx::Picture dark(gfx::Size{30, 30}, gfx::colors::Black);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) dark.SetPixel({x, y}, gfx::colors::White);
+    const std::string darkFile = SaveTemp("dark.png", dark);
+    SetPicture({30, 30}, gfx::Color::FromRgb(0, 0, 255));
+    ASSERT_TRUE(Exec(kSetMask, {"Pic", "", "False", darkFile}));
+    EXPECT_EQ(Current(), plain);
+    SetPicture({30, 30}, gfx::Color::FromRgb(0, 0, 255));
+    ASSERT_TRUE(Exec(kSetMask, {"Pic", "", "True", darkFile}));
+    EXPECT_EQ(Current(), negative);
     const gfx::Picture turned = run("45", "False");
     EXPECT_NE(turned, plain);
     EXPECT_EQ(turned.Pixel({15, 15}), gfx::Color::FromRgb(0, 0, 255)) << "the centre stays in the hole";

@@ -85,17 +85,20 @@ TEST_F(SelectionProcessing, EdgePenInvertsInsideTheEllipseOnly)
     EXPECT_EQ(Current().Pixel({9, 9}), kBlack) << "no edges, left as the filter made it";
 }
 
-TEST_F(SelectionProcessing, ColourCountSeesTheShapeNotTheBox)
+TEST_F(SelectionProcessing, ColourCountSeesTheSelectionsBoundingRectangle)
 {
     Current().SetPixel({9, 9}, kRed);
     Current().SetPixel({70, 70}, kBlack);
+    Current().SetPixel({75, 75}, gfx::Color::FromRgb(1, 2, 3));
     Main().InvalidateLayers();
-    EXPECT_EQ(Colours(), "3");
+    EXPECT_EQ(Colours(), "4");
     SelectEllipse({8, 8, 72, 72});
-    EXPECT_EQ(Colours(), "1") << "the box's corners are not selected";
+    EXPECT_EQ(Colours(), "3") << "the box's corners count, though the ellipse leaves them out";
     for (int i = 0; i < 6000; ++i)
         Current().SetPixel({20 + i % 40, 20 + i / 40 % 40}, gfx::Color::FromRgb(i % 256, i / 256, 7));
-    EXPECT_EQ(Colours(), "1601") << "1600 colours (the last ones drawn) and the white";
+    EXPECT_EQ(Colours(), "1603") << "1600 colours (the last ones drawn), the white, red and black";
+    SelectRect({30, 30, 35, 32});
+    EXPECT_EQ(Colours(), "10") << "a rectangle of 5 x 2 new colours";
 }
 
 TEST_F(SelectionProcessing, ReflectionLaysTheSelectedShapeBelowIt)
@@ -119,6 +122,18 @@ TEST_F(SelectionProcessing, ReflectionLaysTheSelectedShapeBelowIt)
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{80, 100})) << "grown just enough";
     EXPECT_EQ(Current().Alpha({10, 90}), 0) << "new rows are transparent beside the reflection";
     EXPECT_GE(Current().Alpha({60, 99}), 50) << "the minimum opacity";
+}
+
+TEST_F(SelectionProcessing, ReflectionWithMinimumZeroFadesToFullTransparency)
+{
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) Current().SetPixel({x, y}, gfx::Color::FromRgb(x * 3, y * 3, 90));
+    ASSERT_TRUE(Exec(kReflection, {"Pic", "0"}));
+    ASSERT_EQ(Current().Dimensions(), (gfx::Size{80, 160}));
+    EXPECT_EQ(Current().Alpha({10, 159}), 0) << "the bottom row";
+    EXPECT_EQ(Current().Pixel({10, 159}), gfx::Color::FromRgb(30, 0, 90)) << "the top row mirrored";
+    EXPECT_EQ(Current().Alpha({10, 158}), 3) << "255 / 80, rounded";
+    EXPECT_EQ(Current().Alpha({10, 80}), 200) << "255 x 79 / 80 limited to the maximum";
 }
 
 TEST_F(SelectionProcessing, FeatheredEdgesMixTheResult)

@@ -2,6 +2,7 @@
 #include "actions/CanvasFixture.h"
 
 #include "canvas/StateLabels.h"
+#include "gfx/Gradient.h"
 
 namespace ix::actions::test {
 namespace {
@@ -33,11 +34,27 @@ TEST_F(ToolState, ArtisticBrushSizesAndPressures)
 
 TEST_F(ToolState, GradientBrushSizesTheGradientComponent)
 {
-    const std::pair<std::string, int> cases[] = {{"1", 4}, {"40", 80}, {"", 4}, {"abc", 4}};
-    for (const auto& [size, side] : cases) {
-        ASSERT_TRUE(Exec(37, {"Pic", size, "255,0,0", "0,0,255", "Horizontal"}));
-        EXPECT_EQ(canvas->Gradient1().ClientSize(), (gfx::Size{side, side})) << size;
-        EXPECT_EQ(canvas->Setting(State::BrushBlurSize), side == 80 ? "40" : "2") << size;
+    struct Case {
+        std::string size;
+        int side;
+        std::string style;
+        gfx::GradientStyle stored;
+    };
+    const Case cases[] = {
+        {"1", 4, "LinearV", gfx::GradientStyle::LinearV},
+        {"40", 80, "Butterfly", gfx::GradientStyle::Butterfly},
+        {"", 4, "RadialRect", gfx::GradientStyle::RadialRect},
+        {"abc", 4, "linearv", gfx::GradientStyle::Custom},  // names are compared exactly
+        {"3", 6, "Horizontal", gfx::GradientStyle::Custom}, // a fill style, not a gradient style
+    };
+    for (const Case& c : cases) {
+        canvas->Gradient1().SetStyle(gfx::GradientStyle::Diamond); // left over from before
+        ASSERT_TRUE(Exec(37, {"Pic", c.size, "255,0,0", "0,0,255", c.style}));
+        EXPECT_EQ(canvas->Gradient1().ClientSize(), (gfx::Size{c.side, c.side})) << c.size;
+        EXPECT_EQ(canvas->Setting(State::BrushBlurSize), c.side == 80 ? "40" : c.side == 6 ? "3" : "2") << c.size;
+        EXPECT_EQ(canvas->Gradient1().Style(), c.stored) << c.style;
+        EXPECT_EQ(canvas->Gradient1().BeginColor(), gfx::Color::FromRgb(255, 0, 0));
+        EXPECT_EQ(canvas->Gradient1().EndColor(), gfx::Color::FromRgb(0, 0, 255));
     }
 }
 

@@ -208,6 +208,38 @@ TEST_F(CanvasActions, VerticalRulerShownTwiceShrinksTheViewOnce)
     EXPECT_EQ(host.Render("R"), before);
 }
 
+TEST_F(CanvasActions, RulersLeaveTheViewExactlyTheSpaceTheyDoNotTake)
+{
+    // A picture larger than the canvas: the view shows both scroll bars, which must show
+    // whole, 16 pixels thick, along the canvas's bottom and right edges once both rulers
+    // (43 pixels high, 49 wide) take their strips.
+    ColourTheAreas();
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "600", "400", ""}));
+    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "0,255,0", "true", ""}));
+    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "0,255,0", "true", ""}));
+    const auto f = host.Render("R");
+    ASSERT_EQ(f.width, 300);
+    ASSERT_EQ(f.height, 200);
+    constexpr Rgb kTrack{240, 240, 240};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(f.At(200, 199 - i), kTrack) << "horizontal bar, row " << i << " from the bottom";
+        EXPECT_EQ(f.At(299 - i, 100), kTrack) << "vertical bar, column " << i << " from the right";
+        EXPECT_EQ(f.At(299 - i, 199 - i), kTrack) << "the corner where they meet";
+    }
+    EXPECT_EQ(f.At(200, 183), (Rgb{255, 255, 255})) << "the picture above the bar";
+    EXPECT_EQ(f.At(283, 100), (Rgb{255, 255, 255})) << "the picture left of the bar";
+    EXPECT_EQ(f.At(60, 50), (Rgb{255, 255, 255})) << "the picture starts right below and beside the rulers";
+
+    // Hidden again, the view gets the strips back.
+    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "", "false", ""}));
+    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "false", ""}));
+    const auto g = host.Render("R");
+    EXPECT_EQ(g.At(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(g.At(200, 199), kTrack);
+    EXPECT_EQ(g.At(200, 184), kTrack);
+    EXPECT_EQ(g.At(200, 183), (Rgb{255, 255, 255})) << "the bar is 16 pixels thick";
+}
+
 TEST_F(CanvasActions, ZoomReadingsAndReport)
 {
     struct Case {

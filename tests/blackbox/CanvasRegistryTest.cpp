@@ -79,7 +79,7 @@ TEST(CanvasRegistry, ObjectWindowAnswers)
         int canvases;
     };
     const Case cases[] = {
-        {"0", true, 0},                                                             // no canvas, but success
+        {"0", false, 0}, // the host has no window for it: no canvas, and no success either
         {"abc", false, 0}, {"", false, 0}, {"12x", false, 0}, {"999999", false, 0}, // no such window
     };
     for (const auto& c : cases) {

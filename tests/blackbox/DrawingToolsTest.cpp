@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -13,6 +16,7 @@ using ixtest::ScriptHost;
 
 enum Id {
     kCreate = 1,
+    kDelete = 2,
     kCreateFile = 3,
     kBackground = 5,
     kCoordinates = 16,
@@ -36,7 +40,18 @@ enum Id {
     kBrushTParent,
     kToolsCancel,
     kEraser,
+    kSelectMagicWand = 42,
+    kSelectRectangle = 44,
+    kSelectFloodFill = 49,
+    kSelectCancel = 63,
+    kConvertTo = 88,
+    kLayersAdd = 96,
+    kLayersMove = 99,
+    kLayersGetCount = 103,
+    kLayersCurrent = 104,
 };
+
+constexpr std::uint32_t kHostControl = 1274;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -60,6 +75,11 @@ protected:
     }
     void Click(int x, int y) { Stroke({{x, y}}); }
     ScriptHost::Frame Frame() { return host.Render("R"); }
+    std::string LayerCount()
+    {
+        host.Exec(kLayersGetCount, {"R", "N"});
+        return host.Variable("N").value_or("<none>");
+    }
     int CountOf(const ScriptHost::Frame& f, Rgb c, int w = 100, int h = 80)
     {
         int n = 0;
@@ -416,21 +436,29 @@ TEST_F(DrawingTools, TransparentBrushCircleWithAntialiasing)
 
 TEST_F(DrawingTools, TransparentBrushBlendStylesOtherThanNormal)
 {
+    // A mid-grey brush over an orange picture: every style gives its own colour, so a
+    // style that was ignored (Normal's grey) shows.
     struct Case {
         const char* style;
-        Rgb onWhite; // a mid-grey brush over the white picture
+        Rgb result;
     };
     const Case cases[] = {
-        {"Normal", {128, 128, 128}}, {"Mul", {128, 128, 128}}, // multiply by white keeps the brush
-        {"MIN", {128, 128, 128}},    {"MAX", kWhite},          // the larger value is white's
-        {"Screen", kWhite},          {"Add", kWhite},          // saturates
+        {"Normal", {128, 128, 128}}, {"Mul", {100, 50, 25}}, // 200·128/255, 100·128/255, 50·128/255
+        {"MIN", {128, 100, 50}},                             // the smaller of each pair
+        {"MAX", {200, 128, 128}},                            // the larger of each pair
+        {"Add", {255, 228, 178}},                            // sums, saturated
+        {"Sub", {72, 0, 0}},                                 // picture minus brush, not below 0
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        FillPicture("200,100,50");
         ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", c.style, "128,128,128"}));
         Click(50, 40); // one stamp: the styles also act on earlier stamps of the same stroke
-        EXPECT_EQ(Frame().At(50, 40), c.onWhite) << c.style;
-        EXPECT_EQ(Frame().At(10, 10), kWhite) << c.style << ": away from the stroke";
+        const Rgb got = Frame().At(50, 40);
+        EXPECT_NEAR(got.r, c.result.r, 1) << c.style;
+        EXPECT_NEAR(got.g, c.result.g, 1) << c.style;
+        EXPECT_NEAR(got.b, c.result.b, 1) << c.style;
+        EXPECT_EQ(Frame().At(10, 10), (Rgb{200, 100, 50})) << c.style << ": away from the stroke";
     }
 }
 
@@ -465,8 +493,9 @@ TEST_F(DrawingTools, EyeBlurAndSmoothingBrushesChangeOnlyAroundTheStroke)
     }
 }
 
-TEST_F(DrawingTools, ChangingTheToolMidGestureDropsTheFinalFigure)
+TEST_F(DrawingTools, ChangingTheToolMidGestureEndsItAsAReleaseWould)
 {
+    // The line: ended at the last band's end, in the pen it was drawn with.
     ASSERT_TRUE(host.Exec(kLine, {"R", "", "", ""}));
     host.Down("R", 10, 60);
     host.Move("R", 90, 60);
@@ -474,10 +503,232 @@ TEST_F(DrawingTools, ChangingTheToolMidGestureDropsTheFinalFigure)
     host.Move("R", 90, 70); // the line's move step no longer runs
     host.Up("R", 90, 70);
     auto f = Frame();
-    EXPECT_EQ(f.At(50, 60), kBlack) << "the last band stays";
+    EXPECT_EQ(f.At(50, 60), kBlack) << "the line to the last point";
+    EXPECT_EQ(f.At(90, 65), kWhite) << "nothing after the change";
     EXPECT_EQ(CountOf(f, kRed), 0);
     Stroke({{10, 10}, {20, 10}});
     EXPECT_EQ(Frame().At(15, 10), kRed) << "the next gesture works";
+
+    // A filled rectangle on blue: its rubber band (not-xor) is green, the figure red.
+    FillPicture("0,0,255");
+    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "255,0,0"}));
+    host.Down("R", 20, 20);
+    host.Move("R", 60, 50);
+    ASSERT_EQ(Frame().At(40, 35), (Rgb{0, 255, 0})) << "the band";
+    ASSERT_TRUE(host.Exec(kToolsCancel, {"R"}));
+    EXPECT_EQ(Frame().At(40, 35), kRed) << "the figure the release would have drawn";
+    host.Up("R", 60, 50);
+    EXPECT_EQ(Frame().At(40, 35), kRed);
+}
+
+TEST_F(DrawingTools, ChangingTheToolEndsATransparentBrushStroke)
+{
+    ASSERT_EQ(LayerCount(), "1");
+    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "6", "False", "255", "Normal", "255,0,0"}));
+    host.Down("R", 20, 20);
+    host.Move("R", 30, 20);
+    ASSERT_EQ(LayerCount(), "2") << "the brush layer while the stroke runs";
+    ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,255"}));
+    EXPECT_EQ(LayerCount(), "1") << "the tool change ended the stroke";
+    host.Move("R", 60, 20);
+    host.Up("R", 60, 20);
+    Stroke({{20, 60}, {80, 60}});
+    const auto f = Frame();
+    EXPECT_EQ(f.At(30, 20), kRed) << "what the stroke stamped stays";
+    EXPECT_EQ(f.At(60, 20), kWhite) << "no brush left under the pointer";
+    EXPECT_EQ(f.At(50, 60), kBlue) << "the pen draws on the picture";
+}
+
+TEST_F(DrawingTools, RemovingOrDisablingACanvasEndsTheGestureOnIt)
+{
+    // Two canvases with the pen; a drag on R loses its release when R goes away or is
+    // disabled (by the host, not from R's own events). S, moved over with no button
+    // held afterwards, must not continue it.
+    host.AddRectangle("S", 300, 200);
+    const auto prepareS = [&] {
+        ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+        ASSERT_TRUE(host.Exec(kCreateFile, {"S", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kPen, {"S", "255,0,0"}));
+    };
+    const auto sIsUntouched = [&](const char* how) {
+        host.Move("S", 20, 20);
+        host.Move("S", 60, 40);
+        EXPECT_EQ(CountOf(host.Render("S"), kRed), 0) << how;
+    };
+    enum class End { Delete, CloseAll, Disable };
+    for (const End end : {End::Delete, End::CloseAll, End::Disable}) {
+        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,255"}));
+        prepareS();
+        host.Down("R", 10, 10);
+        host.Move("R", 30, 10);
+        const auto drawn = Frame();
+        ASSERT_EQ(drawn.At(20, 10), kBlue);
+        switch (end) {
+        case End::Delete:
+            ASSERT_TRUE(host.Exec(kDelete, {"R"}));
+            sIsUntouched("deleted");
+            break;
+        case End::CloseAll:
+            host.CloseAll();
+            prepareS();
+            sIsUntouched("closed");
+            break;
+        case End::Disable: {
+            std::int64_t result = -1;
+            ASSERT_EQ(ixh_window_send_message(host.CanvasOf("R"), kHostControl, 0, 7, &result), 1);
+            host.Up("R", 30, 10); // the disabled canvas takes nothing
+            sIsUntouched("disabled");
+            ASSERT_EQ(ixh_window_send_message(host.CanvasOf("R"), kHostControl, 0, 8, &result), 1);
+            host.Move("R", 60, 40);
+            EXPECT_EQ(Frame(), drawn) << "R's own stroke, and nothing after it";
+            break;
+        }
+        }
+    }
+}
+
+TEST_F(DrawingTools, ACanvasDeletedInItsOwnEventAnswersNoControlMessage)
+{
+    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Gone"}));
+    host.onScriptLine = [this](const std::string&) { host.Exec(kDelete, {"R"}); };
+    host.Down("R", 20, 20);
+    host.onScriptLine = nullptr;
+    const ixh_window canvas = host.CanvasOf("R");
+    ASSERT_NE(canvas, 0);
+    ASSERT_EQ(ixh_window_is_visible(canvas), 0);
+    std::int64_t result = -1;
+    ASSERT_EQ(ixh_window_send_message(canvas, kHostControl, 0, 4, &result), 1);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ixh_window_is_visible(canvas), 0) << "code 4 does not show it again";
+    const ixh_dc dc = ixh_dc_create(300, 200);
+    ASSERT_EQ(ixh_window_send_message(canvas, kHostControl, dc, 5, &result), 1);
+    std::vector<unsigned char> rgba(300 * 200 * 4);
+    ASSERT_EQ(ixh_dc_read_rgba(dc, rgba.data(), rgba.size()), 1);
+    ixh_dc_destroy(dc);
+    EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](unsigned char b) { return b == 255; }))
+        << "code 5 paints nothing: the device context stays white";
+    ASSERT_EQ(ixh_window_send_message(canvas, kHostControl, 0, 8, &result), 1);
+    host.Up("R", 20, 20);
+    EXPECT_FALSE(host.Exec(kPen, {"R", ""}));
+    EXPECT_EQ(host.CanvasCountIn("R"), 0) << "destroyed at the next action";
+}
+
+TEST_F(DrawingTools, ADrawingToolsFirstPressLeavesTheViewsSelectionAndLayersAlone)
+{
+    // After a rectangle selection the pen's first press keeps the selection: the fill
+    // that follows stays inside it.
+    ASSERT_TRUE(host.Exec(kSelectRectangle, {"R"}));
+    Stroke({{10, 10}, {40, 30}});
+    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    Stroke({{60, 50}, {80, 50}});
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,255,0"}));
+    auto f = Frame();
+    EXPECT_EQ(f.At(20, 20), (Rgb{0, 255, 0})) << "inside the selection";
+    EXPECT_EQ(f.At(60, 70), kWhite) << "outside it";
+    EXPECT_EQ(f.At(70, 50), kRed) << "the pen's line";
+
+    // After the magic wand the first press of the pen makes no wand selection.
+    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "0,0,0"}));
+    Stroke({{0, 0}, {50, 80}});
+    ASSERT_TRUE(host.Exec(kSelectMagicWand, {"R", "Inclusive"}));
+    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    Stroke({{75, 40}, {76, 40}});
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,255,0"}));
+    f = Frame();
+    EXPECT_EQ(f.At(25, 40), (Rgb{0, 255, 0})) << "no selection: the whole picture is filled";
+    EXPECT_EQ(f.At(90, 70), (Rgb{0, 255, 0}));
+
+    // With layers to move the first press keeps the current layer and draws on it.
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersMove, {"R", "Down"})); // layer 1 current, another above it
+    ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", "L"}));
+    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    Click(50, 40);
+    EXPECT_EQ(host.Variable("L"), "1") << "the current layer stays the current layer";
+}
+
+TEST_F(DrawingTools, LineOnAMovedLayerLiesWhereThePointerWent)
+{
+    // R: a second layer, moved 10 pixels right with the mouse; S: one layer. The same
+    // line gesture must leave the same picture on both screens, with no stray band.
+    host.AddRectangle("S", 300, 200);
+    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kCreateFile, {"S", "110", "80", ""}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    Stroke({{50, 40}, {60, 40}});
+    for (const char* canvas : {"R", "S"}) {
+        ASSERT_TRUE(host.Exec(kLine, {canvas, "0,0,0", "Solid", "1"}));
+        host.Down(canvas, 30, 30);
+        host.Move(canvas, 45, 40);
+        host.Move(canvas, 60, 50);
+        host.Up(canvas, 50, 45);
+    }
+    const auto r = Frame();
+    const auto s = host.Render("S");
+    ASSERT_EQ(r.At(30, 30), kBlack) << "the line starts at the press point";
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 110; ++x) ASSERT_EQ(r.At(x, y), s.At(x, y)) << x << "," << y;
+}
+
+TEST_F(DrawingTools, TransparentBrushOnABlackAndWhitePicture)
+{
+    ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
+    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    Stroke({{30, 30}, {60, 30}});
+    const auto f = Frame();
+    EXPECT_EQ(f.At(30, 30), kRed) << "the picture took colour first";
+    EXPECT_EQ(f.At(60, 30), kRed);
+    EXPECT_EQ(f.At(30, 60), kWhite);
+}
+
+TEST_F(DrawingTools, AnUnusableTransparentBrushSizePaintsNothing)
+{
+    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    Click(20, 20);
+    ASSERT_EQ(Frame().At(20, 20), kRed);
+    for (const char* size : {"-5", "99999999"}) {
+        ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", size, "False", "255", "Normal", "0,0,255"}));
+        const auto before = Frame();
+        Stroke({{50, 40}, {70, 40}});
+        EXPECT_EQ(Frame(), before) << size << ": no stamp, and none of the previous stroke";
+        EXPECT_EQ(LayerCount(), "1") << size << ": no brush layer left";
+    }
+}
+
+TEST_F(DrawingTools, AntialiasedTransparentBrushLeavesOpacityOnlyUnderItsStamp)
+{
+    // A fully transparent picture over the blue background: where the brush leaves
+    // opacity the picture shows, elsewhere the background does.
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "0"}));
+    ASSERT_EQ(Frame().At(50, 40), kBlue);
+    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "True", "255", "Normal", "255,0,0"}));
+    Click(50, 40);
+    const auto f = Frame();
+    EXPECT_EQ(f.At(50, 40), kRed);
+    int opaque = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 30; x < 70; ++x) opaque += f.At(x, y) != kBlue;
+    EXPECT_EQ(opaque, 100) << "the 10 × 10 stamp and nothing around it";
+}
+
+TEST_F(DrawingTools, GradientStrokePressedAtAnEdgeKeepsItsWholeImage)
+{
+    ASSERT_TRUE(host.Exec(kBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
+    Stroke({{0, 0}, {50, 40}});
+    const auto f = Frame();
+    // The later stamp, 45..54 × 35..44, shows the whole gradient, red to blue.
+    EXPECT_EQ(f.At(45, 35), kRed);
+    EXPECT_EQ(f.At(54, 44), kBlue);
+    EXPECT_EQ(CountOf(f, kBlack), 0) << "no black where the image was cut at the press";
+    // The press stamp shows the right half of the same image: the square reached 5
+    // pixels beyond the picture's left and top edges.
+    for (int dx = 0; dx < 5; ++dx) EXPECT_EQ(f.At(dx, 0), f.At(50 + dx, 40)) << dx;
 }
 
 TEST_F(DrawingTools, ASubroutineMayDeleteOrRecreateTheCanvasItRunsFrom)

@@ -1,10 +1,15 @@
 // The layer actions, ids 96 to 107, end to end: counts and indexes reported to the host,
-// and the composed picture as the canvas shows it.
+// and the composed picture as the canvas shows it. Black-and-white pictures under
+// everything that composes onto them (merges, the merged save, masks, brushes) take the
+// colours drawn onto them instead of refusing them.
 #include "blackbox/ScriptHost.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,10 +23,14 @@ enum Id {
     kCreateFile = 3,
     kBackground = 5,
     kPen = 21,
+    kBrushGR = 37,
+    kBrushTParent = 38,
     kSelectRectangle = 44,
     kCoordinates = 48,
     kFloodFill = 49,
     kSelectCancel = 63,
+    kConvertTo = 88,
+    kSetMask = 91,
     kAdd = 96,
     kDelete,
     kPriority,
@@ -34,11 +43,15 @@ enum Id {
     kMerge,
     kEffect,
     kTransparent,
+    kLoadFile,
+    kSaveFile = 110,
+    kSaveMerged,
 };
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kBlack{0, 0, 0};
 
 class LayerActions : public ::testing::Test {
 protected:
@@ -339,6 +352,114 @@ TEST_F(TurnedLayer, AddTakesTheCurrentLayersSizeAtTheOrigin)
     EXPECT_EQ(f.At(45, 5), kRed) << "no wider than the current layer";
     EXPECT_EQ(f.At(5, 15), kRed) << "no higher";
     EXPECT_EQ(Count(), "3");
+}
+
+class BlackWhiteLayers : public LayerActions {
+protected:
+    void TearDown() override
+    {
+        for (const std::filesystem::path& f : files) std::filesystem::remove(f);
+    }
+    std::filesystem::path Temp(const std::string& name)
+    {
+        files.push_back(std::filesystem::temp_directory_path() / ("ixbw_" + std::to_string(::getpid()) + "_" + name));
+        return files.back();
+    }
+    // The canvas's picture filled with `colour` and then made black and white.
+    void BlackWhitePicture(const std::string& colour)
+    {
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", colour}));
+        ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
+    }
+    // The picture without layer grips.
+    Rgb Plain(int x, int y)
+    {
+        EXPECT_TRUE(host.Exec(kSelectCancel, {"R"}));
+        return host.Render("R").At(x, y);
+    }
+    void Stroke(std::vector<std::pair<int, int>> points)
+    {
+        host.Down("R", points.front().first, points.front().second);
+        for (std::size_t i = 1; i < points.size(); ++i) host.Move("R", points[i].first, points[i].second);
+        host.Up("R", points.back().first, points.back().second);
+    }
+    std::vector<std::filesystem::path> files;
+};
+
+bool IsMidGrey(Rgb c) { return c.r > 100 && c.r < 156 && c.g == c.r && c.b == c.r; }
+
+// A half-transparent white layer over a black-and-white black picture: every way of
+// merging it gives grey, which only a colour picture can hold.
+TEST_F(BlackWhiteLayers, MergesComposeOntoAColourCopy)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> steps;
+    };
+    const Case cases[] = {
+        {"merge", {{"R", "1", "0"}}},
+        {"merge all", {{"R"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlackWhitePicture("0,0,0");
+        ASSERT_TRUE(host.Exec(kAdd, {"R"})); // a white layer, black and white like layer 0
+        ASSERT_TRUE(host.Exec(kTransparent, {"R", "128"}));
+        ASSERT_EQ(Count(), "2");
+        ASSERT_TRUE(host.Exec(c.steps.front().size() == 3 ? kMerge : kMergeAll, c.steps.front()));
+        EXPECT_EQ(Count(), "1");
+        EXPECT_TRUE(IsMidGrey(Plain(50, 40)));
+    }
+}
+
+TEST_F(BlackWhiteLayers, MergedSaveOfABlackWhiteBackground)
+{
+    BlackWhitePicture("0,0,0");
+    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kTransparent, {"R", "128"}));
+    const std::string file = Temp("merged.bmp").string();
+    ASSERT_TRUE(host.Exec(kSaveMerged, {"R", file}));
+    host.AddRectangle("S", 300, 200);
+    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kLoadFile, {"S", file}));
+    EXPECT_TRUE(IsMidGrey(host.Render("S").At(50, 40)));
+}
+
+TEST_F(BlackWhiteLayers, MaskOverABlackWhitePicture)
+{
+    // The mask: white on the left half, black on the right, made on a second canvas.
+    host.AddRectangle("M", 300, 200);
+    ASSERT_TRUE(host.Exec(kCreate, {"M"}));
+    ASSERT_TRUE(host.Exec(kCreateFile, {"M", "100", "80", ""}));
+    const std::string mask = Temp("mask.bmp").string();
+    ASSERT_TRUE(host.Exec(kSelectRectangle, {"M"})); // the right half selected
+    host.Down("M", 50, 0);
+    host.Move("M", 120, 100);
+    host.Up("M", 120, 100);
+    ASSERT_TRUE(host.Exec(kFloodFill, {"M", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kSaveFile, {"M", mask}));
+
+    BlackWhitePicture("0,0,0");
+    EXPECT_TRUE(host.Exec(kSetMask, {"R", "", "False", mask}));
+    EXPECT_EQ(Count(), "1") << "the mask layer is merged away";
+    EXPECT_EQ(Plain(20, 40), kWhite) << "the mask's white";
+    EXPECT_EQ(Plain(80, 40), kBlack) << "the picture under the mask's black";
+}
+
+TEST_F(BlackWhiteLayers, BrushesPaintColourOntoABlackWhitePicture)
+{
+    BlackWhitePicture("255,255,255");
+    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    Stroke({{30, 30}, {31, 30}});
+    EXPECT_EQ(host.Render("R").At(30, 30), kRed) << "the transparent brush";
+
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    BlackWhitePicture("255,255,255");
+    ASSERT_TRUE(host.Exec(kBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
+    Stroke({{20, 20}, {60, 50}});
+    const auto f = host.Render("R");
+    EXPECT_EQ(f.At(15, 15), kRed) << "the gradient brush";
+    EXPECT_EQ(f.At(24, 15), kBlue);
 }
 
 } // namespace

@@ -7,13 +7,20 @@
 
 namespace {
 
+using ixtest::Rgb;
 using ixtest::ScriptHost;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGrey{60, 60, 60};
 
 enum Id {
     kCreate = 1,
     kCreateFile = 3,
     kGetZoom = 11,
     kFit = 17,
+    kPixel = 23,
     kRemovePixel = 77,
     kRemoveNoise,
     kEncrypt,
@@ -58,6 +65,26 @@ protected:
         host.Exec(kGetZoom, {"R", "Z"});
         return Var("Z");
     }
+    // Pixels of `colour` set with the pixel tool, one click each.
+    void Dots(const std::string& colour, std::vector<std::pair<int, int>> points)
+    {
+        ASSERT_TRUE(host.Exec(kPixel, {"R", colour}));
+        for (const auto& [x, y] : points) {
+            host.Down("R", x, y);
+            host.Up("R", x, y);
+        }
+    }
+    // Specks of one pixel, a 3 x 3 blot and a red dot on the white colour picture.
+    void SpecksAndABlot()
+    {
+        Dots("60,60,60", {{5, 5}, {20, 30}, {33, 8}});
+        std::vector<std::pair<int, int>> blot;
+        for (int y = 20; y < 23; ++y)
+            for (int x = 10; x < 13; ++x) blot.emplace_back(x, y);
+        Dots("60,60,60", blot);
+        Dots("255,0,0", {{30, 30}});
+    }
+    Rgb At(int x, int y) { return host.Render("R").At(x, y); }
     ScriptHost host;
 };
 
@@ -84,7 +111,9 @@ TEST_F(ProcessingActions, EncryptDecryptRestoresThePicture)
     ASSERT_TRUE(host.Exec(kWriteHidden, {"R", "kept"}));
     ASSERT_TRUE(host.Exec(kEncrypt, {"R", "pw"}));
     EXPECT_NE(Hidden(), "kept");
-    EXPECT_NE(Colors(), "1");
+    // The flat white picture is noise now: nearly each of its 1600 pixels a colour of its
+    // own, not a pattern repeating with the cipher's blocks.
+    EXPECT_GT(std::stoi(Colors()), 1590);
     ASSERT_TRUE(host.Exec(kDecrypt, {"R", "other"}));
     ASSERT_TRUE(host.Exec(kEncrypt, {"R", "other"}));
     ASSERT_TRUE(host.Exec(kDecrypt, {"R", "pw"}));
@@ -145,7 +174,7 @@ TEST_F(ProcessingActions, ResampleSizesAndNames)
     EXPECT_NEAR(std::stod(FitZoom()), at100 * 2, at100 * 0.02);
     EXPECT_FALSE(host.Exec(kResample, {"R", "Nearest", "0", "50"}));
     EXPECT_FALSE(host.Exec(kResample, {"R", "Nearest", "1000000", "1000000"}));
-    EXPECT_FALSE(host.Exec(kAddShadow, {"R", "1000000000", "0", "0", "100", "0,0,0"}));
+    EXPECT_TRUE(host.Exec(kAddShadow, {"R", "1000000000", "0", "0", "100", "0,0,0"})) << "no shadow, no failure";
     EXPECT_NEAR(std::stod(FitZoom()), at100 * 2, at100 * 0.02) << "refused sizes leave the picture";
 }
 
@@ -153,13 +182,82 @@ TEST_F(ProcessingActions, EdgePenOnFlatPictureIsWhite)
 {
     ASSERT_TRUE(host.Exec(kEdgePen, {"R"}));
     EXPECT_EQ(Colors(), "1");
-    ASSERT_TRUE(host.Exec(kFlip, {"R", "Vertical"}));
-    EXPECT_EQ(Colors(), "1");
     ASSERT_TRUE(host.Exec(kEdgeDetect, {"R"}));
     EXPECT_EQ(Colors(), "1") << "no edges: all black";
     ASSERT_TRUE(host.Exec(kAddShadow, {"R", "0", "5", "5", "100", "255,255,255"}));
     ASSERT_TRUE(host.Exec(kEdgeDetect, {"R"}));
     EXPECT_EQ(Colors(), "2") << "the shadow's rim is found";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcessingActions, FlipMirrorsADrawnPicture)
+{
+    Dots("255,0,0", {{3, 5}});
+    Dots("60,60,60", {{30, 2}});
+    const auto before = host.Render("R");
+    for (const char* other : {"horizontal", "VERTICAL", ""}) {
+        ASSERT_TRUE(host.Exec(kFlip, {"R", other}));
+        EXPECT_EQ(host.Render("R"), before) << other;
+    }
+    ASSERT_TRUE(host.Exec(kFlip, {"R", "Horizontal"}));
+    EXPECT_EQ(At(36, 5), kRed) << "each row reversed";
+    EXPECT_EQ(At(9, 2), kGrey);
+    EXPECT_EQ(At(3, 5), kWhite);
+    ASSERT_TRUE(host.Exec(kFlip, {"R", "Vertical"}));
+    EXPECT_EQ(At(36, 34), kRed) << "the row order reversed";
+    EXPECT_EQ(At(9, 37), kGrey);
+    ASSERT_TRUE(host.Exec(kFlip, {"R", "Vertical"}));
+    ASSERT_TRUE(host.Exec(kFlip, {"R", "Horizontal"}));
+    EXPECT_EQ(host.Render("R"), before) << "each twice restores the picture";
+}
+
+// The cleaners on a colour picture: it becomes black and white, the specks go and the
+// blot, larger than a speck, stays.
+TEST_F(ProcessingActions, CleanersTakeSpecksOffAColourPicture)
+{
+    struct Case {
+        Id id;
+        std::vector<std::string> params;
+    };
+    const Case cases[] = {{kRemovePixel, {"R", "0", "3"}}, {kRemoveNoise, {"R", "False", "1"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(host.Exec(kCreate, {"R"})); // a fresh colour canvas
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "40", ""}));
+        SpecksAndABlot();
+        ASSERT_EQ(Colors(), "3");
+        ASSERT_TRUE(host.Exec(c.id, c.params));
+        EXPECT_EQ(Colors(), "2") << "black and white";
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {20, 30}, {33, 8}, {30, 30}})
+            EXPECT_EQ(At(x, y), kWhite) << x << "," << y;
+        EXPECT_EQ(At(11, 21), kBlack) << "the blot's middle";
+    }
+}
+
+TEST_F(ProcessingActions, PixelRemovalWithGroupSizeZeroChangesNothing)
+{
+    SpecksAndABlot();
+    const auto before = host.Render("R");
+    for (const char* size : {"0", "-2"}) {
+        ASSERT_TRUE(host.Exec(kRemovePixel, {"R", "0", size})) << size;
+        EXPECT_EQ(Colors(), "3") << size << ": still in colour";
+        EXPECT_EQ(host.Render("R"), before) << size;
+    }
+}
+
+TEST_F(ProcessingActions, ShadowRadiusOutOfRangeAddsNoShadowAndSucceeds)
+{
+    const std::string zoom = FitZoom();
+    for (const char* radius : {"-1", "-0,5", "-0.5", "1000.5", "1001"}) {
+        EXPECT_TRUE(host.Exec(kAddShadow, {"R", radius, "4", "4", "100", "0,0,0"})) << radius;
+        EXPECT_EQ(FitZoom(), zoom) << radius << ": the picture did not grow";
+        EXPECT_EQ(Colors(), "1") << radius;
+    }
+    EXPECT_TRUE(host.Exec(kAddShadow, {"R", "0", "4", "4", "100", "0,0,0"})) << "the smallest radius";
+    EXPECT_NE(FitZoom(), zoom);
 }
 
 } // namespace

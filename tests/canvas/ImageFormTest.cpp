@@ -2,7 +2,7 @@
 #include "canvas/StateLabels.h"
 #include "canvas/UnitFORM.h"
 #include "ui/Cursors.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

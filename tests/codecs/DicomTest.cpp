@@ -6,8 +6,8 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/DicomCodec.h"
 #include "gfx/codecs/FileSystem.h"
+#include "gfx/codecs/dicom/DicomCodec.h"
 
 #include <gtest/gtest.h>
 

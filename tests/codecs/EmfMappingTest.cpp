@@ -1,8 +1,8 @@
 // EmfMapping and EmfShapes: how logical coordinates reach the device in each map mode
 // and under world transforms, and the curves the player draws, checked on points whose
 // places follow from the definitions.
-#include "gfx/codecs/EmfMapping.h"
-#include "gfx/codecs/EmfShapes.h"
+#include "gfx/codecs/metafile/EmfMapping.h"
+#include "gfx/codecs/metafile/EmfShapes.h"
 
 #include <gtest/gtest.h>
 

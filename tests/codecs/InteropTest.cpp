@@ -28,7 +28,14 @@ struct InteropCase {
     // The picture Pillow decodes as the reference, when it cannot read `file` itself:
     // for videos, the picture their first frame was made from.
     const char* reference = nullptr;
+    // The folder of tests/data holding both.
+    const char* folder = "interop";
 };
+
+std::string InteropPath(const InteropCase& c, const char* file)
+{
+    return std::string(IX_TEST_DATA) + "/" + c.folder + "/" + file;
+}
 
 void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.file; }
 
@@ -69,6 +76,27 @@ const InteropCase kCases[] = {
     {"grey.jp2", Format::Jp2, 0},
     {"rgba.j2k", Format::J2k, 0},
 #endif
+// tests/data/modern (generate.sh there): Pillow reads WebP; for AVIF, HEIC and JPEG XL
+// libvips' decoding is the reference.
+#ifdef IX_HAVE_WEBP
+    {"lossy.webp", Format::Webp, 0, nullptr, "modern"},
+    {"lossless.webp", Format::Webp, 0, nullptr, "modern"},
+    {"alpha.webp", Format::Webp, 0, nullptr, "modern"},
+    {"animated.webp", Format::Webp, 0, nullptr, "modern"},
+#endif
+#ifdef IX_HAVE_HEIF
+    {"lossy.avif", Format::Avif, 1, "lossy-avif-vips.png", "modern"},
+    {"alpha.avif", Format::Avif, 1, "alpha-avif-vips.png", "modern"},
+    {"deep12.avif", Format::Avif, 1, "deep12-avif-vips.png", "modern"},
+    {"lossy.heic", Format::Heic, 1, "lossy-heic-vips.png", "modern"},
+    {"alpha.heic", Format::Heic, 1, "alpha-heic-vips.png", "modern"},
+    {"deep.heic", Format::Heic, 1, "deep-heic-vips.png", "modern"},
+#endif
+#ifdef IX_HAVE_JPEGXL
+    {"lossless.jxl", Format::JpegXl, 1, "lossless-jxl-vips.png", "modern"},
+    {"lossy.jxl", Format::JpegXl, 1, "lossy-jxl-vips.png", "modern"},
+    {"alpha.jxl", Format::JpegXl, 1, "alpha-jxl-vips.png", "modern"},
+#endif
 };
 
 class Interop : public ::testing::TestWithParam<InteropCase> {};
@@ -76,9 +104,8 @@ class Interop : public ::testing::TestWithParam<InteropCase> {};
 TEST_P(Interop, DecodesAsPillowDoes)
 {
     const InteropCase& c = GetParam();
-    const std::string path = std::string(IX_TEST_DATA) + "/interop/" + c.file;
-    const auto pillow =
-        DecodeWithPillow(std::string(IX_TEST_DATA) + "/interop/" + (c.reference ? c.reference : c.file));
+    const std::string path = InteropPath(c, c.file);
+    const auto pillow = DecodeWithPillow(InteropPath(c, c.reference ? c.reference : c.file));
     ASSERT_TRUE(pillow.has_value()) << "Pillow could not read " << c.file;
     const auto pictures = LoadPictureFiles(path);
     ASSERT_TRUE(pictures.has_value()) << "no codec recognised " << c.file;
@@ -108,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 // memory safety on the way).
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
-    const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/" + GetParam().file);
+    const Bytes whole = ReadWholeFile(InteropPath(GetParam(), GetParam().file));
     testing::ExpectDamagedCopiesHarmless(whole, 23);
 }
 

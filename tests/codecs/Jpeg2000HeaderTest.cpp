@@ -1,5 +1,5 @@
 // The JPEG 2000 declaration read before OpenJPEG sees a file, and the work it may ask for.
-#include "gfx/codecs/Jpeg2000Header.h"
+#include "gfx/codecs/jpeg2000/Jpeg2000Header.h"
 #include "gfx/GfxError.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
-#include "gfx/codecs/JpegXrHeader.h"
-#include "gfx/codecs/linux/JpegXrDecode.h"
+#include "gfx/codecs/jpegxr/JpegXrHeader.h"
+#include "gfx/codecs/jpegxr/linux/JpegXrDecode.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/LayerFile.h"
-#include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <gtest/gtest.h>
 

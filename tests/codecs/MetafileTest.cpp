@@ -9,9 +9,9 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/EmfPlayer.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
+#include "gfx/codecs/metafile/EmfPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +62,10 @@ Bytes WmfWithText()
         words.insert(words.end(), {static_cast<std::uint16_t>(size), static_cast<std::uint16_t>(size >> 16), function});
         words.insert(words.end(), parameters);
     };
-    record(0x20B, {0, 0});                  // SetWindowOrg
-    record(0x20C, {50, 100});               // SetWindowExt (y, x)
-    record(0x2FC, {0, 0x00FF, 0x0000, 0});  // CreateBrushIndirect: solid red
-    record(0x12D, {0});                     // SelectObject
+    record(0x20B, {0, 0});                 // SetWindowOrg
+    record(0x20C, {50, 100});              // SetWindowExt (y, x)
+    record(0x2FC, {0, 0x00FF, 0x0000, 0}); // CreateBrushIndirect: solid red
+    record(0x12D, {0});                    // SelectObject
     std::vector<std::uint16_t> font{static_cast<std::uint16_t>(-12), 0, 0, 0, 400, 0, 0, 0, 0};
     const char face[32] = "Arial";
     for (int i = 0; i < 32; i += 2)
@@ -74,16 +74,17 @@ Bytes WmfWithText()
     const auto fontSize = static_cast<std::uint16_t>(3 + font.size());
     words.insert(words.end(), {fontSize, 0, 0x2FB}); // CreateFontIndirect
     words.insert(words.end(), font.begin(), font.end());
-    record(0x12D, {1});                                // SelectObject
+    record(0x12D, {1});                                       // SelectObject
     record(0x521, {4, 'T' | 'e' << 8, 'x' | 't' << 8, 2, 2}); // TextOut "Text" at 2,2
-    record(0x41B, {45, 90, 20, 10});                   // Rectangle (bottom, right, top, left)
-    record(0x000, {});                                 // end
+    record(0x41B, {45, 90, 20, 10});                          // Rectangle (bottom, right, top, left)
+    record(0x000, {});                                        // end
     const auto total = static_cast<std::uint32_t>(words.size() - header);
     words[header + 3] = static_cast<std::uint16_t>(total);
     words[header + 4] = static_cast<std::uint16_t>(total >> 16);
     words[header + 7] = fontSize;
     Bytes file;
-    for (std::uint16_t w : words) file.insert(file.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)});
+    for (std::uint16_t w : words)
+        file.insert(file.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8)});
     return file;
 }
 

@@ -18,8 +18,14 @@
 
 namespace ix::gfx::codecs::testing {
 
+// What Pillow does besides decoding (the flags of pil_decode.py).
+struct PillowSteps {
+    bool upright = false; // ImageOps.exif_transpose
+    bool srgb = false;    // ImageCms from the embedded profile to sRGB
+};
+
 // The file as Pillow decodes it (an alpha plane always), or nothing when Pillow refuses it.
-inline std::optional<Picture> DecodeWithPillow(const std::filesystem::path& file)
+inline std::optional<Picture> DecodeWithPillow(const std::filesystem::path& file, PillowSteps steps = {})
 {
     // A name of its own in the temporary folder: tests run in parallel, and several share
     // one reference picture.
@@ -28,7 +34,8 @@ inline std::optional<Picture> DecodeWithPillow(const std::filesystem::path& file
         std::filesystem::temp_directory_path() /
         ("ixpillow_" + std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".rgba");
     const std::string command = "/usr/bin/python3 '" IX_TEST_SOURCE "/codecs/oracle/pil_decode.py' '" + file.string() +
-                                "' '" + out.string() + "'";
+                                "' '" + out.string() + "'" + (steps.upright ? " --upright" : "") +
+                                (steps.srgb ? " --srgb" : "");
     if (std::system(command.c_str()) != 0) return std::nullopt;
     std::ifstream in(out, std::ios::binary);
     int width = 0, height = 0;

@@ -6,7 +6,7 @@
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/PackBits.h"
-#include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <gtest/gtest.h>
 

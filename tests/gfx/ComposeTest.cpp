@@ -97,10 +97,18 @@ TEST(DrawPicture, OverATransparentDestinationTakesTheSource)
     EXPECT_EQ(dst.Alpha({1, 0}), 255);
 }
 
-TEST(DrawPicture, BlackWhiteDestinationIsAnError)
+TEST(DrawPicture, BlackWhiteDestinationBecomesColourWhenDrawnOn)
 {
     Picture dst({8, 1}, colors::White, PixelFormat::BlackWhite1);
-    EXPECT_THROW(DrawPicture(dst, {0, 0, 1, 1}, Picture({1, 1})), GfxError);
+    DrawPicture(dst, {0, 0, 1, 1}, Picture({1, 1}, colors::Red), {ResampleFilter::rfNone, 128});
+    ASSERT_EQ(dst.Format(), PixelFormat::Bgr24);
+    EXPECT_EQ(dst.Pixel({0, 0}), Color::FromRgb(255, 127, 127)) << "red over white at half";
+    EXPECT_EQ(dst.Pixel({1, 0}), colors::White);
+
+    Picture untouched({8, 1}, colors::White, PixelFormat::BlackWhite1);
+    DrawPicture(untouched, {20, 0, 21, 1}, Picture({1, 1}, colors::Red));
+    DrawPicture(untouched, {0, 0, 1, 1}, Picture({1, 1}, colors::Red), {ResampleFilter::rfNone, 0});
+    EXPECT_EQ(untouched.Format(), PixelFormat::BlackWhite1) << "nothing drawn, nothing converted";
 }
 
 TEST(MergeAlphaRect, KeepsTheLargerAlphaInsideTheClippedRectangle)

@@ -1,5 +1,5 @@
 // Tests of the word loops of the edge map's spreading against plain loops over bits.
-#include "gfx/ops/EdgeSweep.h"
+#include "gfx/ops/edge/EdgeSweep.h"
 
 #include <gtest/gtest.h>
 

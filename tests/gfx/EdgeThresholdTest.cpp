@@ -1,7 +1,7 @@
 // Tests of the edge map's thresholds set from a sample of the strengths.
-#include "gfx/ops/EdgeThreshold.h"
-#include "gfx/ops/EdgeMap.h"
-#include "gfx/ops/FloatRank.h"
+#include "gfx/ops/edge/EdgeThreshold.h"
+#include "gfx/ops/edge/EdgeMap.h"
+#include "gfx/ops/edge/FloatRank.h"
 
 #include <gtest/gtest.h>
 

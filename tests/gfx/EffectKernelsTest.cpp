@@ -2,14 +2,14 @@
 // stand for: the SSE2 luminance rows and equalization, the transform plan, the tabled
 // hue adjustment and the fixed-point distortions, each over many colours or pixels, run
 // lengths that leave tails after the sixteen-pixel steps, and soft selection edges.
-#include "gfx/ops/ColorSpaces.h"
 #include "gfx/ops/Distort.h"
 #include "gfx/ops/Equalize.h"
 #include "gfx/ops/FftFilter.h"
-#include "gfx/ops/FftPlan.h"
 #include "gfx/ops/HueAdjust.h"
-#include "gfx/ops/LumaRow.h"
-#include "gfx/ops/Sampling.h"
+#include "gfx/ops/distort/Sampling.h"
+#include "gfx/ops/fft/FftPlan.h"
+#include "gfx/ops/hue/ColorSpaces.h"
+#include "gfx/ops/rows/LumaRow.h"
 #include "support/HashMix.h"
 
 #include <gtest/gtest.h>

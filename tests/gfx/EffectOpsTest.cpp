@@ -2,7 +2,6 @@
 // equalization, distortions, relief, user filter, morphology, frequency filter and
 // rotation inside a selection.
 #include "gfx/GfxError.h"
-#include "gfx/ops/ColorSpaces.h"
 #include "gfx/ops/Distort.h"
 #include "gfx/ops/Equalize.h"
 #include "gfx/ops/FftFilter.h"
@@ -11,6 +10,7 @@
 #include "gfx/ops/Relief.h"
 #include "gfx/ops/RgbAdjust.h"
 #include "gfx/ops/Rotate.h"
+#include "gfx/ops/hue/ColorSpaces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the two-pass rank selection of non-negative floats.
-#include "gfx/ops/FloatRank.h"
+#include "gfx/ops/edge/FloatRank.h"
 
 #include <gtest/gtest.h>
 

@@ -219,3 +219,27 @@ TEST(LayerStack, AddStopsAtTheLayersTotalAndChangesNothing)
     EXPECT_THROW(s.Add(withAlpha), GfxError);
     EXPECT_EQ(s.Add(), 2);
 }
+
+TEST(LayerStack, ReplaceTakesEveryLayerOrNone)
+{
+    const std::uint64_t layerBytes = LayerStack::PictureBytes(Picture({10, 10}));
+    LayerStack s(3 * layerBytes);
+    s.Reset(Picture({10, 10}, colors::Red));
+    s.Add();
+    const LayerStack before = s;
+    std::vector<Layer> four(4);
+    for (Layer& l : four) l.picture = Picture({10, 10});
+    EXPECT_THROW(s.Replace(four, 0), GfxError) << "past the total";
+    ExpectSame(s, before);
+    EXPECT_THROW(s.Replace({}, 0), GfxError) << "no layers";
+    ExpectSame(s, before);
+
+    four.pop_back();
+    four[1].picture.Fill(colors::Yellow);
+    s.Replace(four, 1);
+    EXPECT_EQ(s.Count(), 3);
+    EXPECT_EQ(s.CurrentIndex(), 1);
+    EXPECT_EQ(s.At(1).picture.Pixel({0, 0}), colors::Yellow);
+    s.Replace(four, 7);
+    EXPECT_EQ(s.CurrentIndex(), 2) << "an index naming no layer: the top one";
+}

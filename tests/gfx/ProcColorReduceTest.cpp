@@ -1,7 +1,7 @@
 // Colour reduction: exact while the picture has no more colours than asked, and below
 // that at least as good (PSNR) as a classic median cut over the full-precision colours.
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
+#include "gfx/ops/colors/ColorCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tests of the Shen–Castan edge detection.
 #include "gfx/GfxError.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
-#include "gfx/ops/EdgeMap.h"
+#include "gfx/ops/colors/ColorCount.h"
+#include "gfx/ops/edge/EdgeMap.h"
 #include "support/HashMix.h"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,19 @@
-// Tests of the processing operations: flip, reflection, hidden text, TEA cipher, colour
-// count, negative, Sobel, isolated pixels and noise removal.
+// Tests of the processing operations: flip, reflection, hidden text, the picture
+// cipher, colour count, negative, Sobel, isolated pixels and noise removal.
 #include "gfx/GfxError.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/HiddenText.h"
 #include "gfx/ops/IsolatedPixels.h"
 #include "gfx/ops/Negative.h"
-#include "gfx/ops/Reflection.h"
+#include "gfx/ops/PictureCipher.h"
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Sobel.h"
-#include "gfx/ops/TeaCipher.h"
+#include "gfx/ops/colors/ColorCount.h"
+#include "gfx/ops/reflection/Reflection.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace ix::gfx {
@@ -64,9 +65,16 @@ TEST(ProcReflection, DoublesHeightMirrorsAndFades)
     EXPECT_EQ(p.Alpha({1, 2}), 255);
     EXPECT_EQ(p.Pixel({1, 4}), original.Pixel({1, 3})); // first mirrored row
     EXPECT_EQ(p.Pixel({1, 7}), original.Pixel({1, 0}));
-    EXPECT_EQ(p.Alpha({0, 4}), 200); // 255 × 4/4 limited to 200
-    EXPECT_EQ(p.Alpha({0, 5}), 191); // 255 × 3/4 = 191.25
-    EXPECT_EQ(p.Alpha({0, 7}), 64);  // 255 × 1/4 = 63.75
+    EXPECT_EQ(p.Alpha({0, 4}), 191); // 255 × 3/4 = 191.25
+    EXPECT_EQ(p.Alpha({0, 5}), 128); // 255 × 2/4 = 127.5
+    EXPECT_EQ(p.Alpha({0, 6}), 64);  // 255 × 1/4 = 63.75
+    EXPECT_EQ(p.Alpha({0, 7}), 0) << "the bottom row is fully transparent";
+    Picture one = Gradient(3, 1);
+    Reflection(one, 0, 200);
+    EXPECT_EQ(one.Alpha({1, 1}), 0) << "one row: its mirror is the bottom row";
+    Picture tall = Gradient(2, 10);
+    Reflection(tall, 0, 255);
+    EXPECT_EQ(tall.Alpha({0, 10}), 230) << "255 × 9/10 next to the picture";
 }
 
 TEST(ProcReflection, MinimumRaisesFadedRows)
@@ -134,32 +142,50 @@ TEST(ProcHiddenText, FreshTooSmallOrCutPictures)
     EXPECT_EQ(ReadHiddenText(small), std::string(29, 'a')); // length 100 < 300 accepted, text cut off
 }
 
-TEST(ProcTea, KnownVectorAndInverse)
+TEST(ProcCipher, PictureRoundTripOddSizesAndWrongPassword)
 {
-    const TeaKey zero{0, 0, 0, 0};
-    std::uint32_t v[2] = {0, 0};
-    TeaEncipher(v, zero);
-    EXPECT_EQ(v[0], 0x41EA3A0Au);
-    EXPECT_EQ(v[1], 0x94BAA940u);
-    TeaDecipher(v, zero);
-    EXPECT_EQ(v[0], 0u);
-    EXPECT_EQ(v[1], 0u);
-}
-
-TEST(ProcTea, PictureRoundTripWithTailAndWrongPassword)
-{
-    for (Size s : {Size{7, 5}, Size{1, 1}, Size{8, 8}}) {
+    for (Size s : {Size{7, 5}, Size{1, 1}, Size{8, 8}, Size{30, 3}}) {
         Picture p = Gradient(s.width, s.height);
+        p.EnsureAlpha(77);
         const Picture original = p;
         Encrypt(p, "secret");
         EXPECT_NE(p, original) << s.width;
+        EXPECT_EQ(p.Alpha({0, 0}), 77) << "alpha untouched";
         Picture wrong = p;
         Decrypt(wrong, "Secret");
         EXPECT_NE(wrong, original);
         Decrypt(p, "secret");
         EXPECT_EQ(p, original);
     }
-    EXPECT_NE(TeaKeyFromPassword("a"), TeaKeyFromPassword("b"));
+    Picture bw({9, 2}, colors::White, PixelFormat::BlackWhite1);
+    Encrypt(bw, "x");
+    EXPECT_EQ(bw.Format(), PixelFormat::Bgr24);
+    Decrypt(bw, "x");
+    EXPECT_EQ(bw, Picture({9, 2}, colors::White));
+}
+
+// A flat picture and one with a sharp outline come out as noise: nearly every pixel a
+// colour of its own (enciphering fixed blocks on their own gave a few repeating ones),
+// and the two halves of the outlined picture as alike as any two parts of noise.
+TEST(ProcCipher, EncryptedPicturesShowNoiseOnly)
+{
+    Picture flat({64, 64}, colors::White);
+    Encrypt(flat, "pw");
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) colours.insert(flat.Pixel({x, y}).Value());
+    EXPECT_GT(colours.size(), 4080u) << "of 4096 pixels";
+
+    Picture outlined({64, 64}, colors::White);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x) outlined.SetPixel({x, y}, colors::Black);
+    Encrypt(outlined, "pw");
+    double sum[2] = {0, 0};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) sum[x / 32] += outlined.Pixel({x, y}).R();
+    const double left = sum[0] / (32 * 64), right = sum[1] / (32 * 64);
+    EXPECT_NEAR(left, 127.5, 6.0);
+    EXPECT_NEAR(right, 127.5, 6.0);
 }
 
 TEST(ProcColorCount, DistinctColoursAreaAndFormats)
@@ -204,10 +230,11 @@ TEST(ProcIsolatedPixels, RemovesSmallGroupsOnly)
     Picture p(Size{10, 10}, colors::White);
     p.SetPixel({1, 1}, colors::Black);                             // group of 1
     for (int x = 5; x < 9; ++x) p.SetPixel({x, 5}, colors::Black); // group of 4
-    Picture zero = p;
-    RemoveIsolatedPixels(zero, 0, 0, zero.Bounds());
-    EXPECT_EQ(zero.Format(), PixelFormat::BlackWhite1);
-    EXPECT_EQ(zero.Pixel({1, 1}), colors::Black);
+    for (const int none : {0, -3}) {
+        Picture zero = p;
+        RemoveIsolatedPixels(zero, 0, none, zero.Bounds());
+        EXPECT_EQ(zero, p) << none << ": not even made black and white";
+    }
     RemoveIsolatedPixels(p, 0, 3, p.Bounds());
     EXPECT_EQ(p.Pixel({1, 1}), colors::White);
     EXPECT_EQ(p.Pixel({6, 5}), colors::Black);

@@ -3,7 +3,6 @@
 // pictures of awkward sizes, with and without soft selections and moved layers, they
 // must give exactly the same pixels.
 #include "gfx/ops/Blur.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/IsolatedPixels.h"
@@ -11,6 +10,7 @@
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/Sharpen.h"
 #include "gfx/ops/Sobel.h"
+#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/view/MagicWand.h"
 #include "gfx/view/Selection.h"
 #include "support/HashMix.h"

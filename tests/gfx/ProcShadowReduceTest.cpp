@@ -1,8 +1,8 @@
 // Tests of the soft shadow and the colour reduction.
 #include "gfx/GfxError.h"
-#include "gfx/ops/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/SoftShadow.h"
+#include "gfx/ops/colors/ColorCount.h"
 
 #include <gtest/gtest.h>
 

@@ -83,6 +83,53 @@ TEST(RedEyes, PupilsAreFixedAndSkinLipsAndStripesStay)
     EXPECT_EQ(changedElsewhere, 0) << "skin, flushed cheeks, lips, the stripe, the highlight";
 }
 
+// A larger face whose lips are round enough to pass for a pupil by shape alone, with a
+// red pendant on a white collar: the lips have skin round them, the pendant is too large
+// for a pupil. Selected whole, only the two pupils change.
+TEST(RedEyes, RoundLipsAndRedClothesStay)
+{
+    const Color kRoundLips = Color::FromRgb(200, 30, 45);
+    const Color kWhiteOfEye = Color::FromRgb(240, 238, 232);
+    Picture p({200, 160}, kSkin);
+    const auto fill = [&p](auto&& inside, Color colour) {
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (inside(x, y)) p.SetPixel({x, y}, colour);
+    };
+    const auto disc = [&fill](Point c, double r, Color colour) {
+        fill([&](int x, int y) { return std::hypot(x - c.x, y - c.y) <= r; }, colour);
+    };
+    for (const Eye e : {Eye{{60, 50}, 5}, Eye{{120, 50}, 4}}) {
+        fill([&](int x, int y) { return std::hypot((x - e.centre.x) / 3.0, (y - e.centre.y) / 1.6) <= e.radius; },
+             kWhiteOfEye);
+        disc(e.centre, e.radius * 2.0, kIris);
+        disc(e.centre, e.radius + 1.0, kRim);
+        disc(e.centre, e.radius, kPupil);
+    }
+    disc({40, 80}, 12, kFlushedSkin);
+    fill([](int x, int y) { return std::hypot((x - 80) / 12.0, (y - 110) / 8.0) <= 1.0; }, kRoundLips);
+    disc({160, 120}, 38, kWhiteOfEye);
+    disc({160, 120}, 23, kPupil);
+    const Picture before = p;
+
+    Selection all;
+    all.SelectRect(p.Dimensions(), p.Bounds(), 255);
+    RemoveRedEyes(p, SelectedArea(all, {}));
+    int fixed = 0;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            const Color was = before.Pixel({x, y});
+            const bool eye = y < 70;
+            if (eye && was == kPupil) {
+                ++fixed;
+                EXPECT_TRUE(IsFixedPupil(p.Pixel({x, y}))) << x << "," << y;
+            } else if (!eye) {
+                ASSERT_EQ(p.Pixel({x, y}), was) << "lips, cheek and pendant stay: " << x << "," << y;
+            }
+        }
+    EXPECT_GT(fixed, 100);
+}
+
 TEST(RedEyes, OnlyTheSelectedEyeAndItsSoftEdgeMixes)
 {
     const Eye eyes[2] = {{{55, 45}, 5}, {{105, 45}, 4}};

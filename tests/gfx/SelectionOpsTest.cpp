@@ -117,7 +117,16 @@ TEST(Negative, SoftMaskMixesAndBlackWhiteBecomesColour)
 
 // ---- RemoveRedEyes
 
-TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPixelsOnly)
+// A dark picture (an iris all round) with a 3 x 3 pupil of `colour` centred at `at`.
+Picture PupilInIris(Color colour, Point at = {10, 10})
+{
+    Picture p({20, 20}, kRgb(40, 45, 50));
+    for (int y = at.y - 1; y <= at.y + 1; ++y)
+        for (int x = at.x - 1; x <= at.x + 1; ++x) p.SetPixel({x, y}, colour);
+    return p;
+}
+
+TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPupilsOnly)
 {
     struct Case {
         Color in, out;
@@ -132,20 +141,30 @@ TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPixelsOnly)
         {kRgb(255, 255, 255), kRgb(255, 255, 255)},
     };
     for (const Case& c : cases) {
-        Picture p({1, 1}, c.in);
+        Picture p = PupilInIris(c.in);
         RemoveRedEyes(p);
-        EXPECT_EQ(p.Pixel({0, 0}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({10, 10}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({9, 11}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({2, 2}), kRgb(40, 45, 50)) << c.in.Value();
+    }
+    // Red filling the whole picture, or a red pixel with nothing round it, is no pupil.
+    for (Size size : {Size{1, 1}, Size{6, 6}}) {
+        Picture red(size, colors::Red);
+        RemoveRedEyes(red);
+        EXPECT_EQ(red, Picture(size, colors::Red)) << size.width;
     }
 }
 
 TEST(RemoveRedEyes, OutsideTheSelectionNothingChanges)
 {
-    // A red square cut in half by the selection: the selected half is pupil-shaped.
-    Picture p({10, 10}, colors::Red);
-    const Selection s = RectSelection({10, 10}, {0, 0, 5, 10});
+    // Two pupils in one dark picture; the selection holds the left one only.
+    Picture p = PupilInIris(colors::Red, {5, 10});
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 14; x <= 16; ++x) p.SetPixel({x, y}, colors::Red);
+    const Selection s = RectSelection({20, 20}, {0, 0, 10, 20});
     RemoveRedEyes(p, SelectedArea(s, {}));
-    EXPECT_EQ(p.Pixel({4, 0}), colors::Black);
-    EXPECT_EQ(p.Pixel({5, 0}), colors::Red);
+    EXPECT_EQ(p.Pixel({5, 10}), colors::Black);
+    EXPECT_EQ(p.Pixel({15, 10}), colors::Red);
 }
 
 // ---- Blur

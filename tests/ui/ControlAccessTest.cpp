@@ -8,7 +8,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Ruler.h"
 #include "ui/SpinEdit.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 #include "ui/text/TextLayout.h"
 
 #include <gtest/gtest.h>

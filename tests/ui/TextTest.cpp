@@ -1,5 +1,5 @@
 #include "ui/Platform.h"
-#include "ui/headless/FontMap.h"
+#include "ui/linux/FontMap.h"
 #include "ui/text/TextLayout.h"
 #include "ui/text/TextRenderer.h"
 

@@ -6,9 +6,9 @@
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/DicomCodec.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
+#include "gfx/codecs/dicom/DicomCodec.h"
 
 #include <string>
 

@@ -8,10 +8,10 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
-#include "gfx/codecs/EmfPlayer.h"
-#include "gfx/codecs/EnhMetafile.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
+#include "gfx/codecs/metafile/EmfPlayer.h"
+#include "gfx/codecs/metafile/EnhMetafile.h"
 
 #include <cstdio>
 #include <cstdlib>

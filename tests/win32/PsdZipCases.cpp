@@ -8,7 +8,7 @@
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
-#include "gfx/codecs/PsdCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <algorithm>
 #include <cstdlib>

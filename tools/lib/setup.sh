@@ -7,6 +7,7 @@
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache clang-format googletest libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
   libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools libwmf-dev libraw-dev
+  libwebp-dev libheif-dev libjxl-dev liblcms2-dev
   fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil dpkg-dev)
 
 IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

@@ -9,7 +9,7 @@ void LineTool::Press(TImageForm& form, ToolCode, const ToolPoint& p) const
 {
     GestureState& gesture = TheGestureState();
     form.Surface().pen.mode = gfx::PenMode::NotXor;
-    gesture.start = gesture.lineEnd = form.MainView().ScreenToPicture({p.X, p.Y});
+    gesture.start = gesture.lineEnd = p.at;
 }
 
 void LineTool::Move(TImageForm& form, ToolCode, const ToolPoint& p) const
@@ -26,7 +26,7 @@ void LineTool::Move(TImageForm& form, ToolCode, const ToolPoint& p) const
     form.RefreshFigure(gesture.start, p.at);
     surface.pen.mode = gfx::PenMode::Copy;
     surface.position = painter.Position();
-    gesture.lineEnd = form.MainView().ScreenToPicture({p.X, p.Y});
+    gesture.lineEnd = p.at;
 }
 
 void LineTool::Release(TImageForm& form, ToolCode, gfx::Point at) const

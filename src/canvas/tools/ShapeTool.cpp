@@ -18,10 +18,10 @@ void DrawFigure(gfx::Painter& painter, ToolCode code, gfx::Point start, gfx::Poi
 
 } // namespace
 
-void ShapeTool::Press(TImageForm& form, ToolCode, const ToolPoint& p) const
+void ShapeTool::Press(TImageForm&, ToolCode, const ToolPoint& p) const
 {
     GestureState& gesture = TheGestureState();
-    gesture.start = gesture.shapeEnd = form.MainView().ScreenToPicture({p.X, p.Y});
+    gesture.start = gesture.shapeEnd = p.at;
 }
 
 void ShapeTool::Move(TImageForm& form, ToolCode code, const ToolPoint& p) const
@@ -35,7 +35,7 @@ void ShapeTool::Move(TImageForm& form, ToolCode code, const ToolPoint& p) const
     DrawFigure(painter, code, gesture.start, p.at);
     form.RefreshFigure(gesture.start, p.at);
     surface.pen.mode = gfx::PenMode::Copy;
-    gesture.shapeEnd = form.MainView().ScreenToPicture({p.X, p.Y});
+    gesture.shapeEnd = p.at;
 }
 
 void ShapeTool::Release(TImageForm& form, ToolCode code, gfx::Point at) const

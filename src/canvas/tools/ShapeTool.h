@@ -1,6 +1,6 @@
 // ShapeTool: the rectangle and the ellipse (RECTANGLE, CIRCLE) from the press point to
 // the pointer, as a NotXor rubber band while moving and with the pen and brush at the
-// release.
+// release. Like the line's, all its points are picture points of the layer drawn on.
 #pragma once
 
 #include "canvas/tools/Tool.h"

@@ -5,7 +5,9 @@
 // The engine (canvas/ToolEngine.cpp) calls Press after a left press with a tool that
 // starts a gesture (ToolMode not empty), Move at every move while that gesture runs (or
 // at every move at all for a tool that FollowsPointer), and Release when the button
-// that started it comes up. What a gesture keeps between the calls lives in the
+// that started it comes up, or at the last pointer position when the gesture ends
+// without it (TImageForm::EndGesture: the tool changed, or the canvas was disabled or
+// removed while the button was down). What a gesture keeps between the calls lives in the
 // process-wide GestureState and in the canvas window, never in the tool objects.
 #pragma once
 

@@ -47,6 +47,10 @@ enum class Format {
     Dicom,
     Wmf,
     Emf,
+    Webp,
+    Heic,
+    Avif,
+    JpegXl,
 };
 
 struct DecodeLimits {

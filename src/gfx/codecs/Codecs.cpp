@@ -3,15 +3,15 @@
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/DibCodec.h"
-#include "gfx/codecs/DicomCodec.h"
-#include "gfx/codecs/EmfCodec.h"
 #include "gfx/codecs/IcoCodec.h"
 #include "gfx/codecs/PcxCodec.h"
 #include "gfx/codecs/PlatformCodecs.h"
 #include "gfx/codecs/PnmCodec.h"
-#include "gfx/codecs/PsdCodec.h"
 #include "gfx/codecs/TgaCodec.h"
 #include "gfx/codecs/WbmpCodec.h"
+#include "gfx/codecs/dicom/DicomCodec.h"
+#include "gfx/codecs/metafile/EmfCodec.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <algorithm>
 #include <array>

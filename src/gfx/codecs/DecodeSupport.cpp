@@ -83,4 +83,23 @@ bool HasTransparency(const Picture& picture)
     return false;
 }
 
+Picture PictureFromFourChannels(const std::uint8_t* rows, std::size_t stride, std::int64_t width, std::int64_t height,
+                                ChannelOrder order, const DecodeLimits& limits, const char* format)
+{
+    Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, format);
+    picture.EnsureAlpha(255);
+    const int blue = order == ChannelOrder::Bgra ? 0 : 2, red = 2 - blue;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* src = rows + static_cast<std::size_t>(y) * stride;
+        Bgr* out = picture.BgrRow(y);
+        std::uint8_t* alpha = picture.AlphaRow(y);
+        for (int x = 0; x < picture.Width(); ++x, src += 4) {
+            out[x] = Bgr{src[blue], src[1], src[red]};
+            alpha[x] = src[3];
+        }
+    }
+    if (!HasTransparency(picture)) picture.RemoveAlpha();
+    return picture;
+}
+
 } // namespace ix::gfx::codecs

@@ -33,6 +33,14 @@ Palette GreyPalette(int bits);
 // indexes give black), BlackWhite1 sets the bit where the entry is white.
 void StoreIndexedRow(Picture& picture, int y, const std::uint8_t* indexes, const Palette& palette);
 
+// The order of a decoder's four-channel output.
+enum class ChannelOrder { Bgra, Rgba };
+
+// A picture from rows of four 8-bit channels `stride` bytes apart (checked like
+// NewPicture); the alpha plane is kept only when some pixel is not opaque.
+Picture PictureFromFourChannels(const std::uint8_t* rows, std::size_t stride, std::int64_t width, std::int64_t height,
+                                ChannelOrder order, const DecodeLimits& limits, const char* format);
+
 // A Bgr24 copy of any picture (alpha kept).
 Picture AsBgr24(const Picture& picture);
 

@@ -3,8 +3,8 @@
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
-#include "gfx/codecs/PsdCodec.h"
 #include "gfx/codecs/SaveTarget.h"
+#include "gfx/codecs/psd/PsdCodec.h"
 
 #include <string>
 

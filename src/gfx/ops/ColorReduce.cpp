@@ -1,6 +1,6 @@
 #include "gfx/ops/ColorReduce.h"
 
-#include "gfx/ops/ColorCount.h"
+#include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
 #include <array>

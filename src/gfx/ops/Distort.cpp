@@ -1,8 +1,8 @@
 #include "gfx/ops/Distort.h"
 
 #include "gfx/LargeBuffer.h"
-#include "gfx/ops/LensRow.h"
-#include "gfx/ops/Sampling.h"
+#include "gfx/ops/distort/LensRow.h"
+#include "gfx/ops/distort/Sampling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 #include "gfx/CpuFeatures.h"
 #include "gfx/LargeBuffer.h"
 #include "gfx/WorkingMemory.h"
-#include "gfx/ops/EdgeMap.h"
-#include "gfx/ops/EdgeStrength.h"
-#include "gfx/ops/EdgeThreshold.h"
-#include "gfx/ops/FloatRank.h"
-#include "gfx/ops/Isef.h"
+#include "gfx/ops/edge/EdgeMap.h"
+#include "gfx/ops/edge/EdgeStrength.h"
+#include "gfx/ops/edge/EdgeThreshold.h"
+#include "gfx/ops/edge/FloatRank.h"
+#include "gfx/ops/edge/Isef.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "gfx/ops/Equalize.h"
 
-#include "gfx/ops/Deinterleave.h"
-#include "gfx/ops/LumaRow.h"
+#include "gfx/ops/rows/Deinterleave.h"
+#include "gfx/ops/rows/LumaRow.h"
 
 #include <algorithm>
 #include <array>

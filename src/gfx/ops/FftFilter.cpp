@@ -2,8 +2,8 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
-#include "gfx/ops/FftPlan.h"
 #include "gfx/ops/ThroughSelection.h"
+#include "gfx/ops/fft/FftPlan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "gfx/ops/HueAdjust.h"
 
-#include "gfx/ops/ColorSpaces.h"
-#include "gfx/ops/Deinterleave.h"
+#include "gfx/ops/hue/ColorSpaces.h"
+#include "gfx/ops/rows/Deinterleave.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "gfx/ops/IsolatedPixels.h"
 
-#include "gfx/ops/BitPlane.h"
-#include "gfx/ops/RunGroups.h"
+#include "gfx/ops/bitonal/BitPlane.h"
+#include "gfx/ops/bitonal/RunGroups.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,10 +10,11 @@ namespace ix::gfx {
 
 void RemoveIsolatedPixels(Picture& picture, int foreground, int groupSize, const Rect& area)
 {
+    if (groupSize <= 0) return;
     const bool white = foreground != 0;
     BitPlane plane = UnpackBits(picture, white);
     const Rect r = area.Intersected(picture.Bounds());
-    if (groupSize <= 0 || r.IsEmpty()) return;
+    if (r.IsEmpty()) return;
     // The runs of every row of the area, grouped 8-connected; a group weighs its pixels.
     RunGroups groups;
     for (int y = r.top; y < r.bottom; ++y) {

@@ -1,8 +1,8 @@
 #include "gfx/ops/Relief.h"
 
 #include "gfx/CpuFeatures.h"
-#include "gfx/ops/KernelRow.h"
 #include "gfx/ops/ThroughSelection.h"
+#include "gfx/ops/relief/KernelRow.h"
 
 #include <algorithm>
 #include <cmath>

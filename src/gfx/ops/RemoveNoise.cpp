@@ -1,6 +1,6 @@
 #include "gfx/ops/RemoveNoise.h"
 
-#include "gfx/ops/BitPlane.h"
+#include "gfx/ops/bitonal/BitPlane.h"
 
 #include <algorithm>
 #include <cstdint>

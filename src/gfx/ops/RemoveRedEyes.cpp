@@ -1,6 +1,7 @@
 #include "gfx/ops/RemoveRedEyes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace ix::gfx {
@@ -14,7 +15,7 @@ bool IsSeed(Bgr p) { return p.r >= kRedEyeMinRed && 5 * p.r > 9 * std::max(p.g, 
 // Reddish: red > 1.5 · mean(green, blue).
 bool IsReddish(Bgr p) { return p.r >= kRedEyeMinRed && 2 * p.r > 3 * MeanGreenBlue(p); }
 
-enum : std::uint8_t { kNone = 0, kSeed = 1, kReddish = 2, kVisited = 4, kPupil = 8 };
+enum : std::uint8_t { kNone = 0, kSeed = 1, kReddish = 2, kVisited = 4, kPupil = 8, kTaken = 16 };
 
 // The pixels of the selection's box, classified, and the flood fills over them.
 class Marks {
@@ -34,8 +35,10 @@ public:
     }
 
     // The 8-connected pixels carrying `kind` from `start` within `limit`, each marked with
-    // `stamp`; their bounding box is returned and `count` set.
-    Rect Flood(Point start, std::uint8_t kind, const Rect& limit, std::uint8_t stamp, std::size_t& count)
+    // `stamp`; their bounding box is returned and `count` set. With `reached`, the pixels
+    // are listed there too.
+    Rect Flood(Point start, std::uint8_t kind, const Rect& limit, std::uint8_t stamp, std::size_t& count,
+               std::vector<Point>* reached = nullptr)
     {
         Rect bounds{start.x, start.y, start.x + 1, start.y + 1};
         count = 0;
@@ -45,6 +48,7 @@ public:
             const Point p = stack_.back();
             stack_.pop_back();
             ++count;
+            if (reached != nullptr) reached->push_back(p);
             bounds = bounds.United({p.x, p.y, p.x + 1, p.y + 1});
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -75,8 +79,46 @@ private:
 bool IsPupilShape(const Rect& bounds, std::size_t count)
 {
     const long long w = bounds.Width(), h = bounds.Height();
-    if (5 * std::max(w, h) > 11 * std::min(w, h)) return false; // longer than 2.2 : 1
-    return 5 * static_cast<long long>(count) >= 2 * w * h;      // at least 40 % filled
+    if (5 * std::max(w, h) > 8 * std::min(w, h)) return false; // longer than 1.6 : 1
+    return 2 * static_cast<long long>(count) >= w * h;         // at least half filled
+}
+
+// A pupil is small: a red disc across a quarter of the picture is clothing or a
+// pattern, not an eye.
+bool IsSmall(const Rect& pupil, Size picture)
+{
+    return 4 * std::max(pupil.Width(), pupil.Height()) <= std::min(picture.width, picture.height);
+}
+
+// The colours an eye puts round its pupil: the iris, dark or cool, and the white of the
+// eye, greyish. The warm middle and light tones of skin round lips and cheeks are none.
+bool IsEyeRing(Bgr p)
+{
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi <= 110 || hi - lo <= 40 || p.b >= p.r;
+}
+
+// Whether at least 60 % of the ring from just outside `pupil` to half its radius further
+// (the part inside the picture) has an eye's colours.
+bool SitsInAnEye(const Picture& picture, const Rect& pupil)
+{
+    const double cx = (pupil.left + pupil.right - 1) / 2.0, cy = (pupil.top + pupil.bottom - 1) / 2.0;
+    const double r = std::max(pupil.Width(), pupil.Height()) / 2.0;
+    const double inner = r + 1.0, outer = std::max(1.5 * r, r + 2.5);
+    const Rect scan = Rect{static_cast<int>(std::floor(cx - outer)), static_cast<int>(std::floor(cy - outer)),
+                           static_cast<int>(std::ceil(cx + outer)) + 1, static_cast<int>(std::ceil(cy + outer)) + 1}
+                          .Intersected(picture.Bounds());
+    long long all = 0, eye = 0;
+    for (int y = scan.top; y < scan.bottom; ++y) {
+        const Bgr* row = picture.BgrRow(y);
+        for (int x = scan.left; x < scan.right; ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d <= inner || d > outer) continue;
+            ++all;
+            if (IsEyeRing(row[x])) ++eye;
+        }
+    }
+    return all > 0 && 10 * eye >= 6 * all;
 }
 
 } // namespace
@@ -88,6 +130,7 @@ void RemoveRedEyes(Picture& picture, const SelectedArea& area)
     const Rect box = area.Box(picture.Dimensions());
     if (box.IsEmpty()) return;
     Marks marks(picture, area, box);
+    std::vector<Point> reached;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
             if ((marks.At(x, y) & (kSeed | kVisited)) != kSeed) continue;
@@ -99,7 +142,13 @@ void RemoveRedEyes(Picture& picture, const SelectedArea& area)
             const Rect near =
                 Rect{region.left - gx, region.top - gy, region.right + gx, region.bottom + gy}.Intersected(box);
             std::size_t taken = 0;
-            marks.Flood({x, y}, kReddish | kSeed, near, kPupil, taken);
+            reached.clear();
+            const Rect whole = marks.Flood({x, y}, kReddish | kSeed, near, kTaken, taken, &reached);
+            const bool pupil = IsSmall(whole, picture.Dimensions()) && SitsInAnEye(picture, whole);
+            for (const Point q : reached) {
+                std::uint8_t& m = marks.At(q.x, q.y);
+                m = static_cast<std::uint8_t>(pupil ? m | kPupil : m & ~kTaken);
+            }
         }
     for (int y = box.top; y < box.bottom; ++y) {
         Bgr* row = picture.BgrRow(y);

@@ -2,8 +2,8 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
-#include "gfx/ops/Reflection.h"
 #include "gfx/ops/ThroughSelection.h"
+#include "gfx/ops/reflection/Reflection.h"
 
 #include <algorithm>
 

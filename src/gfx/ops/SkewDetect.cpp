@@ -1,6 +1,6 @@
 #include "gfx/ops/SkewDetect.h"
 
-#include "gfx/ops/LumaRow.h"
+#include "gfx/ops/rows/LumaRow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,8 @@
 #include "gfx/GfxError.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/ExifOrientation.h"
+#include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
 #include <array>
@@ -68,9 +71,13 @@ struct Decompressor {
     ErrorManager err{};
     jpeg_progress_mgr progress{};
     bool created = false;
+    // The ICC profile of the APP2 segments, malloc'ed by libjpeg (jpeg_read_icc_profile).
+    JOCTET* profile = nullptr;
+    unsigned int profileLength = 0;
     ~Decompressor()
     {
         if (created) jpeg_destroy_decompress(&cinfo);
+        std::free(profile);
     }
 };
 
@@ -90,7 +97,10 @@ int ReadHeader(Decompressor& d, ByteView data, const DecodeLimits& limits, Heade
     d.progress.progress_monitor = OnProgress;
     d.cinfo.progress = &d.progress;
     jpeg_mem_src(&d.cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
+    // A profile split over damaged segments is left out (libjpeg only warns).
+    if (!jpeg_read_icc_profile(&d.cinfo, &d.profile, &d.profileLength)) d.profileLength = 0;
     h.width = d.cinfo.image_width;
     h.height = d.cinfo.image_height;
     if (static_cast<std::int64_t>(h.width) > limits.maxSide || static_cast<std::int64_t>(h.height) > limits.maxSide ||
@@ -207,8 +217,12 @@ std::vector<Picture> JpegCodec::Decode(ByteView data, const DecodeOptions& optio
     std::vector<std::uint8_t> line(h.cmyk ? static_cast<std::size_t>(h.width) * 4 : 0);
     if (ReadRows(d, &picture, line.data(), h.cmyk, h.adobeInverted) != 0)
         throw GfxError(std::string("JPEG: ") + d.err.message);
+    // Phones and cameras say in which colours they stored the samples; the canvas is
+    // sRGB. A CMYK profile is not an RGB one and is left alone.
+    if (d.profile && !h.cmyk) ConvertToSrgb(picture, ByteView(d.profile, d.profileLength));
     std::vector<Picture> result;
-    result.push_back(std::move(picture));
+    // Cameras store the sensor's rows and say in EXIF how to hold the picture.
+    result.push_back(Upright(std::move(picture), JpegOrientation(data)));
     return result;
 }
 

@@ -6,16 +6,25 @@
 #include "gfx/codecs/CameraRawCodec.h"
 #endif
 #ifdef IX_HAVE_OPENJPEG
-#include "gfx/codecs/Jpeg2000Codec.h"
+#include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 #endif
 #ifdef IX_HAVE_FFMPEG
 #include "gfx/codecs/linux/VideoCodec.h"
 #endif
 #ifdef IX_HAVE_WMF
-#include "gfx/codecs/WmfCodec.h"
+#include "gfx/codecs/metafile/WmfCodec.h"
 #endif
 #ifdef IX_HAVE_JXR
-#include "gfx/codecs/linux/JpegXrCodec.h"
+#include "gfx/codecs/jpegxr/linux/JpegXrCodec.h"
+#endif
+#ifdef IX_HAVE_WEBP
+#include "gfx/codecs/WebpCodec.h"
+#endif
+#ifdef IX_HAVE_HEIF
+#include "gfx/codecs/linux/HeifCodec.h"
+#endif
+#ifdef IX_HAVE_JPEGXL
+#include "gfx/codecs/linux/JpegXlCodec.h"
 #endif
 
 #include <vector>
@@ -44,6 +53,19 @@ std::span<const Codec* const> PlatformCodecs()
 #ifdef IX_HAVE_JXR
         static const JpegXrCodec jpegXr;
         list.push_back(&jpegXr);
+#endif
+#ifdef IX_HAVE_WEBP
+        static const WebpCodec webp;
+        list.push_back(&webp);
+#endif
+#ifdef IX_HAVE_HEIF
+        static const HeifCodec avif(Format::Avif);
+        static const HeifCodec heic(Format::Heic);
+        list.insert(list.end(), {&avif, &heic});
+#endif
+#ifdef IX_HAVE_JPEGXL
+        static const JpegXlCodec jpegXl;
+        list.push_back(&jpegXl);
 #endif
 #ifdef IX_HAVE_WMF
         static const WmfCodec wmf;

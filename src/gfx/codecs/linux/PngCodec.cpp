@@ -1,4 +1,5 @@
 #include "gfx/GfxError.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 #include "text/Guarded.h"
@@ -230,6 +231,13 @@ std::vector<Picture> PngCodec::Decode(ByteView data, const DecodeOptions& option
             }
         }
     }
+    // An iCCP chunk says in which colours the samples are; the canvas is sRGB.
+    png_charp profileName = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileLength = 0;
+    if (!blackWhite && png_get_iCCP(r.png, r.info, &profileName, &compression, &profile, &profileLength))
+        ConvertToSrgb(picture, ByteView(profile, profileLength));
     std::vector<Picture> result;
     result.push_back(std::move(picture));
     return result;

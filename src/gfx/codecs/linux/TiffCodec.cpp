@@ -1,6 +1,8 @@
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 #include "text/Guarded.h"
 
@@ -121,45 +123,6 @@ int Dpi(TIFF* t, ttag_t tag)
     return static_cast<int>(std::lround(unit == RESUNIT_CENTIMETER ? res * 2.54 : res));
 }
 
-// Where the stored pixel sx, sy of a w × h image goes for a TIFF orientation (1 to 8).
-Point Oriented(int orientation, int sx, int sy, int w, int h)
-{
-    switch (orientation) {
-    case ORIENTATION_TOPRIGHT: return {w - 1 - sx, sy};
-    case ORIENTATION_BOTRIGHT: return {w - 1 - sx, h - 1 - sy};
-    case ORIENTATION_BOTLEFT: return {sx, h - 1 - sy};
-    case ORIENTATION_LEFTTOP: return {sy, sx};
-    case ORIENTATION_RIGHTTOP: return {h - 1 - sy, sx};
-    case ORIENTATION_RIGHTBOT: return {h - 1 - sy, w - 1 - sx};
-    case ORIENTATION_LEFTBOT: return {sy, w - 1 - sx};
-    default: return {sx, sy};
-    }
-}
-
-// The picture as it is meant to be viewed: the rows as stored, turned and mirrored by the
-// file's orientation tag (libtiff's RGBA reader does this itself).
-Picture ApplyOrientation(Picture stored, int orientation)
-{
-    if (orientation <= ORIENTATION_TOPLEFT || orientation > ORIENTATION_LEFTBOT) return stored;
-    const int w = stored.Width(), h = stored.Height();
-    const bool swap = orientation >= ORIENTATION_LEFTTOP;
-    Picture out(swap ? Size{h, w} : Size{w, h}, colors::White, stored.Format());
-    out.SetDpi(swap ? stored.DpiY() : stored.DpiX(), swap ? stored.DpiX() : stored.DpiY());
-    if (stored.HasAlpha()) out.EnsureAlpha(255);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* alpha = stored.HasAlpha() ? stored.AlphaRow(y) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const Point to = Oriented(orientation, x, y, w, h);
-            if (stored.Format() == PixelFormat::BlackWhite1)
-                SetBit(out.Row(to.y), to.x, Bit(stored.Row(y), x));
-            else
-                out.BgrRow(to.y)[to.x] = stored.BgrRow(y)[x];
-            if (alpha) out.AlphaRow(to.y)[to.x] = alpha[x];
-        }
-    }
-    return out;
-}
-
 // Colours stored multiplied by their alpha, divided back.
 inline std::uint8_t Unpremultiply(std::uint32_t value, std::uint32_t alpha)
 {
@@ -201,7 +164,7 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
                     picture.Row(y)[i] = static_cast<std::uint8_t>(~picture.Row(y)[i]);
         }
         picture.SetDpi(Dpi(t, TIFFTAG_XRESOLUTION), Dpi(t, TIFFTAG_YRESOLUTION));
-        return ApplyOrientation(std::move(picture), OrientationOf(t));
+        return Upright(std::move(picture), OrientationOf(t));
     }
 
     const bool alpha = extraCount > 0 && ((photometric == PHOTOMETRIC_RGB && samples >= 4) || (grey && samples >= 2));
@@ -247,7 +210,7 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
                 }
             }
         }
-        return ApplyOrientation(std::move(picture), OrientationOf(t));
+        return Upright(std::move(picture), OrientationOf(t));
     }
 
     // Everything else (tiles, palettes, CMYK, YCbCr, 16 bits, ...) through libtiff's RGBA
@@ -277,7 +240,7 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
     // 7 both, 8 vertical). Undo that, then turn the stored picture properly.
     const int orientation = OrientationOf(t);
     if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
-        return ApplyOrientation(ApplyOrientation(std::move(picture), orientation - 4), orientation);
+        return Upright(Upright(std::move(picture), orientation - 4), orientation);
     return picture;
 }
 
@@ -305,7 +268,13 @@ std::vector<Picture> TiffCodec::Decode(ByteView data, const DecodeOptions& optio
     TiffHandle t = Open(file, "rm");
     std::vector<Picture> result;
     do {
-        result.push_back(ReadDirectory(t.get(), file, options.limits));
+        Picture picture = ReadDirectory(t.get(), file, options.limits);
+        // The directory's ICC profile says in which colours its samples are; the canvas is sRGB.
+        std::uint32_t profileLength = 0;
+        void* profile = nullptr;
+        if (TIFFGetField(t.get(), TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile)
+            ConvertToSrgb(picture, ByteView(static_cast<const std::uint8_t*>(profile), profileLength));
+        result.push_back(std::move(picture));
         if (!options.allFrames || static_cast<int>(result.size()) >= options.limits.maxFrames) break;
     } while (TIFFReadDirectory(t.get()));
     return result;

@@ -1,9 +1,9 @@
 #include "gfx/codecs/PlatformCodecs.h"
 
 #include "gfx/codecs/CameraRawCodec.h"
-#include "gfx/codecs/Jpeg2000Codec.h"
-#include "gfx/codecs/WmfCodec.h"
-#include "gfx/codecs/win32/JpegXrCodec.h"
+#include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
+#include "gfx/codecs/jpegxr/win32/JpegXrCodec.h"
+#include "gfx/codecs/metafile/WmfCodec.h"
 #include "gfx/codecs/win32/MediaFoundationCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
 

@@ -1,0 +1,372 @@
+#include "gfx/ops/edge/EdgeMap.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "gfx/CpuFeatures.h"
+#include "gfx/ops/edge/EdgeSweep.h"
+
+#include <immintrin.h>
+
+namespace ix::gfx {
+
+namespace {
+
+using Word = std::uint64_t;
+constexpr int kAbove = 4; // thresholds a row is compared with at once
+
+// Where a row's comparisons with the four thresholds go, 64 pixels at a time: w[i] has
+// bit x % 64 for pixel x above t[i] (from the strong range on, past it, from the
+// joinable range on, past it). The strong and joinable bits are stored one bit on (the
+// frame bit), the undecided ones (inside either range) as they are.
+struct RowWords {
+    Word *joinable, *edge, *undecided;
+    Word carryJ = 0, carryE = 0;
+
+    void Put(std::size_t k, const Word* w)
+    {
+        undecided[k] = (w[0] & ~w[1]) | (w[2] & ~w[3]);
+        joinable[k] = w[3] << 1 | carryJ;
+        edge[k] = w[1] << 1 | carryE;
+        carryJ = w[3] >> 63;
+        carryE = w[1] >> 63;
+    }
+};
+
+// A row's n strengths, as integers, compared with t[0 … 3] into `out`. Pixels past n
+// count as negative (below every threshold). Returns how many are above t[0].
+std::size_t AboveWordsSse(const float* s, int n, const std::int32_t* t, RowWords& out)
+{
+    // Sixteen pixels per step: a threshold's four comparisons of four are packed into
+    // bytes, in the pixels' order, and read with one movemask.
+    __m128i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm_set1_epi32(t[i]);
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i counted = _mm_setzero_si128();  // two sums of bytes
+    __m128i counted4 = _mm_setzero_si128(); // minus the count of four-pixel steps
+    std::size_t rest = 0;
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + 16 <= m; x += 16) {
+            const float* p = s + x0 + x;
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+            const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+            const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+            for (int i = 0; i < kAbove; ++i) {
+                const __m128i a = _mm_packs_epi32(_mm_cmpgt_epi32(v0, vt[i]), _mm_cmpgt_epi32(v1, vt[i]));
+                const __m128i b = _mm_packs_epi32(_mm_cmpgt_epi32(v2, vt[i]), _mm_cmpgt_epi32(v3, vt[i]));
+                const __m128i bytes = _mm_packs_epi16(a, b);
+                if (i == 0)
+                    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(bytes, one), _mm_setzero_si128()));
+                w[i] |= static_cast<Word>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes))) << x;
+            }
+        }
+        for (; x + 4 <= m; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0 + x));
+            const __m128i above = _mm_cmpgt_epi32(v, vt[0]);
+            counted4 = _mm_add_epi32(counted4, above);
+            w[0] |= static_cast<Word>(_mm_movemask_ps(_mm_castsi128_ps(above))) << x;
+            for (int i = 1; i < kAbove; ++i)
+                w[i] |= static_cast<Word>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, vt[i])))) << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            rest += v > t[0];
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        out.Put(k, w);
+    }
+    // The sums as 64-bit lanes (each below 2^32 on a 32-bit system too), the four-pixel
+    // counts in 32-bit lanes (a lane counts at most a quarter of a row).
+    alignas(16) std::int64_t sums[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), counted);
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counted4);
+    std::int64_t total = sums[0] + sums[1];
+    for (const std::int32_t lane : lanes) total -= lane;
+    return rest + static_cast<std::size_t>(total);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Thirty-two pixels per step: a threshold's four comparisons of eight are packed into
+// bytes (packing works within the register's halves, so a permutation puts the bytes
+// back in the pixels' order) and read with one movemask. (A lambda would not inherit the
+// function's target, so the loops are written out.)
+__attribute__((target("avx2"))) std::size_t AboveWordsAvx2(const float* s, int n, const std::int32_t* t, RowWords& out)
+{
+    __m256i vt[kAbove];
+    for (int i = 0; i < kAbove; ++i) vt[i] = _mm256_set1_epi32(t[i]);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i one = _mm256_set1_epi8(1);
+    __m256i counted = _mm256_setzero_si256();  // four sums of bytes
+    __m256i counted8 = _mm256_setzero_si256(); // minus the count of eight-pixel steps
+    std::size_t rest = 0;
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
+        const int m = n - x0 < 64 ? n - x0 : 64;
+        Word w[kAbove] = {};
+        int x = 0;
+        for (; x + 32 <= m; x += 32) {
+            const float* p = s + x0 + x;
+            const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+            const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+            const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 24));
+            for (int i = 0; i < kAbove; ++i) {
+                const __m256i a = _mm256_packs_epi32(_mm256_cmpgt_epi32(v0, vt[i]), _mm256_cmpgt_epi32(v1, vt[i]));
+                const __m256i b = _mm256_packs_epi32(_mm256_cmpgt_epi32(v2, vt[i]), _mm256_cmpgt_epi32(v3, vt[i]));
+                const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b), order);
+                if (i == 0)
+                    counted = _mm256_add_epi64(counted,
+                                               _mm256_sad_epu8(_mm256_and_si256(bytes, one), _mm256_setzero_si256()));
+                w[i] |= static_cast<Word>(static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))) << x;
+            }
+        }
+        for (; x + 8 <= m; x += 8) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x0 + x));
+            const __m256i above = _mm256_cmpgt_epi32(v, vt[0]);
+            counted8 = _mm256_add_epi32(counted8, above);
+            w[0] |= static_cast<Word>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above)))) << x;
+            for (int i = 1; i < kAbove; ++i)
+                w[i] |= static_cast<Word>(static_cast<unsigned>(
+                            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, vt[i])))))
+                        << x;
+        }
+        for (; x < m; ++x) {
+            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
+            rest += v > t[0];
+            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
+        }
+        out.Put(k, w);
+    }
+    alignas(32) std::int64_t sums[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), counted);
+    alignas(32) std::int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), counted8);
+    std::int64_t total = sums[0] + sums[1] + sums[2] + sums[3];
+    for (const std::int32_t lane : lanes) total -= lane;
+    return rest + static_cast<std::size_t>(total);
+}
+#endif
+
+std::size_t AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return AboveWordsAvx2(s, n, t, out);
+#endif
+    return AboveWordsSse(s, n, t, out);
+}
+
+// Eight pixels of a row as 24 bytes: white where the bit is set, black elsewhere.
+constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
+    std::array<std::array<std::uint8_t, 24>, 256> t{};
+    for (std::size_t v = 0; v < 256; ++v)
+        for (std::size_t i = 0; i < 24; ++i) t[v][i] = (v >> (i / 3) & 1) != 0 ? 255 : 0;
+    return t;
+}();
+
+} // namespace
+
+EdgeMap::EdgeMap(int w, int h)
+    : w_(w), h_(h), words_((static_cast<std::size_t>(w) + 2 + 63) / 64), stride_(words_ + 1),
+      plane_(1 + stride_ * (static_cast<std::size_t>(h) + 2)), planes_(2 * plane_), tops_(words_)
+{
+    std::memset(planes_.data(), 0, planes_.size() * sizeof(Word));
+}
+
+EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, float low) : EdgeMap(w, h)
+{
+    for (int y = 0; y < h; ++y) SetRow(y, plane.data() + static_cast<std::size_t>(y) * w, high, low);
+}
+
+// Sixty-four pixels at a time: `four` gives the masks of four strengths (bit i for s[i]),
+// which are gathered into words and stored one bit on (the frame bit).
+template <typename Four>
+void EdgeMap::Pack(int y, const float* s, Four&& four)
+{
+    Word* joinable = Joinable(y);
+    Word* edge = Edge(y);
+    Word carryJ = 0, carryE = 0;
+    std::size_t k = 0;
+    for (int x0 = 0; x0 < w_; x0 += 64, ++k) {
+        const int n = w_ - x0 < 64 ? w_ - x0 : 64;
+        Word j = 0, e = 0;
+        int x = 0;
+        for (; x + 4 <= n; x += 4) {
+            const Masks m = four(_mm_loadu_ps(s + x0 + x));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+        }
+        if (x < n) {
+            float rest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+            std::memcpy(rest, s + x0 + x, static_cast<std::size_t>(n - x) * sizeof(float));
+            const Masks m = four(_mm_loadu_ps(rest));
+            j |= static_cast<Word>(m.joinable) << x;
+            e |= static_cast<Word>(m.strong) << x;
+        }
+        joinable[k] = j << 1 | carryJ;
+        edge[k] = e << 1 | carryE;
+        carryJ = j >> 63;
+        carryE = e >> 63;
+    }
+    if (k < words_) {
+        joinable[k] = carryJ;
+        edge[k] = carryE;
+    }
+}
+
+void EdgeMap::SetRow(int y, const float* s, float high, float low)
+{
+    // A low threshold above the high one leaves no pixel weak.
+    const __m128 vh = _mm_set1_ps(high), vl = _mm_set1_ps(low < high ? low : high);
+    Pack(y, s, [&](__m128 v) {
+        return Masks{_mm_movemask_ps(_mm_cmpge_ps(v, vl)), _mm_movemask_ps(_mm_cmpge_ps(v, vh))};
+    });
+}
+
+std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo, std::uint32_t strongHi,
+                                  std::uint32_t joinLo, std::uint32_t joinHi, std::uint64_t* undecided)
+{
+    // Non-negative floats order as their bits do as integers; negative ones (no candidate)
+    // are negative integers, below everything. Four comparisons a pixel: from the first
+    // bin of each range on, and past its last bin. Bins are at most 0x7FFF.
+    const std::int32_t thresholds[kAbove] = {
+        static_cast<std::int32_t>(strongLo << 16) - 1, static_cast<std::int32_t>(strongHi << 16 | 0xFFFFu),
+        static_cast<std::int32_t>(joinLo << 16) - 1, static_cast<std::int32_t>(joinHi << 16 | 0xFFFFu)};
+    RowWords out{Joinable(y), Edge(y), undecided};
+    const std::size_t counted = AboveWords(s, w_, thresholds, out);
+    const std::size_t used = (static_cast<std::size_t>(w_) + 63) / 64;
+    if (used < words_) {
+        out.joinable[used] = out.carryJ;
+        out.edge[used] = out.carryE;
+    }
+    return counted;
+}
+
+void EdgeMap::MarkStrong(int x, int y)
+{
+    const auto bit = static_cast<std::size_t>(x) + 1;
+    Joinable(y)[bit / 64] |= Word{1} << (bit % 64);
+    Edge(y)[bit / 64] |= Word{1} << (bit % 64);
+}
+
+void EdgeMap::MarkJoinable(int x, int y)
+{
+    const auto bit = static_cast<std::size_t>(x) + 1;
+    Joinable(y)[bit / 64] |= Word{1} << (bit % 64);
+}
+
+void EdgeMap::Grow()
+{
+    Word* tops = tops_.data();
+    // Most of the spreading in three sweeps, down, up and down again (each row against the
+    // one swept before it); what they leave is completed by floods from every joinable
+    // pixel next to an edge, so the result is exactly the joinable pixels joined to strong
+    // ones. On photographs the third sweep costs less than the floods it saves (seven in
+    // eight of the paths the two sweeps leave).
+    for (int y = 0; y < h_; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y - 1), tops, words_);
+    for (int y = h_ - 1; y >= 0; --y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y + 1), tops, words_);
+    for (int y = 0; y < h_; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y - 1), tops, words_);
+
+    // The rows' edges widened to their neighbours in the row, each row once, in a ring of
+    // three (the rows above, at and below y), and from them a row's joinable pixels next
+    // to an edge. Both go stale when a flood adds edges, which loses nothing: a flood
+    // takes every joinable neighbour of the edges it makes. The current edges are read
+    // again before each flood.
+    std::vector<Word> ring(3 * stride_), open(words_);
+    const auto widened = [&](int y) { return ring.data() + static_cast<std::size_t>((y + 3) % 3) * stride_; };
+    edgesweep::Widen(Edge(-1), widened(-1), words_);
+    edgesweep::Widen(Edge(0), widened(0), words_);
+    for (int y = 0; y < h_; ++y) {
+        edgesweep::Widen(Edge(y + 1), widened(y + 1), words_);
+        const Word *above = widened(y - 1), *at = widened(y), *below = widened(y + 1);
+        const Word* joinable = Joinable(y);
+        Word* edge = Edge(y);
+        // The pixels to flood from, found for the whole row in a loop the compiler
+        // vectorises; most rows have none.
+        Word any = 0;
+        for (std::size_t k = 0; k < words_; ++k) {
+            open[k] = joinable[k] & ~edge[k] & (above[k] | at[k] | below[k]);
+            any |= open[k];
+        }
+        if (any == 0) continue;
+        for (std::size_t k = 0; k < words_; ++k)
+            for (Word todo = open[k] & ~edge[k]; todo != 0; todo = open[k] & ~edge[k])
+                Flood(static_cast<int>(k * 64) + std::countr_zero(todo) - 1, y);
+    }
+}
+
+void EdgeMap::Flood(int x, int y)
+{
+    // Pixels as y·w + x: a picture has fewer than 2^32 of them.
+    const auto w = static_cast<std::uint32_t>(w_);
+    // The joinable pixels among the three at bits b − 1 … b + 1 of row py that are not
+    // edges yet become edges and are put on the stack. The frame bits and rows hold
+    // nothing joinable, so the three are always inside the planes.
+    const auto take = [&](std::size_t bit, int py) {
+        Word* edge = Edge(py);
+        const Word* joinable = Joinable(py);
+        const std::size_t first = bit - 1, k = first / 64, shift = first % 64;
+        Word open = (joinable[k] & ~edge[k]) >> shift;
+        if (shift > 61) open |= (joinable[k + 1] & ~edge[k + 1]) << (64 - shift);
+        for (open &= 7; open != 0; open &= open - 1) {
+            const std::size_t b = first + static_cast<std::size_t>(std::countr_zero(open));
+            edge[b / 64] |= Word{1} << (b % 64);
+            stack_.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(b - 1));
+        }
+    };
+    stack_.clear();
+    take(static_cast<std::size_t>(x) + 1, y); // the pixel itself and its neighbours in the row
+    while (!stack_.empty()) {
+        const std::uint32_t at = stack_.back();
+        stack_.pop_back();
+        const auto bit = static_cast<std::size_t>(at % w) + 1;
+        const int py = static_cast<int>(at / w);
+        for (int dy = -1; dy <= 1; ++dy) take(bit, py + dy);
+    }
+}
+
+void EdgeMap::Paint(int y, std::uint8_t* out) const
+{
+    const Word* e = Edge(y);
+    // The bits of pixels x … x + 15 (past the row's end: the spare word's nothing).
+    const auto bits = [e](int x) {
+        const auto bit = static_cast<std::size_t>(x) + 1;
+        const std::size_t k = bit / 64, shift = bit % 64;
+        Word v = e[k] >> shift;
+        if (shift > 48) v |= e[k + 1] << (64 - shift);
+        return static_cast<unsigned>(v & 0xFFFF);
+    };
+    const auto eight = [](unsigned v) { return kSpread[v & 0xFF].data(); };
+    // Sixteen pixels are 48 bytes, three aligned 16-byte blocks once the row has reached
+    // an aligned one: those are streamed past the cache, as the output is far larger than
+    // it and is not read again here (nor is a line of it read before being written).
+    const auto misalign = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(out) % 16);
+    int x = static_cast<int>((16 - misalign) * 11 % 16); // 3·11 ≡ 1 (mod 16)
+    if (x > w_) x = w_;
+    for (int i = 0; i < x; i += 8) {
+        const int n = x - i < 8 ? x - i : 8;
+        std::memcpy(out + 3 * static_cast<std::size_t>(i), eight(bits(i)), 3 * static_cast<std::size_t>(n));
+    }
+    for (; x + 16 <= w_; x += 16) {
+        const unsigned v = bits(x);
+        const std::uint8_t *lo = eight(v), *hi = eight(v >> 8);
+        auto* to = reinterpret_cast<__m128i*>(out + 3 * static_cast<std::size_t>(x));
+        _mm_stream_si128(to, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo)));
+        _mm_stream_si128(to + 1, _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lo + 16)),
+                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(hi))));
+        _mm_stream_si128(to + 2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi + 8)));
+    }
+    _mm_sfence();
+    for (; x < w_; x += 8) {
+        const int n = w_ - x < 8 ? w_ - x : 8;
+        std::memcpy(out + 3 * static_cast<std::size_t>(x), eight(bits(x)), 3 * static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace ix::gfx

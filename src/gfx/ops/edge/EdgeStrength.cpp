@@ -1,0 +1,290 @@
+#include "gfx/ops/edge/EdgeStrength.h"
+
+#include "gfx/CpuFeatures.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace ix::gfx {
+
+namespace {
+
+// The strength of one pixel from its window's sums: luminance (thousandths) of all and
+// of the positive pixels, the positive count and the window's pixel count. No division
+// by zero is ever evaluated: a host may run with floating-point exceptions unmasked.
+inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos, std::int32_t count, std::int32_t area)
+{
+    const std::int32_t rest = area - count;
+    const bool candidate = (crossing != 0) & (count > 0) & (rest > 0);
+    const float meanPos = static_cast<float>(pos) / static_cast<float>(std::max(count, 1));
+    const float meanRest = static_cast<float>(all - pos) / static_cast<float>(std::max(rest, 1));
+    const float g = std::fabs(meanPos - meanRest) * 0.001f;
+    return candidate ? g : -1.0f;
+}
+
+// A row's signs: where the band-limited Laplacian is positive.
+[[gnu::always_inline]] inline void SignsBody(const float* __restrict smooth, const float* __restrict grey,
+                                             std::uint8_t* __restrict p, int w)
+{
+    for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
+}
+
+// The window's column sums moved by one row in (`in`) and one out: both at once. The
+// pointers never alias, which the compiler must be told to vectorise the loop.
+[[gnu::always_inline]] inline void SlideBody(const std::uint8_t* __restrict pin, const std::int32_t* __restrict lin,
+                                             const std::uint8_t* __restrict pout, const std::int32_t* __restrict lout,
+                                             std::int32_t* __restrict all, std::int32_t* __restrict pos,
+                                             std::int32_t* __restrict count, int w)
+{
+    for (int x = 0; x < w; ++x) {
+        all[x] += lin[x] - lout[x];
+        pos[x] += (lin[x] & -static_cast<std::int32_t>(pin[x])) - (lout[x] & -static_cast<std::int32_t>(pout[x]));
+        count[x] += pin[x] - pout[x];
+    }
+}
+
+// 1 for a candidate's strength, 0 for the −1 of a pixel that is none.
+inline std::uint32_t IsCandidate(float strength) { return (std::bit_cast<std::uint32_t>(strength) >> 31) ^ 1u; }
+
+// The strengths of the pixels whose window is whole across (x from `from` to `to`), from
+// the running totals of the column sums; returns how many are candidates.
+[[gnu::always_inline]] inline std::uint32_t InsideBody(const std::uint8_t* __restrict crossing,
+                                                       const std::uint32_t* __restrict all,
+                                                       const std::uint32_t* __restrict pos,
+                                                       const std::uint32_t* __restrict count, float* __restrict out,
+                                                       int from, int to, int half, std::int32_t area)
+{
+    std::uint32_t candidates = 0;
+    for (int x = from; x < to; ++x) {
+        const float s = Strength(crossing[x], static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
+                                 static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
+                                 static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
+        out[x] = s;
+        candidates += IsCandidate(s);
+    }
+    return candidates;
+}
+
+void SignsPlain(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
+void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
+                std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
+{
+    SlideBody(pin, lin, pout, lout, all, pos, count, w);
+}
+std::uint32_t InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+                          const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+    return InsideBody(crossing, all, pos, count, out, from, to, half, area);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void SignsAvx2(const float* smooth, const float* grey, std::uint8_t* p, int w)
+{
+    SignsBody(smooth, grey, p, w);
+}
+__attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
+                                               const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
+                                               std::int32_t* pos, std::int32_t* count, int w)
+{
+    SlideBody(pin, lin, pout, lout, all, pos, count, w);
+}
+// No fused multiply-add is enabled, so the strengths are the same as the plain loop's.
+__attribute__((target("avx2"))) std::uint32_t InsideAvx2(const std::uint8_t* crossing, const std::uint32_t* all,
+                                                         const std::uint32_t* pos, const std::uint32_t* count,
+                                                         float* out, int from, int to, int half, std::int32_t area)
+{
+    return InsideBody(crossing, all, pos, count, out, from, to, half, area);
+}
+#endif
+
+void Signs(const float* smooth, const float* grey, std::uint8_t* p, int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return SignsAvx2(smooth, grey, p, w);
+#endif
+    SignsPlain(smooth, grey, p, w);
+}
+
+void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
+           std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return SlideAvx2(pin, lin, pout, lout, all, pos, count, w);
+#endif
+    SlidePlain(pin, lin, pout, lout, all, pos, count, w);
+}
+
+std::uint32_t Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+                     const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return InsideAvx2(crossing, all, pos, count, out, from, to, half, area);
+#endif
+    return InsidePlain(crossing, all, pos, count, out, from, to, half, area);
+}
+
+// The running totals of three rows of column sums at once (total[x] = col[0] + … +
+// col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
+// two shifted additions, the carry into the next group by one addition, so that the
+// three rows' chains of carries overlap.
+void RunningTotalsSse2(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+{
+    __m128i carry[3];
+    for (int i = 0; i < 3; ++i) {
+        total[i][0] = 0;
+        carry[i] = _mm_setzero_si128();
+    }
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        for (int i = 0; i < 3; ++i) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col[i] + x));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(total[i] + x + 1), _mm_add_epi32(v, carry[i]));
+            carry[i] = _mm_add_epi32(carry[i], _mm_shuffle_epi32(v, 0xFF));
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, eight columns at a time: the two halves' sums as above, then the lower half's
+// total added to the upper half. Integer sums, so the totals are the same.
+__attribute__((target("avx2"))) void RunningTotalsAvx2(const std::int32_t* const (&col)[3],
+                                                       std::uint32_t* const (&total)[3], int w)
+{
+    __m256i carry[3];
+    for (int i = 0; i < 3; ++i) {
+        total[i][0] = 0;
+        carry[i] = _mm256_setzero_si256();
+    }
+    const __m256i last = _mm256_set1_epi32(7);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        for (int i = 0; i < 3; ++i) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col[i] + x));
+            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
+            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
+            const __m256i lower = _mm256_shuffle_epi32(v, 0xFF); // each half's total, in each of its lanes
+            v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lower, lower, 0x08));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(total[i] + x + 1), _mm256_add_epi32(v, carry[i]));
+            carry[i] = _mm256_add_epi32(carry[i], _mm256_permutevar8x32_epi32(v, last));
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
+}
+#endif
+
+void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasAvx2()) return RunningTotalsAvx2(col, total, w);
+#endif
+    RunningTotalsSse2(col, total, w);
+}
+
+} // namespace
+
+EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
+    : w_(width), h_(height), half_(half), ringRows_(2 * half + 3 + ahead),
+      positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
+      ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
+      colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), top_(height), bottom_(height - 1)
+{
+}
+
+std::uint8_t* EdgeStrength::Positive(int y)
+{
+    return positive_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
+}
+
+std::int32_t* EdgeStrength::Luma(int y)
+{
+    return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
+}
+
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey) { Signs(smooth, grey, Positive(y), w_); }
+
+void EdgeStrength::Enter(int y)
+{
+    const std::uint8_t* p = Positive(y);
+    const std::int32_t* l = Luma(y);
+    std::int32_t *all = colAll_.data(), *pos = colPos_.data(), *count = colCount_.data();
+    for (int x = 0; x < w_; ++x) {
+        all[x] += l[x];
+        pos[x] += l[x] & -static_cast<std::int32_t>(p[x]);
+        count[x] += p[x];
+    }
+}
+
+void EdgeStrength::Leave(int y)
+{
+    const std::uint8_t* p = Positive(y);
+    const std::int32_t* l = Luma(y);
+    std::int32_t *all = colAll_.data(), *pos = colPos_.data(), *count = colCount_.data();
+    for (int x = 0; x < w_; ++x) {
+        all[x] -= l[x];
+        pos[x] -= l[x] & -static_cast<std::int32_t>(p[x]);
+        count[x] -= p[x];
+    }
+}
+
+std::size_t EdgeStrength::Row(int r, float* out)
+{
+    const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
+    if (top_ - 1 == top && bottom_ - 1 == bottom) {
+        // The window moves up one row, as it does for all but the first rows asked for.
+        --top_;
+        Slide(Positive(top_), Luma(top_), Positive(bottom_), Luma(bottom_), colAll_.data(), colPos_.data(),
+              colCount_.data(), w_);
+        --bottom_;
+    }
+    while (top_ > top) Enter(--top_);
+    while (bottom_ > bottom) Leave(bottom_--);
+    const int rows = bottom - top + 1;
+
+    // Zero crossings: positive with a neighbour that is not (none beyond the picture).
+    const std::uint8_t* p = Positive(r);
+    const std::uint8_t* up = r > 0 ? Positive(r - 1) : ones_.data();
+    const std::uint8_t* down = r + 1 < h_ ? Positive(r + 1) : ones_.data();
+    std::uint8_t* crossing = crossing_.data();
+    const int w = w_;
+    const auto side = [&](int x) {
+        const std::uint8_t left = x > 0 ? p[x - 1] : 1, right = x + 1 < w ? p[x + 1] : 1;
+        return static_cast<std::uint8_t>(p[x] & ((left & right & up[x] & down[x]) ^ 1));
+    };
+    crossing[0] = side(0);
+    for (int x = 1; x + 1 < w; ++x)
+        crossing[x] = static_cast<std::uint8_t>(p[x] & ((p[x - 1] & p[x + 1] & up[x] & down[x]) ^ 1));
+    if (w > 1) crossing[w - 1] = side(w - 1);
+
+    // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
+    // every window sum stays below 2^31).
+    std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
+    RunningTotals({colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w);
+    std::size_t candidates = 0;
+    const auto at = [&](int x) {
+        const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
+        out[x] = Strength(crossing[x], static_cast<std::int32_t>(all[x1] - all[x0]),
+                          static_cast<std::int32_t>(pos[x1] - pos[x0]),
+                          static_cast<std::int32_t>(count[x1] - count[x0]), (x1 - x0) * rows);
+        candidates += IsCandidate(out[x]);
+    };
+    // Inside, the window is whole across: contiguous loads the compiler vectorises.
+    const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
+    for (int x = 0; x < inFrom; ++x) at(x);
+    const std::int32_t area = (2 * half_ + 1) * rows;
+    candidates += Inside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
+    for (int x = inTo; x < w; ++x) at(x);
+    return candidates;
+}
+
+} // namespace ix::gfx
