@@ -128,9 +128,11 @@ void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uin
         return static_cast<RowFn>(CloseRowPlain);
     }();
     const std::uint8_t s[3] = {seed.b, seed.g, seed.r};
+    // Any tolerance of 255 or more reaches every level; capping it keeps s + t in range.
+    const int t = std::min(tolerance, 255);
     std::uint8_t lo[3], span[3];
     for (int c = 0; c < 3; ++c) {
-        const int from = std::max(0, s[c] - tolerance), to = std::min(255, s[c] + tolerance);
+        const int from = std::max(0, s[c] - t), to = std::min(255, s[c] + t);
         lo[c] = static_cast<std::uint8_t>(from);
         span[c] = static_cast<std::uint8_t>(to - from);
     }

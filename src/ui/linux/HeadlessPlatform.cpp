@@ -131,7 +131,6 @@ bool HeadlessPlatform::PaintToDevice(std::uintptr_t deviceContext, Form& form, g
 
 bool HeadlessPlatform::LoadCursorFile(int slot, const std::string& fileName)
 {
-    cursorSlots_.erase(slot);
     if (slot <= 0) return false;
     const std::string path = text::Cp1251ToUtf8(fileName);
     if (path.empty() || !LooksLikeCursorFile(path)) return false;
