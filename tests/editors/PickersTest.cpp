@@ -3,7 +3,7 @@
 #include "editors/Pickers.h"
 #include "editors/EditDuibl.h"
 #include "gfx/ColorText.h"
-#include "ui/headless/HeadlessPlatform.h"
+#include "ui/linux/HeadlessPlatform.h"
 
 #include <ixcanvas/headless.h>
 
