@@ -7,7 +7,6 @@
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/AlphaChannel.h"
-#include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/CropSel.h"
 #include "gfx/ops/EdgeDetect.h"
@@ -23,6 +22,7 @@
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/ThroughSelection.h"
+#include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
 #include <cctype>
