@@ -2,14 +2,15 @@
 // of the memory-bound ones; peer memcpy), negative through a rectangular selection and
 // on a plain rectangle (peer cv::bitwise_not), vertical flip (cv::flip), colour count
 // (peer: a bit set and popcount, the plain C++ formulation), the Sobel edge magnitude
-// (peer: float Sobel per axis and cv::magnitude) and edge detection (peers: Canny, a
+// (peer: float Sobel per axis and cv::magnitude), edge detection (peers: Canny, a
 // different algorithm of the same purpose, and our Shen–Castan pipeline written with
-// OpenCV calls).
+// OpenCV calls) and the password encryption (a ChaCha20 keystream over the colour bytes).
 #include "BenchPictures.h"
 
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
 #include "gfx/ops/Negative.h"
+#include "gfx/ops/PictureCipher.h"
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/colors/ColorCount.h"
 #include "gfx/view/Selection.h"
@@ -48,6 +49,17 @@ void CopyMemcpy(benchmark::State& state)
     }
 }
 BENCHMARK(CopyMemcpy)->Name("Copy/memcpy")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EncryptOurs(benchmark::State& state)
+{
+    gfx::Picture p = bench::Photo();
+    for (auto _ : state) {
+        gfx::Encrypt(p, "password");
+        benchmark::DoNotOptimize(p.Row(0));
+    }
+    state.SetBytesProcessed(state.iterations() * p.Width() * p.Height() * 3);
+}
+BENCHMARK(EncryptOurs)->Name("Encrypt/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void NegativeSelectionOurs(benchmark::State& state)
 {

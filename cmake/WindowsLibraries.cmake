@@ -1,6 +1,8 @@
 # The libraries the Windows DLL links in statically because Windows has no component for
 # them, each cross-built from Debian's source package (cmake/DebianStaticLibrary.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/DebianStaticLibrary.cmake)
+# Written afresh by every configure: the libraries built from an older version than apt lists.
+file(REMOVE "${CMAKE_BINARY_DIR}/windows-library-fallbacks.txt")
 
 # JPEG 2000. OPJ_STATIC: the header then declares no DLL imports.
 ix_debian_static_library(
@@ -38,3 +40,21 @@ ix_debian_static_library(
   CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/jxrlib
   DEFINITIONS __ANSI__ DISABLE_PERF_MEASUREMENT
   OPTIONAL UPSTREAM_FALLBACK PRIVATE_HEADERS)
+
+# WebP, read and written by libwebp (Windows' own WebP codec is an optional download, and
+# wine has none), with its demultiplexer for animations and the EXIF and ICCP chunks.
+# Threads off: a load decodes on the caller's thread, as every other codec does. The
+# demultiplexer comes from the same build (the same recipe, so the same cached prefix).
+# Optional: without it the DLL reads no WebP.
+set(ix_webp_args
+    -DBUILD_SHARED_LIBS=OFF -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF
+    -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF
+    -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF)
+ix_debian_static_library(ix_libwebp PACKAGE libwebp LIBRARY lib/libwebp.a CMAKE_ARGS ${ix_webp_args} OPTIONAL)
+ix_debian_static_library(ix_libwebpdemux PACKAGE libwebp LIBRARY lib/libwebpdemux.a CMAKE_ARGS ${ix_webp_args}
+                         OPTIONAL)
+
+# Colour management at load (ColourProfile.cpp): LittleCMS, built with our CMake list
+# (cmake/debian/lcms2). Optional: without it pictures keep the colours their files store.
+ix_debian_static_library(ix_lcms2 PACKAGE lcms2 LIBRARY lib/liblcms2.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/lcms2
+                         OPTIONAL)

@@ -60,7 +60,7 @@ void Require(bool condition)
 void CheckLines(const std::filesystem::path& path, const std::vector<std::string>& plain, std::size_t keep)
 {
     boundary::LineReader reader(path);
-    Require(reader.isOpen());
+    Require(reader.IsOpen());
     std::string line;
     std::size_t count = 0;
     while (reader.Next(line, keep)) {
@@ -68,7 +68,7 @@ void CheckLines(const std::filesystem::path& path, const std::vector<std::string
         Require(line == plain[count].substr(0, keep));
         ++count;
     }
-    Require(count == plain.size() && !reader.failed());
+    Require(count == plain.size() && !reader.Failed());
 }
 
 void CheckHeader(const std::vector<std::string>& plain)

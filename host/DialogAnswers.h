@@ -24,6 +24,9 @@ struct FormStep {
         Key,      // enter | escape
         Expect,   // control property value: what the form shows (an expectation)
         Snapshot, // file: the form as a picture
+        Controls, // file: the list of the form's controls as the window system has them
+        Shown,    // name…: exactly these named controls are visible (an expectation)
+        See,      // name kind l,t,w,h [text]: visible, of that kind, there (an expectation)
         Ok,       // close with OK
         Cancel,   // close with Cancel
     };

@@ -1,5 +1,6 @@
 #include "host/Player.h"
 
+#include "host/ControlList.h"
 #include "host/HostCallbacks.h"
 #include "host/HostStrings.h"
 #include "host/ScriptError.h"
@@ -25,8 +26,9 @@ struct FormKeyword {
 };
 // The steps of a form block; `answer` lines may sit among them too.
 constexpr FormKeyword kFormKeywords[] = {
-    {"set", 3, 3},    {"type", 2, 2},     {"choose", 2, 2}, {"press", 1, 1},  {"key", 1, 1},
-    {"expect", 3, 3}, {"snapshot", 1, 1}, {"ok", 0, 0},     {"cancel", 0, 0}, {"answer", 1, 3},
+    {"set", 3, 3},      {"type", 2, 2},     {"choose", 2, 2}, {"press", 1, 1},  {"key", 1, 1},
+    {"expect", 3, 3},   {"snapshot", 1, 1}, {"ok", 0, 0},     {"cancel", 0, 0}, {"answer", 1, 3},
+    {"controls", 1, 1}, {"shown", 0, 1000}, {"see", 3, 4},
 };
 
 const FormKeyword* FindFormKeyword(std::string_view keyword)
@@ -45,8 +47,21 @@ FormStep::Kind FormKind(std::string_view k)
     if (SameName(k, "key")) return FormStep::Kind::Key;
     if (SameName(k, "expect")) return FormStep::Kind::Expect;
     if (SameName(k, "snapshot")) return FormStep::Kind::Snapshot;
+    if (SameName(k, "controls")) return FormStep::Kind::Controls;
+    if (SameName(k, "shown")) return FormStep::Kind::Shown;
+    if (SameName(k, "see")) return FormStep::Kind::See;
     if (SameName(k, "ok")) return FormStep::Kind::Ok;
     return FormStep::Kind::Cancel;
+}
+
+// A `see` step's kind and place, when written out, are read before anything runs.
+void CheckSeeWords(const Statement& s)
+{
+    const std::string& kind = s.args[1].text;
+    if (kind.find('$') == std::string::npos && !KindByName(kind))
+        throw ScriptError(s.line,
+                          "`" + ToUtf8(kind) + "` is no kind of control (edit, spin, combo, button, label, drawn)");
+    if (s.args[2].text.find('$') == std::string::npos) ReadPlace(s.args[2].text, s.line);
 }
 
 } // namespace
@@ -162,6 +177,7 @@ void Player::Check(const std::vector<Statement>& statements, bool inForm)
             if (!k) throw ScriptError(s.line, "`" + ToUtf8(s.keyword) + "` is not a step of a form");
             if (count < k->minArgs || count > k->maxArgs)
                 throw ScriptError(s.line, "wrong number of words for `" + ToUtf8(s.keyword) + "`");
+            if (SameName(s.keyword, "see")) CheckSeeWords(s);
             continue;
         }
         if (const Command* c = FindCommand(s.keyword)) {
@@ -336,8 +352,15 @@ void Player::DoAction(const Statement& s, const Args& a)
 void Player::DoExec(const Statement& s, const Args& a)
 {
     // A raw call by number with exactly the words given, for probing the plug-in's checks.
+    // The plug-in reads as many parameters as the action declares, so an array shorter
+    // than that would be read past its end: refused, as no real host would make one.
     std::int32_t id = ReadInt(a[0], s.line, INT32_MIN, INT32_MAX);
-    CallAction(id, Args(a.begin() + 1, a.end()), s.line);
+    const Args params(a.begin() + 1, a.end());
+    if (const ActionRow* row = catalogue_.FindId(id); row && params.size() < row->types.size())
+        throw ScriptError(s.line, "`exec " + std::to_string(id) + "` gives " + std::to_string(params.size()) +
+                                      " of the " + std::to_string(row->types.size()) + " parameters that " +
+                                      ToUtf8(row->name) + " reads");
+    CallAction(id, params, s.line);
 }
 
 FormAnswer Player::ReadFormAnswer(const Statement& block)

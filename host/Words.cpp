@@ -40,6 +40,15 @@ Point ReadPoint(const std::string& word, int line)
     return {ReadInt(parts[0], line, -kLimit, kLimit), ReadInt(parts[1], line, -kLimit, kLimit)};
 }
 
+Bounds ReadPlace(const std::string& word, int line)
+{
+    std::vector<std::string> parts = SplitCommas(word);
+    if (parts.size() != 4) throw ScriptError(line, "`" + ToUtf8(word) + "` is not a place left,top,width,height");
+    constexpr long long kLimit = 1 << 20;
+    return {ReadInt(parts[0], line, -kLimit, kLimit), ReadInt(parts[1], line, -kLimit, kLimit),
+            ReadInt(parts[2], line, 0, kLimit), ReadInt(parts[3], line, 0, kLimit)};
+}
+
 bool IsButtonWord(const std::string& word)
 {
     return SameName(word, "left") || SameName(word, "right") || SameName(word, "middle");

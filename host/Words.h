@@ -14,7 +14,9 @@ struct Point {
     int x = 0, y = 0;
 };
 
-Point ReadPoint(const std::string& word, int line);        // "x,y"
+Point ReadPoint(const std::string& word, int line); // "x,y"
+// "left,top,width,height"; width and height not negative.
+Bounds ReadPlace(const std::string& word, int line);
 MouseButton ReadButton(const std::string& word, int line); // left | right | middle
 // "r,g,b" or "r,g,b,a", each 0..255; alpha 255 when left out.
 std::array<std::uint8_t, 4> ReadColor(const std::string& word, int line);

@@ -116,7 +116,7 @@ std::string Reference(const std::map<std::string, std::string>& english)
         return found == english.end() ? std::string("(none)") : found->second;
     };
     for (const boundary::CatalogueRow& row : boundary::CatalogueRows()) {
-        if (row.isCategory()) {
+        if (row.IsCategory()) {
             md << "\n## " << text::Cp1251ToUtf8(row.name) << "\n";
             continue;
         }

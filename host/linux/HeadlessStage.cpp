@@ -3,6 +3,7 @@
 // functions are looked up in the loaded library, so the host links nothing of the plug-in.
 #include "host/Stage.h"
 
+#include "host/ControlList.h"
 #include "host/DynamicLibrary.h"
 #include "host/PngFile.h"
 #include "host/ScriptError.h"
@@ -46,6 +47,8 @@ struct Api {
     decltype(&ixh_dc_read_rgba) dcReadRgba = nullptr;
     decltype(&ixh_dc_destroy) dcDestroy = nullptr;
     decltype(&ixh_set_modal_driver) setModalDriver = nullptr;
+    decltype(&ixh_form_control_count) formControlCount = nullptr;
+    decltype(&ixh_form_control_name) formControlName = nullptr;
     decltype(&ixh_form_get) formGet = nullptr;
     decltype(&ixh_form_set) formSet = nullptr;
     decltype(&ixh_form_press) formPress = nullptr;
@@ -86,6 +89,8 @@ Api ResolveApi(const DynamicLibrary& l)
     Resolve(l, "ixh_dc_read_rgba", a.dcReadRgba);
     Resolve(l, "ixh_dc_destroy", a.dcDestroy);
     Resolve(l, "ixh_set_modal_driver", a.setModalDriver);
+    Resolve(l, "ixh_form_control_count", a.formControlCount);
+    Resolve(l, "ixh_form_control_name", a.formControlName);
     Resolve(l, "ixh_form_get", a.formGet);
     Resolve(l, "ixh_form_set", a.formSet);
     Resolve(l, "ixh_form_press", a.formPress);
@@ -95,6 +100,31 @@ Api ResolveApi(const DynamicLibrary& l)
     Resolve(l, "ixh_set_color_driver", a.setColorDriver);
     Resolve(l, "ixh_set_file_driver", a.setFileDriver);
     return a;
+}
+
+// The window system's control types that are windows of their own in a Windows dialog,
+// and the kind the list gives them there.
+struct ListedType {
+    const char* type;
+    ControlKind kind;
+};
+constexpr ListedType kListedTypes[] = {
+    {"LabeledEdit", ControlKind::Edit},  {"SpinEdit", ControlKind::Spin},  {"ComboBox", ControlKind::Combo},
+    {"Button", ControlKind::Button},     {"Label", ControlKind::Label},    {"LinkLabel", ControlKind::Drawn},
+    {"SpeedButton", ControlKind::Drawn}, {"CheckBox", ControlKind::Drawn},
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
 }
 
 int ButtonCode(MouseButton b)
@@ -215,6 +245,46 @@ private:
         return value;
     }
 
+    std::string FormText(ixh_form form, const std::string& control, const char* property)
+    {
+        return FormGet(form, control, property).value_or(std::string());
+    }
+
+    // The form's controls as the window system's own tree has them.
+    ControlList ListControls(ixh_form form)
+    {
+        ControlList list;
+        const int count = api_.formControlCount(form);
+        for (int i = 0; i < count; ++i) {
+            const int n = api_.formControlName(form, i, nullptr, 0);
+            if (n <= 0) continue; // an unnamed control cannot be asked for by name
+            std::string name(static_cast<std::size_t>(n) + 1, '\0');
+            if (api_.formControlName(form, i, name.data(), name.size()) != n) continue;
+            name.resize(static_cast<std::size_t>(n));
+            const std::string type = FormText(form, name, "type");
+            const ListedType* listed = nullptr;
+            for (const ListedType& t : kListedTypes)
+                if (type == t.type) listed = &t;
+            if (!listed) continue;
+            ListedControl c;
+            c.name = name;
+            c.kind = listed->kind;
+            c.place = ReadPlace(FormText(form, name, "place"), 0);
+            c.visible = FormText(form, name, "showing") == "1";
+            c.enabled = FormText(form, name, "working") == "1";
+            const bool typed =
+                c.kind == ControlKind::Edit || c.kind == ControlKind::Spin || c.kind == ControlKind::Combo;
+            c.text = FormText(form, name, typed ? "text" : "caption");
+            if (c.kind == ControlKind::Spin) c.value = FormText(form, name, "value");
+            if (c.kind == ControlKind::Combo) {
+                c.value = FormText(form, name, "itemindex");
+                c.items = Lines(FormText(form, name, "items"));
+            }
+            list.push_back(std::move(c));
+        }
+        return list;
+    }
+
     void Failure(int line, const std::string& text)
     {
         answers_->failures.push_back("line " + std::to_string(line) + ": " + text);
@@ -292,6 +362,9 @@ private:
                 }
                 break;
             }
+            case FormStep::Kind::Controls:
+            case FormStep::Kind::Shown:
+            case FormStep::Kind::See: PlayListStep(step, ListControls(form), answers_->failures); break;
             case FormStep::Kind::Ok: return IXH_MODAL_OK;
             case FormStep::Kind::Cancel: return IXH_MODAL_CANCEL;
             }

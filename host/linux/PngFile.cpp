@@ -1,5 +1,7 @@
 #include "host/PngFile.h"
 
+#include "host/OutputFile.h"
+
 #include "host/ScriptError.h"
 #include "host/Text.h"
 
@@ -12,10 +14,6 @@
 
 namespace ix::host {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // libpng reports errors by longjmp; this function holds no object with a destructor
 // across that jump.
@@ -43,7 +41,7 @@ bool Encode(std::FILE* file, const RgbaImage& image, std::vector<png_bytep>& row
 void WritePng(const std::string& path, const RgbaImage& image, int line)
 {
     if (image.width <= 0 || image.height <= 0) throw ScriptError(line, "nothing to write: the picture is empty");
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(ToUtf8(path).c_str(), "wb"));
+    OutputFile file = OpenOutputFile(path);
     if (!file) throw ScriptError(line, "cannot write " + ToUtf8(path));
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) rows[y] = const_cast<png_bytep>(image.Pixel(0, y));

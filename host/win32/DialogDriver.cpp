@@ -4,7 +4,9 @@
 #include "host/ScriptError.h"
 #include "host/Text.h"
 #include "host/Words.h"
-#include "text/Cp1251.h"
+#include "host/win32/ScreenCapture.h"
+#include "host/win32/WindowControls.h"
+#include "host/win32/WindowTexts.h"
 
 #include <string>
 #include <vector>
@@ -21,56 +23,28 @@ constexpr int kMessageText = 0xFFFF;
 
 DialogDriver* running = nullptr;
 
-std::wstring Wide(const std::string& cp1251)
-{
-    std::u16string u = text::Cp1251ToUtf16(cp1251);
-    return std::wstring(u.begin(), u.end());
-}
-
-std::string Narrow(const std::wstring& w) { return text::Utf16ToCp1251(std::u16string(w.begin(), w.end())); }
-
-std::wstring WindowText(HWND w)
-{
-    int n = GetWindowTextLengthW(w);
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    n = GetWindowTextW(w, text.data(), n + 1);
-    text.resize(static_cast<std::size_t>(n > 0 ? n : 0));
-    return text;
-}
-
-std::wstring ClassName(HWND w)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(w, name, 64);
-    return name;
-}
-
 void Click(HWND dialog, int id)
 {
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
 struct NameSearch {
-    std::wstring name;
+    std::string name;
     HWND found = nullptr;
 };
 
 BOOL CALLBACK MatchName(HWND w, LPARAM context)
 {
     auto* search = reinterpret_cast<NameSearch*>(context);
-    auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(w, L"ixName")));
-    if (atom == 0) return TRUE;
-    wchar_t name[256] = {};
-    if (GlobalGetAtomNameW(atom, name, 256) > 0 && search->name == name) {
-        search->found = w;
-        return FALSE;
-    }
-    return TRUE;
+    if (ComponentName(w) != search->name) return TRUE;
+    search->found = w;
+    return FALSE;
 }
 
 HWND FindControl(HWND form, const std::string& name)
 {
-    NameSearch search{Wide(name)};
+    if (name.empty()) return nullptr;
+    NameSearch search{name, nullptr};
     EnumChildWindows(form, &MatchName, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -309,43 +283,27 @@ void DialogDriver::AnswerForm(HWND form)
             break;
         }
         case FormStep::Kind::Snapshot: {
-            RECT r;
-            GetClientRect(form, &r);
-            HDC screen = GetDC(form);
-            HDC memory = CreateCompatibleDC(screen);
-            BITMAPINFO info{};
-            info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-            void* bits = nullptr;
-            HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-            if (bitmap && bits && r.right > 0 && r.bottom > 0) {
-                HGDIOBJ old = SelectObject(memory, bitmap);
-                BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-                GdiFlush();
-                RgbaImage image;
-                image.width = r.right;
-                image.height = r.bottom;
-                image.rgba.resize(static_cast<std::size_t>(r.right) * r.bottom * 4);
-                const auto* src = static_cast<const std::uint8_t*>(bits);
-                for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-                    image.rgba[i] = src[i + 2];
-                    image.rgba[i + 1] = src[i + 1];
-                    image.rgba[i + 2] = src[i];
-                    image.rgba[i + 3] = 255;
-                }
-                SelectObject(memory, old);
-                try {
-                    WritePng(a[0], image, step.line);
-                } catch (const ScriptError& e) {
-                    fail(step.line, e.what());
-                }
-            } else {
+            // The steps before ran inside the dialog's handlers, which only invalidated
+            // what they changed: the capture paints all of it first.
+            std::optional<RgbaImage> image = CaptureClient(form);
+            if (!image) {
                 fail(step.line, "cannot capture the form");
+                break;
             }
-            if (bitmap) DeleteObject(bitmap);
-            DeleteDC(memory);
-            ReleaseDC(form, screen);
+            try {
+                WritePng(a[0], *image, step.line);
+            } catch (const ScriptError& e) {
+                fail(step.line, e.what());
+            }
             break;
         }
+        case FormStep::Kind::Controls:
+        case FormStep::Kind::Shown:
+        case FormStep::Kind::See:
+            // What the steps before changed is painted first, as a user would see it.
+            PaintPending(form);
+            PlayListStep(step, ListDialogControls(form), answers_.failures);
+            break;
         case FormStep::Kind::Ok:
             if (HWND b = FindButton(form, {L"OK", L"\x041E\x041A"}))
                 PostMessageW(b, BM_CLICK, 0, 0);

@@ -1,13 +1,12 @@
 #include "host/PngFile.h"
 
+#include "host/OutputFile.h"
+
 #include "host/ScriptError.h"
-#include "host/Text.h"
-#include "text/Cp1251.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -74,10 +73,6 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw)
     return z;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 } // namespace
 
 void WritePng(const std::string& path, const RgbaImage& image, int line)
@@ -101,10 +96,7 @@ void WritePng(const std::string& path, const RgbaImage& image, int line)
     PutChunk(file, "IDAT", StoredZlib(raw));
     PutChunk(file, "IEND", {});
 
-    std::u16string wide = text::Cp1251ToUtf16(path);
-    std::unique_ptr<std::FILE, FileCloser> out(_wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()), L"wb"));
-    if (!out || std::fwrite(file.data(), 1, file.size(), out.get()) != file.size() || std::fflush(out.get()) != 0)
-        throw ScriptError(line, "cannot write " + ToUtf8(path));
+    WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), line);
 }
 
 } // namespace ix::host

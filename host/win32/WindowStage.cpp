@@ -7,6 +7,7 @@
 
 #include "host/ScriptError.h"
 #include "host/win32/DialogDriver.h"
+#include "host/win32/ScreenCapture.h"
 
 #include <windows.h>
 
@@ -22,66 +23,6 @@ constexpr int kMaxSettleMessages = 10000;
 
 HWND AsWindow(WindowId w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
 WindowId AsId(HWND w) { return static_cast<WindowId>(reinterpret_cast<INT_PTR>(w)); }
-
-// A 32-bit top-down DIB section selected into a memory DC, freed on destruction.
-class MemoryBitmap {
-public:
-    MemoryBitmap(int width, int height) : width_(width), height_(height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
-    }
-    ~MemoryBitmap()
-    {
-        if (old_) SelectObject(dc_, old_);
-        if (bitmap_) DeleteObject(bitmap_);
-        if (dc_) DeleteDC(dc_);
-    }
-    MemoryBitmap(const MemoryBitmap&) = delete;
-    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
-
-    bool ok() const { return dc_ && bitmap_ && bits_; }
-    HDC dc() const { return dc_; }
-    void Fill(COLORREF color)
-    {
-        RECT r{0, 0, width_, height_};
-        HBRUSH brush = CreateSolidBrush(color);
-        FillRect(dc_, &r, brush);
-        DeleteObject(brush);
-    }
-    // The pixels as RGBA; the screen has no alpha, so every pixel is opaque.
-    RgbaImage Image() const
-    {
-        GdiFlush();
-        RgbaImage image;
-        image.width = width_;
-        image.height = height_;
-        image.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
-        const auto* src = static_cast<const std::uint8_t*>(bits_);
-        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-            image.rgba[i] = src[i + 2];
-            image.rgba[i + 1] = src[i + 1];
-            image.rgba[i + 2] = src[i];
-            image.rgba[i + 3] = 255;
-        }
-        return image;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
 
 LRESULT CALLBACK HostWindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -182,18 +123,10 @@ public:
     {
         HWND w = AsWindow(id);
         if (!IsWindow(w)) return std::nullopt;
-        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // Messages posted by what ran before (a deferred update) are handled first, then
+        // everything pending is painted.
         Settle();
-        RECT r;
-        GetClientRect(w, &r);
-        if (r.right <= 0 || r.bottom <= 0) return std::nullopt;
-        MemoryBitmap bitmap(r.right, r.bottom);
-        if (!bitmap.ok()) return std::nullopt;
-        HDC source = GetDC(w);
-        BOOL copied = BitBlt(bitmap.dc(), 0, 0, r.right, r.bottom, source, 0, 0, SRCCOPY);
-        ReleaseDC(w, source);
-        if (!copied) return std::nullopt;
-        return bitmap.Image();
+        return CaptureClient(w);
     }
 
     std::optional<RgbaImage> PaintIntoDeviceContext(WindowId id, int width, int height) override

@@ -134,13 +134,15 @@ IXH_API int ixh_set_message_box_driver(ixh_message_box_driver driver, void* cont
 IXH_API int ixh_message_box_count(void);
 IXH_API int ixh_message_box_text(int index, char* buffer, size_t size);
 
-/* Colour dialog: return 1 and set *chosen (R + 256 G + 65536 B) to confirm, 0 to cancel. */
+/* Colour dialog: return 1 and set *chosen (R + 256 G + 65536 B) to confirm, 0 to cancel,
+ * a negative value for a dialog the system could not show. */
 typedef int (*ixh_color_driver)(void* context, uint32_t initial, uint32_t* chosen);
 IXH_API int ixh_set_color_driver(ixh_color_driver driver, void* context);
 
 /* File dialogs: kind 0 open, 1 save. Return 1 to confirm after writing the chosen name
  * (zero-terminated, at most file_name_size bytes) and the chosen 1-based filter index;
- * 0 to cancel. Without a driver every dialog is cancelled. */
+ * 0 to cancel, a negative value for a dialog the system could not show. Without a driver
+ * every dialog is cancelled. */
 typedef struct ixh_file_request {
     int kind;
     const char* title;

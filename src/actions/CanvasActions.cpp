@@ -69,6 +69,9 @@ bool ExecCanvasCreateFile(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
         view.SetMinLayerSize(1);
+        // A new blank picture replaces the old one whole: a selection of the old picture
+        // goes with it, so the fill below reaches every pixel.
+        view.Deselect();
         gfx::Picture& picture = view.CurrentLayer().picture;
         picture.Resize({text::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
         picture.Resize({picture.Width(), text::ReadIntegerOr(Param(p, 2), 1)});
@@ -221,8 +224,10 @@ bool ExecCanvasSetCursor(const ActionParams& p)
 bool ExecCanvasLoadCursor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        // A file that cannot be loaded empties the slot: views using it show the arrow.
-        ui::ThePlatform().LoadCursorFile(1, std::string(Param(p, 1)));
+        // A file that cannot be loaded fails the action and leaves the slot and the
+        // view's cursor as they were.
+        if (!ui::ThePlatform().LoadCursorFile(1, std::string(Param(p, 1))))
+            throw gfx::GfxError("cursor: the file gives no cursor");
         c.MainView().SetCursor(1);
         c.ImageEnView1().SetCursor(1);
     });

@@ -3,6 +3,7 @@
 
 #include "actions/ActionFrame.h"
 #include "actions/ClipboardPictures.h"
+#include "actions/LayerPicture.h"
 #include "boundary/HostSlots.h"
 #include "gfx/view/SelectionPicture.h"
 #include "gfx/view/ViewProcessor.h"
@@ -29,7 +30,7 @@ void ReplacePicture(TPicture& c, ClipboardSource source)
     auto picture = PasteFromClipboard(SystemClipboard(), source);
     if (!picture) return;
     gfx::ImageView& view = c.MainView();
-    view.CurrentLayer().picture = std::move(*picture);
+    ReplaceLayerPicture(view.CurrentLayer(), std::move(*picture));
     view.Update();
     view.InvalidateLayers();
     view.Refresh();

@@ -90,6 +90,9 @@ private:
     ui::Image& CaptionedImage(ui::Control& parent, const std::string& what, ui::Align align)
     {
         auto& label = Add<ui::Label>(parent, what + "Label", 0, 0, 296, 18);
+        // As designed, 18 pixels whatever the font measures (set before the caption, which
+        // would size it): the picture under it stands at the same place on every system.
+        label.SetAutoSize(false);
         label.SetCaption(what);
         label.SetAlign(ui::Align::Top);
         auto& image = Add<ui::Image>(parent, what + "Image", 0, 0, 296, kThumbnail.height + 4);

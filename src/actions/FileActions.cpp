@@ -6,6 +6,7 @@
 #include "actions/FileActions.h"
 
 #include "actions/ActionFrame.h"
+#include "actions/LayerPicture.h"
 #include "gfx/Compose.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
@@ -48,11 +49,7 @@ bool ExecCanvasLoadFile(const ActionParams& p)
         } else {
             auto picture = gfx::codecs::DecodePicture(bytes);
             if (!picture) return;
-            gfx::Layer& layer = c.MainView().CurrentLayer();
-            layer.picture = std::move(*picture);
-            // The new picture shows at its own size, not squeezed into the old one's.
-            layer.displayWidth = 0;
-            layer.displayHeight = 0;
+            ReplaceLayerPicture(c.MainView().CurrentLayer(), std::move(*picture));
         }
         ShowNewContent(c);
     });

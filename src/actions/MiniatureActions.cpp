@@ -2,6 +2,7 @@
 #include "actions/MiniatureActions.h"
 
 #include "actions/ActionFrame.h"
+#include "actions/LayerPicture.h"
 #include "gfx/GfxError.h"
 #include "gfx/Painter.h"
 #include "gfx/codecs/FileSystem.h"
@@ -80,7 +81,10 @@ bool ExecCanvasMiniatureExtract(const ActionParams& p)
             main.Refresh();
             return;
         }
-        main.CurrentLayer().picture = stored;
+        // A miniature that never held a picture has nothing to bring back: the canvas
+        // keeps its picture and the action fails.
+        if (stored.IsEmpty()) throw gfx::GfxError("miniature: no picture stored");
+        ReplaceLayerPicture(main.CurrentLayer(), stored);
         main.SetBackgroundColor(c.MiniatureView(*n).BackgroundColor());
         main.Update();
         main.InvalidateLayers();
@@ -128,8 +132,10 @@ bool ExecCanvasMiniatureFile(const ActionParams& p)
     return OnMiniature(p, [&](TPicture& c, int n) {
         const std::string_view file = Param(p, 2);
         if (file.empty() || !gfx::codecs::FileExists(file)) return;
+        // As for the canvas's own load: a file in no format we know loads nothing and is no
+        // failure; a damaged file of a known format or a read error fails in the guard.
         auto picture = gfx::codecs::LoadPictureFile(file);
-        if (!picture) throw gfx::GfxError("miniature: not a picture");
+        if (!picture) return;
         StorePicture(c, n, std::move(*picture));
     });
 }

@@ -54,9 +54,9 @@ std::optional<std::string> ShowSavePictureDialog()
     request.preview = true;
     auto result = ui::ThePlatform().ChooseFile(request);
     if (!result) return std::nullopt;
-    // The extension is appended whatever the typed name ends in: the save dialog only
-    // names the file, and the file actions take the format from the last extension.
-    return result->fileName + std::string(SaveFilterExtension(result->filterIndex));
+    // The save dialog only names the file; the file actions take the format from the last
+    // extension, which the chosen filter's is unless the name already ends in it.
+    return gfx::codecs::NameWithSaveExtension(std::move(result->fileName), result->filterIndex);
 }
 
 } // namespace ix::actions

@@ -33,7 +33,8 @@ std::optional<gfx::Color> ShowColorDialog();
 // The open-picture dialog with a preview; the chosen full name, nothing when cancelled.
 std::optional<std::string> ShowOpenPictureDialog(const OpenPictureSettings& settings);
 // The save-picture dialog with a preview, first filter preselected; the name as typed
-// with the extension of the chosen filter appended, nothing when cancelled.
+// with the extension of the chosen filter appended unless it already ends in it, nothing
+// when cancelled.
 std::optional<std::string> ShowSavePictureDialog();
 
 } // namespace ix::actions

@@ -25,7 +25,6 @@
 #include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -41,14 +40,6 @@ gfx::Picture& Current(TPicture& c) { return c.SurfacePicture(); }
 // The part of the current layer's picture a selection-aware operation works on: the
 // selection as it lies over that layer, or the whole picture.
 gfx::SelectedArea Area(TPicture& c) { return gfx::CurrentLayerArea(c.MainView()); }
-
-std::string Lower(std::string_view text)
-{
-    std::string s(text);
-    for (char& ch : s)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return s;
-}
 
 // A floating number written with the user's decimal separator; blanks around it are
 // allowed. Throws text::ReadingError for anything else.
@@ -95,11 +86,11 @@ bool ExecProcRemovePixel(const ActionParams& p)
 bool ExecProcRemoveNoise(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const std::string word = Lower(Param(p, 1));
-        if (word != "true" && word != "false") return;
+        const std::optional<bool> all = text::ReadBoolean(Param(p, 1));
+        if (!all) return;
         const int passes = text::ReadIntegerOr(Param(p, 2), 1);
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
-            gfx::RemoveNoise(picture, passes, word == "true", rect);
+            gfx::RemoveNoise(picture, passes, *all, rect);
         });
         c.RefreshView();
     });
@@ -270,7 +261,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
         // The author's negative comes after the corner rule, which would otherwise undo
         // it for every mask with a pure black or white corner.
-        if (Lower(Param(p, 2)) == "true") gfx::Negative(mask);
+        if (text::ReadBoolean(Param(p, 2)).value_or(false)) gfx::Negative(mask);
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();

@@ -25,8 +25,8 @@ struct CatalogueRow {
     std::string hintKey;             // localization key such as "002*"; empty for a category
     std::string defaultHint;         // empty for a category row
 
-    bool isCategory() const { return id == 0; }
-    int parameterCount() const { return static_cast<int>(types.size()); }
+    bool IsCategory() const { return id == 0; }
+    int ParameterCount() const { return static_cast<int>(types.size()); }
 };
 
 // Every row in registration order.

@@ -16,9 +16,9 @@ class LineReader {
 public:
     explicit LineReader(const std::filesystem::path& path);
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr; }
     // True once a read has failed (as opposed to reaching the end of the file).
-    bool failed() const { return failed_; }
+    bool Failed() const { return failed_; }
     // The next line without its break, cut to `keep` bytes; false at the end or on failure.
     bool Next(std::string& line, std::size_t keep);
 

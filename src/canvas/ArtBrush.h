@@ -14,6 +14,7 @@
 // the caller refreshes.
 #pragma once
 
+#include "canvas/GradientSource.h"
 #include "canvas/ToolCode.h"
 #include "gfx/Geometry.h"
 #include "gfx/Picture.h"
@@ -31,10 +32,6 @@ enum class ArtBrushKind { Blur, Flow, Sleek, Eye, Glow, Dark, Sate, Gradient };
 // other code. The text form compares the code's name exactly.
 std::optional<ArtBrushKind> ArtBrushKindOf(ToolCode code);
 std::optional<ArtBrushKind> ArtBrushKindOf(std::string_view toolCode);
-
-// Sets the gradient component to the size given (sizes below 0 count as 0) and returns
-// the image it renders at that size.
-using GradientSource = std::function<gfx::Picture(std::int64_t width, std::int64_t height)>;
 
 struct ArtBrushStroke {
     std::optional<gfx::Picture> strokeBitmap;

@@ -84,14 +84,6 @@ TPicture* CanvasForAction(std::string_view name)
     return canvas != nullptr && !canvas->CanvasName().empty() ? canvas : nullptr;
 }
 
-std::int32_t CanvasCount()
-{
-    const auto& list = CanvasListSlot();
-    return list ? static_cast<std::int32_t>(list->size()) : 0;
-}
-
-bool CanvasListExists() { return CanvasListSlot() != nullptr; }
-
 bool DeleteCanvas(std::string_view name)
 {
     return text::Guarded(false, [&] {

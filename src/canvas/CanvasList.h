@@ -21,10 +21,6 @@ std::int32_t FindCanvas(std::string_view name);
 TPicture* CanvasAt(std::int32_t index);
 // The canvas an action works on: found by name and with a name that is not empty.
 TPicture* CanvasForAction(std::string_view name);
-// The number of canvases; 0 also when no registry exists.
-std::int32_t CanvasCount();
-bool CanvasListExists();
-
 // Removes the canvas of that name (hiding its window first unless its name is empty);
 // false when there is none. Never throws.
 bool DeleteCanvas(std::string_view name);

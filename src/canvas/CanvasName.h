@@ -5,18 +5,12 @@
 // such as Cyrillic ones match only in identical case.
 #pragma once
 
+#include "text/AsciiCase.h"
+
 #include <string_view>
 
 namespace ix::canvas {
 
-constexpr char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-constexpr bool SameCanvasName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-}
+constexpr bool SameCanvasName(std::string_view a, std::string_view b) { return text::EqualsIgnoringAsciiCase(a, b); }
 
 } // namespace ix::canvas

@@ -1,6 +1,7 @@
 // The canvas window's components, their settings and the form-creation handler.
 #include "canvas/CanvasList.h"
 #include "canvas/CanvasView.h"
+#include "canvas/StrokeState.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/view/ViewProcessor.h"
 #include "text/Guarded.h"
@@ -58,7 +59,8 @@ void GuardedEvent(F&& f) noexcept
 
 TImageForm::TImageForm(std::string className)
     : ui::Form("ImageForm", std::move(className)),
-      random_(static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count()))
+      stroke_(std::make_unique<StrokeState>(
+          static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count())))
 {
     SetBorder(ui::BorderStyle::None);
     SetClientSize(kDesignClient);
@@ -200,7 +202,7 @@ void TImageForm::SetWindowColor(gfx::Color c)
 double TImageForm::NextUniform()
 {
     // minstd_rand yields 1 .. 2^31 − 2, which maps onto [0, 1) without ever reaching 1.
-    return static_cast<double>(random_() - 1) / 2147483646.0;
+    return static_cast<double>(stroke_->random() - 1) / 2147483646.0;
 }
 
 bool TImageForm::MainViewHasCapture() { return Router().Captured() == imageEnView1_; }

@@ -73,6 +73,4 @@ enum class State {
     LayersCurrent,
 };
 
-constexpr std::string_view StateLabelName(State s) { return kStateLabelNames[static_cast<std::size_t>(s)]; }
-
 } // namespace ix::canvas

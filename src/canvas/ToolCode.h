@@ -2,12 +2,13 @@
 // store in its "Tools" setting, and their one name table.
 //
 // A left press over the main view with a drawing tool starts a gesture whose mode text
-// (kToolModes) the engine keeps while the button is down; a tool without a mode (the
+// (the rows' `mode`) the engine keeps while the button is down; a tool without a mode (the
 // selection tools, whose gestures the image view runs itself, the transparency picker,
 // CANCEL) starts none. Codes compare exactly (case-sensitive); any other text is no tool.
 #pragma once
 
 #include "text/NameTable.h"
+#include "text/RowTable.h"
 
 #include <array>
 #include <cstddef>
@@ -47,71 +48,52 @@ enum class ToolCode {
 
 inline constexpr std::size_t kToolCodeCount = 26;
 
-inline constexpr std::array<std::string_view, kToolCodeCount> kToolCodeNames = {
-    "PEN",
-    "BRUSH",
-    "ERASER",
-    "PIXEL",
-    "GET_COLOR_PIXEL",
-    "LINE",
-    "RECTANGLE",
-    "CIRCLE",
-    "FILL",
-    "AERO",
-    "BRUSH_BLUR",
-    "BRUSH_FLOW",
-    "BRUSH_SLEEK",
-    "BRUSH_EYE",
-    "BRUSH_GLOW",
-    "BRUSH_DARK",
-    "BRUSH_SATE",
-    "BRUSH_GRADIENT",
-    "BRUSHTRANSPARENT",
-    "TRANSPARENT",
-    "SELECT_RECTANGLE",
-    "SELECT_LASSO",
-    "SELECT_CIRCLE",
-    "SELECT_POLYGON",
-    "MAGIC_WAND",
-    "CANCEL",
+// One row per tool: its code, the name the settings store, and the gesture mode a left
+// press with it starts (empty when a press starts none).
+struct ToolRow {
+    ToolCode code;
+    std::string_view name;
+    std::string_view mode;
 };
 
-// The gesture mode a left press with the tool starts; empty when a press starts none.
-inline constexpr std::array<std::string_view, kToolCodeCount> kToolModes = {
-    "mousepen",
-    "mousebrush",
-    "mouseeraser",
-    "mousepixel",
-    "mousegetpixel",
-    "mouseline",
-    "mouserectangle",
-    "mousecircle",
-    "mousefill",
-    "mouseaero",
-    "mousebrushblur",
-    "mousebrushflow",
-    "mousebrushsleek",
-    "mousebrusheye",
-    "mousebrushglow",
-    "mousebrushdark",
-    "mousebrushsate",
-    "mousebrushgradient",
-    "mousebrushtransparent",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-};
+inline constexpr std::array<ToolRow, kToolCodeCount> kToolRows = {{
+    {ToolCode::Pen, "PEN", "mousepen"},
+    {ToolCode::Brush, "BRUSH", "mousebrush"},
+    {ToolCode::Eraser, "ERASER", "mouseeraser"},
+    {ToolCode::Pixel, "PIXEL", "mousepixel"},
+    {ToolCode::GetColorPixel, "GET_COLOR_PIXEL", "mousegetpixel"},
+    {ToolCode::Line, "LINE", "mouseline"},
+    {ToolCode::Rectangle, "RECTANGLE", "mouserectangle"},
+    {ToolCode::Circle, "CIRCLE", "mousecircle"},
+    {ToolCode::Fill, "FILL", "mousefill"},
+    {ToolCode::Aero, "AERO", "mouseaero"},
+    {ToolCode::BrushBlur, "BRUSH_BLUR", "mousebrushblur"},
+    {ToolCode::BrushFlow, "BRUSH_FLOW", "mousebrushflow"},
+    {ToolCode::BrushSleek, "BRUSH_SLEEK", "mousebrushsleek"},
+    {ToolCode::BrushEye, "BRUSH_EYE", "mousebrusheye"},
+    {ToolCode::BrushGlow, "BRUSH_GLOW", "mousebrushglow"},
+    {ToolCode::BrushDark, "BRUSH_DARK", "mousebrushdark"},
+    {ToolCode::BrushSate, "BRUSH_SATE", "mousebrushsate"},
+    {ToolCode::BrushGradient, "BRUSH_GRADIENT", "mousebrushgradient"},
+    {ToolCode::BrushTransparent, "BRUSHTRANSPARENT", "mousebrushtransparent"},
+    {ToolCode::Transparent, "TRANSPARENT", ""},
+    {ToolCode::SelectRectangle, "SELECT_RECTANGLE", ""},
+    {ToolCode::SelectLasso, "SELECT_LASSO", ""},
+    {ToolCode::SelectCircle, "SELECT_CIRCLE", ""},
+    {ToolCode::SelectPolygon, "SELECT_POLYGON", ""},
+    {ToolCode::MagicWand, "MAGIC_WAND", ""},
+    {ToolCode::Cancel, "CANCEL", ""},
+}};
+static_assert(text::InValueOrder(kToolRows, &ToolRow::code), "kToolRows lists the tools in the order of ToolCode");
+
+inline constexpr std::array<std::string_view, kToolCodeCount> kToolCodeNames = text::NamesOf(kToolRows);
 
 constexpr std::optional<ToolCode> ToolCodeByName(std::string_view name)
 {
     return text::ByName<ToolCode>(kToolCodeNames, name);
 }
 
-constexpr std::string_view ToolName(ToolCode code) { return kToolCodeNames[static_cast<std::size_t>(code)]; }
-constexpr std::string_view ToolMode(ToolCode code) { return kToolModes[static_cast<std::size_t>(code)]; }
+constexpr std::string_view ToolName(ToolCode code) { return kToolRows[static_cast<std::size_t>(code)].name; }
+constexpr std::string_view ToolMode(ToolCode code) { return kToolRows[static_cast<std::size_t>(code)].mode; }
 
 } // namespace ix::canvas

@@ -6,6 +6,7 @@
 // and removed at the release, so a picture with several layers loses none of them; with
 // a single layer this is layer 1 over the background, stamping into layer 0.
 #include "canvas/GestureState.h"
+#include "canvas/StrokeState.h"
 #include "canvas/TransparentStamp.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/ColorText.h"
@@ -38,8 +39,8 @@ void TImageForm::CreateBrush(int X, int Y)
     const bool antiAlias = AntiAliasOn(*this);
     if (antiAlias) s = 2 * s;
     if (s < 0 || s > gfx::Picture::kMaxSide) throw gfx::GfxError("brush size out of range");
-    gfx::Color outline = brushOutline_;
-    gfx::Color fill = brushFill_;
+    gfx::Color outline = stroke_->brushOutline;
+    gfx::Color fill = stroke_->brushFill;
     if (const std::string& text = Setting(State::BrushTransparentBrushColor); !text.empty()) {
         if (const auto colour = gfx::TryReadColor(text)) outline = fill = *colour;
     } else {
@@ -67,10 +68,10 @@ void TImageForm::CreateBrush(int X, int Y)
     brush.posX = brush.posY = 0;
     brush.displayWidth = brush.displayHeight = 0;
 
-    brushOutline_ = outline;
-    brushFill_ = fill;
-    brushStamp_ = TransparentStamp{
-        static_cast<int>(s), Setting(State::BrushTransparentFormBrush), brushOutline_, brushFill_, opacity, antiAlias};
+    stroke_->brushOutline = outline;
+    stroke_->brushFill = fill;
+    stroke_->brushStamp = TransparentStamp{
+        static_cast<int>(s), Setting(State::BrushTransparentFormBrush), outline, fill, opacity, antiAlias};
     brush.picture = gfx::Picture();
 
     // As a pointer move to the press point: reported, and stamped there since the press
@@ -93,7 +94,7 @@ void TImageForm::TransparentBrushMove(int X, int Y)
     // it over the layer being painted: only that part is drawn, shown and blended.
     gfx::Layer& brush = layers.At(gesture.brushLayer);
     gfx::Layer& target = layers.At(gesture.brushTargetLayer);
-    const TransparentStamp& stamp = brushStamp_;
+    const TransparentStamp& stamp = stroke_->brushStamp;
     const int shown = stamp.ShownSide();
     const gfx::Point pointer = MainView().ScreenToPicture({X, Y});
     // The brush's old and new places need painting; one repaint at the end shows both.

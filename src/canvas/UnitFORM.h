@@ -17,12 +17,11 @@
 // a handler, so a script that deletes the canvas from inside one finds nothing left to do.
 #pragma once
 
-#include "canvas/ArtBrush.h"
 #include "canvas/DrawingSurface.h"
 #include "canvas/GradientComponent.h"
+#include "canvas/GradientSource.h"
 #include "canvas/StateLabels.h"
 #include "canvas/ToolCode.h"
-#include "canvas/TransparentStamp.h"
 #include "gfx/view/ImageView.h"
 #include "ui/Form.h"
 #include "ui/ImageViewHost.h"
@@ -32,7 +31,7 @@
 
 #include <array>
 #include <cstdint>
-#include <random>
+#include <memory>
 #include <string>
 
 namespace ix::canvas {
@@ -40,6 +39,8 @@ namespace ix::canvas {
 inline constexpr int kMiniatureCount = 5;
 // The control message the host sends to a canvas window: user message base 1024 + 250.
 inline constexpr unsigned CM_HOSTCONTROL = 1274;
+
+struct StrokeState;
 
 class TImageForm : public ui::Form {
 public:
@@ -148,13 +149,8 @@ private:
     ui::ImageViewHost* imageEnView1_ = nullptr;
     gfx::ImageView* mainView_ = nullptr;
     DrawingSurface surface_;
-    // The transparent brush picture's outline and fill colours, kept from stroke to
-    // stroke when a colour text cannot be read.
-    gfx::Color brushOutline_ = gfx::colors::Black;
-    gfx::Color brushFill_ = gfx::colors::White;
-    // The transparent brush's stamp, fixed at the press for the whole stroke.
-    TransparentStamp brushStamp_;
-    std::minstd_rand random_;
+    // The brushes' state between strokes (StrokeState.h).
+    std::unique_ptr<StrokeState> stroke_;
     bool loadPsdLayers_ = false;
 };
 

@@ -18,12 +18,15 @@
 #include "editors/EditViborPlus.h"
 #include "editors/SpinComboPlus.h"
 
+#include "text/RowTable.h"
+
 #include <array>
 
 namespace ix::editors {
 namespace {
 
 struct ClassRow {
+    DialogClass dialog;
     std::string_view name;
     std::unique_ptr<ParameterForm> (*make)();
 };
@@ -34,26 +37,27 @@ std::unique_ptr<ParameterForm> Make()
     return std::make_unique<T>();
 }
 
-// In the order of DialogClass.
 constexpr std::array<ClassRow, kDialogClassCount> kClasses = {{
-    {"TFormOne", &Make<TFormOne>},
-    {"TFormPlus", &Make<TFormPlus>},
-    {"TForm10", &Make<TForm10>},
-    {"TDublForm", &Make<TDublForm>},
-    {"TFormCombo", &Make<TFormCombo>},
-    {"TFormFree", &Make<TFormFree>},
-    {"TFormNumber", &Make<TFormNumber>},
-    {"TFormFiga", &Make<TFormFiga>},
-    {"TFormComboPlus", &Make<TFormComboPlus>},
-    {"TFormNumbColor", &Make<TFormNumbColor>},
-    {"TFormFo", &Make<TFormFo>},
-    {"TFormSeven", &Make<TFormSeven>},
-    {"TFormDublColor", &Make<TFormDublColor>},
-    {"TFormComboSpinPlus", &Make<TFormComboSpinPlus>},
-    {"TFormComboSpin4", &Make<TFormComboSpin4>},
-    {"TFormMini", &Make<TFormMini>},
-    {"TFormCombo3", &Make<TFormCombo3>},
+    {DialogClass::One, "TFormOne", &Make<TFormOne>},
+    {DialogClass::Plus, "TFormPlus", &Make<TFormPlus>},
+    {DialogClass::Box10, "TForm10", &Make<TForm10>},
+    {DialogClass::Dubl, "TDublForm", &Make<TDublForm>},
+    {DialogClass::Combo, "TFormCombo", &Make<TFormCombo>},
+    {DialogClass::Free, "TFormFree", &Make<TFormFree>},
+    {DialogClass::Number, "TFormNumber", &Make<TFormNumber>},
+    {DialogClass::Figa, "TFormFiga", &Make<TFormFiga>},
+    {DialogClass::ComboPlus, "TFormComboPlus", &Make<TFormComboPlus>},
+    {DialogClass::NumbColor, "TFormNumbColor", &Make<TFormNumbColor>},
+    {DialogClass::Fo, "TFormFo", &Make<TFormFo>},
+    {DialogClass::Seven, "TFormSeven", &Make<TFormSeven>},
+    {DialogClass::DublColor, "TFormDublColor", &Make<TFormDublColor>},
+    {DialogClass::ComboSpinPlus, "TFormComboSpinPlus", &Make<TFormComboSpinPlus>},
+    {DialogClass::ComboSpin4, "TFormComboSpin4", &Make<TFormComboSpin4>},
+    {DialogClass::Mini, "TFormMini", &Make<TFormMini>},
+    {DialogClass::Combo3, "TFormCombo3", &Make<TFormCombo3>},
 }};
+static_assert(text::InValueOrder(kClasses, &ClassRow::dialog),
+              "kClasses lists the classes in the order of DialogClass");
 
 } // namespace
 

@@ -4,7 +4,7 @@ namespace ix::editors {
 namespace {
 
 // The bottom panel spans both columns and is taller than the others.
-constexpr BottomLayout kSevenBottom{90, 616, 185, 610, 120, 455, 538, 153, 215, 152, 147};
+constexpr BottomLayout kSevenBottom{90, 616, 185, 610, 120, 598, 114, 455, 538, 153, 215, 152, 147};
 
 } // namespace
 

@@ -63,6 +63,8 @@ void EditorSession::AddText(const Field& f)
     ui::LabeledEdit& edit = form_.Edit(f.control);
     if (ui::Label* label = edit.EditLabel()) SetCaptionText(*label, f);
     edit.SetText(Parameter(fields_.size()));
+    filled_.resize(fields_.size() + 1);
+    filled_[fields_.size()] = edit.Text();
     edit.Show();
     ForEachWord(f.pickers, [this](std::string_view button) { Show(button); });
 }
@@ -124,30 +126,63 @@ bool EditorSession::Run(std::int32_t id, std::string_view descriptionKey, std::s
     form_.Named("GradientLabel").SetWidth(10 * static_cast<int>(row->name.size()));
     form_.Named("LabelInfo").SetCaption(Localized(descriptionKey, descriptionUtf8));
 
-    if (form_.ShowModal() != ui::ModalResult::Ok) return false;
+    WatchChanges();
+    const ui::ModalResult result = form_.ShowModal();
+    StopWatching();
+    if (result != ui::ModalResult::Ok) return false;
 
     bool stored = true;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Field& f = fields_[i];
-        std::string text;
-        switch (f.kind) {
-        case FieldKind::None: break;
-        case FieldKind::Canvas:
-        case FieldKind::CanvasBare:
-        case FieldKind::Text: text = form_.Edit(f.control).Text(); break;
-        case FieldKind::List: text = form_.Combo(f.control).Text(); break;
-        case FieldKind::Number: {
-            ui::SpinEdit& spin = form_.Spin(f.control);
-            spin.Commit();
-            text = std::to_string(spin.Value());
-            break;
-        }
-        }
         // A block the allocator refuses leaves that parameter as it was; the author is
         // then told the edit failed rather than that it was stored.
-        stored = boundary::SetHostString(params_[i], text) && stored;
+        stored = boundary::SetHostString(params_[i], WrittenText(i)) && stored;
     }
     return stored;
+}
+
+void EditorSession::WatchChanges()
+{
+    changed_.assign(fields_.size(), 0);
+    filled_.resize(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const auto mark = [this, i](ui::Control&) { changed_[i] = 1; };
+        if (fields_[i].kind == FieldKind::List) form_.Combo(fields_[i].control).onChange = mark;
+        if (fields_[i].kind == FieldKind::Number) form_.Spin(fields_[i].control).onChange = mark;
+    }
+}
+
+void EditorSession::StopWatching()
+{
+    for (const Field& f : fields_) {
+        if (f.kind == FieldKind::List) form_.Combo(f.control).onChange = nullptr;
+        if (f.kind == FieldKind::Number) form_.Spin(f.control).onChange = nullptr;
+    }
+}
+
+std::string EditorSession::WrittenText(std::size_t index)
+{
+    const Field& f = fields_[index];
+    switch (f.kind) {
+    case FieldKind::None: return {};
+    case FieldKind::Canvas:
+    case FieldKind::CanvasBare:
+    case FieldKind::Text: {
+        // The field may have cut what it was given (a length limit); left alone, it gives
+        // the parameter back whole.
+        std::string text = form_.Edit(f.control).Text();
+        return text == filled_[index] ? Parameter(index) : text;
+    }
+    case FieldKind::List:
+        if (!changed_[index]) return Parameter(index);
+        return form_.Combo(f.control).Text();
+    case FieldKind::Number: {
+        if (!changed_[index]) return Parameter(index);
+        ui::SpinEdit& spin = form_.Spin(f.control);
+        spin.Commit();
+        return std::to_string(spin.Value());
+    }
+    }
+    return {};
 }
 
 } // namespace ix::editors

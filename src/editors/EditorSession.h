@@ -5,8 +5,10 @@
 // (the field a parameter is shown in, its caption with localization key, items, range and
 // reading rule), and finally calls Run: the form gets the action's name as its caption and
 // in its name band, the description box gets the localized description, the form is shown
-// modally, and on OK every parameter is replaced, in order, with its field's text. On any
-// other result nothing is touched and Run gives false.
+// modally, and on OK every parameter is replaced, in order, with its field's text. A field
+// the author left alone gives back exactly the text it was given, also one it could not
+// show (a list without that item, a number field given "%Zoom% * 2"): OK must not erase
+// what a dialog cannot display. On any other result nothing is touched and Run gives false.
 //
 // Captions and descriptions are given in UTF-8 and reach the form in Windows-1251; a
 // localization entry of the key replaces them. An empty key means the caption has none.
@@ -48,10 +50,16 @@ private:
     void AddText(const Field& field);
     void AddList(const Field& field);
     void AddNumber(const Field& field);
+    // Marks list and number fields as changed by the author from now on.
+    void WatchChanges();
+    void StopWatching();
+    std::string WrittenText(std::size_t index);
 
     EditorParams params_;
     ParameterForm& form_;
     std::vector<Field> fields_;
+    std::vector<std::string> filled_; // each text field's text once filled
+    std::vector<char> changed_;       // per field: the author changed the list or number
 };
 
 // The integer a digits-only text stands for, saturated at the int range; nothing for any

@@ -95,7 +95,7 @@ void ParameterForm::BuildBottom(int top, FrameNames names, const BottomLayout& l
     info.SetAutoSize(false);
     info.SetWordWrap(true);
     info.SetTransparent(true);
-    info.SetBounds(9, 26, layout.infoWidth - 12, layout.infoHeight - 6);
+    info.SetBounds(9, 26, layout.labelWidth, layout.labelHeight);
     info.SetFont(Arial(13, kInfoText));
 
     auto& link = panel.Add<ui::LinkLabel>("LinkLabel1");
@@ -242,7 +242,7 @@ void ParameterForm::AddSubroutinePicker(ui::Panel& row, std::string name, ui::La
 void ParameterForm::AddColorPicker(ui::Panel& row, std::string name, ui::LabeledEdit& field, int x, bool visible)
 {
     AddButton(row, std::move(name), x, visible, Glyph::Colour).onClick = [this, &field](ui::Control&) {
-        PickColor(*this, field);
+        PickColor(*this, colorDialog, field);
     };
 }
 

@@ -11,6 +11,7 @@
 // the typed lookups throw std::logic_error for a name the class does not have, which is a
 // programming error of an editor and ends the edit as a failed one.
 #include "editors/Glyphs.h"
+#include "editors/Pickers.h"
 #include "ui/ComboBox.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -42,7 +43,8 @@ inline constexpr FrameNames kNumberFrameNames{"pnl3", "btnOK", "btnCancel"};
 // Where the bottom panel and its parts sit; one class places them differently.
 struct BottomLayout {
     int left = 91, width = 430, height = 134;
-    int infoWidth = 425, infoHeight = 70; // the description box at (3, 24)
+    int infoWidth = 425, infoHeight = 70;   // the description box at (3, 24)
+    int labelWidth = 415, labelHeight = 64; // the description in it, at (9, 26)
     int okLeft = 272, cancelLeft = 353, buttonTop = 103;
     int linkLeft = 111, linkTop = 102;
     int logoTop = 98; // the 32 x 32 picture at x 16
@@ -71,6 +73,10 @@ public:
     // The filter the open-picture picker shows; classes set their resource filter,
     // editors may replace it.
     std::string openFilter;
+
+    // The colour dialog the colour pickers share: it lives with the form, so within one
+    // edit it reopens on the colour chosen last and keeps the author's custom colours.
+    ColorDialogState colorDialog;
 
     // Called once the class has built its rows: the bottom panel goes after them, so that
     // Tab reaches the fields first and OK and Cancel last.

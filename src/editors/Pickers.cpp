@@ -18,6 +18,18 @@ void PickThroughHost(boundary::InterfaceRequest request, ui::LabeledEdit& field)
     if (answer && answer->answered) field.SetText(std::move(answer->text));
 }
 
+// The system dialog's answer; one that could not be shown answers as a cancel, since the
+// author can only try again.
+template <class Ask>
+auto DialogAnswer(Ask ask) -> decltype(ask())
+{
+    try {
+        return ask();
+    } catch (const ui::DialogUnavailable&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void PickObject(ui::LabeledEdit& field) { PickThroughHost(boundary::InterfaceRequest::PickObject, field); }
@@ -34,10 +46,16 @@ void ShowSubroutineList(ui::LabeledEdit& field)
         ui::ShowMessage(text::Utf8ToCp1251("Подпрограммы отсутствуют"));
 }
 
-void PickColor(ui::Form& form, ui::LabeledEdit& field)
+void PickColor(ui::Form& form, ColorDialogState& dialog, ui::LabeledEdit& field)
 {
-    const std::optional<gfx::Color> chosen = ui::ThePlatform().ChooseColor(ui::ColorDialogRequest{});
-    if (chosen) field.SetText(gfx::ColorText(*chosen));
+    ui::ColorDialogRequest request;
+    request.initial = dialog.color;
+    request.customColors = &dialog.customColors;
+    const std::optional<gfx::Color> chosen = DialogAnswer([&] { return ui::ThePlatform().ChooseColor(request); });
+    if (chosen) {
+        dialog.color = *chosen;
+        field.SetText(gfx::ColorText(*chosen));
+    }
     form.BringWindowToTop();
 }
 
@@ -47,7 +65,8 @@ void PickOpenPicture(ui::Form& form, ui::LabeledEdit& field, const std::string& 
     request.kind = ui::FileDialogKind::Open;
     request.filter = filter;
     request.preview = true;
-    const std::optional<ui::FileDialogResult> chosen = ui::ThePlatform().ChooseFile(request);
+    const std::optional<ui::FileDialogResult> chosen =
+        DialogAnswer([&] { return ui::ThePlatform().ChooseFile(request); });
     if (chosen) field.SetText(chosen->fileName);
     form.BringWindowToTop();
 }
@@ -66,10 +85,10 @@ void PickSavePicture(ui::Form& form, ui::LabeledEdit& field)
     request.kind = ui::FileDialogKind::Save;
     request.filter = SaveFilter();
     request.preview = true;
-    const std::optional<ui::FileDialogResult> chosen = ui::ThePlatform().ChooseFile(request);
-    // The selected filter's extension is appended even to a name that has one already:
-    // the host's scripts rely on the saved name carrying the chosen format.
-    if (chosen) field.SetText(chosen->fileName + std::string(SaveExtension(chosen->filterIndex)));
+    const std::optional<ui::FileDialogResult> chosen =
+        DialogAnswer([&] { return ui::ThePlatform().ChooseFile(request); });
+    // The saved name carries the chosen format, which the host's scripts rely on.
+    if (chosen) field.SetText(gfx::codecs::NameWithSaveExtension(chosen->fileName, chosen->filterIndex));
     form.BringWindowToTop();
 }
 

@@ -1,5 +1,8 @@
 #include "gfx/Blend.h"
 
+#include "gfx/ClampByte.h"
+#include "text/RowTable.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,8 +19,6 @@
 namespace ix::gfx {
 
 namespace {
-
-constexpr int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // One operation a line, so that the operations read as a table.
 // clang-format off
@@ -104,7 +105,7 @@ struct OpInterpolation {
         return std::min(ramp[static_cast<std::size_t>(s)] + ramp[static_cast<std::size_t>(d)], 255);
     }
 };
-struct OpStamp { static int Ch(int s, int d) { return Clamp255(d + 2 * s - 256); } };
+struct OpStamp { static int Ch(int s, int d) { return ClampByte(d + 2 * s - 256); } };
 
 // Non-separable operations work on whole pixels.
 struct OpRed { static Bgr Px(Bgr s, Bgr d) { return {d.b, d.g, s.r}; } };
@@ -157,7 +158,7 @@ Rgbf SetSat(Rgbf c, float s)
 Rgbf ToF(Bgr p) { return {float(p.r), float(p.g), float(p.b)}; }
 Bgr ToBgr(Rgbf c)
 {
-    auto q = [](float v) { return static_cast<std::uint8_t>(Clamp255(static_cast<int>(std::lround(v)))); };
+    auto q = [](float v) { return ClampByte(static_cast<int>(std::lround(v))); };
     return {q(c.b), q(c.g), q(c.r)};
 }
 struct OpHue { static Bgr Px(Bgr s, Bgr d) { return ToBgr(SetLum(SetSat(ToF(s), Sat(ToF(d))), Lum(ToF(d)))); } };
@@ -189,46 +190,52 @@ void PixelChunk(const std::uint8_t* s, const std::uint8_t* d, std::uint8_t* out,
     }
 }
 
-constexpr std::array<ChunkFn, kBlendOpCount> kChunks = {
-    SeparableChunk<OpNormal>,
-    SeparableChunk<OpAdd>,
-    SeparableChunk<OpSub>,
-    SeparableChunk<OpDiv>,
-    SeparableChunk<OpMul>,
-    SeparableChunk<OpOr>,
-    SeparableChunk<OpAnd>,
-    SeparableChunk<OpXor>,
-    SeparableChunk<OpMax>,
-    SeparableChunk<OpMin>,
-    SeparableChunk<OpAverage>,
-    SeparableChunk<OpScreen>,
-    SeparableChunk<OpNegation>,
-    SeparableChunk<OpExclusion>,
-    SeparableChunk<OpOverlay>,
-    SeparableChunk<OpHardLight>,
-    SeparableChunk<OpSoftLight>,
-    SeparableChunk<OpXFader>,
-    SeparableChunk<OpColorEdge>,
-    SeparableChunk<OpColorBurn>,
-    SeparableChunk<OpInverseColorDodge>,
-    SeparableChunk<OpInverseColorBurn>,
-    SeparableChunk<OpSoftDodge>,
-    SeparableChunk<OpSoftBurn>,
-    SeparableChunk<OpReflect>,
-    SeparableChunk<OpGlow>,
-    SeparableChunk<OpFreeze>,
-    SeparableChunk<OpEat>,
-    SeparableChunk<OpSubtractive>,
-    SeparableChunk<OpInterpolation>,
-    SeparableChunk<OpStamp>,
-    PixelChunk<OpRed>,
-    PixelChunk<OpGreen>,
-    PixelChunk<OpBlue>,
-    PixelChunk<OpHue>,
-    PixelChunk<OpSaturation>,
-    PixelChunk<OpColor>,
-    PixelChunk<OpLuminosity>,
+struct ChunkRow {
+    BlendOp op;
+    ChunkFn chunk;
 };
+
+constexpr std::array<ChunkRow, kBlendOpCount> kChunks = {{
+    {BlendOp::Normal, SeparableChunk<OpNormal>},
+    {BlendOp::Add, SeparableChunk<OpAdd>},
+    {BlendOp::Sub, SeparableChunk<OpSub>},
+    {BlendOp::Div, SeparableChunk<OpDiv>},
+    {BlendOp::Mul, SeparableChunk<OpMul>},
+    {BlendOp::Or, SeparableChunk<OpOr>},
+    {BlendOp::And, SeparableChunk<OpAnd>},
+    {BlendOp::Xor, SeparableChunk<OpXor>},
+    {BlendOp::Max, SeparableChunk<OpMax>},
+    {BlendOp::Min, SeparableChunk<OpMin>},
+    {BlendOp::Average, SeparableChunk<OpAverage>},
+    {BlendOp::Screen, SeparableChunk<OpScreen>},
+    {BlendOp::Negation, SeparableChunk<OpNegation>},
+    {BlendOp::Exclusion, SeparableChunk<OpExclusion>},
+    {BlendOp::Overlay, SeparableChunk<OpOverlay>},
+    {BlendOp::HardLight, SeparableChunk<OpHardLight>},
+    {BlendOp::SoftLight, SeparableChunk<OpSoftLight>},
+    {BlendOp::XFader, SeparableChunk<OpXFader>},
+    {BlendOp::ColorEdge, SeparableChunk<OpColorEdge>},
+    {BlendOp::ColorBurn, SeparableChunk<OpColorBurn>},
+    {BlendOp::InverseColorDodge, SeparableChunk<OpInverseColorDodge>},
+    {BlendOp::InverseColorBurn, SeparableChunk<OpInverseColorBurn>},
+    {BlendOp::SoftDodge, SeparableChunk<OpSoftDodge>},
+    {BlendOp::SoftBurn, SeparableChunk<OpSoftBurn>},
+    {BlendOp::Reflect, SeparableChunk<OpReflect>},
+    {BlendOp::Glow, SeparableChunk<OpGlow>},
+    {BlendOp::Freeze, SeparableChunk<OpFreeze>},
+    {BlendOp::Eat, SeparableChunk<OpEat>},
+    {BlendOp::Subtractive, SeparableChunk<OpSubtractive>},
+    {BlendOp::Interpolation, SeparableChunk<OpInterpolation>},
+    {BlendOp::Stamp, SeparableChunk<OpStamp>},
+    {BlendOp::Red, PixelChunk<OpRed>},
+    {BlendOp::Green, PixelChunk<OpGreen>},
+    {BlendOp::Blue, PixelChunk<OpBlue>},
+    {BlendOp::Hue, PixelChunk<OpHue>},
+    {BlendOp::Saturation, PixelChunk<OpSaturation>},
+    {BlendOp::Color, PixelChunk<OpColor>},
+    {BlendOp::Luminosity, PixelChunk<OpLuminosity>},
+}};
+static_assert(text::InValueOrder(kChunks, &ChunkRow::op), "kChunks lists the operations in the order of BlendOp");
 
 // A pixel row as its bytes (blue, green, red, blue, ...).
 const std::uint8_t* Bytes(const Bgr* p) { return reinterpret_cast<const std::uint8_t*>(p); }
@@ -237,7 +244,7 @@ std::uint8_t* Bytes(Bgr* p) { return reinterpret_cast<std::uint8_t*>(p); }
 ChunkFn ChunkOf(BlendOp op)
 {
     const int n = static_cast<int>(op);
-    return kChunks[static_cast<std::size_t>(n >= 0 && n < kBlendOpCount ? n : 0)];
+    return kChunks[static_cast<std::size_t>(n >= 0 && n < kBlendOpCount ? n : 0)].chunk;
 }
 
 // dst[i] := round((f[i]·a + dst[i]·(255 − a)) / 255) with one coverage for all bytes.
@@ -313,7 +320,7 @@ void BlendRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst
     const int t = ClampTransparency(transparency);
     if (count <= 0 || t == 0) return;
     const ChunkFn fn = ChunkOf(op);
-    const bool normal = fn == kChunks[0];
+    const bool normal = fn == kChunks[0].chunk;
     const auto expand = Expander();
     constexpr int kChunkPixels = 256;
     std::uint8_t f[kChunkPixels * 3];

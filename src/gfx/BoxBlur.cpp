@@ -46,13 +46,13 @@ struct Divider {
 
 // The same quotient by a 16-bit multiply-high and a shift, for windows up to 255 wide
 // (their sums fit 16 bits): exact when some multiplier passes the check.
-struct Divider16 {
+struct MultiplyHighDivider {
     int r = 0;
     std::uint16_t mul = 0;
     int shift = 0;
     bool fast = false;
 
-    explicit Divider16(int radius) : r(radius)
+    explicit MultiplyHighDivider(int radius) : r(radius)
     {
         const int w = 2 * radius + 1;
         if (w > 255) return;
@@ -335,7 +335,7 @@ __attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::ui
 }
 #endif
 
-const Kernels& Pick()
+const Kernels& ChosenKernels()
 {
     static const Kernels k = [] {
         Kernels chosen;
@@ -355,7 +355,7 @@ const Kernels& Pick()
 class Chain {
 public:
     Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
-        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(Pick()),
+        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(ChosenKernels()),
           bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
           slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
     {
@@ -385,7 +385,7 @@ private:
     {
         Stage& s = stages_[k];
         while (s.next <= y) {
-            std::uint8_t* out = Slot(s, s.next);
+            std::uint8_t* out = RingRow(s, s.next);
             if (k == 0) {
                 RowPass(plane_.first + static_cast<std::ptrdiff_t>(s.next) * plane_.stride, out);
             } else {
@@ -394,10 +394,10 @@ private:
             }
             ++s.next;
         }
-        return Slot(s, y);
+        return RingRow(s, y);
     }
 
-    std::uint8_t* Slot(Stage& s, int y) { return s.ring.data() + static_cast<std::size_t>(y % slots_) * bytes_; }
+    std::uint8_t* RingRow(Stage& s, int y) { return s.ring.data() + static_cast<std::size_t>(y % slots_) * bytes_; }
 
     // Row t of stage k − 1 as the column pass sees it beyond the edges.
     const std::uint8_t* Input(std::size_t k, int t)
@@ -460,7 +460,7 @@ private:
             // Inside, every window lies in the row: read it where it is; only the ends,
             // whose windows reach past the edge, are worked out value by value.
             EdgeValues(in, out, 0, margin);
-            k_.taps16(Spaced(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
+            k_.taps16(TapPointers(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
             EdgeValues(in, out, bytes_ - margin, bytes_);
             return;
         }
@@ -469,7 +469,7 @@ private:
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
             pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
         if (div16_.fast) {
-            k_.taps16(Spaced(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.taps16(TapPointers(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
@@ -481,7 +481,7 @@ private:
     }
 
     // The taps of a row window starting at `first`, one pixel apart.
-    const std::uint8_t* const* Spaced(const std::uint8_t* first, int taps)
+    const std::uint8_t* const* TapPointers(const std::uint8_t* first, int taps)
     {
         for (int k = 0; k < taps; ++k)
             at_[static_cast<std::size_t>(k)] = first + static_cast<std::ptrdiff_t>(k) * plane_.channels;
@@ -536,7 +536,7 @@ private:
     int r_;
     BlurEdge edge_;
     Divider div_;
-    Divider16 div16_;
+    MultiplyHighDivider div16_;
     const Kernels& k_;
     std::size_t bytes_;
     int slots_;

@@ -1,6 +1,6 @@
 #include "gfx/FloodFill.h"
 
-#include "gfx/GfxError.h"
+#include "gfx/CheckedAllocation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,23 +23,13 @@ struct Seed {
 template <typename T>
 void Reserve(std::vector<T>& v, std::size_t n)
 {
-    try {
-        v.reserve(n);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("flood fill: out of memory");
-    }
+    CheckedAllocation("flood fill: out of memory", [&] { v.reserve(n); });
 }
 
 template <typename T>
 void Push(std::vector<T>& v, T value)
 {
-    try {
-        v.push_back(value);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("flood fill: out of memory");
-    } catch (const std::length_error&) {
-        throw GfxError("flood fill: out of memory");
-    }
+    CheckedAllocation("flood fill: out of memory", [&] { v.push_back(value); });
 }
 
 // Pixel tests of the three kinds of plane, each against the seed's value.
@@ -81,11 +71,8 @@ class VisitedMask {
 public:
     VisitedMask(int width, int height) : words_((static_cast<std::size_t>(width) + 63) / 64)
     {
-        try {
-            bits_.assign(words_ * static_cast<std::size_t>(height), 0);
-        } catch (const std::bad_alloc&) {
-            throw GfxError("flood fill: out of memory");
-        }
+        CheckedAllocation("flood fill: out of memory",
+                          [&] { bits_.assign(words_ * static_cast<std::size_t>(height), 0); });
     }
     bool Test(int x, int y) const { return (bits_[Index(y) + (x >> 6)] >> (x & 63)) & 1; }
     // The 8 visited bits from x, a multiple of 8.

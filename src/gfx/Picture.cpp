@@ -1,5 +1,6 @@
 #include "gfx/Picture.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
 
 #include <algorithm>
@@ -19,13 +20,7 @@ std::size_t StrideOf(int width, PixelFormat format)
 template <typename Vector>
 void AllocateOrThrow(Vector& v, std::size_t bytes, std::uint8_t value)
 {
-    try {
-        v.assign(bytes, value);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("picture: out of memory");
-    } catch (const std::length_error&) {
-        throw GfxError("picture: out of memory");
-    }
+    CheckedAllocation("picture: out of memory", [&] { v.assign(bytes, value); });
 }
 
 std::string SizeText(Size size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }

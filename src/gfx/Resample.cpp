@@ -1,7 +1,7 @@
 #include "gfx/Resample.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/CpuFeatures.h"
-#include "gfx/GfxError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,13 +117,7 @@ struct Axis {
 template <typename T>
 void Allocate(std::vector<T>& v, std::size_t n)
 {
-    try {
-        v.assign(n, T{});
-    } catch (const std::bad_alloc&) {
-        throw GfxError("resample: out of memory");
-    } catch (const std::length_error&) {
-        throw GfxError("resample: out of memory");
-    }
+    CheckedAllocation("resample: out of memory", [&] { v.assign(n, T{}); });
 }
 
 // Packs consecutive weights two by two (the odd last one with 0), for the pair

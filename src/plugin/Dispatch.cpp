@@ -13,7 +13,7 @@ DispatchTable::DispatchTable(const std::vector<boundary::CatalogueRow>& catalogu
     std::array<bool, boundary::kActionCount + 1> known{};
     for (const boundary::CatalogueRow& entry : catalogue) {
         if (entry.id < 1 || entry.id > boundary::kActionCount) continue;
-        rows_[static_cast<std::size_t>(entry.id)].parameterCount = entry.parameterCount();
+        rows_[static_cast<std::size_t>(entry.id)].parameterCount = entry.ParameterCount();
         names_[static_cast<std::size_t>(entry.id)] = entry.name;
         known[static_cast<std::size_t>(entry.id)] = true;
     }
@@ -35,7 +35,7 @@ const DispatchTable& DispatchTable::Instance()
     return table;
 }
 
-const DispatchRow* DispatchTable::row(std::int32_t id) const
+const DispatchRow* DispatchTable::Row(std::int32_t id) const
 {
     const auto index = static_cast<std::uint32_t>(id);
     if (index == 0 || index > static_cast<std::uint32_t>(boundary::kActionCount)) return nullptr;
@@ -44,7 +44,7 @@ const DispatchRow* DispatchTable::row(std::int32_t id) const
 
 bool DispatchTable::Execute(std::int32_t id, char** params) const
 {
-    const DispatchRow* target = row(id);
+    const DispatchRow* target = Row(id);
     if (!target || !target->execute) return false;
     actions::ActionParams copies;
     copies.reserve(static_cast<std::size_t>(target->parameterCount));
@@ -69,7 +69,7 @@ bool DispatchTable::Execute(std::int32_t id, char** params) const
 
 bool DispatchTable::Edit(std::int32_t id, char** params) const
 {
-    const DispatchRow* target = row(id);
+    const DispatchRow* target = Row(id);
     // Without the host's array there is nothing an editor could write back.
     if (!target || !target->edit || !params) return false;
     return target->edit(editors::EditorParams(params, static_cast<std::size_t>(target->parameterCount)));

@@ -37,7 +37,7 @@ public:
     bool Execute(std::int32_t id, char** params) const;
     bool Edit(std::int32_t id, char** params) const;
 
-    const DispatchRow* row(std::int32_t id) const;
+    const DispatchRow* Row(std::int32_t id) const;
 
 private:
     std::array<DispatchRow, boundary::kActionCount + 1> rows_{};

@@ -1,5 +1,7 @@
 #include "text/Readings.h"
 
+#include "text/AsciiCase.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -137,9 +139,7 @@ std::vector<std::string> SplitDelimited(std::string_view text)
 
 std::optional<bool> ReadBoolean(std::string_view text)
 {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = AsciiLowered(text);
     if (lower == "true") return true;
     if (lower == "false") return false;
     return std::nullopt;

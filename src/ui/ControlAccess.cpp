@@ -55,6 +55,14 @@ std::optional<std::string> ReadProperty(Control& c, std::string_view p)
     if (p == "caption") return c.Caption();
     if (p == "visible") return Bool(c.Visible());
     if (p == "showing") return Bool(c.Showing());
+    if (p == "working") return Bool(c.EffectivelyEnabled());
+    if (p == "place") {
+        // Where the control lies in its form's client area, as the native windows of a
+        // dialog are placed: "left,top,width,height".
+        const gfx::Point at = c.RootOffset();
+        return std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(c.Width()) + "," +
+               std::to_string(c.Height());
+    }
     if (p == "enabled") return Bool(c.Enabled());
     if (p == "left") return std::to_string(c.Left());
     if (p == "top") return std::to_string(c.Top());

@@ -2,8 +2,9 @@
 // reference host does it (they see only names and texts).
 //
 // Properties (all texts; Booleans are "1" and "0"):
-//   every control: type, name, text, caption, visible (own flag), showing, enabled, left,
-//     top, width, height, color (the decimal colour value), fontname, fontheight,
+//   every control: type, name, text, caption, visible (own flag), showing, enabled (own
+//     flag), working (enabled with every ancestor), left, top, width, height, place (in
+//     the form's client area: "left,top,width,height"), color (the decimal colour value), fontname, fontheight,
 //     fontcolor, fontstyle, cursor, tag, zindex, align
 //   LabeledEdit: label, maxlength        ComboBox: items (one per line), itemindex, count
 //   SpinEdit: value, min, max, maxlength Button: default, cancel, modalresult

@@ -6,7 +6,9 @@
 
 #include "gfx/Color.h"
 
+#include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace ix::ui {
@@ -23,8 +25,19 @@ struct MessageBoxRequest {
     MessageBoxButtons buttons = MessageBoxButtons::Ok;
 };
 
+// The sixteen custom colours of a colour dialog, white until the user makes some.
+using CustomColors = std::array<gfx::Color, 16>;
+inline constexpr CustomColors kWhiteCustomColors = [] {
+    CustomColors all{};
+    all.fill(gfx::colors::White);
+    return all;
+}();
+
 struct ColorDialogRequest {
     gfx::Color initial = gfx::colors::Black;
+    // The custom colours shown, which the user may change: they come back here, confirmed
+    // or not, so that a caller that keeps its dialog keeps them. Null: a white set.
+    CustomColors* customColors = nullptr;
 };
 
 enum class FileDialogKind { Open, Save };
@@ -43,6 +56,13 @@ struct FileDialogRequest {
 struct FileDialogResult {
     std::string fileName;
     int filterIndex = 1;
+};
+
+// Thrown by the colour and file dialogs when the system could not show them at all: unlike
+// a cancel, that is no answer of the user's, and an action that asked fails.
+class DialogUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace ix::ui

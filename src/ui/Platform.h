@@ -79,6 +79,8 @@ public:
     // Shows the form modally and returns how it was closed.
     virtual ModalResult RunModal(Form& form) = 0;
     virtual MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) = 0;
+    // The user's choice, or nothing when cancelled; DialogUnavailable when the dialog could
+    // not be shown.
     virtual std::optional<gfx::Color> ChooseColor(const ColorDialogRequest& request) = 0;
     virtual std::optional<FileDialogResult> ChooseFile(const FileDialogRequest& request) = 0;
     virtual Clipboard& SystemClipboard() = 0;
@@ -93,8 +95,8 @@ public:
     // The cursor shown now; the view under the mouse or an action sets it.
     virtual void SetCurrentCursor(int id) = 0;
     virtual int CurrentCursor() const = 0;
-    // Loads a cursor file into a custom cursor slot (1 and up); a file that cannot be
-    // loaded empties the slot and gives false.
+    // Loads a cursor file into a custom cursor slot (1 and up), replacing what it held; a
+    // file that cannot be loaded leaves the slot as it was and gives false.
     virtual bool LoadCursorFile(int slot, const std::string& fileName) = 0;
     virtual bool CursorSlotLoaded(int slot) const = 0;
     // Opens a web address in the user's browser (headless: only recorded).

@@ -39,6 +39,14 @@ std::string Ruler::LabelText(double unit)
     return s;
 }
 
+double Ruler::PixelOf(double unit) const
+{
+    const double along = (unit - viewPosition_) * dotsPerUnit_;
+    if (!inverted_) return along;
+    const int length = orientation_ == Orientation::Horizontal ? Width() : Height();
+    return length - 1 - along;
+}
+
 void Ruler::Paint(PaintContext& ctx)
 {
     SurfacePainter p(ctx);
@@ -77,10 +85,12 @@ void Ruler::Paint(PaintContext& ctx)
         tick(at, std::max(1, depth / 2));
         const std::string text = LabelText(unit);
         const TextMetrics m = p.Measure(Font(), text);
+        // The number sits on the side its unit's span lies on: after the tick, or before
+        // it on an inverted ruler, whose units grow towards the start.
         if (horizontal)
-            p.Text({at + 2, inverted_ ? depth - m.height : 0}, Font(), text);
+            p.Text({inverted_ ? at - 1 - m.width : at + 2, inverted_ ? depth - m.height : 0}, Font(), text);
         else
-            p.Text({inverted_ ? depth - m.width - 1 : 1, at + 1}, Font(), text);
+            p.Text({inverted_ ? depth - m.width - 1 : 1, inverted_ ? at - m.height : at + 1}, Font(), text);
     });
 
     const int gripHeight = std::min(std::max(0, maxGripHeight_), depth);

@@ -1,10 +1,11 @@
 // Ruler: a horizontal or vertical scale with ticks and numeric labels.
 //
 // The ruler shows units: the unit value u lies at pixel (u - ViewPosition) * DotsPerUnit
-// from the ruler's start (left or top). A tick is drawn at every multiple of
-// TickFrequency and a longer tick with its number at every multiple of LabelFrequency.
-// Ticks grow from the edge that faces the view (bottom of a horizontal ruler, right of a
-// vertical one), or from the opposite edge when Inverted. The ruler colour is the
+// from the ruler's start (left or top), or from its far end (right or bottom) when
+// Inverted, so that an inverted scale counts from the far end. A tick is drawn at every
+// multiple of TickFrequency and a longer tick with its number at every multiple of
+// LabelFrequency. Ticks grow from the edge that faces the view (bottom of a horizontal
+// ruler, right of a vertical one), or from the opposite edge when Inverted. The ruler colour is the
 // control's Color(); ticks and labels use its font colour and height. Grips are optional
 // markers at unit positions, drawn as triangles of half-base GripBase pixels and at most
 // MaxGripHeight high. Frequencies or scales that are not positive finite numbers draw no
@@ -80,8 +81,9 @@ public:
         Invalidate();
     }
 
-    // Pixel offset along the ruler of a unit value (may lie outside the ruler).
-    double PixelOf(double unit) const { return (unit - viewPosition_) * dotsPerUnit_; }
+    // Pixel offset from the ruler's start of a unit value (may lie outside the ruler);
+    // an inverted ruler puts ViewPosition on its last pixel and counts towards the start.
+    double PixelOf(double unit) const;
     // The number a label shows for a unit value: integers plainly, others with up to six
     // significant digits and a point.
     static std::string LabelText(double unit);

@@ -46,35 +46,56 @@ TEST_F(CanvasLook, RulerFontColourAndInverted)
     };
     const Case cases[] = {{kVRulerFont, canvas->VertRuler()}, {kHRulerFont, canvas->HorizRuler()}};
     for (const Case& c : cases) {
+        const int farEnd =
+            (c.ruler.Direction() == ui::Orientation::Horizontal ? c.ruler.Width() : c.ruler.Height()) - 1;
+        ASSERT_GT(farEnd, 0) << c.id;
+        EXPECT_EQ(c.ruler.PixelOf(0), 0) << "a new ruler counts from its start: " << c.id;
         EXPECT_TRUE(Exec(c.id, {"Pic", "10,20,30", "true"}));
         EXPECT_EQ(c.ruler.Font().color, gfx::Color::FromRgb(10, 20, 30)) << c.id;
         EXPECT_TRUE(c.ruler.Inverted()) << c.id;
+        EXPECT_EQ(c.ruler.PixelOf(0), farEnd) << "the inverted scale counts from the far end: " << c.id;
+        EXPECT_EQ(c.ruler.PixelOf(100), farEnd - 100) << c.id;
         EXPECT_TRUE(Exec(c.id, {"Pic", "", "maybe"}));
         EXPECT_EQ(c.ruler.Font().color, gfx::Color::FromRgb(10, 20, 30)) << "empty colour keeps it";
         EXPECT_TRUE(c.ruler.Inverted()) << "other text keeps it";
+        EXPECT_EQ(c.ruler.PixelOf(0), farEnd) << c.id;
         EXPECT_TRUE(Exec(c.id, {"Pic", "not a colour", "false"}));
         EXPECT_EQ(c.ruler.Font().color, gfx::Color::FromRgb(10, 20, 30)) << "an unreadable colour keeps it";
         EXPECT_FALSE(c.ruler.Inverted());
+        EXPECT_EQ(c.ruler.PixelOf(0), 0) << c.id;
     }
 }
 
-TEST_F(CanvasLook, LoadCursorUsesTheSharedSlotOneAndAFailedLoadEmptiesIt)
+TEST_F(CanvasLook, LoadCursorUsesTheSharedSlotOneAndAFailedLoadKeepsIt)
 {
     auto& platform = ui::headless::TheHeadlessPlatform();
     const std::string cur = TempFile("ixcanvas-test.cur", std::string("\0\0\2\0\1\0", 6) + std::string(40, '\0'));
+    const std::string notCursor = TempFile("ixcanvas-test-not.cur", "no cursor in here");
+
+    // A failed load on a fresh canvas leaves the view's own cursor.
+    const int ownCursor = Main().Cursor();
+    EXPECT_FALSE(Exec(kLoadCursor, {"Pic", "/no/such/file.cur"}));
+    EXPECT_EQ(Main().Cursor(), ownCursor);
+    EXPECT_EQ(canvas->ImageEnView1().Cursor(), ownCursor);
+    EXPECT_FALSE(platform.CursorSlotLoaded(1));
+
     ASSERT_TRUE(Exec(kLoadCursor, {"Pic", cur}));
     EXPECT_EQ(Main().Cursor(), 1);
     EXPECT_EQ(canvas->ImageEnView1().Cursor(), 1);
     EXPECT_TRUE(platform.CursorSlotLoaded(1));
 
-    // A second canvas shares the slot: its failed load empties it for both.
+    // A second canvas shares the slot; its failed loads keep the loaded cursor for both.
     ASSERT_TRUE(Exec(1, {"Other"}));
-    EXPECT_TRUE(Exec(kLoadCursor, {"Other", "/no/such/file.cur"})) << "the action still succeeds";
-    EXPECT_FALSE(platform.CursorSlotLoaded(1));
-    EXPECT_EQ(canvas->ImageEnView1().Cursor(), 1) << "the first canvas keeps slot 1, now empty (the arrow)";
+    for (const std::string& file : {std::string("/no/such/file.cur"), notCursor, std::string()}) {
+        EXPECT_FALSE(Exec(kLoadCursor, {"Other", file})) << file;
+        EXPECT_TRUE(platform.CursorSlotLoaded(1)) << file;
+        EXPECT_EQ(canvas->ImageEnView1().Cursor(), 1) << file;
+        EXPECT_NE(canvas::CanvasForAction("Other")->MainView().Cursor(), 1) << "nothing loaded there: " << file;
+    }
     ASSERT_TRUE(Exec(kLoadCursor, {"Other", cur}));
-    EXPECT_TRUE(platform.CursorSlotLoaded(1)) << "and a good load fills it for both again";
+    EXPECT_EQ(canvas::CanvasForAction("Other")->MainView().Cursor(), 1);
     std::remove(cur.c_str());
+    std::remove(notCursor.c_str());
 }
 
 TEST_F(CanvasLook, GridThroughTheActionShowsAboveFourHundredPercent)

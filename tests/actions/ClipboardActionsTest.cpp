@@ -86,6 +86,21 @@ TEST_F(ClipboardActions, PasteReplacesThePictureKeepingAlphaAndResolution)
     EXPECT_EQ(Current().DpiX(), 300);
 }
 
+TEST_F(ClipboardActions, PastedPictureShowsAtItsOwnSizeOnAResizedLayer)
+{
+    ASSERT_TRUE(actions::CopyPictureToClipboard(Clip(), gfx::Picture({100, 80}, kBlue)));
+    for (const int id : {73, 76}) { // 76 without a selection pastes as 73 does
+        SetPicture({50, 40}, kWhite);
+        // As after a resize of the layer with the mouse.
+        Main().CurrentLayer().displayWidth = 50;
+        Main().CurrentLayer().displayHeight = 40;
+        ASSERT_TRUE(Exec(id, {"Pic"}));
+        ASSERT_EQ(Current().Dimensions(), (gfx::Size{100, 80})) << id;
+        EXPECT_EQ(Main().CurrentLayer().ShownWidth(), 100) << id;
+        EXPECT_EQ(Main().CurrentLayer().ShownHeight(), 80) << id;
+    }
+}
+
 TEST_F(ClipboardActions, PasteTakesADibWhenNothingBetterIsThere)
 {
     Clip().Put(ui::Clipboard::kDib, gfx::codecs::EncodeDib(gfx::Picture({3, 7}, kBlue), false));

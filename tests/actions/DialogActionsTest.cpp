@@ -126,16 +126,18 @@ TEST_F(DialogActions, OpenDialogSettings)
     EXPECT_TRUE(host.vars.empty()); // all cancelled
 }
 
-TEST_F(DialogActions, SaveDialogAppendsTheFilterExtensionAlways)
+TEST_F(DialogActions, SaveDialogAppendsTheFilterExtensionOnlyWhenMissing)
 {
     struct Case {
         const char* typed;
         int filter;
         const char* written;
     };
-    for (const Case& c : {Case{"C:\\photo", 3, "C:\\photo.jpg"}, Case{"C:\\photo.jpg", 3, "C:\\photo.jpg.jpg"},
-                          Case{"a.png", 7, "a.png.png"}, Case{"x", 1, "x.tif"}, Case{"x", 19, "x.avi"},
-                          Case{"x", 9, "x.pxm"}, Case{"x", 0, "x"}, Case{"x", 20, "x"}}) {
+    for (const Case& c : {Case{"C:\\photo", 3, "C:\\photo.jpg"}, Case{"C:\\photo.jpg", 3, "C:\\photo.jpg"},
+                          Case{"C:\\PHOTO.JPG", 3, "C:\\PHOTO.JPG"}, Case{"a.png", 7, "a.png"},
+                          Case{"a.jpeg", 3, "a.jpeg.jpg"}, Case{"photojpg", 3, "photojpg.jpg"},
+                          Case{"a.png", 3, "a.png.jpg"}, Case{"x", 1, "x.tif"}, Case{"x", 19, "x.avi"},
+                          Case{"x", 9, "x.pxm"}, Case{"x.Wbmp", 10, "x.Wbmp"}, Case{"x", 0, "x"}, Case{"x", 20, "x"}}) {
         requests.clear();
         AnswerFiles(c.typed, c.filter);
         ASSERT_TRUE(actions::ExecCanvasSaveDialog({"Name"}));
@@ -152,16 +154,16 @@ TEST_F(DialogActions, SaveDialogAppendsTheFilterExtensionAlways)
     EXPECT_TRUE(host.vars.empty());
 }
 
-TEST_F(DialogActions, ADialogThatCannotBeShownCountsAsCancelled)
+TEST_F(DialogActions, ADialogThatCannotBeShownFailsAndWritesNothing)
 {
     Platform().SetColorDriver(
         [](const ui::ColorDialogRequest&) -> std::optional<gfx::Color> { throw std::runtime_error("no dialog"); });
     Platform().SetFileDriver([](const ui::FileDialogRequest&) -> std::optional<ui::FileDialogResult> {
         throw std::runtime_error("no dialog");
     });
-    EXPECT_TRUE(actions::ExecCanvasColorBox({"V"}));
-    EXPECT_TRUE(actions::ExecCanvasOpenDialog({"V"}));
-    EXPECT_TRUE(actions::ExecCanvasSaveDialog({"V"}));
+    EXPECT_FALSE(actions::ExecCanvasColorBox({"V"}));
+    EXPECT_FALSE(actions::ExecCanvasOpenDialog({"V"}));
+    EXPECT_FALSE(actions::ExecCanvasSaveDialog({"V"}));
     EXPECT_TRUE(host.vars.empty());
 }
 

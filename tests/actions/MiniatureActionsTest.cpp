@@ -111,6 +111,33 @@ TEST_F(MiniatureActions, ExtractOfAnUnknownOrEmptyMiniatureChangesNothing)
     EXPECT_EQ(Current(), before);
 }
 
+TEST_F(MiniatureActions, ExtractWithoutSelectionFromANeverFilledMiniatureFailsAndKeepsThePicture)
+{
+    SetPicture({20, 20}, kWhite);
+    const gfx::Picture before = Current();
+    ASSERT_FALSE(Main().HasSelection());
+    EXPECT_FALSE(Exec(65, {"Pic", "Miniature4"}));
+    EXPECT_EQ(Current(), before) << "no 0 x 0 picture in its place";
+    // Once it holds a picture, the same call brings it back.
+    ASSERT_TRUE(Exec(64, {"Pic", "Miniature4"}));
+    SetPicture({5, 5}, kRed);
+    EXPECT_TRUE(Exec(65, {"Pic", "Miniature4"}));
+    EXPECT_EQ(Current(), before);
+}
+
+TEST_F(MiniatureActions, ExtractWithoutSelectionShowsThePictureAtItsOwnSize)
+{
+    SetPicture({100, 80}, kGreen);
+    ASSERT_TRUE(Exec(64, {"Pic", "Miniature2"}));
+    SetPicture({50, 40}, kWhite);
+    // As after a resize of the layer with the mouse.
+    Main().CurrentLayer().displayWidth = 50;
+    Main().CurrentLayer().displayHeight = 40;
+    ASSERT_TRUE(Exec(65, {"Pic", "Miniature2"}));
+    EXPECT_EQ(Main().CurrentLayer().ShownWidth(), 100);
+    EXPECT_EQ(Main().CurrentLayer().ShownHeight(), 80);
+}
+
 TEST_F(MiniatureActions, SizeReadsIntegersWithDefaults)
 {
     struct Case {
@@ -164,7 +191,7 @@ TEST_F(MiniatureActions, LabelAndSubroutine)
     EXPECT_EQ(host.lines.size(), 1u);
 }
 
-TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnBadOnes)
+TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnDamagedOnes)
 {
     const auto good = TempFile("mini.bmp");
     ASSERT_TRUE(gfx::codecs::SavePictureFile(good.string(), gfx::Picture({7, 5}, kGreen)));
@@ -176,11 +203,28 @@ TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnBadOnes)
     EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", ""}));
     EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
 
+    // One rule with the canvas's own load (id 108): a file in no picture format loads
+    // nothing and succeeds, a damaged file of a known format fails.
+    const auto text = TempFile("notes.txt");
+    std::ofstream(text, std::ios::binary) << "just some words, no picture";
+    const auto unknown = TempFile("unknown.bmp");
+    std::ofstream(unknown, std::ios::binary) << "BM this is not a bitmap";
+    // A bitmap whose header promises rows that the file does not hold.
     const auto bad = TempFile("bad.bmp");
-    std::ofstream(bad, std::ios::binary) << "BM this is not a bitmap";
-    EXPECT_FALSE(Exec(70, {"Pic", "Miniature1", bad.string()}));
-    EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
+    ASSERT_TRUE(gfx::codecs::SavePictureFile(bad.string(), gfx::Picture({64, 64}, kGreen)));
+    std::filesystem::resize_file(bad, 80);
+    struct Case {
+        std::filesystem::path file;
+        bool result;
+    };
+    for (const Case& c : {Case{text, true}, Case{unknown, true}, Case{bad, false}}) {
+        EXPECT_EQ(Exec(70, {"Pic", "Miniature1", c.file.string()}), c.result) << c.file;
+        EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5})) << c.file;
+        EXPECT_EQ(Exec(108, {"Pic", c.file.string()}), c.result) << "the canvas load agrees: " << c.file;
+    }
     std::filesystem::remove(good);
+    std::filesystem::remove(text);
+    std::filesystem::remove(unknown);
     std::filesystem::remove(bad);
 }
 

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -204,6 +209,40 @@ TEST(FloatText, GeneralFormat)
     EXPECT_EQ(FloatText(1.5e20, ','), "1,5E20");
 }
 
+// A numeric locale whose separator is the comma, made for the test: a machine need not
+// have any such locale installed, so glibc's localedef compiles one (only its numeric part)
+// into a folder of its own, which LOCPATH points setlocale to while the test runs.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("ix-comma-locale-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "comma.src") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \"\"\ngrouping -1\n"
+                                                "END LC_NUMERIC\n";
+        const std::string command = "localedef -c -i '" + (folder_ / "comma.src").string() + "' -f ANSI_X3.4-1968 '" +
+                                    (folder_ / "comma").string() + "' >/dev/null 2>&1";
+        // -c writes the locale although the other categories are missing (exit status 1).
+        (void)std::system(command.c_str());
+        if (const char* old = std::getenv("LOCPATH")) saved_ = old;
+        setenv("LOCPATH", folder_.c_str(), 1);
+    }
+    ~CommaLocale()
+    {
+        if (saved_)
+            setenv("LOCPATH", saved_->c_str(), 1);
+        else
+            unsetenv("LOCPATH");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    static constexpr const char* kName = "comma";
+
+private:
+    std::filesystem::path folder_;
+    std::optional<std::string> saved_;
+};
+
 TEST(FloatText, UsesTheCurrentLocaleSeparator)
 {
     // The C locale is what a test process starts with; its separator is the point.
@@ -211,13 +250,15 @@ TEST(FloatText, UsesTheCurrentLocaleSeparator)
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(DecimalSeparator(), '.');
     EXPECT_EQ(FloatText(2.5), "2.5");
-    // A comma locale, where the machine has one.
-    for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "de_DE", "ru_RU"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            EXPECT_EQ(DecimalSeparator(), ',') << name;
-            EXPECT_EQ(FloatText(2.5), "2,5") << name;
-            break;
-        }
+    {
+        const CommaLocale comma;
+        ASSERT_NE(std::setlocale(LC_NUMERIC, CommaLocale::kName), nullptr) << "localedef made no comma locale";
+        EXPECT_EQ(DecimalSeparator(), ',');
+        EXPECT_EQ(FloatText(2.5), "2,5");
+        EXPECT_EQ(FloatText(-0.125), "-0,125");
+        // Read at every call: back in the C locale the point returns.
+        std::setlocale(LC_NUMERIC, "C");
+        EXPECT_EQ(FloatText(2.5), "2.5");
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
 }

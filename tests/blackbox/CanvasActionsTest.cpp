@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+
 namespace {
 
 using ixtest::Rgb;
@@ -287,9 +292,29 @@ TEST_F(CanvasActions, CursorNames)
     }
 }
 
-TEST_F(CanvasActions, LoadCursorSucceedsEvenForAMissingFile)
+TEST_F(CanvasActions, LoadCursorOfAMissingOrUnreadableFileFailsAndKeepsTheCursor)
 {
-    EXPECT_TRUE(host.Exec(kLoadCursor, {"R", "/no/such/file.cur"}));
+    const std::string cur = ::testing::TempDir() + "ixcanvas-blackbox.cur";
+    const std::string notCursor = ::testing::TempDir() + "ixcanvas-blackbox-not.cur";
+    std::ofstream(cur, std::ios::binary) << std::string("\0\0\2\0\1\0", 6) << std::string(40, '\0');
+    std::ofstream(notCursor, std::ios::binary) << "no cursor in here";
+    // The cursor the view shows under the pointer.
+    const auto shown = [&] {
+        host.Move("R", 50, 50);
+        return ixh_current_cursor();
+    };
+    ASSERT_TRUE(host.Exec(kSetCursor, {"R", "HandPoint"}));
+    ASSERT_EQ(shown(), -21);
+    for (const std::string& file : {std::string("/no/such/file.cur"), notCursor}) {
+        EXPECT_FALSE(host.Exec(kLoadCursor, {"R", file})) << file;
+        EXPECT_EQ(shown(), -21) << "the view keeps its cursor: " << file;
+    }
+    ASSERT_TRUE(host.Exec(kLoadCursor, {"R", cur}));
+    EXPECT_EQ(shown(), 1) << "the loaded cursor, slot 1";
+    EXPECT_FALSE(host.Exec(kLoadCursor, {"R", "/no/such/file.cur"}));
+    EXPECT_EQ(shown(), 1) << "a failed load keeps the loaded one";
+    std::remove(cur.c_str());
+    std::remove(notCursor.c_str());
 }
 
 TEST_F(CanvasActions, CoordinatesReportOneBasedPositions)
@@ -345,14 +370,66 @@ TEST_F(CanvasActions, ColorBackIgnoresEmptyAndUnreadableTexts)
     EXPECT_EQ(host.Render("R").At(200, 50), kRed);
 }
 
-TEST_F(CanvasActions, BooleanFlagsReturnTrueWhateverTheText)
+TEST_F(CanvasActions, BooleanFlagsReadTrueAndFalseInAnyCaseAndReturnTrueWhateverTheText)
 {
-    for (const std::string text : {"true", "False", "TRUE", "1", "yes", ""}) {
-        EXPECT_TRUE(host.Exec(kCenter, {"R", text})) << text;
-        EXPECT_TRUE(host.Exec(kGrid, {"R", text})) << text;
+    ColourTheAreas();
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "20", ""}));
+    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "", "true", ""}));
+    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "true", ""}));
+    // Each text and what it reads as; other texts read as nothing.
+    const std::pair<std::string, std::optional<bool>> texts[] = {
+        {"true", true}, {"False", false}, {"TRUE", true}, {"fAlSe", false},
+        {"1", {}},      {"yes", {}},      {"", {}},       {" true", {}},
+    };
+    // `set(text)` runs the action; a text read as nothing keeps the flag when
+    // `otherTextKeeps`, else switches it off.
+    const auto check = [&](const char* what, const auto& set, bool otherTextKeeps) {
+        ASSERT_TRUE(set("false"));
+        const auto off = host.Render("R");
+        ASSERT_TRUE(set("true"));
+        const auto on = host.Render("R");
+        ASSERT_NE(on, off) << what << ": the flag shows";
+        for (const auto& [text, reading] : texts)
+            for (const bool start : {false, true}) {
+                ASSERT_TRUE(set(start ? "true" : "false"));
+                EXPECT_TRUE(set(text)) << what << " '" << text << "'";
+                const bool expected = reading.value_or(otherTextKeeps && start);
+                EXPECT_EQ(host.Render("R"), expected ? on : off) << what << " '" << text << "' from " << start;
+            }
+    };
+    check(
+        "centre",
+        [&](const std::string& t) {
+            return host.Exec(kCenter, {"R", t});
+        },
+        false);
+    check(
+        "vertical ruler font",
+        [&](const std::string& t) {
+            return host.Exec(kVRulerFont, {"R", "", t});
+        },
+        true);
+    check(
+        "horizontal ruler font",
+        [&](const std::string& t) {
+            return host.Exec(kHRulerFont, {"R", "9,9,9", t});
+        },
+        true);
+    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "800"})); // the grid shows above 400 %
+    check(
+        "grid",
+        [&](const std::string& t) {
+            return host.Exec(kGrid, {"R", t});
+        },
+        true);
+    ASSERT_TRUE(host.Exec(kGrid, {"R", "false"}));
+
+    // Fit: only a true reading fits the 20 x 20 picture into the view.
+    for (const auto& [text, reading] : texts) {
+        ASSERT_TRUE(host.Exec(kFit, {"R", "false"}));
+        ASSERT_TRUE(host.Exec(kSetZoom, {"R", "100"}));
         EXPECT_TRUE(host.Exec(kFit, {"R", text})) << text;
-        EXPECT_TRUE(host.Exec(kVRulerFont, {"R", "", text})) << text;
-        EXPECT_TRUE(host.Exec(kHRulerFont, {"R", "9,9,9", text})) << text;
+        EXPECT_EQ(Zoom() != "100", reading.value_or(false)) << "fit '" << text << "' gave " << Zoom();
     }
 }
 
@@ -381,9 +458,42 @@ TEST_F(CanvasActions, FitZoomsTheWholePictureIntoTheView)
 
 TEST_F(CanvasActions, WallPaperWithoutAFileKeepsTheWallpaperAndSucceeds)
 {
-    EXPECT_TRUE(host.Exec(kWallPaper, {"R", "", "Tile"}));
-    EXPECT_TRUE(host.Exec(kWallPaper, {"R", "/no/such/picture.bmp", "Stretch"}));
-    EXPECT_TRUE(host.Exec(kWallPaper, {"R", "", "bogus"}));
+    // A 7 x 5 white wallpaper with one red pixel, saved from the canvas itself.
+    constexpr int kPixel = 23, kSaveFile = 110;
+    const std::string paper = ::testing::TempDir() + "ixcanvas-blackbox-paper.bmp";
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "7", "5", ""}));
+    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    host.Down("R", 1, 1);
+    host.Up("R", 1, 1);
+    ASSERT_TRUE(host.Exec(kSaveFile, {"R", paper}));
+    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "1", "1", ""}));
+    const auto bare = host.Render("R");
+
+    // What each style shows with that wallpaper.
+    std::map<std::string, ScriptHost::Frame> shows;
+    for (const char* style : {"Normal", "Stretch", "Tile"}) {
+        ASSERT_TRUE(host.Exec(kWallPaper, {"R", paper, style}));
+        shows[style] = host.Render("R");
+    }
+    ASSERT_NE(shows["Tile"], bare) << "the wallpaper shows";
+    ASSERT_NE(shows["Tile"], shows["Stretch"]);
+    ASSERT_NE(shows["Tile"], shows["Normal"]);
+
+    // Without a file the wallpaper stays and the style is set.
+    struct Case {
+        std::string file, style, shown;
+    };
+    const Case cases[] = {
+        {"", "Stretch", "Stretch"},
+        {"/no/such/picture.bmp", "Tile", "Tile"},
+        {"", "bogus", "Normal"},
+        {"/no/such/picture.bmp", "tile", "Normal"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(host.Exec(kWallPaper, {"R", c.file, c.style})) << c.file << " " << c.style;
+        EXPECT_EQ(host.Render("R"), shows[c.shown]) << c.file << " " << c.style;
+    }
+    std::remove(paper.c_str());
 }
 
 } // namespace

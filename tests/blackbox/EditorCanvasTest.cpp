@@ -98,7 +98,7 @@ TEST_F(Editors, ClosingTheWindowCountsAsCancel)
     EXPECT_EQ(params[1], "250");
 }
 
-TEST_F(Editors, ListSelectionIsExactAndNoMatchWritesEmpty)
+TEST_F(Editors, ListSelectionIsExactAndNoMatchKeepsTheParameter)
 {
     Params params({"R", "true"});
     EXPECT_TRUE(EditWith(17, params, [](ixh_form f) {
@@ -106,7 +106,7 @@ TEST_F(Editors, ListSelectionIsExactAndNoMatchWritesEmpty)
         EXPECT_EQ(Get(f, "ComboBox1", "items"), "True\nFalse");
         return IXH_MODAL_OK;
     }));
-    EXPECT_EQ(params[1], "");
+    EXPECT_EQ(params[1], "true"); // the list could not show it, and OK does not erase it
 }
 
 struct NumberCase {
@@ -127,6 +127,19 @@ TEST_P(ZoomNumbers, DigitsOnlyParametersAreShownInRange)
         return IXH_MODAL_OK;
     }));
     EXPECT_EQ(shown, GetParam().shown);
+    // Left alone, the field gives back what it was given, shown or not.
+    EXPECT_EQ(params[1], GetParam().parameter);
+}
+
+// Touched, it gives back the number it holds, brought into the range.
+TEST_P(ZoomNumbers, ATouchedFieldWritesItsValue)
+{
+    Params params({"R", GetParam().parameter});
+    EXPECT_TRUE(EditWith(13, params, [&](ixh_form f) {
+        EXPECT_EQ(ixh_form_set(f, "SpinEdit1", "text", "5"), 1);
+        EXPECT_EQ(ixh_form_set(f, "SpinEdit1", "text", GetParam().shown), 1);
+        return IXH_MODAL_OK;
+    }));
     EXPECT_EQ(params[1], GetParam().shown);
 }
 
@@ -150,8 +163,9 @@ TEST_F(Editors, CreateFileLaysOutThreeNumbers)
         return IXH_MODAL_FROM_FORM;
     }));
     EXPECT_EQ(params[1], "640");
-    EXPECT_EQ(params[2], "1");
-    EXPECT_EQ(params[3], "255");
+    // Shown as 1 and 255, but left alone: given back as they were.
+    EXPECT_EQ(params[2], "x");
+    EXPECT_EQ(params[3], "300");
 }
 
 TEST_F(Editors, ObjectAndVariablePickersTakeOnlyATrueAnswer)

@@ -127,6 +127,47 @@ TEST_F(EditorsOfEveryAction, CancelTouchesNothingAndOkReplacesExactlyTheDeclared
     EXPECT_EQ(actions, 111);
 }
 
+// A null element reads as the empty text: Cancel leaves the nulls as they were, OK gives
+// each a host string, the empty text for a field left alone and the field's value for one
+// the author changed.
+TEST_F(EditorsOfEveryAction, NullParameterStringsReadAsEmptyText)
+{
+    for (const ixtest::ExpectedRow& row : ixtest::ExpectedRows()) {
+        if (row.id == 0) continue;
+        const std::size_t n = row.types.size();
+        const auto nulls = [n](Params& p) {
+            for (std::size_t i = 0; i < n; ++i) {
+                std::free(p.strings[i]);
+                p.strings[i] = nullptr;
+            }
+        };
+        Params cancelled(std::vector<std::string>(n, "x"));
+        nulls(cancelled);
+        std::string first;
+        EXPECT_FALSE(EditWith(row.id, cancelled, [&](ixh_form f) {
+            first = Get(f, "LEdit1", "text");
+            ChangeEveryField(f);
+            return IXH_MODAL_CANCEL;
+        })) << row.id;
+        EXPECT_EQ(first, "") << row.id;
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(cancelled.strings[i], nullptr) << row.id << " " << i;
+
+        Params untouched(std::vector<std::string>(n, "x"));
+        nulls(untouched);
+        EXPECT_TRUE(EditWith(row.id, untouched, [](ixh_form) { return IXH_MODAL_OK; })) << row.id;
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(untouched[i], "") << row.id << " " << i;
+
+        Params changed(std::vector<std::string>(n, "x"));
+        nulls(changed);
+        EXPECT_TRUE(EditWith(row.id, changed, [](ixh_form f) {
+            ChangeEveryField(f);
+            return IXH_MODAL_OK;
+        })) << row.id;
+        for (std::size_t i = 0; i < n; ++i) EXPECT_NE(changed.strings[i], nullptr) << row.id << " " << i;
+        EXPECT_EQ(changed[n], "sentinel") << row.id;
+    }
+}
+
 TEST_F(EditorsOfEveryAction, EachParameterIsShownInItsOwnField)
 {
     // A parameter's text typed into its field comes back in its own place: the fields are
@@ -160,6 +201,7 @@ struct EdgeCase {
     std::vector<std::string> params;
     std::vector<Shown> shown;
     std::vector<std::string> written; // empty: written back unchanged
+    std::vector<Shown> changes = {};  // what the author sets before OK
 };
 
 std::string Cp1251(std::string_view utf8) { return ixtest::ToCp1251(utf8); }
@@ -168,25 +210,42 @@ std::vector<EdgeCase> EdgeCases()
 {
     return {
         {"flood fill OK without changes", 28, {"Rectangle1", "255,0,0", "Solid"}, {{"ComboBox1", "text", "Solid"}}, {}},
+        // A field that cannot show its parameter and is left alone gives it back as it was.
         {"background style in lower case selects nothing",
          5,
          {"R", "1,2,3", "solid"},
          {{"ComboBox1", "itemindex", "-1"}},
-         {"R", "1,2,3", ""}},
-        {"zoom with a variable reference", 13, {"R", "%Zoom%"}, {{"SpinEdit1", "value", "100"}}, {"R", "100"}},
-        {"create file with width 0", 3, {"R", "0", "20", "30"}, {{"SpinEdit1", "value", "1"}}, {"R", "1", "20", "30"}},
+         {}},
+        {"background style chosen over one it cannot show",
+         5,
+         {"R", "1,2,3", "solid"},
+         {{"ComboBox1", "itemindex", "-1"}},
+         {"R", "1,2,3", "Cross"},
+         {{"ComboBox1", "text", "Cross"}}},
+        {"background style cleared",
+         5,
+         {"R", "1,2,3", "Solid"},
+         {{"ComboBox1", "text", "Solid"}},
+         {"R", "1,2,3", ""},
+         {{"ComboBox1", "itemindex", "-1"}}},
+        {"zoom with a variable reference", 13, {"R", "%Zoom%"}, {{"SpinEdit1", "value", "100"}}, {}},
+        {"zoom with an expression", 13, {"R", "%Zoom% * 2"}, {{"SpinEdit1", "value", "100"}}, {}},
+        {"zoom typed over an expression",
+         13,
+         {"R", "%Zoom% * 2"},
+         {{"SpinEdit1", "value", "100"}},
+         {"R", "150"},
+         {{"SpinEdit1", "text", "150"}}},
+        {"zoom typed out of range", 13, {"R", "50"}, {}, {"R", "20000"}, {{"SpinEdit1", "text", "99999"}}},
+        {"create file with width 0", 3, {"R", "0", "20", "30"}, {{"SpinEdit1", "value", "1"}}, {}},
         {"rectangle line width 0",
          26,
          {"R", "0", "0,0,0", "Dash", "Clear", "1,1,1"},
          {{"SpinEdit1", "value", "1"}, {"ComboBox1", "text", "Dash"}, {"ComboBox2", "text", "Clear"}},
-         {"R", "1", "0,0,0", "Dash", "Clear", "1,1,1"}},
-        {"rectangle line width a letter",
-         26,
-         {"R", "a", "", "", "", ""},
-         {{"SpinEdit1", "value", "1"}},
-         {"R", "1", "", "", "", ""}},
+         {}},
+        {"rectangle line width a letter", 26, {"R", "a", "", "", "", ""}, {{"SpinEdit1", "value", "1"}}, {}},
         {"ellipse takes its line width", 27, {"R", "7", "", "Dot", "Cross", ""}, {{"SpinEdit1", "value", "7"}}, {}},
-        {"feather with an empty radius", 54, {"R", ""}, {{"SpinEdit1", "value", "1"}}, {"R", "1"}},
+        {"feather with an empty radius", 54, {"R", ""}, {{"SpinEdit1", "value", "1"}}, {}},
         {"fit True", 17, {"R", "True"}, {{"ComboBox1", "text", "True"}}, {}},
         {"fit False", 17, {"R", "False"}, {{"ComboBox1", "text", "False"}}, {}},
         {"set size Height 800",
@@ -203,12 +262,14 @@ std::vector<EdgeCase> EdgeCases()
          {{"SpinEdit1", "value", "12"},
           {"LEdit2", "label", Cp1251("Цвет точки границы захвата (бордюр)(default 0,0,0):")},
           {"ComboBox1", "text", "True"}},
-         {"R", "12", "0,0,0", "255,255,255", "True"}},
-        {"select style with lower-case false",
+         {}},
+        {"select style lower-case true chosen again",
          61,
-         {"R", "", "", "", "false"},
-         {{"ComboBox1", "text", "False"}},
-         {"R", "5", "", "", "False"}},
+         {"R", "12", "0,0,0", "255,255,255", "true"},
+         {{"ComboBox1", "text", "True"}},
+         {"R", "12", "0,0,0", "255,255,255", "False"},
+         {{"ComboBox1", "text", "False"}}},
+        {"select style with lower-case false", 61, {"R", "", "", "", "false"}, {{"ComboBox1", "text", "False"}}, {}},
         {"airbrush radius 0 counts as none",
          29,
          {"R", "0,0,0", "0", "30"},
@@ -217,12 +278,12 @@ std::vector<EdgeCase> EdgeCases()
           {"SpinEdit2", "left", "160"},
           {"Label3", "left", "160"},
           {"ComboBox1", "visible", "0"}},
-         {"R", "0,0,0", "1", "30"}},
+         {}},
         {"gradient brush",
          37,
          {"R", "1", "1,2,3", "4,5,6", "ArrowD"},
          {{"SpinEdit1", "value", "2"}, {"ComboBox1", "count", "25"}, {"ComboBox1", "itemindex", "24"}},
-         {"R", "2", "1,2,3", "4,5,6", "ArrowD"}},
+         {}},
         {"transparent brush",
          38,
          {"R", "Circle", "40", "False", "300", "Luminosity", "9,9,9"},
@@ -233,7 +294,7 @@ std::vector<EdgeCase> EdgeCases()
           {"ComboBox3", "count", "38"},
           {"ComboBox3", "itemindex", "37"},
           {"SpeedButton1", "visible", "1"}},
-         {"R", "Circle", "40", "False", "255", "Luminosity", "9,9,9"}},
+         {}},
         {"transparency range",
          53,
          {"R", "128", "1,1,1", "2,2,2"},
@@ -254,11 +315,7 @@ std::vector<EdgeCase> EdgeCases()
           {"SpinEdit2", "value", "120"},
           {"SpinEdit2", "left", "200"}},
          {}},
-        {"miniature size of no digits",
-         66,
-         {"R", "Miniature9", "x", " 5"},
-         {{"ComboBox1", "itemindex", "-1"}},
-         {"R", "", "185", "150"}},
+        {"miniature size of no digits", 66, {"R", "Miniature9", "x", " 5"}, {{"ComboBox1", "itemindex", "-1"}}, {}},
         {"miniature visible",
          67,
          {"R", "Miniature2", "False"},
@@ -293,30 +350,19 @@ std::vector<EdgeCase> EdgeCases()
           {"Label4", "visible", "0"},
           {"SpinEdit4", "value", "80"}},
          {}},
-        {"shadow of no numbers", 83, {"R", "", "", "", "", ""}, {}, {"R", "1", "1", "1", "100", ""}},
+        {"shadow of no numbers", 83, {"R", "", "", "", "", ""}, {}, {}},
         {"resample",
          92,
          {"R", "Lanczos3", "800", "600"},
          {{"ComboBox1", "text", "Lanczos3"}, {"SpinEdit1", "value", "800"}, {"SpinEdit2", "value", "600"}},
          {}},
-        {"resample with an empty width",
-         92,
-         {"R", "Bell", "", "x"},
-         {{"SpinEdit1", "value", "1024"}},
-         {"R", "Bell", "1024", "768"}},
+        {"resample with an empty width", 92, {"R", "Bell", "", "x"}, {{"SpinEdit1", "value", "1024"}}, {}},
         {"convert to 256", 88, {"R", "256"}, {{"SpinEdit1", "value", "256"}}, {}},
-        {"convert to -1", 88, {"R", "-1"}, {{"SpinEdit1", "value", "0"}}, {"R", "0"}},
-        {"set mask with false",
-         91,
-         {"R", "90", "false", "m.png"},
-         {{"ComboBox1", "text", "False"}},
-         {"R", "90", "False", "m.png"}},
-        {"set mask with TRUE",
-         91,
-         {"R", "90", "TRUE", "m.png"},
-         {{"ComboBox1", "itemindex", "-1"}},
-         {"R", "90", "", "m.png"}},
-        {"layer visibility lower case is no item", 101, {"R", "true"}, {{"ComboBox1", "itemindex", "-1"}}, {"R", ""}},
+        {"convert to -1", 88, {"R", "-1"}, {{"SpinEdit1", "value", "0"}}, {}},
+        {"set mask with false", 91, {"R", "90", "false", "m.png"}, {{"ComboBox1", "text", "False"}}, {}},
+        {"set mask with TRUE", 91, {"R", "90", "TRUE", "m.png"}, {{"ComboBox1", "itemindex", "-1"}}, {}},
+        {"layer visibility lower case is no item", 101, {"R", "true"}, {{"ComboBox1", "itemindex", "-1"}}, {}},
+        {"layer visibility chosen", 101, {"R", "true"}, {}, {"R", "False"}, {{"ComboBox1", "text", "False"}}},
         {"colour box",
          93,
          {"Var"},
@@ -343,7 +389,7 @@ std::vector<EdgeCase> EdgeCases()
          92,
          {"R", "None", "99999999999999999999", "1"},
          {{"SpinEdit1", "value", "999999999"}},
-         {"R", "None", "999999999", "1"}},
+         {}},
     };
 }
 
@@ -356,6 +402,7 @@ TEST_P(EditorEdgeCases, ShowAndWriteBack)
     std::vector<std::string> seen;
     EXPECT_TRUE(EditWith(c.id, params, [&](ixh_form f) {
         for (const Shown& s : c.shown) seen.push_back(Get(f, s.control, s.property));
+        for (const Shown& s : c.changes) EXPECT_EQ(ixh_form_set(f, s.control, s.property, s.value.c_str()), 1);
         return IXH_MODAL_OK;
     }));
     ASSERT_EQ(seen.size(), c.shown.size());
@@ -372,6 +419,36 @@ INSTANTIATE_TEST_SUITE_P(Editors, EditorEdgeCases, ::testing::ValuesIn(EdgeCases
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+int PickRedThenBlue(void* context, uint32_t initial, uint32_t* chosen)
+{
+    auto* initials = static_cast<std::vector<uint32_t>*>(context);
+    initials->push_back(initial);
+    *chosen = initials->size() == 1 ? 0x0000FFu : 0xFF0000u;
+    return 1;
+}
+
+// The colour picker's dialog lives with the form: its second showing in one edit starts on
+// the colour chosen first, and the next edit starts on black again.
+TEST_F(EditorsOfEveryAction, ColourPickerStartsOnTheLastChoiceWithinAnEdit)
+{
+    std::vector<uint32_t> initials;
+    ixh_set_color_driver(&PickRedThenBlue, &initials);
+    Params params({"R", "", "Solid"});
+    EXPECT_TRUE(EditWith(5, params, [](ixh_form f) {
+        EXPECT_EQ(ixh_form_press(f, "SpeedButton1"), 1);
+        EXPECT_EQ(ixh_form_press(f, "SpeedButton1"), 1);
+        return IXH_MODAL_OK;
+    }));
+    EXPECT_EQ(params[1], "0,0,255");
+    Params again({"R", "", "Solid"});
+    EXPECT_TRUE(EditWith(5, again, [](ixh_form f) {
+        EXPECT_EQ(ixh_form_press(f, "SpeedButton1"), 1);
+        return IXH_MODAL_OK;
+    }));
+    ixh_set_color_driver(nullptr, nullptr);
+    EXPECT_EQ(initials, (std::vector<uint32_t>{0, 0x0000FFu, 0}));
+}
 
 // ---- the frame --------------------------------------------------------------------------
 
@@ -423,6 +500,22 @@ INSTANTIATE_TEST_SUITE_P(Editors, DialogFrames,
                                            FrameCase{38, 368, 58, "pnl1", 91, 248, 430, 134, "ButtonOK50", 272, 103},
                                            FrameCase{53, 320, 10, "pnl3", 91, 202, 430, 134, "btnOK", 272, 103},
                                            FrameCase{94, 320, 10, "pnl1", 90, 152, 616, 185, "ButtonOK50", 455, 153}));
+
+// The description sits in its box at (9, 26): 415 x 64 on the sixteen standard forms.
+TEST_F(EditorsOfEveryAction, DescriptionLabelFillsItsBoxOnEveryForm)
+{
+    for (const auto& row : ixtest::ExpectedRows()) {
+        if (row.id == 0) continue;
+        Params params(std::vector<std::string>(row.types.size(), ""));
+        std::string info;
+        EditWith(row.id, params, [&](ixh_form f) {
+            info = Get(f, "LabelInfo", "left") + "," + Get(f, "LabelInfo", "top") + "," + Get(f, "LabelInfo", "width") +
+                   "," + Get(f, "LabelInfo", "height");
+            return IXH_MODAL_CANCEL;
+        });
+        EXPECT_EQ(info, row.id == 94 ? "9,26,598,114" : "9,26,415,64") << "id " << row.id;
+    }
+}
 
 TEST_F(EditorsOfEveryAction, OpenDialogFormPlacesItsOwnBottomParts)
 {

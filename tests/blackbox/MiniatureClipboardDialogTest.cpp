@@ -32,7 +32,14 @@ char* HostString(const std::string& text)
     return block;
 }
 
+std::vector<std::string>& Lines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
 void IX_HOSTCALL SetVar(const char* name, const char* value) { Vars()[name ? name : ""] = value ? value : ""; }
+void IX_HOSTCALL RunLine(const char* line) { Lines().push_back(line ? line : ""); }
 void IX_HOSTCALL AddAction(int32_t, const char*, const char*, IX_HOSTCALL_TAIL3(const uint8_t*, int32_t, int32_t)) {}
 IxBool IX_HOSTCALL Interface(int32_t code, char** text)
 {
@@ -60,8 +67,10 @@ struct MiniatureClipboardDialog : ::testing::Test {
     {
         ASSERT_EQ(ixh_reset(), 1);
         Vars().clear();
+        Lines().clear();
         qlRegisterPlugIn(&AddAction, nullptr, nullptr, &SetVar);
         qlRegisterInterfaceAccess(&Interface);
+        qlRegisterScriptProcessor(&RunLine);
         page = ixh_window_create(0, 0, 0, 300, 200);
         char text[32];
         ASSERT_GT(ixh_window_handle_text(page, text, sizeof text), 0);
@@ -72,8 +81,17 @@ struct MiniatureClipboardDialog : ::testing::Test {
     void TearDown() override
     {
         qlMessage(2, 0, 0);
+        qlRegisterScriptProcessor(nullptr);
         ixh_reset();
     }
+    // The canvas window as the screen shows it, RGBA.
+    std::vector<unsigned char> Frame()
+    {
+        std::vector<unsigned char> rgba(300 * 200 * 4);
+        EXPECT_EQ(ixh_window_render_rgba(Canvas(), rgba.data(), rgba.size()), 1);
+        return rgba;
+    }
+    ixh_window Canvas() { return ixh_window_child(page, ixh_window_child_count(page) - 1); }
     ixh_window page = 0;
 };
 
@@ -106,13 +124,49 @@ TEST_F(MiniatureClipboardDialog, BrokenClipboardPicturesFailWithoutHarm)
 
 TEST_F(MiniatureClipboardDialog, MiniatureActionsAnswerForKnownAndUnknownNames)
 {
-    EXPECT_TRUE(Exec(64, {"Pic", "Miniature1"}));
-    EXPECT_TRUE(Exec(65, {"Pic", "Miniature1"}));
-    EXPECT_TRUE(Exec(66, {"Pic", "Miniature1", "", ""}));
-    EXPECT_TRUE(Exec(67, {"Pic", "Miniature1", "True"}));
-    EXPECT_TRUE(Exec(68, {"Pic", "Miniature1", "Hello"}));
-    EXPECT_TRUE(Exec(69, {"Pic", "miniature1", "Sub"}));
+    // A point inside miniature 1 at its first place and after it is sized to 100 x 80,
+    // below its label.
+    constexpr int kOnX = 100, kOnY = 100;
+    ASSERT_TRUE(Exec(5, {"Pic", "255,0,0", "Solid"})); // a red canvas around the picture
+    const auto start = Frame();
+    // Names other than the five exact ones succeed and change nothing.
+    for (const std::string name : {"miniature1", "Miniature6", "MINIATURE1", ""}) {
+        EXPECT_TRUE(Exec(64, {"Pic", name})) << name;
+        EXPECT_TRUE(Exec(66, {"Pic", name, "100", "80"})) << name;
+        EXPECT_TRUE(Exec(67, {"Pic", name, "True"})) << name;
+        EXPECT_TRUE(Exec(68, {"Pic", name, "Hello"})) << name;
+        EXPECT_TRUE(Exec(69, {"Pic", name, "Sub"})) << name;
+        EXPECT_EQ(Frame(), start) << name;
+    }
+    ixh_mouse_down(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
+    ixh_mouse_up(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
+    EXPECT_TRUE(Lines().empty()) << "no miniature shown, no subroutine named";
+
+    // The exact name reaches miniature 1: each action shows.
+    ASSERT_TRUE(Exec(67, {"Pic", "Miniature1", "True"}));
+    const auto shown = Frame();
+    EXPECT_NE(shown, start) << "visible";
+    ASSERT_TRUE(Exec(66, {"Pic", "Miniature1", "100", "80"}));
+    const auto sized = Frame();
+    EXPECT_NE(sized, shown) << "sized";
+    ASSERT_TRUE(Exec(68, {"Pic", "Miniature1", "Hello"}));
+    EXPECT_NE(Frame(), sized) << "labelled";
+    ASSERT_TRUE(Exec(69, {"Pic", "Miniature1", "Sub"}));
+    ixh_mouse_down(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
+    ixh_mouse_up(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"GoSub \"Sub\""});
+
+    // Store the 40 x 30 picture, replace it, bring it back.
+    const auto labelled = Frame();
+    ASSERT_TRUE(Exec(64, {"Pic", "Miniature1"}));
+    EXPECT_NE(Frame(), labelled) << "the miniature shows the stored picture";
+    const auto stored = Frame();
+    ASSERT_TRUE(Exec(3, {"Pic", "200", "150", "0"}));
+    EXPECT_NE(Frame(), stored);
+    ASSERT_TRUE(Exec(65, {"Pic", "Miniature1"}));
+    EXPECT_EQ(Frame(), stored) << "the stored picture is back";
     EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", "/no/such/file.bmp"}));
+    EXPECT_EQ(Frame(), stored) << "a missing file loads nothing";
     EXPECT_FALSE(Exec(64, {"Other", "Miniature1"}));
 }
 
@@ -128,10 +182,29 @@ TEST_F(MiniatureClipboardDialog, SaveDialogWritesTheNameWithItsFilterExtension)
 {
     ASSERT_EQ(ixh_set_file_driver(&SaveAs, nullptr), 1);
     ASSERT_TRUE(Exec(95, {"Name"}));
-    EXPECT_EQ(Vars()["Name"], "/tmp/photo.jpg.jpg");
+    EXPECT_EQ(Vars()["Name"], "/tmp/photo.jpg"); // it ends in the filter's extension already
     Vars().clear();
     ASSERT_TRUE(Exec(94, {"Open", "", "", "", "", ""})); // the driver cancels open dialogs
     EXPECT_EQ(Vars().count("Open"), 0u);
+}
+
+int Unavailable(void*, const ixh_file_request*, char*, size_t, int*) { return -1; }
+int NoColorDialog(void*, uint32_t, uint32_t*) { return -1; }
+
+// A dialog the system could not show is no answer of the user's: the action fails and
+// writes nothing, where a cancel succeeds.
+TEST_F(MiniatureClipboardDialog, DialogsThatCannotBeShownFail)
+{
+    ASSERT_EQ(ixh_set_file_driver(&Unavailable, nullptr), 1);
+    ASSERT_EQ(ixh_set_color_driver(&NoColorDialog, nullptr), 1);
+    EXPECT_FALSE(Exec(93, {"Colour"}));
+    EXPECT_FALSE(Exec(94, {"Open", "", "", "", "", ""}));
+    EXPECT_FALSE(Exec(95, {"Name"}));
+    EXPECT_TRUE(Vars().empty());
+    ixh_set_color_driver(nullptr, nullptr);
+    ixh_set_file_driver(nullptr, nullptr);
+    EXPECT_TRUE(Exec(93, {"Colour"})); // without a driver every dialog is cancelled
+    EXPECT_TRUE(Exec(95, {"Name"}));
 }
 
 } // namespace

@@ -234,6 +234,66 @@ TEST_F(SelectionActions, IntensityGradesNewAndExistingSelections)
     EXPECT_EQ(f.At(35, 15), kBlack);
 }
 
+TEST_F(SelectionActions, IntensityZeroKeepsTheBoxAndSelectsNoPixel)
+{
+    // 0 and every multiple of 256 have the low 8 bits 0.
+    for (const char* zero : {"0", "256", "-512"}) {
+        ASSERT_TRUE(host.Exec(kIntensity, {"R", "255"}));
+        SelectBox(10, 10, 20, 20);
+        ASSERT_TRUE(host.Exec(kIntensity, {"R", zero}));
+        EXPECT_EQ(Bounds(), "10,10,19,19") << zero << ": the box stays";
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        auto f = host.Render("R");
+        EXPECT_EQ(f.At(50, 50), kWhite) << zero << ": not the whole picture";
+        EXPECT_EQ(f.At(15, 15), kWhite) << zero << ": no pixel of the box either";
+        // New selections at intensity 0 report their box and select nothing too.
+        SelectBox(30, 30, 40, 40);
+        EXPECT_EQ(Bounds(), "30,30,39,39") << zero;
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        f = Plain();
+        EXPECT_EQ(f.At(35, 35), kWhite) << zero;
+        EXPECT_EQ(f.At(50, 50), kWhite) << zero;
+    }
+}
+
+TEST_F(SelectionActions, MagicWandToleranceNearTheIntegerLimitReachesEveryColour)
+{
+    SelectBox(60, 40, 70, 50);
+    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+    for (const char* mode : {"Global", "Inclusive", "Exclusive"})
+        for (const char* tolerance : {"2147483647", "2147483600", "255", "100000"}) {
+            ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+            ASSERT_TRUE(host.Exec(kMagicWand, {"R", mode}));
+            ASSERT_TRUE(host.Exec(kTolerance, {"R", tolerance}));
+            Click(12, 12); // on white
+            EXPECT_EQ(Bounds(), "0,0,99,79") << mode << " " << tolerance;
+            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+            const auto f = Plain();
+            EXPECT_EQ(f.At(12, 12), kRed) << mode << " " << tolerance;
+            EXPECT_EQ(f.At(65, 45), kRed) << mode << " " << tolerance << ": the black square is close too";
+            SelectBox(0, 0, 100, 80);
+            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,255,255"}));
+            SelectBox(60, 40, 70, 50);
+            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+        }
+}
+
+TEST_F(SelectionActions, BlankPictureAtTheSameSizeIsBlankEverywhere)
+{
+    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    SelectBox(10, 10, 20, 20);
+    for (const char* transparency : {"", "255"}) {
+        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", transparency})) << transparency;
+        const auto f = host.Render("R");
+        const Rgb blank = *transparency ? Rgb{254, 254, 254} : kWhite;
+        EXPECT_EQ(f.At(50, 50), blank) << "outside the old selection: '" << transparency << "'";
+        EXPECT_EQ(f.At(15, 15), blank) << transparency;
+        EXPECT_EQ(Bounds(), kNone) << "the selection went with the old picture";
+        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        SelectBox(10, 10, 20, 20);
+    }
+}
+
 TEST_F(SelectionActions, MagicWandModesAndTolerance)
 {
     // Two red squares apart on white; the left one has a white hole in its middle.
@@ -454,6 +514,15 @@ TEST_F(SelectionActions, GripStyleAndOutlineColoursChangeTheLookOnly)
     EXPECT_EQ(host.Render("R"), plain) << "an empty fifth parameter changes nothing";
     ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
     const auto styled = host.Render("R");
+    EXPECT_NE(styled, plain) << "TRUE reads as true: the grips take the new style";
+    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "false"}));
+    const auto plainGrips = host.Render("R");
+    EXPECT_NE(plainGrips, styled) << "without the extended grips";
+    EXPECT_NE(plainGrips, plain);
+    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "yes"}));
+    EXPECT_EQ(host.Render("R"), plainGrips) << "other text keeps the style";
+    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
+    ASSERT_EQ(host.Render("R"), styled);
     ASSERT_TRUE(host.Exec(kRubberBand, {"R", "255,0,0", "0,255,0"}));
     const auto banded = host.Render("R");
     EXPECT_NE(banded, styled);

@@ -124,13 +124,13 @@ TEST_F(DispatchTest, EditorReplacesTheHostsElements)
 TEST(DispatchInstance, KnowsEveryCatalogueRowsParameterCount)
 {
     const DispatchTable& table = DispatchTable::Instance();
-    EXPECT_EQ(table.row(0), nullptr);
-    EXPECT_EQ(table.row(112), nullptr);
-    ASSERT_NE(table.row(1), nullptr);
-    EXPECT_EQ(table.row(1)->parameterCount, 1);
-    EXPECT_EQ(table.row(38)->parameterCount, 7);
-    EXPECT_EQ(table.row(94)->parameterCount, 6);
-    EXPECT_EQ(table.row(111)->parameterCount, 2);
+    EXPECT_EQ(table.Row(0), nullptr);
+    EXPECT_EQ(table.Row(112), nullptr);
+    ASSERT_NE(table.Row(1), nullptr);
+    EXPECT_EQ(table.Row(1)->parameterCount, 1);
+    EXPECT_EQ(table.Row(38)->parameterCount, 7);
+    EXPECT_EQ(table.Row(94)->parameterCount, 6);
+    EXPECT_EQ(table.Row(111)->parameterCount, 2);
 }
 
 } // namespace

@@ -86,13 +86,13 @@ TEST_F(LineReaderTest, CrLfSplitAcrossTheReadBufferIsOneBreak)
 TEST_F(LineReaderTest, MissingFileAndFolderGiveNoLines)
 {
     LineReader missing(folder_ / "absent.txt");
-    EXPECT_FALSE(missing.isOpen());
+    EXPECT_FALSE(missing.IsOpen());
     std::string line;
     EXPECT_FALSE(missing.Next(line, 10));
 
     LineReader folder(folder_);
     EXPECT_FALSE(folder.Next(line, 10));
-    EXPECT_TRUE(!folder.isOpen() || folder.failed());
+    EXPECT_TRUE(!folder.IsOpen() || folder.Failed());
 }
 
 } // namespace

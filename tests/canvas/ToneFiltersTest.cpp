@@ -1,6 +1,5 @@
 #include "FilterTestSupport.h"
 
-#include "canvas/filters/ClampByte.h"
 #include "canvas/filters/ToneFilters.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +14,6 @@ struct ByteCase {
     int in;
     int out;
 };
-
-TEST(ClampByte, Range)
-{
-    EXPECT_EQ(ClampByte(-1), 0);
-    EXPECT_EQ(ClampByte(0), 0);
-    EXPECT_EQ(ClampByte(128), 128);
-    EXPECT_EQ(ClampByte(255), 255);
-    EXPECT_EQ(ClampByte(256), 255);
-    EXPECT_EQ(ClampByte(-100000000000LL), 0);
-}
 
 TEST(LightenFilter, HandComputedBytes)
 {

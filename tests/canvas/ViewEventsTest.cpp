@@ -6,6 +6,8 @@
 #include "canvas/RulerSpacing.h"
 #include "canvas/UnitFORM.h"
 
+#include <ixcanvas/headless.h>
+
 #include <gtest/gtest.h>
 
 using namespace ix::canvas;
@@ -28,6 +30,22 @@ protected:
     }
     void TearDown() override { TheMiniatureDragState() = {}; }
 
+    // A point of a control in the window's client coordinates.
+    Point InWindow(const ix::ui::Control& c, Point offset)
+    {
+        Point p = offset;
+        for (const ix::ui::Control* k = &c; k != nullptr && k != &form; k = k->Parent()) p = p + k->Bounds().TopLeft();
+        return p;
+    }
+    // Mouse input as the window system delivers it to the canvas window (shown: hidden
+    // windows take no input).
+    void Inject(int button, Point p)
+    {
+        form.Show();
+        const auto window = static_cast<ixh_window>(form.Handle());
+        ASSERT_EQ(ixh_mouse_down(window, button, p.x, p.y), 1);
+        ASSERT_EQ(ixh_mouse_up(window, button, p.x, p.y), 1);
+    }
     // A press and release of `button` at a point of the window.
     void Press(ix::ui::MouseButton b, Point p) { form.ClientMouseDown(b, p); }
     void Release(ix::ui::MouseButton b, Point p) { form.ClientMouseUp(b, p); }
@@ -128,13 +146,17 @@ TEST_F(CanvasWindow, RulerClicksRunTheirSubroutines)
 {
     form.pnl1().Show();
     form.VertRuler().Show();
-    form.HorizRuler().HandleClick();
-    form.VertRuler().HandleClick();
+    const Point onHoriz = InWindow(form.HorizRuler(), {30, 10});
+    const Point onVert = InWindow(form.VertRuler(), {10, 30});
+    const Point onCorner = InWindow(form.pnl2(), {10, 10});
+    Inject(IXH_BUTTON_LEFT, onHoriz);
+    Inject(IXH_BUTTON_LEFT, onVert);
     EXPECT_TRUE(host.lines.empty()) << "no subroutines set";
     form.SetSetting(State::SubHorizRuler, "Top");
     form.SetSetting(State::SubVertRuler, "Say \"hi\"");
-    form.HorizRuler().HandleClick();
-    form.VertRuler().HandleClick();
+    Inject(IXH_BUTTON_LEFT, onHoriz);
+    Inject(IXH_BUTTON_LEFT, onVert);
+    Inject(IXH_BUTTON_LEFT, onCorner); // the corner panel is no ruler
     EXPECT_EQ(host.lines, (std::vector<std::string>{"GoSub \"Top\"", "GoSub \"Say \"hi\"\""}));
 }
 
@@ -215,10 +237,23 @@ TEST_F(CanvasWindow, PressingAMiniatureBringsItToTheFront)
     ShowMiniature(4);
     ShowMiniature(5); // now above 4, at the same place
     form.TMPImageEn(4).Show();
+    form.SetSetting(State::SubMiniature4, "Four");
+    form.SetSetting(State::SubMiniature5, "Five");
+    ix::ui::ImageViewHost& five = form.TMPImageEn(5);
+    // Below the labels, which take the presses on themselves.
+    const Point shared = InWindow(five, {20, 60});
+    Inject(IXH_BUTTON_RIGHT, shared);
+    EXPECT_EQ(host.lines, std::vector<std::string>{"GoSub \"Five\""}) << "5 lies above 4";
+    // Uncover a strip of 4 by moving 5 right, then press 4 there with the left button.
+    five.SetBounds(five.Bounds().left + 100, five.Bounds().top, five.Width(), five.Height());
     const int before = form.TMPImageEn(4).ZIndex();
-    EXPECT_LT(before, form.TMPImageEn(5).ZIndex());
-    form.MiniatureMouseDown(4, ix::ui::MouseButton::Left, 1, 1);
-    EXPECT_GT(form.TMPImageEn(4).ZIndex(), form.TMPImageEn(5).ZIndex());
+    EXPECT_LT(before, five.ZIndex());
+    Inject(IXH_BUTTON_LEFT, shared);
+    EXPECT_GT(form.TMPImageEn(4).ZIndex(), five.ZIndex());
+    // Where both lie, 4 now takes the press.
+    host.lines.clear();
+    Inject(IXH_BUTTON_RIGHT, InWindow(five, {20, 60}));
+    EXPECT_EQ(host.lines, std::vector<std::string>{"GoSub \"Four\""});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/ColourProfile.h"
+#include "gfx/codecs/ExifOrientation.h"
 #include "gfx/codecs/FileSystem.h"
 #include "gfx/codecs/PictureFile.h"
 
@@ -86,6 +87,33 @@ TEST(ColourProfile, OnlyAWorkingRgbProfileChangesAPicture)
     Picture bits = BlackWhitePicture();
     EXPECT_FALSE(ConvertToSrgb(bits, garbage));
     EXPECT_EQ(picture, before);
+}
+
+// Our own reading of a JPEG's APP2 chunks (what the Windows reader uses) gives the profile
+// libjpeg gives: the same conversion; chunks that do not add up give nothing.
+TEST(ColourProfile, JpegChunksAreJoinedOnlyWhenComplete)
+{
+    if (!ConvertsColourProfiles()) GTEST_SKIP() << "built without LittleCMS";
+    const Bytes file = ReadWholeFile(Icc("display-p3.jpg"));
+    const Bytes profile = JpegIccProfile(file);
+    ASSERT_GT(profile.size(), 128u);
+    auto stored = DecodePicture(ReadWholeFile(Icc("no-profile.jpg")));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_TRUE(ConvertToSrgb(*stored, profile));
+    EXPECT_EQ(*stored, *LoadPictureFile(Icc("display-p3.jpg")));
+
+    const auto withChunk = [&](std::uint8_t number, std::uint8_t count) {
+        Bytes damaged = file;
+        const std::string prefix("ICC_PROFILE");
+        const auto at = std::search(damaged.begin(), damaged.end(), prefix.begin(), prefix.end());
+        at[12] = number;
+        at[13] = count;
+        return JpegIccProfile(damaged);
+    };
+    EXPECT_FALSE(withChunk(1, 1).empty());
+    EXPECT_TRUE(withChunk(2, 1).empty()); // numbered beyond the count
+    EXPECT_TRUE(withChunk(1, 2).empty()); // the second chunk is missing
+    EXPECT_TRUE(withChunk(0, 1).empty());
 }
 
 } // namespace

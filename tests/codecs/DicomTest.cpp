@@ -57,6 +57,9 @@ const DicomCase kCases[] = {
     {"jls-rgb-sample", 0},
     {"jls-rgb-none", 0},
     {"jls-near-ct", 0},
+    // pydicom's: a TIFF header in the preamble; RGB JPEG components without a transform.
+    {"pydicom-mr-small-rle", 0},
+    {"pydicom-jpeg-no-colour-transform", 2},
 #ifdef IX_HAVE_OPENJPEG
     {"j2k-ct", 0},
     {"j2k-rgb", 0},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace ix::gfx::codecs {
 namespace {
@@ -48,6 +49,8 @@ const InteropCase kCases[] = {
     // 16-bit premultiplied samples are reduced to 8 bits before they are divided.
     {"associated-alpha-16.tif", Format::Tiff, 2},
     {"unassociated-alpha-16.tif", Format::Tiff, 1},
+    // L*a*b* (D50) written by Pillow: LittleCMS's conversion to sRGB is the reference.
+    {"cielab.tif", Format::Tiff, 1, "cielab-lcms.png"},
     {"palette16.pcx", Format::Pcx, 0},
     // Pillow reads neither: ImageMagick's decoding (generate.sh) is the reference.
     {"planes3.pcx", Format::Pcx, 0, "planes3-magick.png"},
@@ -75,6 +78,8 @@ const InteropCase kCases[] = {
     {"rgb.jp2", Format::Jp2, 0},
     {"grey.jp2", Format::Jp2, 0},
     {"rgba.j2k", Format::J2k, 0},
+    // Components subsampled alike are no YCC: OpenJPEG's upsampled decoding.
+    {"rgb-subsampled.j2k", Format::J2k, 1, "rgb-subsampled-opj.png"},
 #endif
 // tests/data/modern (generate.sh there): Pillow reads WebP; for AVIF, HEIC and JPEG XL
 // libvips' decoding is the reference.
@@ -155,6 +160,35 @@ TEST(InteropAvi, OurReaderGivesTheFirstUncompressedFrame)
     EXPECT_EQ(MaxChannelDifference(frames[0], *reference), 0);
     EXPECT_FALSE(frames[0].HasAlpha());
     EXPECT_THROW(avi.Decode(ReadWholeFile(folder + "mjpeg.avi"), DecodeOptions{}), GfxError);
+}
+
+// A preview that plays videos asks for every frame: each comes in file order, up to the
+// frame limit. The second frame of FFmpeg's file is overwritten with black here so that
+// the two differ.
+TEST(InteropAvi, OurReaderGivesEveryFrameWhenAskedForAll)
+{
+    const AviCodec avi;
+    const std::string folder = std::string(IX_TEST_DATA) + "/interop/";
+    Bytes file = ReadWholeFile(folder + "raw.avi");
+    // The frames are the "00dc" chunks of 32 x 24 x 3 bytes.
+    const std::uint32_t frameBytes = 32 * 24 * 3;
+    std::vector<std::size_t> frameData;
+    for (std::size_t at = 0; at + 8 + frameBytes <= file.size(); ++at)
+        if (std::memcmp(file.data() + at, "00dc", 4) == 0 &&
+            (file[at + 4] | file[at + 5] << 8 | file[at + 6] << 16 | static_cast<std::uint32_t>(file[at + 7]) << 24) ==
+                frameBytes)
+            frameData.push_back(at + 8);
+    ASSERT_EQ(frameData.size(), 2u);
+    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(frameData[1]), frameBytes, 0);
+    DecodeOptions all;
+    all.allFrames = true;
+    const std::vector<Picture> frames = avi.Decode(file, all);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(MaxChannelDifference(frames[0], avi.Decode(file, DecodeOptions{})[0]), 0);
+    EXPECT_EQ(frames[1].Pixel({16, 12}), colors::Black);
+    EXPECT_NE(frames[0].Pixel({16, 12}), colors::Black);
+    all.limits.maxFrames = 1;
+    EXPECT_EQ(avi.Decode(file, all).size(), 1u);
 }
 
 // Neither Pillow nor ImageMagick reads these BMP variants; their pixels are known from

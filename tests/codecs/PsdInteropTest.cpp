@@ -70,9 +70,58 @@ TEST(PsdInterop, DocumentWithoutRealCompositeGivesItsLayersComposed)
     ExpectSamePicture(ours, *reference, 1);
 }
 
+// A 16-bit document whose composite's transparency is flagged only by an "Mt16" block
+// (its layers in "Lr16", the layer info empty), written by Affinity Photo: transparent
+// where KDE's reader shows it transparent, not white.
+TEST(PsdInterop, MergedTransparencyOfADeepDocumentIsRead)
+{
+    const auto reference = DecodeWithPillow(PsdFile("merged-alpha16-affinity-kde.png"));
+    ASSERT_TRUE(reference.has_value());
+    const Picture ours =
+        PsdCodec().Decode(ReadWholeFile(PsdFile("merged-alpha16-affinity.psd")), DecodeOptions{}).front();
+    ASSERT_TRUE(ours.HasAlpha());
+    ExpectSameUnmatted(ours, *reference, 2, false);
+}
+
+// Large documents (PSB: eight-byte section, layer info and channel lengths, four-byte
+// PackBits row counts) as ImageMagick writes them, 8 and 16 bits: the composite and each
+// layer as ImageMagick reads them.
+TEST(PsdInterop, LargeDocumentsReadAsTheirWriterReadsThem)
+{
+    const Point places[] = {{0, 0}, {4, 3}};
+    for (const char* name : {"psb-layers8", "psb-layers16"}) {
+        SCOPED_TRACE(name);
+        const Bytes file = ReadWholeFile(PsdFile(std::string(name) + ".psb"));
+        const Codec* codec = CodecForContent(file);
+        ASSERT_NE(codec, nullptr);
+        ASSERT_EQ(codec->Kind(), Format::Psd);
+        const auto reference = [&](int i) {
+            auto picture = DecodeWithPillow(PsdFile(std::string(name) + "-" + std::to_string(i) + "-magick.png"));
+            EXPECT_TRUE(picture.has_value());
+            return picture.value_or(Picture{});
+        };
+        // ImageMagick stores its composite without Photoshop's white matte (and reads it
+        // so), which we take out: the colours agree where nothing was mixed in.
+        Picture composite = PsdCodec().Decode(file, DecodeOptions{}).front();
+        composite.EnsureAlpha(255);
+        ExpectSameUnmatted(composite, reference(0), 1, true);
+        const std::vector<Layer> layers = DecodePsdLayers(file, DecodeLimits{});
+        ASSERT_EQ(layers.size(), 2u);
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(layers[i].posX, places[i].x);
+            EXPECT_EQ(layers[i].posY, places[i].y);
+            Picture ours = layers[i].picture;
+            ours.EnsureAlpha(255);
+            ExpectSamePicture(ours, reference(static_cast<int>(i) + 1), 1);
+        }
+    }
+}
+
 TEST(PsdInterop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
-    for (const char* name : {"layers16.psd", "layers16-lr16.psd", "no-composite.psd"}) {
+    for (const char* name :
+         {"layers16.psd", "layers16-lr16.psd", "no-composite.psd", "psb-layers16.psb", "merged-alpha16-affinity.psd"}) {
         const Bytes whole = ReadWholeFile(PsdFile(name));
         int refused = 0;
         ForEachDamagedCopy(whole, 7, 6, [&](const Bytes& damaged, std::size_t cut) {

@@ -23,7 +23,7 @@ TEST(EditorTable, HasOneRowPerActionWithAFieldPerParameter)
         EXPECT_TRUE(ids.insert(spec.id).second) << spec.id;
         const boundary::CatalogueRow* row = boundary::CatalogueAction(spec.id);
         ASSERT_NE(row, nullptr) << spec.id;
-        EXPECT_EQ(spec.FieldCount(), static_cast<std::size_t>(row->parameterCount())) << spec.id;
+        EXPECT_EQ(spec.FieldCount(), static_cast<std::size_t>(row->ParameterCount())) << spec.id;
         EXPECT_EQ(spec.key, row->hintKey) << spec.id;
         for (std::size_t i = spec.FieldCount(); i < kMaxFields; ++i) EXPECT_EQ(spec.fields[i].kind, FieldKind::None);
     }

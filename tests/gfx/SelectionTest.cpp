@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <vector>
 
 using namespace ix::gfx;
@@ -114,7 +116,53 @@ TEST(Selection, IntensitySetsEverySelectedValue)
     EXPECT_EQ(s.At({0, 0}), 0); // unselected pixels stay unselected
     EXPECT_EQ(s.Bounds(), before);
     s.SetIntensity(0);
-    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_FALSE(s.IsEmpty()) << "intensity 0 keeps the box";
+    EXPECT_EQ(s.Bounds(), before);
+    EXPECT_EQ(s.At({15, 15}), 0) << "and selects no pixel";
+    s.Feather(4);
+    EXPECT_EQ(s.Bounds(), before) << "nothing to soften";
+}
+
+TEST(Selection, ShapesAtIntensityZeroKeepTheirBoxAndSelectNoPixel)
+{
+    Selection s;
+    const std::vector<Point> square{{2, 2}, {8, 2}, {8, 6}, {2, 6}};
+    std::vector<std::uint8_t> marks(100, 0);
+    marks[3 * 10 + 4] = marks[5 * 10 + 6] = 1;
+    struct Case {
+        const char* shape;
+        std::function<void()> select;
+        SelectionBounds box;
+    };
+    const Case cases[] = {
+        {"rectangle",
+         [&] {
+             s.SelectRect({10, 10}, {1, 2, 5, 7}, 0);
+         },
+         {1, 2, 4, 6}},
+        {"ellipse",
+         [&] {
+             s.SelectEllipse({10, 10}, {0, 0, 6, 6}, 0);
+         },
+         {0, 0, 5, 5}},
+        {"polygon",
+         [&] {
+             s.SelectPolygon({10, 10}, square, 0);
+         },
+         {2, 2, 7, 5}},
+        {"marks",
+         [&] {
+             s.SelectMarks({10, 10}, marks, 0);
+         },
+         {4, 3, 6, 5}},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(s.Bounds(), c.box) << c.shape;
+        EXPECT_EQ(CountSelected(s), 0) << c.shape;
+    }
+    s.SelectRect({10, 10}, {20, 20, 30, 30}, 0);
+    EXPECT_TRUE(s.IsEmpty()) << "a shape outside the picture still selects nothing at all";
 }
 
 TEST(Selection, FeatheringSoftensTheEdge)

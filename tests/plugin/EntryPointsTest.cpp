@@ -1,5 +1,6 @@
 // The entry points other than registration, called in-process like a host would.
 
+#include <ixcanvas/headless.h>
 #include <ixcanvas/plugin.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,29 +126,90 @@ TEST_F(EntryPointsTest, IdsOutOfRangeAnswerFalseAndTouchNothing)
 
 TEST_F(EntryPointsTest, NullParameterElementsAreSafe)
 {
-    // Every id with an array of nulls as long as the longest row: answers are 0 or 1, nothing
-    // is written back for a cancelled editor, and no call fails.
+    // Every id with an array of nulls as long as the longest row. A null element reads as
+    // the empty text: no canvas has that name, so every action fails, except the three
+    // dialog actions, which need none and succeed (without a dialog driver every dialog is
+    // cancelled). No element is replaced, and only the creation asks the host anything
+    // (for the window of the rectangle named "", which it does not know).
+    std::vector<int32_t> asking;
     for (int32_t id = 1; id <= 111; ++id) {
         char* params[7] = {};
-        const IxBool result = qlExecAction(id, params);
-        EXPECT_TRUE(result == 0 || result == 1) << id;
+        const IxBool expected = id >= 93 && id <= 95 ? 1 : 0;
+        const int before = HostCalls();
+        EXPECT_EQ(qlExecAction(id, params), expected) << id;
+        if (HostCalls() != before) asking.push_back(id);
+        for (char* p : params) EXPECT_EQ(p, nullptr) << id;
     }
-    char* params[1] = {nullptr};
-    EXPECT_EQ(qlExecAction(1, params), 0); // no canvas can be made from an empty name
-    EXPECT_EQ(params[0], nullptr);
+    EXPECT_EQ(asking, std::vector<int32_t>{1});
+}
+
+// The rectangles a host offers: the window handle of each name, as decimal text.
+std::vector<std::pair<std::string, ixh_window>>& Rectangles()
+{
+    static std::vector<std::pair<std::string, ixh_window>> rectangles;
+    return rectangles;
+}
+
+IxBool IX_HOSTCALL AnswerWindows(int32_t code, char** text)
+{
+    if (code != IX_IA_OBJECT_WINDOW || text == nullptr || *text == nullptr) return 0;
+    for (const auto& [name, window] : Rectangles())
+        if (name == *text) {
+            char handle[32] = {};
+            ixh_window_handle_text(window, handle, sizeof handle);
+            std::free(*text);
+            *text = HostString(handle);
+            return 1;
+        }
+    return 0;
 }
 
 TEST_F(EntryPointsTest, CloseAllTwiceAndOtherMessagesDoNothing)
 {
-    qlMessage(2, 0, 0);
-    qlMessage(2, 0, 0);
+    ASSERT_EQ(ixh_reset(), 1);
+    qlRegisterInterfaceAccess(&AnswerWindows);
+    Rectangles() = {{"A", ixh_window_create(0, 0, 0, 60, 40)}, {"B", ixh_window_create(0, 0, 0, 60, 40)}};
+    const auto exec = [](int32_t id, const char* name) {
+        char* params[2] = {HostString(name), HostString("V")};
+        const IxBool result = qlExecAction(id, params);
+        std::free(params[0]);
+        std::free(params[1]);
+        return result;
+    };
+    const auto canvases = [] {
+        int n = 0;
+        for (const auto& r : Rectangles()) n += ixh_window_child_count(r.second);
+        return n;
+    };
+    // Messages other than 2 leave the canvases alone.
+    ASSERT_EQ(exec(1, "A"), 1);
+    ASSERT_EQ(exec(1, "B"), 1);
+    ASSERT_EQ(canvases(), 2);
+    HostCalls() = 0;
     for (int32_t code : {0, 1, 3, 100, -2}) qlMessage(code, 7, 7);
-    EXPECT_EQ(HostCalls(), 0);
+    EXPECT_EQ(canvases(), 2);
+    EXPECT_EQ(exec(20, "A"), 1); // the canvas still answers by its name
+    // Code 2 closes them all; a second one finds nothing to close.
+    qlMessage(2, 0, 0);
+    EXPECT_EQ(canvases(), 0);
+    EXPECT_EQ(exec(20, "A"), 0);
+    EXPECT_EQ(exec(20, "B"), 0);
+    qlMessage(2, 0, 0);
+    EXPECT_EQ(canvases(), 0);
+    // A new registry is made on the next creation.
+    EXPECT_EQ(exec(1, "B"), 1);
+    EXPECT_EQ(canvases(), 1);
+    EXPECT_EQ(exec(20, "B"), 1);
+    qlMessage(2, 0, 0);
+    EXPECT_EQ(canvases(), 0);
+    EXPECT_EQ(HostCalls(), 2); // the two answers of ixCanvasIsEmpty, nothing from the messages
     // The library still answers as before.
     char* title = nullptr;
     qlInitPlugIn(0, &title, nullptr, nullptr);
     EXPECT_STREQ(title, "ixCanvas 2.0");
     std::free(title);
+    Rectangles().clear();
+    ixh_reset();
 }
 
 } // namespace

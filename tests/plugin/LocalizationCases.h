@@ -65,6 +65,21 @@ struct LocalizationCase {
     std::map<std::int32_t, std::string> changedHints;
 };
 
+// A file with an entry for every hint key of the catalogue, each naming its key: every
+// action must show the text of its own key.
+inline LocalizationCase EveryHintKeyCase()
+{
+    LocalizationCase c{"every hint key", Header(), 0, {}};
+    std::map<std::string, bool> written;
+    for (const ExpectedRow& row : ExpectedRows()) {
+        if (row.id == 0) continue;
+        if (!written[row.key]) *c.file += row.key + "hint of " + row.key + "\r\n";
+        written[row.key] = true;
+        c.changedHints[row.id] = "hint of " + row.key;
+    }
+    return c;
+}
+
 inline const LocalizationCase kLocalizationCases[] = {
     {"no file", std::nullopt, 0, {}},
     {"valid header, one entry", Header() + "002*Create a canvas\r\n", 0, {{1, "Create a canvas"}}},
@@ -106,6 +121,7 @@ inline const LocalizationCase kLocalizationCases[] = {
     {"entry after a 1 MB line", Header() + std::string(1'000'000, 'z') + "\r\n023*found\r\n", 0, {{8, "found"}}},
     {"empty file warns", std::string(), 1, {}},
     {"lines that are not entries are ignored", Header() + "\r\n; 002*comment\r\n00*\r\n02*x\r\n", 0, {}},
+    EveryHintKeyCase(),
 };
 
 } // namespace ixtest

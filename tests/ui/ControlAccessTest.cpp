@@ -6,6 +6,7 @@
 #include "ui/LabeledEdit.h"
 #include "ui/LinkLabel.h"
 #include "ui/MessageBox.h"
+#include "ui/Panel.h"
 #include "ui/Ruler.h"
 #include "ui/SpinEdit.h"
 #include "ui/linux/HeadlessPlatform.h"
@@ -155,3 +156,20 @@ TEST(ShowMessage, ReturnsAtOnceWithoutADriver)
 }
 
 } // namespace
+
+// A dialog's native windows are children of the dialog itself, so a driver needs each
+// control's place in the form's client area, not in its parent's; and whether it takes
+// input with its parents, not only by its own flag.
+TEST_F(AccessTest, PlaceInFormAndWorkingWithParents)
+{
+    auto& panel = form.Add<Panel>("Page");
+    panel.SetBounds({10, 20, 210, 120});
+    auto& edit = panel.Add<SpinEdit>("Amount");
+    edit.SetBounds({5, 6, 55, 27});
+    EXPECT_EQ(Read("Amount", "place"), "15,26,50,21");
+    EXPECT_EQ(Read("Page", "place"), "10,20,200,100");
+    EXPECT_EQ(Read("Amount", "working"), "1");
+    panel.SetEnabled(false);
+    EXPECT_EQ(Read("Amount", "enabled"), "1");
+    EXPECT_EQ(Read("Amount", "working"), "0");
+}

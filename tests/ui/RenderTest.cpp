@@ -1,7 +1,6 @@
 #include "ui/Render.h"
 #include "gfx/Picture.h"
 #include "ui/Form.h"
-#include "ui/GradientBox.h"
 #include "ui/GradientLabel.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
@@ -120,28 +119,6 @@ TEST_F(RenderTest, EllipseStaysInsideItsBoundsAndIsSymmetric)
     EXPECT_EQ(Inked(s, {31, 0, 60, 40}, kBack), 0);
     for (int y = 10; y < 25; ++y)
         for (int x = 10; x < 31; ++x) ASSERT_EQ(s.At({x, y}), s.At({40 - x, y})) << x << "," << y;
-}
-
-TEST_F(RenderTest, GradientBoxRunsFromStartToEnd)
-{
-    GradientBox& g = form.Add<GradientBox>("Gradient1");
-    g.SetBounds(0, 0, 11, 3);
-    EXPECT_EQ(g.BeginColor(), ix::gfx::colors::Yellow); // the canvas's Gradient1 colours
-    EXPECT_EQ(g.EndColor(), ix::gfx::colors::Fuchsia);
-    g.SetBeginColor(Color::FromRgb(0, 0, 0));
-    g.SetEndColor(Color::FromRgb(250, 100, 0));
-    g.SetStyle(ix::gfx::GradientStyle::LinearH);
-    Surface s = Render();
-    EXPECT_EQ(s.At({0, 1}), ToArgb(Color::FromRgb(0, 0, 0)));
-    EXPECT_EQ(s.At({5, 1}), ToArgb(Color::FromRgb(125, 50, 0)));
-    EXPECT_EQ(s.At({10, 1}), ToArgb(Color::FromRgb(250, 100, 0)));
-    EXPECT_EQ(s.At({11, 1}), ToArgb(kBack));
-    g.SetStyle(ix::gfx::GradientStyle::LinearV);
-    g.SetHeight(11);
-    s = Render();
-    EXPECT_EQ(s.At({3, 0}), ToArgb(Color::FromRgb(0, 0, 0)));
-    EXPECT_EQ(s.At({3, 10}), ToArgb(Color::FromRgb(250, 100, 0)));
-    EXPECT_EQ(g.Gradient().Image().Dimensions(), (ix::gfx::Size{11, 11}));
 }
 
 TEST_F(RenderTest, GradientLabelHasRoundedCornersAndItsBorder)

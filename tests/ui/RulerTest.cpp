@@ -90,8 +90,37 @@ TEST_F(RulerTest, InvertedTicksGrowFromTheOtherEdge)
 {
     ruler->SetInverted(true);
     const Surface s = Render();
-    EXPECT_EQ(s.At({10, 0}), ToArgb(Color::FromRgb(255, 255, 255)));
-    EXPECT_EQ(s.At({10, 39}), ToArgb(ix::gfx::colors::Gray));
+    // Unit 290, counted from the far end, lies on column 9.
+    EXPECT_EQ(s.At({9, 0}), ToArgb(Color::FromRgb(255, 255, 255)));
+    EXPECT_EQ(s.At({9, 39}), ToArgb(ix::gfx::colors::Gray));
+}
+
+TEST_F(RulerTest, InvertedScaleCountsFromTheFarEnd)
+{
+    const auto white = ToArgb(Color::FromRgb(255, 255, 255));
+    const auto inkIn = [&](const Surface& s, int x0, int x1, int y0, int y1) {
+        int ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink += s.At({x, y}) != ToArgb(ix::gfx::colors::Gray);
+        return ink;
+    };
+    ruler->SetInverted(true);
+    Surface s = Render();
+    // Row 15 is reached by the label ticks only (they grow 20 rows down from the top).
+    EXPECT_EQ(TickColumns(s, 15), (std::vector<int>{99, 199, 299})) << "units 200, 100 and 0 from the right";
+    EXPECT_GT(inkIn(s, 175, 198, 22, 40), 10) << "the number 100 left of its tick";
+    EXPECT_EQ(inkIn(s, 201, 230, 22, 40), 0) << "nothing right of it";
+    ruler->SetViewPosition(50);
+    s = Render();
+    EXPECT_EQ(TickColumns(s, 15), (std::vector<int>{49, 149, 249})) << "units 300, 200 and 100 scrolled in view";
+
+    form.SetClientSize({300, 260});
+    ruler->SetDirection(Orientation::Vertical);
+    ruler->SetViewPosition(0);
+    ruler->SetBounds(0, 0, 49, 250);
+    s = Render();
+    for (int y : {249, 149, 49}) EXPECT_EQ(s.At({0, y}), white) << y;
+    EXPECT_NE(s.At({0, 0}), white) << "unit 0 is at the bottom";
 }
 
 TEST_F(RulerTest, VerticalRulerTicksRunDown)

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -470,4 +471,106 @@ IX_CASE(ToolkitModalFormPickerRunsTheColourDialogOnTopOfIt)
     IX_CHECK(dialogDisabledMeanwhile);
     IX_CHECK(afterPick == L"0,0,255");
     IX_CHECK_EQ(f.edit->Text(), std::string("0,0,255"));
+}
+
+// Pickers validate nothing: the open dialog takes the name of a file that does not exist
+// yet, in a folder that does not exist yet, without asking anything in between.
+IX_CASE(ToolkitOpenDialogTakesNamesOfFilesNotMadeYet)
+{
+    ixwin::HostPage page(50, 50);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring missing = std::wstring(temp) + L"ixtest_later\\made-later.png";
+    ui::FileDialogRequest open;
+    open.filter = "All Files (*.*)|*.*";
+    bool asked = false;
+    int ticks = 0;
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        if (ticks++ == 0) {
+            SetDlgItemTextW(dialog, 1148, missing.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return false;
+        }
+        // Still open: a question about the missing file came up; close everything.
+        asked = true;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+    });
+    const auto r = ui::ThePlatform().ChooseFile(open);
+    IX_CHECK(!asked);
+    IX_CHECK(r.has_value());
+    if (r) IX_CHECK(r->fileName.find("ixtest_later\\made-later.png") != std::string::npos);
+}
+
+// The colour dialog opens on the colour asked for and hands back the custom colours it
+// was given and those the user made, also when the user cancels.
+IX_CASE(ToolkitColorDialogStartsOnTheGivenColourAndKeepsCustomColours)
+{
+    ixwin::HostPage page(50, 50);
+    ui::CustomColors custom = ui::kWhiteCustomColors;
+    custom[0] = gfx::Color::FromRgb(1, 2, 3);
+    ui::ColorDialogRequest request;
+    request.initial = gfx::Color::FromRgb(10, 20, 30);
+    request.customColors = &custom;
+    UINT shown[3] = {};
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        for (int i = 0; i < 3; ++i) shown[i] = GetDlgItemInt(dialog, 706 + i, nullptr, FALSE);
+        // Define a custom colour: open the full dialog, set 40,50,60 and add it.
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED), 0);
+        SetDlgItemInt(dialog, 706, 40, FALSE);
+        SetDlgItemInt(dialog, 707, 50, FALSE);
+        SetDlgItemInt(dialog, 708, 60, FALSE);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(712, BN_CLICKED), 0);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    IX_CHECK(!ui::ThePlatform().ChooseColor(request).has_value());
+    IX_CHECK_EQ(shown[0], 10u);
+    IX_CHECK_EQ(shown[1], 20u);
+    IX_CHECK_EQ(shown[2], 30u);
+    const gfx::Color made = gfx::Color::FromRgb(40, 50, 60);
+    IX_CHECK(std::find(custom.begin(), custom.end(), made) != custom.end());
+    IX_CHECK(std::find(custom.begin(), custom.end(), gfx::Color::FromRgb(1, 2, 3)) != custom.end() ||
+             custom[0] == made); // the new colour goes into the first free or selected box
+}
+
+// Text fields are borderless with a tiled bevel: no window border, a two-pixel etched
+// edge (sunken outside, raised inside) around the text.
+IX_CASE(ToolkitTextFieldsHaveAnEtchedBevelInsteadOfABorder)
+{
+    ixwin::HostPage page(50, 50);
+    ParameterForm f;
+    LONG style = 0;
+    RECT window{}, client{};
+    COLORREF outer = CLR_INVALID, inner = CLR_INVALID, outerFar = CLR_INVALID;
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(ui::win32::ModalDialogClassName());
+        if (!dialog) return false;
+        HWND edit = ixwin::NamedChild(dialog, L"LEdit1");
+        if (edit) {
+            style = GetWindowLongW(edit, GWL_STYLE);
+            GetWindowRect(edit, &window);
+            GetClientRect(edit, &client);
+            RedrawWindow(edit, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            HDC dc = GetWindowDC(edit);
+            outer = GetPixel(dc, 5, 0);
+            inner = GetPixel(dc, 5, 1);
+            outerFar = GetPixel(dc, 5, window.bottom - window.top - 1);
+            ReleaseDC(edit, dc);
+        }
+        SendMessageW(ButtonCaptioned(dialog, L"Cancel"), BM_CLICK, 0, 0);
+        return true;
+    });
+    f.form.ShowModal();
+    IX_CHECK((style & WS_BORDER) == 0);
+    IX_CHECK_EQ(client.right, (window.right - window.left) - 4);
+    IX_CHECK_EQ(client.bottom, (window.bottom - window.top) - 4);
+    std::printf("edge %06lx %06lx %06lx\n", outer, inner, outerFar);
+    IX_CHECK_EQ(static_cast<unsigned long>(outer), static_cast<unsigned long>(GetSysColor(COLOR_BTNSHADOW)));
+    IX_CHECK_EQ(static_cast<unsigned long>(inner), static_cast<unsigned long>(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    IX_CHECK_EQ(static_cast<unsigned long>(outerFar), static_cast<unsigned long>(GetSysColor(COLOR_BTNHIGHLIGHT)));
 }

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace ix;
@@ -140,30 +141,101 @@ IX_CASE(ToolkitOpenDialogPreviewShowsAndAnimatesTheSelectedPicture)
     IX_CHECK(seen.emptyForUnreadable);
 }
 
-// Without AlwaysAnimate only the first frame is read: the timer has nothing to show next.
-IX_CASE(ToolkitOpenDialogPreviewWithoutAnimationKeepsTheFirstFrame)
-{
-    ixwin::HostPage page(50, 50);
-    const ui::FileDialogRequest open = PreviewRequest(false);
+namespace {
+
+// Shows the dialog, selects `file` in its list and reads the middle of the preview before
+// and after one tick of its animation timer (CLR_INVALID when there was no preview);
+// then cancels.
+struct Frames {
     COLORREF first = CLR_INVALID, next = CLR_INVALID;
+    bool cancelled = false;
+};
+
+Frames PreviewFrames(const ui::FileDialogRequest& request, const wchar_t* file)
+{
+    Frames seen;
     int phase = 0;
     ixwin::TimerDriver driver([&] {
         HWND dialog = ixwin::FindThreadWindow(L"#32770");
         if (!dialog) return false;
         HWND frame = FindById(dialog, ui::win32::kPreviewFrameId);
         if (frame && phase == 0) {
-            if (SelectFile(dialog, L"anim.gif")) phase = 1;
+            if (SelectFile(dialog, file)) phase = 1;
             return false;
         }
         if (frame) {
-            first = Middle(Shown(frame));
+            seen.first = Middle(Shown(frame));
             SendMessageW(GetParent(frame), WM_TIMER, ui::win32::kPreviewTimerId, 0);
-            next = Middle(Shown(frame));
+            seen.next = Middle(Shown(frame));
         }
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return true;
     });
-    IX_CHECK(!ui::ThePlatform().ChooseFile(open).has_value());
-    IX_CHECK_EQ(static_cast<unsigned long>(first), static_cast<unsigned long>(RGB(255, 0, 0)));
-    IX_CHECK_EQ(static_cast<unsigned long>(next), static_cast<unsigned long>(RGB(255, 0, 0)));
+    seen.cancelled = !ui::ThePlatform().ChooseFile(request).has_value();
+    return seen;
+}
+
+} // namespace
+
+// Without AlwaysAnimate only the first frame is read: the timer has nothing to show next.
+IX_CASE(ToolkitOpenDialogPreviewWithoutAnimationKeepsTheFirstFrame)
+{
+    ixwin::HostPage page(50, 50);
+    const Frames seen = PreviewFrames(PreviewRequest(false), L"anim.gif");
+    IX_CHECK(seen.cancelled);
+    IX_CHECK_EQ(static_cast<unsigned long>(seen.first), static_cast<unsigned long>(RGB(255, 0, 0)));
+    IX_CHECK_EQ(static_cast<unsigned long>(seen.next), static_cast<unsigned long>(RGB(255, 0, 0)));
+}
+
+// The save dialog shows the same preview: the picture a chosen name would replace.
+IX_CASE(ToolkitSaveDialogPreviewShowsTheSelectedPicture)
+{
+    ixwin::HostPage page(50, 50);
+    ui::FileDialogRequest save = PreviewRequest(false);
+    save.kind = ui::FileDialogKind::Save;
+    const Frames seen = PreviewFrames(save, L"anim.gif");
+    IX_CHECK(seen.cancelled);
+    IX_CHECK_EQ(static_cast<unsigned long>(seen.first), static_cast<unsigned long>(RGB(255, 0, 0)));
+}
+
+// With AlwaysAnimate a video plays in the preview as an animated picture does: FFmpeg's
+// two-frame uncompressed AVI, its second frame blackened here so that the two differ.
+IX_CASE(ToolkitOpenDialogPreviewPlaysAVideo)
+{
+    ixwin::HostPage page(50, 50);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"ixtest_video";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copy = folder + L"\\two-frames.avi";
+    {
+        std::string bytes;
+        HANDLE in = CreateFileW((InteropFolder() + L"\\raw.avi").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+        IX_CHECK(in != INVALID_HANDLE_VALUE);
+        if (in == INVALID_HANDLE_VALUE) return;
+        bytes.resize(GetFileSize(in, nullptr));
+        DWORD got = 0;
+        ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(in);
+        // The frames are the "00dc" chunks of 32 x 24 x 3 bytes; the second goes black.
+        const std::string chunk = std::string("00dc") + std::string("\x00\x09\x00\x00", 4);
+        const std::size_t firstFrame = bytes.find(chunk);
+        const std::size_t second = bytes.find(chunk, firstFrame + 8);
+        IX_CHECK(second != std::string::npos);
+        if (second == std::string::npos) return;
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(second) + 8, 32 * 24 * 3, '\0');
+        HANDLE out = CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(out);
+    }
+    ui::FileDialogRequest open = PreviewRequest(true);
+    open.initialDir.clear();
+    for (wchar_t c : folder) open.initialDir.push_back(static_cast<char>(c));
+    const Frames seen = PreviewFrames(open, L"two-frames.avi");
+    IX_CHECK(seen.cancelled);
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
+    IX_CHECK_EQ(static_cast<unsigned long>(seen.first), static_cast<unsigned long>(RGB(0x80, 0x78, 0xA7)));
+    IX_CHECK_EQ(static_cast<unsigned long>(seen.next), static_cast<unsigned long>(RGB(0, 0, 0)));
 }

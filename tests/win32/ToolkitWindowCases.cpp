@@ -273,7 +273,7 @@ IX_CASE(ToolkitCursorFollowsTheCurrentCursorId)
     IX_CHECK_EQ(crossSpot.x, 15);
     IX_CHECK_EQ(crossSpot.y, 15);
 
-    // A custom slot from a cursor file: a missing file empties the slot.
+    // A custom slot from a cursor file: a missing file loads nothing.
     IX_CHECK(!platform.LoadCursorFile(1, "Z:\\no\\such\\file.cur"));
     IX_CHECK(!platform.CursorSlotLoaded(1));
     platform.SetCurrentCursor(1);
@@ -294,7 +294,51 @@ IX_CASE(ToolkitCursorFollowsTheCurrentCursorId)
     const POINT customSpot = ixwin::HotSpot(first);
     IX_CHECK_EQ(customSpot.x, 3);
     IX_CHECK_EQ(customSpot.y, 5);
+    // A missing file keeps the loaded cursor.
+    IX_CHECK(!platform.LoadCursorFile(1, "Z:\\no\\such\\file.cur"));
+    IX_CHECK(platform.CursorSlotLoaded(1));
+    setCursor();
+    IX_CHECK(GetCursor() == first);
     // Loading over a shown cursor works (the old one is put away first).
     IX_CHECK(platform.LoadCursorFile(1, WriteCursorFile()));
     platform.SetCurrentCursor(ui::cursors::Default);
+}
+
+IX_CASE(ToolkitEveryNamedCursorHasItsOwnShape)
+{
+    ixwin::HostPage page(100, 100);
+    EmbeddedForm canvas(page.rect());
+    HWND w = canvas.hwnd();
+    ui::Platform& platform = ui::ThePlatform();
+    namespace c = ui::cursors;
+    // The script's cursor names but "Default", which is the arrow by name.
+    const int ids[] = {c::AppStart, c::Arrow,     c::Cross,   c::HandPoint, c::Help,    c::HourGlass, c::HSplit,
+                       c::IBeam,    c::MultiDrag, c::No,      c::NoDrop,    c::SizeAll, c::SizeNESW,  c::SizeNS,
+                       c::SizeNWSE, c::SizeWE,    c::SQLWait, c::UpArrow,   c::VSplit,  c::ViewCross};
+    std::vector<HCURSOR> shown;
+    for (const int id : ids) {
+        platform.SetCurrentCursor(id);
+        SendMessageW(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        HCURSOR now = GetCursor();
+        IX_CHECK(now != nullptr);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] == now)
+                ixwin::ReportFailure(__FILE__, __LINE__,
+                                     "cursor " + std::to_string(id) + " is the one of " + std::to_string(ids[i]));
+        shown.push_back(now);
+    }
+    // The drawn ones point where their shape says.
+    const std::pair<int, POINT> spots[] = {{c::MultiDrag, {0, 0}},
+                                           {c::NoDrop, {0, 0}},
+                                           {c::HSplit, {15, 15}},
+                                           {c::VSplit, {15, 15}},
+                                           {c::SQLWait, {15, 7}}};
+    for (const auto& [id, spot] : spots) {
+        platform.SetCurrentCursor(id);
+        SendMessageW(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const POINT at = ixwin::HotSpot(GetCursor());
+        IX_CHECK_EQ(at.x, spot.x);
+        IX_CHECK_EQ(at.y, spot.y);
+    }
+    platform.SetCurrentCursor(c::Default);
 }

@@ -2,13 +2,14 @@
 # path (wine32 or wine64), the wine prefix and Xvfb. Source it; it defines functions and
 # exports the build environment, nothing else.
 
-# What the build and the tests need; tools/bench installs the benchmark's own packages
+# What the build and the tests need (locales gives localedef the character maps with which
+# a test makes a comma-separator locale of its own); tools/bench installs the benchmark's own packages
 # (Google Benchmark and the peers) itself, so that a test run neither installs nor builds them.
 IX_APT_PACKAGES=(cmake ninja-build g++ clang pkg-config ccache clang-format googletest libgtest-dev libgmock-dev
   zlib1g-dev libpng-dev libjpeg-dev libtiff-dev libgif-dev libfreetype-dev libopenjp2-7-dev
   libavformat-dev libavcodec-dev libswscale-dev libjxr-dev libjxr-tools libwmf-dev libraw-dev
   libwebp-dev libheif-dev libjxl-dev liblcms2-dev
-  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil dpkg-dev)
+  fonts-dejavu-core g++-mingw-w64-i686 xvfb xauth python3 python3-pil dpkg-dev locales)
 
 IX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 

@@ -1,7 +1,7 @@
 #include "canvas/filters/ToneFilters.h"
 
 #include "canvas/filters/Bgr24.h"
-#include "canvas/filters/ClampByte.h"
+#include "gfx/ClampByte.h"
 
 namespace ix::canvas {
 
@@ -32,13 +32,13 @@ std::int64_t Limited(std::int64_t a)
 void LightenFilter(gfx::Picture& b, std::int64_t a)
 {
     a = Limited(a);
-    ForEachByte(b, [a](std::int64_t c) { return ClampByte(c + (a * (255 - c)) / 255); });
+    ForEachByte(b, [a](std::int64_t c) { return gfx::ClampByte(c + (a * (255 - c)) / 255); });
 }
 
 void DarkenFilter(gfx::Picture& b, std::int64_t a)
 {
     a = Limited(a);
-    ForEachByte(b, [a](std::int64_t c) { return ClampByte(c - (a * c) / 255); });
+    ForEachByte(b, [a](std::int64_t c) { return gfx::ClampByte(c - (a * c) / 255); });
 }
 
 void SaturationFilter(gfx::Picture& b, std::int64_t a)
@@ -49,7 +49,7 @@ void SaturationFilter(gfx::Picture& b, std::int64_t a)
         std::uint8_t* p = b.Row(y);
         for (int x = 0; x < b.Width(); ++x, p += 3) {
             const std::int64_t m = (std::int64_t{p[0]} + p[1] + p[2]) / 3;
-            for (int i = 0; i < 3; ++i) p[i] = ClampByte(m + (a * (p[i] - m)) / 255);
+            for (int i = 0; i < 3; ++i) p[i] = gfx::ClampByte(m + (a * (p[i] - m)) / 255);
         }
     }
 }

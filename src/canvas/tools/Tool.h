@@ -21,8 +21,8 @@ class TImageForm;
 // A pointer position: client coordinates of the main view and the picture point under
 // them (in the current layer's pixels when the view has several layers).
 struct ToolPoint {
-    int X = 0;
-    int Y = 0;
+    int x = 0;
+    int y = 0;
     gfx::Point at;
 };
 

@@ -4,11 +4,11 @@
 
 namespace ix::canvas {
 
-void TransparentBrushTool::Press(TImageForm& form, ToolCode, const ToolPoint& p) const { form.CreateBrush(p.X, p.Y); }
+void TransparentBrushTool::Press(TImageForm& form, ToolCode, const ToolPoint& p) const { form.CreateBrush(p.x, p.y); }
 
 void TransparentBrushTool::Move(TImageForm& form, ToolCode, const ToolPoint& p) const
 {
-    form.TransparentBrushMove(p.X, p.Y);
+    form.TransparentBrushMove(p.x, p.y);
 }
 
 void TransparentBrushTool::Release(TImageForm& form, ToolCode, gfx::Point) const { form.TransparentBrushRelease(); }

@@ -5,9 +5,10 @@
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/ByteWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
+#include <vector>
 
 namespace ix::gfx::codecs {
 
@@ -21,12 +22,13 @@ constexpr std::size_t kBitmapInfoHeaderSize = 40;
 
 bool IsId(ByteView id, const char* four) { return id.size() >= 4 && std::memcmp(id.data(), four, 4) == 0; }
 
-// What the reader collects: the first video stream's format and its first frame.
+// What the reader collects: the first video stream's format and its first frames.
 struct Found {
     int streams = 0;      // 'strl' lists seen
     int videoStream = -1; // index of the first stream of type 'vids'
     ByteView format;      // its 'strf' (a BITMAPINFOHEADER and palette)
-    std::optional<ByteView> frame;
+    std::vector<ByteView> frames;
+    std::size_t wanted = 1; // the walk stops once it has this many frames
 };
 
 bool IsFrameChunk(ByteView id, int stream)
@@ -41,7 +43,7 @@ void Walk(ByteView body, Found& found, int depth, bool inStreamList)
 {
     if (depth > kMaxListDepth) throw GfxError("AVI: lists nested too deeply");
     ByteReader in(body, kName);
-    while (in.Remaining() >= 8 && !found.frame) {
+    while (in.Remaining() >= 8 && found.frames.size() < found.wanted) {
         const ByteView id = in.Bytes(4);
         const std::uint32_t size = in.U32LE();
         if (size > in.Remaining()) in.Fail("chunk past the end of the file");
@@ -59,7 +61,7 @@ void Walk(ByteView body, Found& found, int depth, bool inStreamList)
         } else if (inStreamList && IsId(id, "strf")) {
             if (found.videoStream == found.streams - 1 && found.format.empty()) found.format = data;
         } else if (IsFrameChunk(id, found.videoStream) && !data.empty()) {
-            found.frame = data;
+            found.frames.push_back(data);
         }
     }
 }
@@ -85,18 +87,22 @@ std::vector<Picture> AviCodec::Decode(ByteView data, const DecodeOptions& option
     // Writers that stopped early leave the RIFF size too large: read what is there.
     const ByteView body = data.subspan(12, std::min<std::size_t>(size >= 4 ? size - 4 : 0, data.size() - 12));
     Found found;
+    // Every frame for a preview that plays the video, up to the limit.
+    if (options.allFrames) found.wanted = static_cast<std::size_t>(std::max(options.limits.maxFrames, 1));
     Walk(body, found, 0, false);
     if (found.videoStream < 0 || found.format.size() < kBitmapInfoHeaderSize) throw GfxError("AVI: no video stream");
-    if (!found.frame) throw GfxError("AVI: no frame");
+    if (found.frames.empty()) throw GfxError("AVI: no frame");
     ByteReader header(found.format, kName);
     header.Skip(16);
     const std::uint32_t compression = header.U32LE();
     // BI_RGB, RLE8, RLE4 and BI_BITFIELDS: the frames are device-independent bitmaps.
     if (compression > 3) throw GfxError("AVI: compressed video needs a video decoder");
-    Bytes dib(found.format.begin(), found.format.end());
-    dib.insert(dib.end(), found.frame->begin(), found.frame->end());
     std::vector<Picture> result;
-    result.push_back(DecodeDib(dib, options.limits, false));
+    for (const ByteView frame : found.frames) {
+        Bytes dib(found.format.begin(), found.format.end());
+        dib.insert(dib.end(), frame.begin(), frame.end());
+        result.push_back(DecodeDib(dib, options.limits, false));
+    }
     return result;
 }
 

@@ -4,10 +4,10 @@
 // Encode writes the picture as a one-frame video: one stream of uncompressed
 // bottom-up 24-bit frames (32-bit with the alpha bytes when the picture has
 // transparency), with an index, as the AVI format describes and every player reads.
-// Decode gives the first frame of the first video stream when its frames are
-// uncompressed device-independent bitmaps (any depth and compression the BMP reader
-// knows). Compressed videos are left to the platform's video codec, which the registry
-// tries first (libavformat on Linux); without one they are refused.
+// Decode gives the first frame of the first video stream (every frame, up to the frame
+// limit, with allFrames) when its frames are uncompressed device-independent bitmaps (any
+// depth and compression the BMP reader knows). Compressed videos are left to the platform's video codec, which the
+// registry tries first (libavformat on Linux); without one they are refused.
 #pragma once
 
 #include "gfx/codecs/Codec.h"

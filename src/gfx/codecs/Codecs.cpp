@@ -12,6 +12,7 @@
 #include "gfx/codecs/dicom/DicomCodec.h"
 #include "gfx/codecs/metafile/EmfCodec.h"
 #include "gfx/codecs/psd/PsdCodec.h"
+#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +21,6 @@
 namespace ix::gfx::codecs {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 // Stateless and immutable: one instance of each serves every canvas.
 const std::vector<const Codec*>& Registry()
@@ -43,12 +36,15 @@ const std::vector<const Codec*>& Registry()
     static const WbmpCodec wbmp;
     static const TgaCodec tga;
     static const AviCodec avi;
+    static const DicomCodec dicomWithPreamble{DicomRecognition::Preamble};
     static const DicomCodec dicom;
     static const DibCodec dib;
     static const std::vector<const Codec*> all = [] {
-        // Formats with a real signature come first; WBMP (checked by its exact size) and
-        // TGA (no signature at all, only plausible header fields) are tried last.
-        std::vector<const Codec*> list{&bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
+        // Formats with a real signature come first, the most specific before the rest: a
+        // DICOM file's 128-byte preamble may hold a TIFF header ("DICM" after it decides).
+        // WBMP (checked by its exact size) and TGA (no signature at all, only plausible
+        // header fields) are tried last.
+        std::vector<const Codec*> list{&dicomWithPreamble, &bmp, &pcx, &dcx, &pnm, &ico, &cur, &psd, &emf};
         // The platform's video decoder, when there is one, reads every AVI; ours only the
         // uncompressed ones, so it comes after the platform's codecs.
         for (const Codec* codec : PlatformCodecs()) list.push_back(codec);
@@ -97,7 +93,7 @@ const Codec* CodecForFileName(std::string_view fileName)
     for (const Codec* codec : Registry()) {
         if (!codec->CanEncode()) continue;
         for (std::string_view e : codec->Extensions())
-            if (EqualsIgnoringAsciiCase(e, ext)) return codec;
+            if (text::EqualsIgnoringAsciiCase(e, ext)) return codec;
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ix::gfx::codecs {
 
@@ -68,28 +69,62 @@ int ExifOrientation(ByteView exif)
     return kOrientationAsStored;
 }
 
-int JpegOrientation(ByteView file)
+void ForEachJpegSegment(ByteView file, const std::function<bool(std::uint8_t, ByteView)>& visit)
 {
-    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return kOrientationAsStored;
+    if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return;
     std::size_t at = 2;
     while (at + 4 <= file.size()) {
-        if (file[at] != 0xFF) return kOrientationAsStored;
+        if (file[at] != 0xFF) return;
         const std::uint8_t marker = file[at + 1];
         if (marker == 0xFF) { // fill byte before a marker
             ++at;
             continue;
         }
-        // The first scan, the end, or a marker without a length: EXIF comes before these.
-        if (marker == 0xDA || marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
-            return kOrientationAsStored;
+        // The first scan, the end, or a marker without a length: metadata comes before these.
+        if (marker == 0xDA || marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) return;
         const std::size_t length = static_cast<std::size_t>(file[at + 2] << 8 | file[at + 3]);
-        if (length < 2 || length > file.size() - at - 2) return kOrientationAsStored;
-        static constexpr std::array<std::uint8_t, 6> kExifPrefix{'E', 'x', 'i', 'f', 0, 0};
-        const ByteView payload = file.subspan(at + 4, length - 2);
-        if (marker == 0xE1 && StartsWith(payload, kExifPrefix)) return ExifOrientation(payload);
+        if (length < 2 || length > file.size() - at - 2) return;
+        if (!visit(marker, file.subspan(at + 4, length - 2))) return;
         at += 2 + length;
     }
-    return kOrientationAsStored;
+}
+
+int JpegOrientation(ByteView file)
+{
+    static constexpr std::array<std::uint8_t, 6> kExifPrefix{'E', 'x', 'i', 'f', 0, 0};
+    int orientation = kOrientationAsStored;
+    ForEachJpegSegment(file, [&](std::uint8_t marker, ByteView payload) {
+        if (marker != 0xE1 || !StartsWith(payload, kExifPrefix)) return true;
+        orientation = ExifOrientation(payload);
+        return false;
+    });
+    return orientation;
+}
+
+Bytes JpegIccProfile(ByteView file)
+{
+    // "ICC_PROFILE\0", the chunk's number (from 1) and the count of chunks, then the bytes.
+    static constexpr std::array<std::uint8_t, 12> kIccPrefix{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
+    std::vector<ByteView> chunks;
+    bool damaged = false;
+    ForEachJpegSegment(file, [&](std::uint8_t marker, ByteView payload) {
+        if (marker != 0xE2 || !StartsWith(payload, kIccPrefix) || payload.size() < kIccPrefix.size() + 2) return true;
+        const std::size_t number = payload[12], count = payload[13];
+        if (chunks.empty()) chunks.resize(count);
+        if (number == 0 || count != chunks.size() || number > count || !chunks[number - 1].empty()) {
+            damaged = true;
+            return false;
+        }
+        chunks[number - 1] = payload.subspan(kIccPrefix.size() + 2);
+        return true;
+    });
+    Bytes profile;
+    if (damaged || chunks.empty()) return profile;
+    for (const ByteView chunk : chunks) {
+        if (chunk.empty()) return {};
+        profile.insert(profile.end(), chunk.begin(), chunk.end());
+    }
+    return profile;
 }
 
 } // namespace ix::gfx::codecs

@@ -2,6 +2,7 @@
 
 #include "text/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ix::gfx::codecs {
@@ -87,6 +88,18 @@ std::string_view SaveFilterExtension(int index)
 {
     if (index < 1 || index > static_cast<int>(kSave.size())) return {};
     return kSave[static_cast<std::size_t>(index - 1)].appendedExtension;
+}
+
+std::string NameWithSaveExtension(std::string name, int index)
+{
+    const std::string_view extension = SaveFilterExtension(index);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const bool hasIt =
+        name.size() >= extension.size() &&
+        std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                   [&](char a, char b) { return lower(a) == lower(b); });
+    if (!hasIt) name += extension;
+    return name;
 }
 
 } // namespace ix::gfx::codecs

@@ -26,5 +26,9 @@ std::span<const FileFilter> SavePictureFilters(); // 19 entries
 std::string FilterText(std::span<const FileFilter> filters);
 // The extension the save list appends for a 1-based index, or "" outside the list.
 std::string_view SaveFilterExtension(int index);
+// The name a save dialog gives for a typed name and the chosen 1-based filter: the
+// filter's extension appended unless the name already ends in it (ASCII letters compared
+// ignoring case), so that "photo.jpg" with the JPEG filter stays "photo.jpg".
+std::string NameWithSaveExtension(std::string name, int index);
 
 } // namespace ix::gfx::codecs

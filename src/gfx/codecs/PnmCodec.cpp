@@ -4,6 +4,7 @@
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "text/AsciiCase.h"
 
 #include <array>
 #include <cstdio>
@@ -153,12 +154,7 @@ Bytes PnmCodec::Encode(const Picture& picture, const EncodeOptions& options) con
 {
     if (picture.IsEmpty()) throw GfxError("PNM: empty picture");
     const std::string_view ext = options.extension;
-    const auto is = [&](std::string_view e) {
-        if (ext.size() != e.size()) return false;
-        for (std::size_t i = 0; i < e.size(); ++i)
-            if ((ext[i] | 0x20) != e[i] && ext[i] != e[i]) return false;
-        return true;
-    };
+    const auto is = [&](std::string_view e) { return text::EqualsIgnoringAsciiCase(ext, e); };
     int kind = picture.Format() == PixelFormat::BlackWhite1 ? 4 : 6;
     if (is(".pbm"))
         kind = 4;

@@ -2,20 +2,13 @@
 
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileFilters.h"
+#include "text/AsciiCase.h"
 
 #include <string>
 
 namespace ix::gfx::codecs {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 // Whether a pattern list ("*.tif;*.tiff") names the extension (lower case, with its dot).
 bool PatternsName(std::string_view patterns, std::string_view extension)
@@ -34,7 +27,7 @@ bool PatternsName(std::string_view patterns, std::string_view extension)
 
 SaveTarget SaveTargetFor(std::string_view fileName)
 {
-    const std::string extension = Lower(ExtensionOf(fileName));
+    const std::string extension = text::AsciiLowered(ExtensionOf(fileName));
     if (extension.empty()) return SaveTarget::OtherPicture;
     if (extension == ".lyr") return SaveTarget::LayerFile;
     if (extension == ".iev" || extension == ".all") return SaveTarget::PrivateFormat;

@@ -1,5 +1,6 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/ops/rows/Deinterleave.h"
 #include "gfx/ops/rows/LumaRow.h"
 
@@ -46,9 +47,9 @@ std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const Selecte
     std::array<Histogram, 6> h{};
     for (int y = box.top; y < box.bottom; ++y) {
         const Bgr* row = picture.BgrRow(y);
-        const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y);
+        const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y, box.left);
         for (int x = box.left; x < box.right; ++x) {
-            if (mask != nullptr && mask[x] == 0) continue;
+            if (mask != nullptr && mask[x - box.left] == 0) continue;
             const std::size_t odd = static_cast<std::size_t>(x & 1) * 3;
             ++h[odd][row[x].b];
             ++h[odd + 1][row[x].g];
@@ -95,7 +96,7 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
 #endif
     for (; x < n; ++x) {
         const int m = delta[luma[x]];
-        const auto clamp = [m](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v + m, 0, 255)); };
+        const auto clamp = [m](std::uint8_t v) { return ClampByte(v + m); };
         row[x] = Bgr{clamp(row[x].b), clamp(row[x].g), clamp(row[x].r)};
     }
 }
@@ -119,7 +120,7 @@ void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& b
             if (x < width) ++h[0][l[x]];
             continue;
         }
-        const std::uint8_t* mask = area.Row(y) + box.left;
+        const std::uint8_t* mask = area.Row(y, box.left);
         for (std::size_t x = 0; x < width; ++x)
             if (mask[x] != 0) ++h[x & 1][l[x]];
     }

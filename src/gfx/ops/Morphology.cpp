@@ -38,7 +38,7 @@ __attribute__((target("avx2"))) void PickAvx2(std::uint8_t* out, const std::uint
 using PickFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::size_t);
 
 template <bool Maximum>
-PickFn Pick()
+PickFn ChosenPick()
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (HasAvx2()) return PickAvx2<Maximum>;
@@ -58,7 +58,7 @@ void Extreme(Picture& p, int radius)
     std::vector<std::uint8_t> padded(bytes + 2 * rim);
     const int ringRows = 2 * radius + 1;
     std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
-    const PickFn pick = Pick<Maximum>();
+    const PickFn pick = ChosenPick<Maximum>();
     const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
     const auto across = [&](int y) {
         const std::uint8_t* row = p.Row(y);

@@ -1,5 +1,6 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/CpuFeatures.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/relief/KernelRow.h"
@@ -150,7 +151,7 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
             }
             for (std::size_t i = 0; i < bytes; ++i) {
                 const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
-                o[i] = static_cast<std::uint8_t>(std::clamp(q + shift, 0, 255));
+                o[i] = ClampByte(q + shift);
             }
         }
         std::rotate(padded, padded + 1, padded + 3);

@@ -136,7 +136,8 @@ void RemoveRedEyes(Picture& picture, const SelectedArea& area)
             if ((marks.At(x, y) & (kSeed | kVisited)) != kSeed) continue;
             std::size_t count = 0;
             const Rect region = marks.Flood({x, y}, kSeed, box, kVisited, count);
-            if (!IsPupilShape(region, count)) continue;
+            // Too large already without its rim: no need to gather the rim to know.
+            if (!IsPupilShape(region, count) || !IsSmall(region, picture.Dimensions())) continue;
             // The pupil with its weaker rim, no further than a quarter of its size away.
             const int gx = std::max(1, region.Width() / 4), gy = std::max(1, region.Height() / 4);
             const Rect near =

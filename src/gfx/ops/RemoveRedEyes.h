@@ -14,7 +14,8 @@
 // (the white of the eye) or cool (a blue or grey iris), where lips and cheeks have warm
 // skin round them. Every pupil pixel's red drops to the mean of its green and blue:
 // the pupil turns dark grey with its shading kept. Soft selection edges mix the change in
-// by the mask value; alpha is kept. Memory: two bytes per pixel of the selection's box.
+// by the mask value; alpha is kept. Memory: two bytes per pixel of the selection's box
+// and a list of one small candidate's pixels (at most a seventh of the picture's).
 #pragma once
 
 #include "gfx/ops/SelectedArea.h"

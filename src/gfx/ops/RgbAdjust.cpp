@@ -1,4 +1,5 @@
 #include "gfx/ops/RgbAdjust.h"
+#include "gfx/ClampByte.h"
 
 #include <algorithm>
 
@@ -9,8 +10,7 @@ namespace {
 ChannelTable Offset(int amount)
 {
     ChannelTable t{};
-    for (int c = 0; c < 256; ++c)
-        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::clamp(c + amount, 0, 255));
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = ClampByte(c + amount);
     return t;
 }
 

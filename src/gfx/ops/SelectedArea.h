@@ -34,9 +34,10 @@ public:
     bool IsSolid() const { return mask_ == nullptr || mask_->IsSolid(); }
     // The strength at pixel (x, y) of the layer's picture.
     std::uint8_t At(int x, int y) const { return mask_ == nullptr ? 255 : mask_->At({x + offset_.x, y + offset_.y}); }
-    // The strengths of row y indexed by the layer's x; only for rows and columns inside
-    // Box() and only with a mask (!IsWhole()).
-    const std::uint8_t* Row(int y) const { return mask_->Row(y + offset_.y) + offset_.x; }
+    // The strengths of row y from the layer's x0 on (element i is x0 + i); only for rows
+    // and columns inside Box() and only with a mask (!IsWhole()). The pointer starts at x0
+    // itself: one indexed by the layer's x would lie outside the mask for a layer off it.
+    const std::uint8_t* Row(int y, int x0) const { return mask_->Row(y + offset_.y) + (x0 + offset_.x); }
     // The part of a picture of `size` that can change: the selection's box in the layer's
     // pixels, clipped to the picture; the whole picture without a mask.
     Rect Box(Size size) const;
@@ -92,17 +93,18 @@ void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, P
             whole(y, box.left, box.right);
             continue;
         }
-        const std::uint8_t* mask = area.Row(y);
-        int x = box.left;
-        while (x < box.right) {
-            if (mask[x] == 255) {
-                const int start = x;
-                x = FullRunEnd(mask, x, box.right);
-                whole(y, start, x);
+        const std::uint8_t* mask = area.Row(y, box.left);
+        const int n = box.Width();
+        int i = 0;
+        while (i < n) {
+            if (mask[i] == 255) {
+                const int start = i;
+                i = FullRunEnd(mask, i, n);
+                whole(y, box.left + start, box.left + i);
                 continue;
             }
-            if (mask[x] != 0) part(y, x, mask[x]);
-            ++x;
+            if (mask[i] != 0) part(y, box.left + i, mask[i]);
+            ++i;
         }
     }
 }

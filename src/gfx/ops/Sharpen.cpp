@@ -1,6 +1,7 @@
 #include "gfx/ops/Sharpen.h"
 
 #include "gfx/BoxBlur.h"
+#include "gfx/ClampByte.h"
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/ops/Blur.h"
@@ -12,9 +13,9 @@ namespace ix::gfx {
 namespace {
 
 // c + (c − blurred) · amount / 10 (the quotient truncated toward 0), clamped.
-inline std::uint8_t Away(std::uint8_t c, std::uint8_t blurred, int amount)
+inline std::uint8_t MovedAway(std::uint8_t c, std::uint8_t blurred, int amount)
 {
-    return static_cast<std::uint8_t>(std::clamp(c + (c - blurred) * amount / 10, 0, 255));
+    return ClampByte(c + (c - blurred) * amount / 10);
 }
 
 // The same for a run of bytes, 16 at a time with SSE2 (32 with AVX2): |c − blurred| ·
@@ -41,12 +42,12 @@ void AwayRunPlain(std::uint8_t* out, const std::uint8_t* soft, int n, int amount
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi)); // clamps to 0..255
     }
 #endif
-    for (; j < n; ++j) out[j] = Away(out[j], soft[j], amount);
+    for (; j < n; ++j) out[j] = MovedAway(out[j], soft[j], amount);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Sixteen 16-bit values moved away: q takes d's sign (0 stays 0).
-__attribute__((target("avx2"))) inline __m256i Away16(__m256i c, __m256i b, __m256i a, __m256i tenth)
+__attribute__((target("avx2"))) inline __m256i MovedAwayWords(__m256i c, __m256i b, __m256i a, __m256i tenth)
 {
     const __m256i d = _mm256_sub_epi16(c, b);
     const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_abs_epi16(d), a), tenth), 3);
@@ -62,8 +63,8 @@ __attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::u
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(soft + j));
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i lo = Away16(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(b, zero), a, tenth);
-        const __m256i hi = Away16(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(b, zero), a, tenth);
+        const __m256i lo = MovedAwayWords(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(b, zero), a, tenth);
+        const __m256i hi = MovedAwayWords(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(b, zero), a, tenth);
         // Unpacking and packing both work within 128-bit halves, so the order comes back.
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi16(lo, hi));
     }
@@ -113,7 +114,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
             [&](int, int x, std::uint8_t m) {
                 Bgr& p = reinterpret_cast<Bgr*>(out)[x];
                 const Bgr s = reinterpret_cast<const Bgr*>(soft)[x];
-                p = MixBgr(p, Bgr{Away(p.b, s.b, a), Away(p.g, s.g, a), Away(p.r, s.r, a)}, m);
+                p = MixBgr(p, Bgr{MovedAway(p.b, s.b, a), MovedAway(p.g, s.g, a), MovedAway(p.r, s.r, a)}, m);
             });
     });
 }

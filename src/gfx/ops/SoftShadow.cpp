@@ -57,15 +57,17 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     BoxBlurRows(plane, r, 3, BlurEdge::Zero, [&](int y, const std::uint8_t* blurred) {
         Bgr* row = out.BgrRow(y);
         std::uint8_t* alpha = out.AlphaRow(y);
-        const bool picRow = y >= placed.top && y < placed.bottom;
-        const Bgr* pic = picRow ? src.BgrRow(y - margin) - margin : nullptr;
-        const std::uint8_t* picAlpha = picRow && src.HasAlpha() ? src.AlphaRow(y - margin) - margin : nullptr;
+        // The picture's row is indexed from its own left edge: a pointer moved left by the
+        // margin would lie outside the row (and off a null one when the picture is empty).
+        const bool picRow = y >= placed.top && y < placed.bottom && !placed.IsEmpty();
+        const Bgr* pic = picRow ? src.BgrRow(y - margin) : nullptr;
+        const std::uint8_t* picAlpha = picRow && src.HasAlpha() ? src.AlphaRow(y - margin) : nullptr;
         for (int x = 0; x < w; ++x) {
             const float s = blurred[x] * scale;
             const bool inside = picRow && x >= placed.left && x < placed.right;
-            const std::uint8_t a8 = inside ? (picAlpha ? picAlpha[x] : 255) : 0;
+            const std::uint8_t a8 = inside ? (picAlpha ? picAlpha[x - margin] : 255) : 0;
             if (a8 == 255) {
-                row[x] = pic[x];
+                row[x] = pic[x - margin];
                 alpha[x] = 255;
                 continue;
             }
@@ -75,7 +77,7 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
                 alpha[x] = 0;
                 continue;
             }
-            const Bgr p = inside ? pic[x] : Bgr{};
+            const Bgr p = inside ? pic[x - margin] : Bgr{};
             auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
                 return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));
             };

@@ -1,8 +1,8 @@
 #include "gfx/view/LayerComposer.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/Color.h"
 #include "gfx/Compose.h"
-#include "gfx/GfxError.h"
 #include "gfx/Turn.h"
 
 #include <algorithm>
@@ -68,11 +68,9 @@ void LayerComposer::SetArea(const Rect& area)
 {
     if (area == area_) return;
     std::vector<std::uint32_t> pixels;
-    try {
+    CheckedAllocation("view: composition out of memory", [&] {
         pixels.assign(static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(area.Height()), 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("view: composition out of memory");
-    }
+    });
     // Keep what is already composed; the rest of the new area is composed afresh.
     const Rect kept = everything_ ? Rect{} : area.Intersected(area_);
     for (int y = kept.top; y < kept.bottom; ++y)

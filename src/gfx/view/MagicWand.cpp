@@ -1,7 +1,7 @@
 #include "gfx/view/MagicWand.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/CpuFeatures.h"
-#include "gfx/GfxError.h"
 
 #include <algorithm>
 #include <bit>
@@ -88,11 +88,7 @@ void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stac
 
 std::vector<std::uint8_t> Zeros(std::size_t count)
 {
-    try {
-        return std::vector<std::uint8_t>(count, 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("magic wand: out of memory");
-    }
+    return CheckedAllocation("magic wand: out of memory", [&] { return std::vector<std::uint8_t>(count, 0); });
 }
 
 // 1 for every pixel of a row whose colour is close to the seed's (each channel inside
@@ -132,9 +128,11 @@ void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uin
         return static_cast<RowFn>(CloseRowPlain);
     }();
     const std::uint8_t s[3] = {seed.b, seed.g, seed.r};
+    // Any tolerance of 255 or more reaches every level; capping it keeps s + t in range.
+    const int t = std::min(tolerance, 255);
     std::uint8_t lo[3], span[3];
     for (int c = 0; c < 3; ++c) {
-        const int from = std::max(0, s[c] - tolerance), to = std::min(255, s[c] + tolerance);
+        const int from = std::max(0, s[c] - t), to = std::min(255, s[c] + t);
         lo[c] = static_cast<std::uint8_t>(from);
         span[c] = static_cast<std::uint8_t>(to - from);
     }

@@ -1,13 +1,29 @@
 #include "gfx/view/Selection.h"
 
 #include "gfx/BoxBlur.h"
-#include "gfx/GfxError.h"
+#include "gfx/CheckedAllocation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace ix::gfx {
+
+namespace {
+
+// A box whose mask values are all 0 (selected at intensity 0).
+bool IsBlank(const Selection& s)
+{
+    if (s.IsEmpty()) return false;
+    const Rect box = s.Box();
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint8_t* row = s.Row(y);
+        if (std::any_of(row + box.left, row + box.right, [](std::uint8_t v) { return v != 0; })) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::uint8_t Selection::At(Point p) const
 {
@@ -28,13 +44,9 @@ bool Selection::Start(Size picture)
 {
     Clear();
     if (picture.IsEmpty()) return false;
-    try {
+    CheckedAllocation("selection: out of memory", [&] {
         mask_.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height), 0);
-    } catch (const std::bad_alloc&) {
-        throw GfxError("selection: out of memory");
-    } catch (const std::length_error&) {
-        throw GfxError("selection: size refused");
-    }
+    });
     size_ = picture;
     return true;
 }
@@ -70,7 +82,7 @@ void Selection::UpdateBox()
 void Selection::SelectRect(Size picture, const Rect& requested, std::uint8_t value)
 {
     const Rect rect = requested.Normalized().Intersected(Rect::FromSize(picture));
-    if (value == 0 || rect.IsEmpty() || !Start(picture)) {
+    if (rect.IsEmpty() || !Start(picture)) {
         Clear();
         return;
     }
@@ -85,10 +97,11 @@ void Selection::SelectEllipse(Size picture, const Rect& box, std::uint8_t value)
 {
     const Rect shape = box.Normalized();
     const Rect rect = shape.Intersected(Rect::FromSize(picture));
-    if (value == 0 || rect.IsEmpty() || !Start(picture)) {
+    if (rect.IsEmpty() || !Start(picture)) {
         Clear();
         return;
     }
+    const std::uint8_t mark = value == 0 ? 1 : value;
     // In doubles: the sums of far-off corners need not fit an int.
     const double cx = (static_cast<double>(shape.left) + shape.right) / 2.0;
     const double cy = (static_cast<double>(shape.top) + shape.bottom) / 2.0;
@@ -102,17 +115,19 @@ void Selection::SelectEllipse(Size picture, const Rect& box, std::uint8_t value)
         // Pixel centres x + 0.5 within [cx - half, cx + half].
         const int x0 = std::max(rect.left, static_cast<int>(std::ceil(cx - half - 0.5)));
         const int x1 = std::min(rect.right, static_cast<int>(std::floor(cx + half - 0.5)) + 1);
-        if (x1 > x0) std::fill_n(mask_.data() + static_cast<std::size_t>(y) * size_.width + x0, x1 - x0, value);
+        if (x1 > x0) std::fill_n(mask_.data() + static_cast<std::size_t>(y) * size_.width + x0, x1 - x0, mark);
     }
     UpdateBox();
+    if (value == 0) SetIntensity(0); // marked with 1 only to find the box
 }
 
 void Selection::SelectPolygon(Size picture, std::span<const Point> corners, std::uint8_t value)
 {
-    if (value == 0 || corners.size() < 3 || !Start(picture)) {
+    if (corners.size() < 3 || !Start(picture)) {
         Clear();
         return;
     }
+    const std::uint8_t mark = value == 0 ? 1 : value;
     int minY = INT_MAX, maxY = INT_MIN;
     for (Point p : corners) {
         minY = std::min(minY, p.y);
@@ -140,21 +155,24 @@ void Selection::SelectPolygon(Size picture, std::span<const Point> corners, std:
             const double to = std::min(static_cast<double>(size_.width), std::ceil(crossings[i + 1] - 0.5));
             const int xa = std::max(0, static_cast<int>(from));
             const int xb = static_cast<int>(to);
-            if (xb > xa) std::fill_n(row + xa, xb - xa, value);
+            if (xb > xa) std::fill_n(row + xa, xb - xa, mark);
         }
     }
     UpdateBox();
+    if (value == 0) SetIntensity(0); // marked with 1 only to find the box
 }
 
 void Selection::SelectMarks(Size picture, std::span<const std::uint8_t> marks, std::uint8_t value)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(0, picture.width)) * std::max(0, picture.height);
-    if (value == 0 || marks.size() != count || !Start(picture)) {
+    if (marks.size() != count || !Start(picture)) {
         Clear();
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) mask_[i] = marks[i] ? value : 0;
+    const std::uint8_t mark = value == 0 ? 1 : value;
+    for (std::size_t i = 0; i < count; ++i) mask_[i] = marks[i] ? mark : 0;
     UpdateBox();
+    if (value == 0) SetIntensity(0); // marked with 1 only to find the box
 }
 
 void Selection::SetIntensity(std::uint8_t value)
@@ -165,17 +183,14 @@ void Selection::SetIntensity(std::uint8_t value)
         for (int x = box_.left; x < box_.right; ++x)
             if (row[x]) row[x] = value;
     }
-    if (value == 0) {
-        Clear();
-        return;
-    }
     solid_ = solid_ && value == 255;
     ++version_;
 }
 
 void Selection::Feather(double radius)
 {
-    if (IsEmpty() || !(radius > 0)) return;
+    // A blank selection has no edge to soften; recomputing its box would drop it.
+    if (IsEmpty() || IsBlank(*this) || !(radius > 0)) return;
     // Two box passes of half the radius make a tent of about `radius` each side.
     const double limit = std::max(size_.width, size_.height);
     const int r = std::max(1, static_cast<int>(std::lround(std::min(radius, limit) / 2)));
@@ -192,7 +207,7 @@ void Selection::Feather(double radius)
 
 void Selection::Threshold(std::uint8_t level)
 {
-    if (IsEmpty()) return;
+    if (IsEmpty() || IsBlank(*this)) return;
     for (int y = box_.top; y < box_.bottom; ++y) {
         std::uint8_t* row = mask_.data() + static_cast<std::size_t>(y) * size_.width;
         for (int x = box_.left; x < box_.right; ++x) row[x] = row[x] >= level ? 255 : 0;

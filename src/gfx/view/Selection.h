@@ -50,14 +50,17 @@ public:
 
     void Clear();
     // Each of these replaces the selection; parts outside the picture are dropped, and a
-    // shape with nothing inside the picture leaves nothing selected. value 0 deselects.
+    // shape with nothing inside the picture leaves nothing selected. value 0 keeps the
+    // shape's box with every mask value 0: a selection that selects no pixel, so that
+    // region operations change nothing and the box is still reported.
     void SelectRect(Size picture, const Rect& requested, std::uint8_t value);
     void SelectEllipse(Size picture, const Rect& box, std::uint8_t value);
     void SelectPolygon(Size picture, std::span<const Point> corners, std::uint8_t value);
     // `marks` holds picture.width × picture.height bytes, non-zero where selected.
     void SelectMarks(Size picture, std::span<const std::uint8_t> marks, std::uint8_t value);
 
-    // Every non-zero mask value inside the box becomes `value`; 0 therefore deselects.
+    // Every non-zero mask value inside the box becomes `value`; with 0 the box stays and
+    // selects no pixel.
     void SetIntensity(std::uint8_t value);
     // Softens the edge: the mask is blurred with a support growing with the radius, so
     // values fall off over about `radius` pixels on both sides of the old edge.

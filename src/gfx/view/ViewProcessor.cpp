@@ -1,5 +1,6 @@
 #include "gfx/view/ViewProcessor.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/ops/SelectedArea.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void SetTransparentColors(ImageView& view, Color lower, Color upper, int alpha)
     ToColourPicture(view);
     Picture& picture = view.CurrentLayer().picture;
     if (picture.IsEmpty()) return;
-    const auto a = static_cast<std::uint8_t>(std::clamp(alpha, 0, 255));
+    const auto a = ClampByte(alpha);
     const Bgr lo = lower.ToBgr();
     const Bgr hi = upper.ToBgr();
     const SelectedArea area = CurrentLayerArea(view);

@@ -1,23 +1,15 @@
 #include "ui/linux/FontMap.h"
 
+#include "text/AsciiCase.h"
 #include "ui/Types.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace ix::ui::headless {
 namespace {
 
 enum class Family { Sans, Serif, Mono, Script };
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 {
@@ -26,7 +18,7 @@ bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 
 Family FamilyOf(std::string_view name)
 {
-    const std::string n = Lower(name);
+    const std::string n = text::AsciiLowered(name);
     if (ContainsAny(n, {"script", "corsiva", "comic", "brush", "hand", "kunstler", "vivaldi", "chancery", "mistral"}))
         return Family::Script;
     if (ContainsAny(n, {"courier", "mono", "consolas", "console", "fixedsys", "terminal"})) return Family::Mono;

@@ -474,7 +474,9 @@ int ixh_set_color_driver(ixh_color_driver driver, void* context)
         TheHeadlessPlatform().SetColorDriver(
             [driver, context](const ui::ColorDialogRequest& r) -> std::optional<gfx::Color> {
                 std::uint32_t chosen = r.initial.Value();
-                if (driver(context, r.initial.Value(), &chosen) != 1) return std::nullopt;
+                const int answer = driver(context, r.initial.Value(), &chosen);
+                if (answer < 0) throw ui::DialogUnavailable("colour dialog");
+                if (answer != 1) return std::nullopt;
                 return gfx::Color(chosen);
             });
         return 1;
@@ -500,7 +502,9 @@ int ixh_set_file_driver(ixh_file_driver driver, void* context)
                                            r.alwaysAnimate ? 1 : 0};
                 std::string name(4096, '\0');
                 int index = r.filterIndex;
-                if (driver(context, &req, name.data(), name.size(), &index) != 1) return std::nullopt;
+                const int answer = driver(context, &req, name.data(), name.size(), &index);
+                if (answer < 0) throw ui::DialogUnavailable("file dialog");
+                if (answer != 1) return std::nullopt;
                 name.resize(strnlen(name.data(), name.size()));
                 return ui::FileDialogResult{name, index};
             });

@@ -93,22 +93,32 @@ MessageBoxAnswer HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& reque
     });
 }
 
+namespace {
+
+// A driver that fails in any way stands for a dialog the system could not show.
+template <class Driver, class Request>
+auto AskDriver(const Driver& installed, const Request& request) -> decltype(installed(request))
+{
+    const Driver driver = installed; // the driver may replace itself while it runs
+    try {
+        return driver(request);
+    } catch (...) {
+        throw DialogUnavailable("the dialog could not be shown");
+    }
+}
+
+} // namespace
+
 std::optional<gfx::Color> HeadlessPlatform::ChooseColor(const ColorDialogRequest& request)
 {
     if (!colorDriver_) return std::nullopt;
-    return text::Guarded(std::optional<gfx::Color>(), [&] {
-        const ColorDriver driver = colorDriver_;
-        return driver(request);
-    });
+    return AskDriver(colorDriver_, request);
 }
 
 std::optional<FileDialogResult> HeadlessPlatform::ChooseFile(const FileDialogRequest& request)
 {
     if (!fileDriver_) return std::nullopt;
-    return text::Guarded(std::optional<FileDialogResult>(), [&] {
-        const FileDriver driver = fileDriver_;
-        return driver(request);
-    });
+    return AskDriver(fileDriver_, request);
 }
 
 bool HeadlessPlatform::PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at)
@@ -121,7 +131,6 @@ bool HeadlessPlatform::PaintToDevice(std::uintptr_t deviceContext, Form& form, g
 
 bool HeadlessPlatform::LoadCursorFile(int slot, const std::string& fileName)
 {
-    cursorSlots_.erase(slot);
     if (slot <= 0) return false;
     const std::string path = text::Cp1251ToUtf8(fileName);
     if (path.empty() || !LooksLikeCursorFile(path)) return false;

@@ -2,6 +2,7 @@
 
 #include "gfx/Picture.h"
 #include "ui/Cursors.h"
+#include "ui/win32/DrawnCursors.h"
 #include "ui/win32/Module.h"
 
 #include <array>
@@ -22,11 +23,7 @@ const wchar_t* SystemCursorName(int id)
     case c::SizeWE: return IDC_SIZEWE;
     case c::UpArrow: return IDC_UPARROW;
     case c::HourGlass: return IDC_WAIT;
-    case c::SQLWait: return IDC_WAIT;
-    case c::NoDrop: return IDC_NO;
     case c::No: return IDC_NO;
-    case c::HSplit: return IDC_SIZEWE;
-    case c::VSplit: return IDC_SIZENS;
     case c::AppStart: return IDC_APPSTARTING;
     case c::Help: return IDC_HELP;
     case c::HandPoint: return IDC_HAND;
@@ -44,6 +41,8 @@ constexpr int kGap = 3; // free pixels around the hot spot, so the picked pixel 
 CursorSet::~CursorSet()
 {
     for (auto& [slot, c] : slots_) Release(c);
+    for (auto& [id, c] : drawn_)
+        if (c) Release(c);
     if (crossHair_) Release(crossHair_);
 }
 
@@ -84,18 +83,24 @@ HCURSOR CursorSet::For(int id)
         const auto it = slots_.find(id);
         return it != slots_.end() ? it->second : LoadCursorW(nullptr, IDC_ARROW);
     }
+    if (HCURSOR c = Drawn(id)) return c;
     return LoadCursorW(nullptr, SystemCursorName(id));
+}
+
+HCURSOR CursorSet::Drawn(int id)
+{
+    // Made once per id, a failure included (then the system cursor stands in).
+    const auto [it, made] = drawn_.try_emplace(id, nullptr);
+    if (made) it->second = MakeDrawnCursor(id);
+    return it->second;
 }
 
 bool CursorSet::LoadSlot(int slot, const std::wstring& path)
 {
-    if (auto it = slots_.find(slot); it != slots_.end()) {
-        Release(it->second);
-        slots_.erase(it);
-    }
     if (slot <= 0 || slot == cursors::ViewCross || path.empty()) return false;
     HCURSOR c = LoadCursorFromFileW(path.c_str());
     if (!c) return false;
+    if (auto it = slots_.find(slot); it != slots_.end()) Release(it->second);
     slots_[slot] = c;
     return true;
 }

@@ -1,4 +1,4 @@
-// FilePreview: the picture preview beside the file list of the open dialog.
+// FilePreview: the picture preview beside the file list of the open and save dialogs.
 //
 // The dialog gets a child template (built in memory) that places the system's controls
 // (stc32) on the left and a picture frame on the right; the hook fills the frame with a

@@ -47,15 +47,15 @@ MessageBoxAnswer CautiousAnswer(MessageBoxButtons b)
 bool FitsCp1251(const std::wstring& name) { return WideFromCp1251(Cp1251FromWide(name)) == name; }
 
 // The chosen name in Windows-1251. A name with characters the code page cannot hold is
-// replaced by its short (8.3) form, for a new file by the short form of its folder and
-// its own short-enough name; when even that does not fit, there is no usable name.
-std::optional<std::string> RepresentableName(const std::wstring& name, bool mustExist)
+// replaced by its short (8.3) form, for a file not made yet by the short form of its
+// folder and its own short-enough name; when even that does not fit, there is no usable
+// name.
+std::optional<std::string> RepresentableName(const std::wstring& name)
 {
     if (FitsCp1251(name)) return Cp1251FromWide(name);
     std::vector<wchar_t> buffer(kFileNameCapacity);
     if (GetShortPathNameW(name.c_str(), buffer.data(), kFileNameCapacity) > 0 && FitsCp1251(buffer.data()))
         return Cp1251FromWide(buffer.data());
-    if (mustExist) return std::nullopt;
     const std::size_t slash = name.find_last_of(L"\\/");
     if (slash == std::wstring::npos) return std::nullopt;
     const std::wstring folder = name.substr(0, slash), file = name.substr(slash);
@@ -90,15 +90,24 @@ MessageBoxAnswer ShowSystemMessageBox(const MessageBoxRequest& request)
 
 std::optional<gfx::Color> ShowColorDialog(const ColorDialogRequest& request)
 {
+    const CustomColors given = request.customColors ? *request.customColors : kWhiteCustomColors;
     COLORREF custom[16];
-    for (COLORREF& c : custom) c = RGB(255, 255, 255);
+    std::transform(given.begin(), given.end(), custom, ColorRef);
     CHOOSECOLORW cc{};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = ModalOwner();
     cc.rgbResult = ColorRef(request.initial);
     cc.lpCustColors = custom;
     cc.Flags = CC_RGBINIT;
-    if (!ChooseColorW(&cc)) return std::nullopt;
+    const BOOL ok = ChooseColorW(&cc);
+    // The user may have made custom colours before cancelling; they are kept either way.
+    if (request.customColors)
+        std::transform(custom, custom + 16, request.customColors->begin(),
+                       [](COLORREF c) { return gfx::Color::FromRgb(GetRValue(c), GetGValue(c), GetBValue(c)); });
+    if (!ok) {
+        if (CommDlgExtendedError() != 0) throw DialogUnavailable("colour dialog");
+        return std::nullopt;
+    }
     return gfx::Color::FromRgb(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));
 }
 
@@ -120,16 +129,20 @@ std::optional<FileDialogResult> ShowFileDialog(const FileDialogRequest& request)
     ofn.nMaxFile = kFileNameCapacity;
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
     ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
-    // The host's current folder is not ours to change.
+    // The host's current folder is not ours to change. Nothing requires the file or its
+    // folder to exist: an author names files that a publication makes later.
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (request.kind == FileDialogKind::Open) ofn.Flags |= OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    // The picture preview beside the list, for opening (a save has no file to show yet).
+    // The picture preview beside the list, for saving too: it shows the picture a name
+    // would replace.
     FilePreview preview(request.alwaysAnimate);
-    if (request.preview && request.kind == FileDialogKind::Open) preview.Attach(ofn);
+    if (request.preview) preview.Attach(ofn);
     const BOOL ok = request.kind == FileDialogKind::Open ? GetOpenFileNameW(&ofn) : GetSaveFileNameW(&ofn);
-    if (!ok) return std::nullopt;
+    if (!ok) {
+        if (CommDlgExtendedError() != 0) throw DialogUnavailable("file dialog");
+        return std::nullopt;
+    }
     name.back() = L'\0';
-    const auto chosen = RepresentableName(name.data(), request.kind == FileDialogKind::Open);
+    const auto chosen = RepresentableName(name.data());
     if (!chosen) return std::nullopt;
     FileDialogResult result;
     result.fileName = *chosen;

@@ -54,3 +54,11 @@ dcmj2pnm -q +on +Wi 1 j2k-decoded.dcm j2k-ct-dcmtk.png
 gdcmconv --raw j2k-rgb.dcm j2k-decoded.dcm
 dcmj2pnm -q +on j2k-decoded.dcm j2k-rgb-dcmtk.png
 rm j2k-decoded.dcm
+# Files of pydicom's test set (src/pydicom/data/test_files, MIT licence), kept as they are:
+# MR_small_RLE.dcm, whose preamble is a TIFF header ("II*\0"), and
+# SC_jpeg_no_color_transform.dcm, a JPEG baseline frame of RGB components compressed
+# without a colour transform and without a marker saying so.
+# cp MR_small_RLE.dcm pydicom-mr-small-rle.dcm
+# cp SC_jpeg_no_color_transform.dcm pydicom-jpeg-no-colour-transform.dcm
+dcmj2pnm -q +on +Wi 1 pydicom-mr-small-rle.dcm pydicom-mr-small-rle-dcmtk.png
+dcmj2pnm -q +on pydicom-jpeg-no-colour-transform.dcm pydicom-jpeg-no-colour-transform-dcmtk.png

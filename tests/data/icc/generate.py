@@ -9,6 +9,7 @@ unpacked to the path given as the first argument, default its installed place).
 - broken-profile.jpg: a JPEG whose APP2 profile is damaged (to be ignored).
 """
 import ctypes
+import io
 import subprocess
 import sys
 
@@ -85,3 +86,10 @@ subprocess.run(["cjxl", "--quiet", "-d", "0", "display-p3.png", "display-p3.jxl"
 for name in ("display-p3.avif", "display-p3.jxl"):
     stem, ext = name.rsplit(".", 1)
     subprocess.run(["vips", "copy", name, "%s-%s-vips.png" % (stem, ext)], check=True, capture_output=True)
+# Pillow's own conversion of the JPEG to sRGB, the reference of the Windows tests (which
+# run under wine, where Pillow is not at hand).
+from PIL import ImageCms  # noqa: E402
+
+with Image.open("display-p3.jpg") as jpeg:
+    source = ImageCms.ImageCmsProfile(io.BytesIO(jpeg.info["icc_profile"]))
+    ImageCms.profileToProfile(jpeg, source, ImageCms.createProfile("sRGB")).save("display-p3-jpg-pillow-srgb.png")

@@ -29,3 +29,17 @@ convert cga2bit.pcx cga2bit-magick.png
 # OS/2 BMP with a short palette, which Pillow cannot read.
 convert source-rgba.png -define bmp:subtype=ARGB4444 argb4444.bmp
 for f in os2v1-short-palette; do convert $f.bmp PNG32:$f-magick.png; done
+# From OpenJPEG's test data (github.com/uclouvain/openjpeg-data, kept as they are):
+# ycc-subsampled-offset.j2k is input/nonregression/issue726.j2k, a bare code stream of
+# YCC samples with both chroma components subsampled across and an image origin at
+# x = 123; its reference is OpenJPEG's own decoding:
+#   opj_decompress -i ycc-subsampled-offset.j2k -o ycc-subsampled-offset-opj.png
+# components257.j2k is input/conformance/p0_13.j2k (257 components).
+# cielab.tif (Pillow) and its reference cielab-lcms.png (LittleCMS): lab-tiff.py.
+/usr/bin/python3 lab-tiff.py
+# rgb-subsampled.j2k: RGB in a bare code stream, all three components subsampled alike
+# (OpenJPEG's encoder, from a 16 x 12 ImageMagick gradient); the reference is OpenJPEG's
+# own decoding, upsampled:
+#   convert -size 16x12 gradient:'#ff2000-#20c0ff' src16.ppm
+#   opj_compress -i src16.ppm -o rgb-subsampled.j2k -s 2,2 -n 2
+#   opj_decompress -upsample -i rgb-subsampled.j2k -o rgb-subsampled-opj.png

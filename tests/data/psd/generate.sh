@@ -27,3 +27,18 @@ convert flat2.png g1.png \( g2.png -set page +4+3 \) -compress Zip -depth 8 zip8
 convert flat2.png g1.png \( g2.png -set page +4+3 \) -compress Zip -depth 16 zip16.psd
 /usr/bin/python3 zip.py
 rm g1.png g2.png g3.png flat.png flat2.png layers8.psd zip16.psd
+# merged-alpha16-affinity.psd is KDE's kimageformats test file
+# autotests/read/psd/argb16-raw-affinityphoto-1.8.5.psd (written by Affinity Photo 1.8.5:
+# 16 bits, uncompressed, the composite's transparency flagged by an "Mt16" block), kept
+# as it is; merged-alpha16-affinity-kde.png is kimageformats' reference decoding of it
+# (autotests/read/psd/argb16-raw-affinityphoto-1.8.5.png).
+# Large documents (PSB) as ImageMagick writes them: the flattening and two layers, RLE,
+# 8 and 16 bits; each image (0 the composite, then the layers) as ImageMagick reads it.
+convert -size 13x9 gradient:'#ff2000ff-#0040ff60' -depth 16 g1.png
+convert -size 7x5 gradient:'#00ff8080-#ffff00f0' -depth 16 g2.png
+convert g1.png \( g2.png -set page +4+3 \) -background none -layers flatten flat2.png
+for d in 8 16; do
+    convert flat2.png g1.png \( g2.png -set page +4+3 \) -depth $d -compress RLE psb-layers$d.psb
+    for i in 0 1 2; do convert "psb-layers$d.psb[$i]" -depth 8 PNG32:psb-layers$d-$i-magick.png; done
+done
+rm g1.png g2.png flat2.png

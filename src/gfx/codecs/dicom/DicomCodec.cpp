@@ -7,6 +7,7 @@
 #include "gfx/codecs/dicom/DicomGreyLevels.h"
 #include "gfx/codecs/dicom/DicomPalette.h"
 #include "gfx/codecs/dicom/DicomRle.h"
+#include "gfx/codecs/dicom/JpegStoredRgb.h"
 #include "gfx/codecs/lossless/JpegLs.h"
 #include "gfx/codecs/lossless/LosslessJpeg.h"
 #ifdef IX_HAVE_OPENJPEG
@@ -160,12 +161,14 @@ Bytes FirstFrame(const DicomDataSet& set)
 }
 
 // The first frame's JPEG stream through the platform's JPEG codec; monochrome pictures
-// then go through the file's grey levels like native ones.
+// then go through the file's grey levels like native ones. Photometric interpretation RGB
+// says the components were compressed without a colour transform, which the stream itself
+// may not say (or may contradict with a JFIF marker).
 Picture DecodeJpeg(const DicomDataSet& set, const DecodeOptions& options)
 {
     const Codec* jpeg = FindCodec(Format::Jpeg);
     if (!jpeg) Fail("no JPEG decoder");
-    const Bytes stream = FirstFrame(set);
+    const Bytes stream = set.photometric == "RGB" ? MarkedAsStoredRgb(FirstFrame(set)) : FirstFrame(set);
     if (!jpeg->Matches(stream)) Fail("bad JPEG frame");
     DecodeOptions first = options;
     first.allFrames = false;
@@ -264,7 +267,10 @@ std::span<const std::string_view> DicomCodec::Extensions() const
     return kExt;
 }
 
-bool DicomCodec::Matches(ByteView data) const { return LooksLikeDicom(data); }
+bool DicomCodec::Matches(ByteView data) const
+{
+    return recognition_ == DicomRecognition::Preamble ? HasDicomPreamble(data) : LooksLikeDicom(data);
+}
 
 std::vector<Picture> DicomCodec::Decode(ByteView data, const DecodeOptions& options) const
 {

@@ -14,13 +14,25 @@
 
 namespace ix::gfx::codecs {
 
+// Which files the codec claims: only those with "DICM" after the preamble (a signature
+// more specific than any other format's, so tried first: the preamble may hold another
+// format's header), or also those without a preamble whose first elements read as DICOM
+// (no signature at all, so tried after every format that has one).
+enum class DicomRecognition { Preamble, PreambleOrElements };
+
 class DicomCodec final : public Codec {
 public:
+    explicit DicomCodec(DicomRecognition recognition = DicomRecognition::PreambleOrElements) : recognition_(recognition)
+    {
+    }
     Format Kind() const override { return Format::Dicom; }
     std::string_view Name() const override { return "DICOM"; }
     std::span<const std::string_view> Extensions() const override;
     bool Matches(ByteView data) const override;
     std::vector<Picture> Decode(ByteView data, const DecodeOptions& options) const override;
+
+private:
+    DicomRecognition recognition_;
 };
 
 } // namespace ix::gfx::codecs

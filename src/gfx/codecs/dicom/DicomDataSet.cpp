@@ -262,8 +262,6 @@ void Store(DicomDataSet& set, std::uint32_t tag, ByteView value, ByteReader& in)
     }
 }
 
-bool HasPreamble(ByteView data) { return data.size() >= 132 && std::memcmp(data.data() + 128, "DICM", 4) == 0; }
-
 bool ExplicitVrAt(ByteView data, std::size_t at)
 {
     return data.size() >= at + 6 && IsKnownVr(std::string_view(reinterpret_cast<const char*>(data.data() + at + 4), 2));
@@ -271,9 +269,11 @@ bool ExplicitVrAt(ByteView data, std::size_t at)
 
 } // namespace
 
+bool HasDicomPreamble(ByteView data) { return data.size() >= 132 && std::memcmp(data.data() + 128, "DICM", 4) == 0; }
+
 bool LooksLikeDicom(ByteView data)
 {
-    if (HasPreamble(data)) return true;
+    if (HasDicomPreamble(data)) return true;
     // Without a preamble: a first element of group 0002 (meta) or 0008 (identification),
     // then elements in ascending order with even lengths inside the data, as far as the
     // first few go (or to the end of the data, or to a sequence of undefined length).
@@ -305,7 +305,7 @@ bool LooksLikeDicom(ByteView data)
 DicomDataSet ReadDicomDataSet(ByteView data)
 {
     ByteReader in(data, kName);
-    if (HasPreamble(data)) in.Seek(132);
+    if (HasDicomPreamble(data)) in.Seek(132);
     std::string syntax;
     bool hasMeta = false;
     // The meta group: explicit VR little endian, whatever the data set's syntax.

@@ -70,6 +70,9 @@ struct DicomDataSet {
     std::vector<ByteView> firstFrameFragments;
 };
 
+// Whether "DICM" follows the 128-byte preamble, whatever the preamble holds (some files
+// carry a TIFF header there, so that TIFF readers show them too).
+bool HasDicomPreamble(ByteView data);
 // Whether the data starts like a DICOM file: the preamble and "DICM", or, for files
 // written without them, a first element of the meta or identifying group that reads
 // consistently in either VR encoding.

@@ -1,6 +1,7 @@
 #include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/codecs/CieLab.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/jpeg2000/Jpeg2000Header.h"
 
@@ -8,8 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ix::gfx::codecs {
@@ -68,11 +72,15 @@ OPJ_BOOL Seek(OPJ_OFF_T offset, void* user)
     return OPJ_TRUE;
 }
 
-// The first error OpenJPEG reports, for the GfxError text.
+// The first error OpenJPEG reports, for the GfxError text (its messages end in a line
+// break, which a text shown in one line must not carry).
 void OnError(const char* message, void* user)
 {
     auto* text = static_cast<std::string*>(user);
-    if (text->empty()) text->assign(message ? message : "error");
+    if (!text->empty()) return;
+    text->assign(message ? message : "");
+    while (!text->empty() && std::isspace(static_cast<unsigned char>(text->back()))) text->pop_back();
+    if (text->empty()) text->assign("error");
 }
 void OnQuiet(const char*, void*) {}
 
@@ -116,15 +124,41 @@ void Handlers(opj_codec_t* codec, std::string& error)
     throw GfxError(std::string(kName) + ": " + (error.empty() ? "cannot decode" : error));
 }
 
-// A component's sample at picture pixel x, y scaled to 0..255.
-std::uint8_t Sample(const opj_image_comp_t& c, int x, int y)
+// A component's position for picture pixel x (or y). A component may be subsampled
+// (dx > 1) and starts on the reference grid where its first sample lies, at
+// ceil(image origin / dx), which need not be the image's origin: the sample covering grid
+// position X is X / dx less that start. Pixels before the first sample take the first.
+std::uint32_t SampleIndex(std::uint32_t imageOrigin, int pixel, std::uint32_t step, std::uint32_t componentOrigin,
+                          std::uint32_t size)
 {
-    const std::uint32_t cx = std::min<std::uint32_t>(static_cast<std::uint32_t>(x) / std::max(c.dx, 1u), c.w - 1);
-    const std::uint32_t cy = std::min<std::uint32_t>(static_cast<std::uint32_t>(y) / std::max(c.dy, 1u), c.h - 1);
+    const std::int64_t grid = static_cast<std::int64_t>(imageOrigin) + pixel;
+    const std::int64_t index = grid / std::max(step, 1u) - componentOrigin;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(size) - 1));
+}
+
+// A component's sample at picture pixel x, y, unsigned (signed ones moved up by half
+// their range) and limited to its precision.
+std::int64_t RawSample(const opj_image_t& image, const opj_image_comp_t& c, int x, int y)
+{
+    const std::uint32_t cx = SampleIndex(image.x0, x, c.dx, c.x0, c.w);
+    const std::uint32_t cy = SampleIndex(image.y0, y, c.dy, c.y0, c.h);
     std::int64_t v = c.data[static_cast<std::size_t>(cy) * c.w + cx];
     if (c.sgnd) v += std::int64_t{1} << (c.prec - 1);
-    const std::int64_t max = (std::int64_t{1} << c.prec) - 1;
-    return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, max) * 255 / max);
+    return std::clamp<std::int64_t>(v, 0, (std::int64_t{1} << c.prec) - 1);
+}
+
+std::int64_t Top(const opj_image_comp_t& c) { return (std::int64_t{1} << c.prec) - 1; }
+
+// The same scaled to 0..255.
+std::uint8_t Sample(const opj_image_t& image, const opj_image_comp_t& c, int x, int y)
+{
+    return static_cast<std::uint8_t>(RawSample(image, c, x, y) * 255 / Top(c));
+}
+
+// The unit fraction of a component's sample, 0..1.
+double Fraction(const opj_image_t& image, const opj_image_comp_t& c, int x, int y)
+{
+    return static_cast<double>(RawSample(image, c, x, y)) / static_cast<double>(Top(c));
 }
 
 Bgr FromYcc(int yy, int cb, int cr)
@@ -132,6 +166,81 @@ Bgr FromYcc(int yy, int cb, int cr)
     const auto clamp = [](double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); };
     return Bgr{clamp(yy + 1.772 * (cb - 128)), clamp(yy - 0.344136 * (cb - 128) - 0.714136 * (cr - 128)),
                clamp(yy + 1.402 * (cr - 128))};
+}
+
+// e-sYCC (IEC 61966-2-1 Amendment 1): YCC of extended range, its chroma centred on half
+// the range of the luma's precision.
+Bgr FromExtendedYcc(std::int64_t yy, std::int64_t cb, std::int64_t cr, std::uint32_t prec)
+{
+    const double top = static_cast<double>((std::int64_t{1} << prec) - 1);
+    const auto level = [top](double v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, top) * 255 / top));
+    };
+    const double y = static_cast<double>(yy);
+    const double b = static_cast<double>(cb - (std::int64_t{1} << (prec - 1)));
+    const double r = static_cast<double>(cr - (std::int64_t{1} << (prec - 1)));
+    return Bgr{level(0.999823 * y + 1.77204 * b - 0.000008 * r), level(1.0003 * y - 0.344125 * b - 0.7141128 * r),
+               level(y - 0.0000368 * b + 1.40199 * r)};
+}
+
+Bgr FromCmyk(double c, double m, double y, double k)
+{
+    const auto level = [k](double v) { return static_cast<std::uint8_t>(std::lround((1 - v) * (1 - k) * 255)); };
+    return Bgr{level(y), level(m), level(c)};
+}
+
+enum class ColourModel { Grey, Rgb, Ycc, ExtendedYcc, Cmyk, Lab };
+
+// OpenJPEG hands a JP2 file's CIELab colour specification over as a "profile" of no
+// length: nine 32-bit words, the enumerated colour space (14), a "DEF" tag when the
+// ranges and offsets are the defaults, then range and offset of L*, a* and b* and the
+// illuminant.
+struct LabSpecification {
+    double rangeL = 100, offsetL = 0, rangeA = 170, offsetA = 0, rangeB = 200, offsetB = 0;
+};
+
+std::optional<LabSpecification> LabOf(const opj_image_t& image)
+{
+    constexpr std::uint32_t kCieLab = 14, kDefaults = 0x44454600; // "DEF"
+    if (!image.icc_profile_buf || image.icc_profile_len != 0 || image.numcomps < 3) return std::nullopt;
+    std::array<std::uint32_t, 9> words{};
+    std::memcpy(words.data(), image.icc_profile_buf, sizeof words);
+    if (words[0] != kCieLab) return std::nullopt;
+    LabSpecification lab;
+    const auto power = [](std::uint32_t prec) { return std::ldexp(1.0, static_cast<int>(prec)); };
+    if (words[1] == kDefaults) {
+        lab.offsetA = power(image.comps[1].prec - 1);
+        lab.offsetB = power(image.comps[2].prec - 2) + power(image.comps[2].prec - 3);
+    } else {
+        lab = {double(words[2]), double(words[3]), double(words[4]),
+               double(words[5]), double(words[6]), double(words[7])};
+    }
+    return lab;
+}
+
+ColourModel ModelOf(const opj_image_t& image)
+{
+    const std::uint32_t n = image.numcomps;
+    if (n < 3) return ColourModel::Grey;
+    if (LabOf(image)) return ColourModel::Lab;
+    switch (image.color_space) {
+    case OPJ_CLRSPC_SYCC: return ColourModel::Ycc;
+    case OPJ_CLRSPC_EYCC: return ColourModel::ExtendedYcc;
+    case OPJ_CLRSPC_CMYK: return n >= 4 ? ColourModel::Cmyk : ColourModel::Rgb;
+    default: break;
+    }
+    // Three components of which the second is subsampled more coarsely than the first:
+    // chroma, as in a bare code stream (which names no colour space) of YCC samples, as
+    // OpenJPEG's own tools read them. Components subsampled alike are no such sign.
+    const opj_image_comp_t* c = image.comps;
+    if (n == 3 && (c[1].dx > c[0].dx || c[1].dy > c[0].dy)) return ColourModel::Ycc;
+    return ColourModel::Rgb;
+}
+
+// The value of a Lab component on its own scale: range × sample / top − range × offset / top.
+double LabValue(double fraction, double range, double offset, std::uint32_t prec)
+{
+    return range * fraction - range * offset / (std::ldexp(1.0, static_cast<int>(prec)) - 1);
 }
 
 Picture ToPicture(const opj_image_t& image, const DecodeLimits& limits)
@@ -144,25 +253,34 @@ Picture ToPicture(const opj_image_t& image, const DecodeLimits& limits)
         const opj_image_comp_t& c = image.comps[i];
         if (!c.data || c.w == 0 || c.h == 0 || c.prec < 1 || c.prec > 31) Fail("bad component");
     }
-    const bool colour = n >= 3;
-    const bool alpha = n == 2 || n >= 4;
+    const ColourModel model = ModelOf(image);
+    const std::uint32_t colours = model == ColourModel::Grey ? 1 : model == ColourModel::Cmyk ? 4 : 3;
+    const bool alpha = n > colours;
+    const std::optional<LabSpecification> lab = LabOf(image);
     Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, kName);
     if (alpha) picture.EnsureAlpha(255);
-    const bool ycc = image.color_space == OPJ_CLRSPC_SYCC;
+    const opj_image_comp_t* c = image.comps;
     for (int y = 0; y < picture.Height(); ++y) {
         Bgr* row = picture.BgrRow(y);
+        const auto eight = [&](int i, int x) { return Sample(image, c[i], x, y); };
+        const auto unit = [&](int i, int x) { return Fraction(image, c[i], x, y); };
         for (int x = 0; x < picture.Width(); ++x) {
-            if (colour) {
-                const int r = Sample(image.comps[0], x, y), g = Sample(image.comps[1], x, y),
-                          b = Sample(image.comps[2], x, y);
-                row[x] =
-                    ycc ? FromYcc(r, g, b)
-                        : Bgr{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
-            } else {
-                const std::uint8_t v = Sample(image.comps[0], x, y);
-                row[x] = Bgr{v, v, v};
+            switch (model) {
+            case ColourModel::Grey: row[x] = Bgr{eight(0, x), eight(0, x), eight(0, x)}; break;
+            case ColourModel::Rgb: row[x] = Bgr{eight(2, x), eight(1, x), eight(0, x)}; break;
+            case ColourModel::Ycc: row[x] = FromYcc(eight(0, x), eight(1, x), eight(2, x)); break;
+            case ColourModel::ExtendedYcc:
+                row[x] = FromExtendedYcc(RawSample(image, c[0], x, y), RawSample(image, c[1], x, y),
+                                         RawSample(image, c[2], x, y), c[0].prec);
+                break;
+            case ColourModel::Cmyk: row[x] = FromCmyk(unit(0, x), unit(1, x), unit(2, x), unit(3, x)); break;
+            case ColourModel::Lab:
+                row[x] = LabToBgr(LabValue(unit(0, x), lab->rangeL, lab->offsetL, c[0].prec),
+                                  LabValue(unit(1, x), lab->rangeA, lab->offsetA, c[1].prec),
+                                  LabValue(unit(2, x), lab->rangeB, lab->offsetB, c[2].prec));
+                break;
             }
-            if (alpha) picture.AlphaRow(y)[x] = Sample(image.comps[colour ? 3 : 1], x, y);
+            if (alpha) picture.AlphaRow(y)[x] = eight(static_cast<int>(colours), x);
         }
     }
     return picture;

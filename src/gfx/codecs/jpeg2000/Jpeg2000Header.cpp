@@ -6,6 +6,7 @@
 #include "gfx/codecs/DecodeSupport.h"
 
 #include <algorithm>
+#include <string>
 
 namespace ix::gfx::codecs {
 
@@ -84,7 +85,11 @@ void CheckJpeg2000Work(const Jpeg2000Size& size, const DecodeLimits& limits)
 {
     // Both sides are below 2^32, so they fit the signed check.
     CheckDimensions(static_cast<std::int64_t>(size.width), static_cast<std::int64_t>(size.height), limits, kName);
-    if (size.components == 0 || size.components > kMaxComponents) throw GfxError("JPEG 2000: bad component count");
+    if (size.components == 0) throw GfxError("JPEG 2000: no components");
+    // The format allows 16384; pictures use a few, and each costs its planes.
+    if (size.components > kMaxComponents)
+        throw GfxError("JPEG 2000: " + std::to_string(size.components) + " components, more than the " +
+                       std::to_string(kMaxComponents) + " supported");
     if (size.tiles > kMaxTileComponents / size.components) throw GfxError("JPEG 2000: too many tiles");
     // 32-bit samples for the whole image (each plane at most its size, which the check
     // above bounded) and, with several tiles, for the tile being decoded; a single tile is

@@ -1,5 +1,6 @@
 #include "gfx/codecs/FileSystem.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
 #include "text/Cp1251.h"
 
@@ -46,11 +47,7 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
     if (::fstat(::fileno(f.get()), &st) != 0) Fail("cannot read", cp1251Name);
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) throw GfxError("file too large");
     Bytes bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        throw GfxError("file too large");
-    }
+    CheckedAllocation("file too large", [&] { bytes.resize(static_cast<std::size_t>(st.st_size)); });
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         Fail("cannot read", cp1251Name);
     return bytes;

@@ -1,5 +1,6 @@
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
+#include "gfx/codecs/CieLab.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Orientation.h"
@@ -167,7 +168,10 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
         return Upright(std::move(picture), OrientationOf(t));
     }
 
-    const bool alpha = extraCount > 0 && ((photometric == PHOTOMETRIC_RGB && samples >= 4) || (grey && samples >= 2));
+    // L*a*b* as TIFF stores it: a* and b* signed (CIELab) or offset by 128 (ICCLab).
+    const bool lab = photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB;
+    const bool alpha = extraCount > 0 && ((photometric == PHOTOMETRIC_RGB && samples >= 4) || (lab && samples >= 4) ||
+                                          (grey && samples >= 2));
     const bool associated = alpha && extra && extra[0] == EXTRASAMPLE_ASSOCALPHA;
     const std::uint64_t pictureBytes = BufferBytes(width, height, alpha ? 4 : 3);
     const auto newPicture = [&] {
@@ -177,10 +181,11 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
         return picture;
     };
 
-    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples. The
+    // Fast path for the common 8-bit contiguous RGB and grey strips: exact samples; and
+    // for L*a*b* ones, which libtiff's RGBA reader shows against the wrong white. The
     // line buffer counts with the picture: a header may declare thousands of samples.
     if (!tiled && bits == 8 && planar == PLANARCONFIG_CONTIG &&
-        (photometric == PHOTOMETRIC_RGB ? samples >= 3 : grey)) {
+        (photometric == PHOTOMETRIC_RGB || lab ? samples >= 3 : grey)) {
         const std::uint64_t lineSize = static_cast<std::uint64_t>(TIFFScanlineSize64(t));
         if (lineSize != static_cast<std::uint64_t>(width) * samples) Fail(file, "unexpected line size");
         CheckWorkingMemory({pictureBytes, lineSize}, "TIFF");
@@ -192,6 +197,13 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
             const std::uint8_t* p = line.data();
             if (photometric == PHOTOMETRIC_RGB) {
                 for (std::uint32_t x = 0; x < width; ++x, p += samples) out[x] = Bgr{p[2], p[1], p[0]};
+            } else if (lab) {
+                const int centre = photometric == PHOTOMETRIC_ICCLAB ? 128 : 0;
+                const auto chroma = [centre](std::uint8_t v) {
+                    return centre ? v - centre : static_cast<int>(static_cast<std::int8_t>(v));
+                };
+                for (std::uint32_t x = 0; x < width; ++x, p += samples)
+                    out[x] = LabToBgr(p[0] * 100.0 / 255.0, chroma(p[1]), chroma(p[2]));
             } else {
                 const std::uint8_t flip = photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0x00;
                 for (std::uint32_t x = 0; x < width; ++x, p += samples) {
@@ -201,7 +213,7 @@ Picture ReadDirectory(TIFF* t, MemoryFile& file, const DecodeLimits& limits)
             }
             if (alpha) {
                 std::uint8_t* a = picture.AlphaRow(y);
-                const std::size_t at = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+                const std::size_t at = grey ? 1 : 3;
                 for (std::uint32_t x = 0; x < width; ++x) {
                     a[x] = line[static_cast<std::size_t>(x) * samples + at];
                     if (associated && a[x] > 0 && a[x] < 255)

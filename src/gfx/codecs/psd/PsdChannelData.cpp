@@ -131,7 +131,7 @@ std::uint8_t FloatToLevel(float value, bool linear, const std::array<float, 255>
 } // namespace
 
 std::vector<std::uint8_t> ReadPsdPlane(ByteReader& in, int compression, std::size_t rowBytes, int rows, int depth,
-                                       const std::uint16_t* counts)
+                                       const std::uint32_t* counts)
 {
     if (compression < kPsdRaw || compression > kPsdZipPredicted) in.Fail("unsupported compression");
     const std::size_t size = CheckedProduct(rowBytes, static_cast<std::uint64_t>(rows), kName);

@@ -23,12 +23,13 @@ namespace ix::gfx::codecs {
 enum PsdCompression { kPsdRaw = 0, kPsdPackBits = 1, kPsdZip = 2, kPsdZipPredicted = 3 };
 
 // The plane's bytes. For PackBits `in` is at the row byte counts, which `counts` holds
-// (read by the caller, the composite's table covering every channel); for ZIP `in` holds
+// (read by the caller, the composite's table covering every channel; two bytes a row in a
+// PSD, four in a PSB); for ZIP `in` holds
 // exactly the compressed stream, which may go on past this plane (the composite keeps all
 // channels in one stream). Throws GfxError on damaged or short data and on an unknown
 // compression.
 std::vector<std::uint8_t> ReadPsdPlane(ByteReader& in, int compression, std::size_t rowBytes, int rows, int depth,
-                                       const std::uint16_t* counts);
+                                       const std::uint32_t* counts);
 
 // The plane's samples as 8 bits each (`depth` 8, 16 or 32; 8 is returned as it is).
 // `linear` keeps 32-bit samples linear (alpha) instead of applying sRGB's curve.

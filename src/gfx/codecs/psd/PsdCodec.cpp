@@ -1,5 +1,6 @@
 #include "gfx/codecs/psd/PsdCodec.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <tuple>
 #include <utility>
 
 namespace ix::gfx::codecs {
@@ -23,6 +23,10 @@ constexpr int kMaxLayers = 4096;
 enum Mode { kBitmap = 0, kGrey = 1, kIndexed = 2, kRgb = 3, kCmyk = 4 };
 
 struct Header {
+    // A large document (PSB, version 2): the section, layer info and layer channel
+    // lengths take eight bytes, some additional layer information blocks' too, and the
+    // PackBits row counts four.
+    bool large = false;
     int channels = 0;
     std::int64_t width = 0, height = 0;
     int depth = 0;
@@ -33,9 +37,11 @@ struct Header {
 Header ReadHeader(ByteReader& in, const DecodeLimits& limits)
 {
     if (in.U32BE() != 0x38425053) in.Fail("no signature");
-    if (in.U16BE() != 1) in.Fail("unsupported version");
+    const std::uint16_t version = in.U16BE();
+    if (version != 1 && version != 2) in.Fail("unsupported version");
     in.Skip(6);
     Header h;
+    h.large = version == 2;
     h.channels = in.U16BE();
     h.height = in.U32BE();
     h.width = in.U32BE();
@@ -67,7 +73,7 @@ std::size_t RowBytes(std::int64_t width, int depth)
 // A channel's plane as 8-bit samples (bits for bitmap documents). `in` is at the data
 // after the compression field; `counts` holds the PackBits row table.
 std::vector<std::uint8_t> ReadPlane(ByteReader& in, int compression, const Header& h, std::int64_t width, int rows,
-                                    bool alpha, const std::uint16_t* counts)
+                                    bool alpha, const std::uint32_t* counts)
 {
     return PsdPlaneToEightBits(ReadPsdPlane(in, compression, RowBytes(width, h.depth), rows, h.depth, counts), h.depth,
                                alpha);
@@ -111,11 +117,31 @@ Picture Assemble(const Header& h, std::int64_t width, std::int64_t height,
     return picture;
 }
 
+// A section or block length: four bytes, or eight where a large document has them.
+std::size_t ReadLength(ByteReader& in, bool eightBytes)
+{
+    if (!eightBytes) return in.U32BE();
+    const std::uint64_t high = in.U32BE();
+    const std::uint64_t length = high << 32 | in.U32BE();
+    if (high != 0 || length > in.Remaining()) in.Fail("bad length");
+    return static_cast<std::size_t>(length);
+}
+
+// The PackBits row byte counts of `rows` rows: two bytes each, four in a large document.
+std::vector<std::uint32_t> ReadRowCounts(ByteReader& in, const Header& h, std::size_t rows)
+{
+    const std::size_t width = h.large ? 4 : 2;
+    if (rows > in.Remaining() / width) in.Fail("truncated");
+    std::vector<std::uint32_t> counts(rows);
+    for (auto& c : counts) c = h.large ? in.U32BE() : in.U16BE();
+    return counts;
+}
+
 int ColourChannels(int mode) { return mode == kRgb ? 3 : mode == kCmyk ? 4 : 1; }
 
 struct LayerChannel {
     int id = 0;
-    std::uint32_t length = 0;
+    std::size_t length = 0;
 };
 
 struct LayerRecord {
@@ -133,6 +159,10 @@ struct Sections {
     // False when the version info resource says the composite is blank: the document was
     // saved without "maximize compatibility", and only the layers show the picture.
     bool realComposite = true;
+    // A block of the additional layer information says the composite's first extra
+    // channel is its transparency ("Mtrn", "Mt16", "Mt32": how 16- and 32-bit documents,
+    // whose layer info is empty, say what a negative layer count says in 8-bit ones).
+    bool mergedTransparency = false;
 };
 
 constexpr std::uint32_t kSignature8Bim = 0x3842494D; // "8BIM"
@@ -156,13 +186,29 @@ bool HasRealComposite(ByteView resources)
     return true;
 }
 
-// Photoshop keeps the layers of 16- and 32-bit documents in an "Lr16" or "Lr32" block of
-// the additional layer information (after the global layer mask info), the layer info
-// itself empty. Returns the block's data, or an empty range.
-std::pair<std::size_t, std::size_t> DeepLayerInfo(ByteReader& in, std::size_t end)
+bool KeyIs(ByteView key, const char* name) { return std::memcmp(key.data(), name, 4) == 0; }
+
+// The blocks of additional layer information after the global layer mask info. Photoshop
+// keeps the layers of 16- and 32-bit documents in an "Lr16" or "Lr32" block there, the
+// layer info itself empty: that block's data range becomes the sections' layer info. Damage
+// before it is found fails the file, as damaged layer info does; damage after it (or in a
+// file whose layer info is not empty) only ends the walk.
+// The keys of the blocks whose lengths take eight bytes in a large document.
+bool HasLargeLength(ByteView key)
 {
+    static constexpr std::array<const char*, 13> kKeys{"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                                       "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+    return std::any_of(kKeys.begin(), kKeys.end(), [&](const char* k) { return KeyIs(key, k); });
+}
+
+void ReadTaggedBlocks(ByteReader& in, std::size_t end, const Header& h, Sections& s)
+{
+    const bool deepLayers = s.layerInfo == 0;
+    auto damaged = [&](const char* what) {
+        if (deepLayers && s.layerInfo == 0) in.Fail(what);
+    };
     const std::uint32_t globalMask = in.U32BE();
-    if (globalMask > end - in.Position()) in.Fail("bad layer section");
+    if (globalMask > end - in.Position()) return damaged("bad layer section");
     in.Skip(globalMask);
     while (end - in.Position() >= 12) {
         const std::uint32_t signature = in.U32BE();
@@ -172,33 +218,40 @@ std::pair<std::size_t, std::size_t> DeepLayerInfo(ByteReader& in, std::size_t en
             continue;
         }
         ByteView key = in.Bytes(4);
-        const std::uint32_t length = in.U32BE();
-        if (length > end - in.Position()) in.Fail("bad layer block");
-        if (std::memcmp(key.data(), "Lr16", 4) == 0 || std::memcmp(key.data(), "Lr32", 4) == 0)
-            return {in.Position(), in.Position() + length};
+        const bool eightBytes = h.large && HasLargeLength(key);
+        if (eightBytes && end - in.Position() < 8) return damaged("bad layer block");
+        const std::uint64_t length =
+            eightBytes ? std::uint64_t{in.U32BE()} << 32 | in.U32BE() : std::uint64_t{in.U32BE()};
+        if (length > end - in.Position()) return damaged("bad layer block");
+        if (KeyIs(key, "Mtrn") || KeyIs(key, "Mt16") || KeyIs(key, "Mt32")) s.mergedTransparency = true;
+        if (deepLayers && s.layerInfo == 0 && (KeyIs(key, "Lr16") || KeyIs(key, "Lr32"))) {
+            s.layerInfo = in.Position();
+            s.layerInfoEnd = in.Position() + length;
+        }
         in.Skip(length);
     }
-    return {0, 0};
 }
 
-Sections ReadSections(ByteReader& in)
+Sections ReadSections(ByteReader& in, const Header& h)
 {
     Sections s;
     const std::uint32_t resources = in.U32BE();
     s.realComposite = HasRealComposite(in.Bytes(resources));
-    const std::uint32_t layerAndMask = in.U32BE();
+    if (h.large && in.Remaining() < 8) in.Fail("truncated");
+    const std::size_t layerAndMask = ReadLength(in, h.large);
     const std::size_t layerAndMaskStart = in.Position();
     if (layerAndMask > in.Remaining()) in.Fail("truncated");
     const std::size_t layerAndMaskEnd = layerAndMaskStart + layerAndMask;
-    if (layerAndMask >= 4) {
-        const std::uint32_t layerInfo = in.U32BE();
-        if (layerInfo > layerAndMask - 4) in.Fail("bad layer section");
+    const std::size_t lengthBytes = h.large ? 8 : 4;
+    if (layerAndMask >= lengthBytes) {
+        const std::size_t layerInfo = ReadLength(in, h.large);
+        if (layerInfo > layerAndMask - lengthBytes) in.Fail("bad layer section");
         if (layerInfo > 0) {
             s.layerInfo = in.Position();
             s.layerInfoEnd = in.Position() + layerInfo;
-        } else if (layerAndMaskEnd - in.Position() >= 4) {
-            std::tie(s.layerInfo, s.layerInfoEnd) = DeepLayerInfo(in, layerAndMaskEnd);
+            in.Skip(layerInfo);
         }
+        if (layerAndMaskEnd - in.Position() >= 4) ReadTaggedBlocks(in, layerAndMaskEnd, h, s);
     }
     s.imageData = layerAndMaskEnd;
     return s;
@@ -216,7 +269,7 @@ void RemoveWhiteMatte(Picture& picture)
             if (a == 0 || a == 255) continue;
             for (int c = 0; c < 3; ++c) {
                 const int unmatted = ((row[3 * x + c] - (255 - a)) * 255 + a / 2) / a;
-                row[3 * x + c] = static_cast<std::uint8_t>(std::clamp(unmatted, 0, 255));
+                row[3 * x + c] = ClampByte(unmatted);
             }
         }
     }
@@ -224,6 +277,7 @@ void RemoveWhiteMatte(Picture& picture)
 
 bool MergedAlpha(ByteView data, const Sections& s)
 {
+    if (s.mergedTransparency) return true;
     if (s.layerInfo == 0) return false;
     ByteReader in(data, kName);
     in.Seek(s.layerInfo);
@@ -234,7 +288,7 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
 {
     ByteReader in(data, kName);
     const Header h = ReadHeader(in, limits);
-    const Sections s = ReadSections(in);
+    const Sections s = ReadSections(in, h);
     const bool alpha = MergedAlpha(data, s) && h.mode != kBitmap && h.channels > ColourChannels(h.mode);
     in.Seek(s.imageData);
     const int compression = in.U16BE();
@@ -253,14 +307,12 @@ Picture DecodeComposite(ByteView data, const DecodeLimits& limits)
             storage.emplace_back(from, from + static_cast<std::ptrdiff_t>(size));
         }
     } else {
-        std::vector<std::uint16_t> counts;
+        std::vector<std::uint32_t> counts;
         if (compression == kPsdPackBits) {
             // The table covers every channel of the file, also those we do not use.
-            const std::size_t entries =
-                CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName);
-            if (entries * 2 > in.Remaining()) in.Fail("truncated");
-            counts.resize(entries);
-            for (auto& c : counts) c = in.U16BE();
+            counts = ReadRowCounts(
+                in, h,
+                CheckedProduct(static_cast<std::uint64_t>(h.channels), static_cast<std::uint64_t>(height), kName));
         } else if (compression == kPsdRaw && CheckedProduct(rowBytes,
                                                             CheckedProduct(static_cast<std::uint64_t>(height),
                                                                            static_cast<std::uint64_t>(planes), kName),
@@ -328,14 +380,15 @@ std::span<const std::string_view> PsdCodec::Extensions() const
 
 bool PsdCodec::Matches(ByteView data) const
 {
-    return data.size() >= 26 && std::memcmp(data.data(), "8BPS", 4) == 0 && data[4] == 0 && data[5] == 1;
+    return data.size() >= 26 && std::memcmp(data.data(), "8BPS", 4) == 0 && data[4] == 0 &&
+           (data[5] == 1 || data[5] == 2);
 }
 
 std::vector<Picture> PsdCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
     ByteReader in(data, kName);
-    ReadHeader(in, options.limits);
-    const bool realComposite = ReadSections(in).realComposite;
+    const Header h = ReadHeader(in, options.limits);
+    const bool realComposite = ReadSections(in, h).realComposite;
     std::vector<Picture> result;
     result.push_back(realComposite ? DecodeComposite(data, options.limits) : ComposeLayers(data, options.limits));
     return result;
@@ -347,7 +400,7 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
 {
     ByteReader in(data, kName);
     const Header h = ReadHeader(in, limits);
-    const Sections s = ReadSections(in);
+    const Sections s = ReadSections(in, h);
     std::vector<Layer> layers;
     if (s.layerInfo != 0) {
         in.Seek(s.layerInfo);
@@ -364,7 +417,7 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
             for (int c = 0; c < channels; ++c) {
                 LayerChannel ch;
                 ch.id = in.I16BE();
-                ch.length = in.U32BE();
+                ch.length = h.large ? ReadLength(in, true) : in.U32BE();
                 r.channels.push_back(ch);
             }
             if (in.U32BE() != 0x3842494D) in.Fail("bad blend signature");
@@ -392,12 +445,8 @@ std::vector<Layer> DecodePsdLayers(ByteView data, const DecodeLimits& limits)
                 CheckDimensions(width, height, limits, kName);
                 const int compression = channel.U16BE();
                 const int rows = static_cast<int>(height);
-                std::vector<std::uint16_t> counts;
-                if (compression == kPsdPackBits) {
-                    if (static_cast<std::size_t>(rows) * 2 > channel.Remaining()) in.Fail("truncated");
-                    counts.resize(static_cast<std::size_t>(rows));
-                    for (auto& c : counts) c = channel.U16BE();
-                }
+                std::vector<std::uint32_t> counts;
+                if (compression == kPsdPackBits) counts = ReadRowCounts(channel, h, static_cast<std::size_t>(rows));
                 auto plane = ReadPlane(channel, compression, h, width, rows, ch.id == -1,
                                        counts.empty() ? nullptr : counts.data());
                 if (ch.id == -1)

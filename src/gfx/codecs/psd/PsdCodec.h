@@ -1,4 +1,5 @@
-// PsdCodec: Photoshop documents (version 1, not the large-document variant).
+// PsdCodec: Photoshop documents, also large ones (PSB, version 2: the same structure with
+// wider lengths), which are read only.
 //
 // Decode gives the composite image stored at the end of the file: bitmap (BlackWhite1),
 // grey, indexed, RGB and CMYK, 8 or 16 bits, grey and RGB also 32 bits (floating point);

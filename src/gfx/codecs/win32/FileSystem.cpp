@@ -1,5 +1,6 @@
 #include "gfx/codecs/FileSystem.h"
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
 #include "text/Cp1251.h"
 
@@ -62,11 +63,7 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
     if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes)
         throw GfxError("file too large");
     Bytes bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        throw GfxError("file too large");
-    }
+    CheckedAllocation("file too large", [&] { bytes.resize(static_cast<std::size_t>(size.QuadPart)); });
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;

@@ -6,8 +6,11 @@
 #include "gfx/codecs/metafile/WmfCodec.h"
 #include "gfx/codecs/win32/MediaFoundationCodec.h"
 #include "gfx/codecs/win32/WicCodec.h"
+#ifdef IX_HAVE_WEBP
+#include "gfx/codecs/WebpCodec.h"
+#endif
 
-#include <array>
+#include <vector>
 
 namespace ix::gfx::codecs {
 
@@ -32,8 +35,15 @@ std::span<const Codec* const> PlatformCodecs()
     static const WmfCodec wmf;
     // Before our own AVI reader, which it falls back to for uncompressed AVI files.
     static const MediaFoundationCodec video;
-    static const std::array<const Codec*, 11> all{&cameraRaw, &png, &jpeg, &tiff, &gif,  &jpegXr,
-                                                  &dds,       &jp2, &j2k,  &wmf,  &video};
+    static const std::vector<const Codec*> all = [&] {
+        std::vector<const Codec*> list{&cameraRaw, &png, &jpeg, &tiff, &gif, &jpegXr, &dds, &jp2, &j2k, &wmf, &video};
+#ifdef IX_HAVE_WEBP
+        // Windows' own WebP codec is an optional download: libwebp is linked in.
+        static const WebpCodec webp;
+        list.push_back(&webp);
+#endif
+        return list;
+    }();
     return all;
 }
 

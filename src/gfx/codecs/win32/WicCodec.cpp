@@ -1,7 +1,10 @@
 #include "gfx/codecs/win32/WicCodec.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
+#include "gfx/codecs/ExifOrientation.h"
+#include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
@@ -48,6 +51,35 @@ const FormatInfo& Info(Format f)
     for (const auto& i : kInfo)
         if (i.format == f) return i;
     return kInfo[0];
+}
+
+// The ICC profile the frame embeds (JPEG APP2, PNG iCCP, TIFF), or nothing.
+Bytes FrameProfile(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame)
+{
+    constexpr UINT kMaxContexts = 8;
+    constexpr UINT kMaxProfileBytes = 64u << 20;
+    UINT count = 0;
+    if (FAILED(frame->GetColorContexts(0, nullptr, &count)) || count == 0 || count > kMaxContexts) return {};
+    std::vector<ComRef<IWICColorContext>> contexts(count);
+    std::vector<IWICColorContext*> pointers(count);
+    for (UINT i = 0; i < count; ++i) {
+        if (FAILED(factory->CreateColorContext(contexts[i].Out()))) return {};
+        pointers[i] = contexts[i].Get();
+    }
+    UINT actual = 0;
+    if (FAILED(frame->GetColorContexts(count, pointers.data(), &actual))) return {};
+    for (UINT i = 0; i < std::min(actual, count); ++i) {
+        WICColorContextType type{};
+        UINT size = 0;
+        if (FAILED(pointers[i]->GetType(&type)) || type != WICColorContextProfile) continue;
+        if (FAILED(pointers[i]->GetProfileBytes(0, nullptr, &size)) || size == 0 || size > kMaxProfileBytes) continue;
+        Bytes profile(size);
+        if (SUCCEEDED(pointers[i]->GetProfileBytes(size, profile.data(), &size)) && size <= profile.size()) {
+            profile.resize(size);
+            return profile;
+        }
+    }
+    return {};
 }
 
 Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const DecodeLimits& limits,
@@ -212,8 +244,15 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
     for (UINT i = 0; i < wanted; ++i) {
         ComRef<IWICBitmapFrameDecode> frame;
         Check(decoder->GetFrame(i, frame.Out()), name, "reading a frame");
-        result.push_back(DecodeFrame(factory.Get(), frame.Get(), options.limits, name));
+        Picture picture = DecodeFrame(factory.Get(), frame.Get(), options.limits, name);
+        // The canvas is sRGB: a phone's Display P3 or a camera's Adobe RGB is converted.
+        // A JPEG's profile is read from its segments (wine's decoder hands out none).
+        ConvertToSrgb(picture,
+                      format_ == Format::Jpeg ? JpegIccProfile(data) : FrameProfile(factory.Get(), frame.Get()));
+        result.push_back(std::move(picture));
     }
+    // WIC hands out the rows as stored; a camera's EXIF says how to hold them.
+    if (format_ == Format::Jpeg) result.front() = Upright(std::move(result.front()), JpegOrientation(data));
     return result;
 }
 

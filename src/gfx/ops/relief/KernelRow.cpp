@@ -1,5 +1,6 @@
 #include "gfx/ops/relief/KernelRow.h"
 
+#include "gfx/ClampByte.h"
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 
@@ -12,7 +13,7 @@ namespace {
 inline std::uint8_t Finish(std::int32_t sum, int divisor, float scale, int bias)
 {
     const std::int32_t q = divisor == 1 ? sum : static_cast<std::int32_t>(static_cast<float>(sum) / scale);
-    return static_cast<std::uint8_t>(std::clamp(q + bias, 0, 255));
+    return ClampByte(q + bias);
 }
 
 void ScalarRow(const KernelTaps& taps, int divisor, float scale, int bias, std::uint8_t* out, std::size_t from,

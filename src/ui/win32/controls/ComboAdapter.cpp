@@ -1,6 +1,9 @@
 // A drop-down list as a COMBOBOX (CBS_DROPDOWNLIST): its items and selection follow the
 // model; a pick goes into the model at once (running the list's change handler) and the
 // dialog shows what the handler changed. The open list is eight rows of the box's height.
+// The closed box is as tall as the model says: the system sizes it from its font (20
+// pixels for a box designed 22 high), so the selection field's height makes up the
+// difference.
 #include "ui/ComboBox.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/controls/Adapters.h"
@@ -47,12 +50,33 @@ protected:
             SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
             index_ = model_.ItemIndex();
         }
+        FitClosedHeight();
     }
 
     // The box shows the selected item; it has no text of its own.
     std::optional<std::string> ShownText() const override { return std::nullopt; }
 
 private:
+    // After every sync: a new font or place sets the field's height afresh. The field's
+    // height as read and as set need not count the same borders (under wine a field set
+    // to h reads back as h + 2), so each step corrects the height it set by what the box
+    // then measures, a few steps at most.
+    void FitClosedHeight()
+    {
+        const int wanted = model_.Height();
+        RECT r{};
+        if (wanted <= 0 || !GetWindowRect(hwnd_, &r)) return; // a combo box's rectangle is its closed box
+        if (r.bottom - r.top == wanted) return;
+        const LRESULT field = SendMessageW(hwnd_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+        if (field == CB_ERR) return;
+        auto set = static_cast<int>(field) + wanted - (r.bottom - r.top);
+        for (int step = 0; step < 3 && set >= 1; ++step) {
+            SendMessageW(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), set);
+            if (!GetWindowRect(hwnd_, &r) || r.bottom - r.top == wanted) return;
+            set += wanted - (r.bottom - r.top);
+        }
+    }
+
     std::vector<std::string> items_; // what the list holds now
     int index_ = -1;
 };

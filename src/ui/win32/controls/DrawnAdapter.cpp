@@ -1,8 +1,10 @@
-// A speed button or a link as an owner-drawn BUTTON whose face is the control as our
-// renderer painted it into the dialog's background (inverted while it is held down), so
-// it presses like a button, shows the control's cursor and is found by its name. A click
-// acts as a button's.
+// A speed button, a link or a check box as an owner-drawn BUTTON whose face is the
+// control as our renderer painted it into the dialog's background (inverted while it is
+// held down), so it presses like a button, shows the control's cursor and is found by its
+// name, like the native controls, in the dialog's window tree. A click acts as a
+// button's (a check box's ticks or clears it).
 #include "ui/Button.h"
+#include "ui/CheckBox.h"
 #include "ui/LinkLabel.h"
 #include "ui/win32/DibBlit.h"
 #include "ui/win32/controls/Adapters.h"
@@ -36,7 +38,7 @@ protected:
 
 std::unique_ptr<NativeControl> DrawnAdapterFor(Control& control, int id)
 {
-    if (dynamic_cast<LinkLabel*>(&control) || dynamic_cast<SpeedButton*>(&control))
+    if (dynamic_cast<LinkLabel*>(&control) || dynamic_cast<SpeedButton*>(&control) || dynamic_cast<CheckBox*>(&control))
         return std::make_unique<DrawnAdapter>(control, id);
     return nullptr;
 }

@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace ix::ui::win32 {
 namespace {
 
@@ -50,10 +52,23 @@ protected:
             0, 0, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id() + 1)), ThisModule(), nullptr);
     }
 
-    // The up-down takes its place from its buddy, at the buddy's right edge.
+    // The up-down takes its buddy's right part, but overlaps the buddy's border, so the
+    // pair would stand two pixels narrower than the model's place: both are laid out
+    // again across the whole place, the arrows at its right edge.
     void Placed() override
     {
-        if (companion_) SendMessageW(companion_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd_), 0);
+        if (!companion_) return;
+        const HWND dialog = GetParent(hwnd_);
+        RECT place{};
+        GetWindowRect(hwnd_, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        SendMessageW(companion_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(hwnd_), 0);
+        RECT arrows{};
+        GetWindowRect(companion_, &arrows);
+        const int width = place.right - place.left, height = place.bottom - place.top;
+        const int arrowsWidth = std::min<int>(arrows.right - arrows.left, width);
+        MoveWindow(hwnd_, place.left, place.top, width - arrowsWidth, height, TRUE);
+        MoveWindow(companion_, place.right - arrowsWidth, place.top, arrowsWidth, height, TRUE);
     }
 
     void SyncKind() override
