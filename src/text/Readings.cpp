@@ -88,7 +88,7 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text)
 std::int32_t ReadInteger(std::string_view text)
 {
     if (const auto value = TryReadInteger(text)) return *value;
-    throw ReadingError("not an integer");
+    throw ReadingError("not an integer", text);
 }
 
 std::int32_t ReadIntegerOr(std::string_view text, std::int32_t fallback)

@@ -30,10 +30,18 @@
 
 namespace ix::text {
 
-// The failure of a strict reading; the action guard turns it into False.
+// The failure of a strict reading; the action guard turns it into False. `text` is the
+// text that could not be read, when the reading knows it, so that the failure log can
+// name the parameter that held it.
 class ReadingError : public std::runtime_error {
 public:
-    explicit ReadingError(const std::string& what) : std::runtime_error(what) {}
+    explicit ReadingError(const std::string& what, std::string_view text = {}) : std::runtime_error(what), text_(text)
+    {
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 // True for the empty text and for any text holding a character other than 0 to 9.
