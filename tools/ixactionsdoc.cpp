@@ -105,6 +105,37 @@ std::string Details(const editors::Field& f, const editors::ParameterForm& form)
     return out;
 }
 
+// When an action returns False. Every action works on the canvas named by parameter 1
+// (actions/ActionFrame.h) unless this table says otherwise.
+constexpr std::string_view kCanvasActionFails =
+    "no canvas has the name in parameter 1 (an empty name included), or an error stops the work: a "
+    "picture past the memory ceiling, a file that cannot be read or written, a parameter the action reads "
+    "strictly, an error of a library or of the window system. What was done before the failure stays.";
+
+struct FalseWhen {
+    std::string_view action;
+    std::string_view text;
+};
+
+constexpr FalseWhen kFalseWhen[] = {
+    {"ixCanvasCreate", "the host knows no object of that name, or gives no window for it, or the window "
+                       "cannot hold a canvas. A canvas of that name made earlier is deleted first, even then."},
+    {"ixCanvasDelete", "no canvas has that name."},
+    {"ixCanvasColorBox",
+     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
+    {"ixCanvasOpenDialog",
+     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
+    {"ixCanvasSaveDialog",
+     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
+};
+
+std::string_view FalseWhenOf(std::string_view action)
+{
+    for (const FalseWhen& f : kFalseWhen)
+        if (f.action == action) return f.text;
+    return kCanvasActionFails;
+}
+
 // Where the gallery's pictures are: the folder on disk and the same folder as the
 // reference links it.
 struct Pictures {
@@ -161,6 +192,7 @@ std::string Reference(const std::map<std::string, std::string>& english, const P
         md << "- Hint (" << row.hintKey << "): " << text::Cp1251ToUtf8(row.defaultHint) << "\n";
         md << "- English: " << englishOf(row.hintKey) << "\n";
         if (pictures.Has(row.name)) md << "- After: " << pictures.Image(row.name, row.name) << "\n";
+        md << "- False when: " << FalseWhenOf(row.name) << "\n";
         const editors::EditorSpec* spec = editors::FindEditorSpec(row.id);
         if (spec == nullptr) {
             md << "- Dialog: none\n";
