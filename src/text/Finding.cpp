@@ -24,7 +24,16 @@ std::size_t ParameterOf(const std::vector<std::string>& params, const Finding& f
     return 0;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12's mingw build sees a false overlap in `"x" + std::string`.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
 
 // "parameter 2 ("abc")", or the value alone when no parameter holds it.
 std::string Culprit(const std::vector<std::string>& params, const Finding& f)
