@@ -2,6 +2,7 @@
 
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -577,8 +578,48 @@ void BoxBlurInto(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
             std::memmove(out(y), plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride, bytes);
         return;
     }
-    Chain chain(plane, radius, passes, edge);
-    for (int y = 0; y < plane.height; ++y) chain.Result(y, out(y));
+    // Bands of rows at the same time. A result row depends on the source rows within
+    // passes·radius of it, so each band runs the passes over its rows and that many more on
+    // either side (whose results it drops): its own rows come out exactly as from one run
+    // down the whole plane. Its first and last `halo` rows are what its neighbours read as
+    // their margins, so they are kept aside and written once every band has ended; the
+    // rows between go straight to the target.
+    const int halo = static_cast<int>(std::min<std::int64_t>(std::int64_t{passes} * radius, plane.height));
+    const std::int64_t rowCost = static_cast<std::int64_t>(bytes) * passes * 4;
+    const int bandRows = std::max(BandRows(plane.height, rowCost), 4 * halo);
+    const int bands = (plane.height + bandRows - 1) / bandRows;
+    if (bands <= 1) {
+        Chain chain(plane, radius, passes, edge);
+        for (int y = 0; y < plane.height; ++y) chain.Result(y, out(y));
+        return;
+    }
+    // Band b's kept rows: its first `halo`, then its last `halo` (the last band's short).
+    std::vector<std::uint8_t> kept(bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands));
+    const auto keptRow = [&](int y) -> std::uint8_t* {
+        const int band = y / bandRows;
+        const int first = band * bandRows;
+        const int end = std::min(plane.height, first + bandRows);
+        if (y < first + halo && band > 0)
+            return kept.data() + bytes * (2 * static_cast<std::size_t>(halo) * band + (y - first));
+        if (y >= end - halo && end < plane.height)
+            return kept.data() + bytes * (2 * static_cast<std::size_t>(halo) * band + halo + (y - (end - halo)));
+        return nullptr;
+    };
+    ParallelBands(plane.height, bandRows, [&](int first, int end) {
+        const int top = std::max(0, first - halo);
+        const int bottom = std::min(plane.height, end + halo);
+        BoxBlurPlane part = plane;
+        part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+        part.height = bottom - top;
+        Chain chain(part, radius, passes, edge);
+        std::vector<std::uint8_t> dropped(bytes);
+        for (int y = top; y < end; ++y) {
+            std::uint8_t* to = y < first ? dropped.data() : keptRow(y);
+            chain.Result(y - top, to ? to : out(y));
+        }
+    });
+    for (int y = 0; y < plane.height; ++y)
+        if (const std::uint8_t* row = keptRow(y)) std::memcpy(out(y), row, bytes);
 }
 
 } // namespace ix::gfx
