@@ -21,6 +21,7 @@ struct Job {
     int bands;
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
+    int seats = 0;            // workers still to join, under the pool's lock
     std::exception_ptr error; // the first, under the pool's lock
 };
 
@@ -78,6 +79,7 @@ public:
         {
             std::unique_lock lock(mutex_);
             if (job_ || stopping_) return false;
+            job.seats = helpers; // workers left from a larger count stay out
             job_ = &job;
             ++generation_; // never 0, the generation a new worker starts from
             while (workers_ < helpers && !startFailed_) {
@@ -139,7 +141,9 @@ private:
                                               [&] { return stopping_ || (job_ && generation_ != seen); });
             if (!woken || stopping_) break;
             seen = generation_;
+            if (job_->seats == 0) continue;
             Job& job = *job_;
+            --job.seats;
             ++active_;
             lock.unlock();
             Work(job);

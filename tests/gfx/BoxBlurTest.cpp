@@ -43,9 +43,8 @@ TEST(BoxBlur, BandsGiveTheRowsOfOneRunForEveryThreadCount)
         {
             ScopedParallelSettings one(1, 0);
             const BoxBlurPlane plane{source.data(), stride, c.width, c.height, c.channels};
-            BoxBlurRows(plane, c.radius, c.passes, c.edge, [&](int y, const std::uint8_t* row) {
-                std::memcpy(expected.data() + bytes * y, row, bytes);
-            });
+            BoxBlurRows(plane, c.radius, c.passes, c.edge,
+                        [&](int y, const std::uint8_t* row) { std::memcpy(expected.data() + bytes * y, row, bytes); });
         }
         for (const int threads : {1, 2, 7}) {
             ScopedParallelSettings settings(threads, 0);
