@@ -2,6 +2,9 @@
 // rows of one run down the whole plane, written in place or into another plane.
 #include "gfx/BoxBlur.h"
 #include "gfx/ops/Blur.h"
+#include "gfx/ops/Sharpen.h"
+#include "gfx/ops/SoftShadow.h"
+#include "gfx/view/Selection.h"
 #include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +62,13 @@ TEST(BoxBlur, BandsGiveTheRowsOfOneRunForEveryThreadCount)
                     wrong += std::memcmp(result.data() + stride * y, expected.data() + bytes * y, bytes) != 0;
                 EXPECT_EQ(wrong, 0) << threads << " threads, in place " << inPlace;
             }
+            // Handed out row by row, from several threads, into another plane.
+            std::vector<std::uint8_t> data = source;
+            std::vector<std::uint8_t> rows(expected.size(), 0);
+            const BoxBlurPlane plane{data.data(), stride, c.width, c.height, c.channels};
+            BoxBlurRows(plane, c.radius, c.passes, c.edge,
+                        [&](int y, const std::uint8_t* row) { std::memcpy(rows.data() + bytes * y, row, bytes); });
+            EXPECT_TRUE(rows == expected) << threads << " threads, row by row";
         }
     }
 }
@@ -73,6 +83,42 @@ TEST(Blur, WholePictureSameBytesForEveryThreadCount)
             return p;
         });
     }
+}
+
+// The users of the streamed rows: a blur inside a selection, sharpening (which reads the
+// original row as the blurred one comes), the drop shadow and the selection's feather.
+TEST(BoxBlur, UsersOfTheRowsSameBytesForEveryThreadCount)
+{
+    const Picture src = ixtest::RandomPicture({57, 190}, 6, false);
+    Selection selection;
+    selection.SelectEllipse(src.Dimensions(), Rect{5, 10, 50, 170}, 255);
+    ixtest::ExpectSameForEveryThreadCount([&] {
+        Picture p = src;
+        Blur(p, 3.0, SelectedArea(selection, Point{0, 0}));
+        return p;
+    });
+    ixtest::ExpectSameForEveryThreadCount([&] {
+        Picture p = src;
+        Sharpen(p, 60);
+        return p;
+    });
+    ixtest::ExpectSameForEveryThreadCount([&] {
+        Picture p = ixtest::RandomPicture({40, 150}, 2, true);
+        AddSoftShadow(p, 4.0, 3, 5, Color(0x102030), 80);
+        return p;
+    });
+    ixtest::ExpectSameForEveryThreadCount([&] {
+        Selection feathered;
+        feathered.SelectRect(Size{60, 200}, Rect{10, 20, 50, 180}, 255);
+        feathered.Feather(4.0);
+        Picture mask(Size{60, 200});
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const std::uint8_t m = feathered.At(Point{x, y});
+                mask.BgrRow(y)[x] = Bgr{m, m, m};
+            }
+        return mask;
+    });
 }
 
 } // namespace
