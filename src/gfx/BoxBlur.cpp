@@ -566,7 +566,9 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
     const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
     const int halo = static_cast<int>(std::min<std::int64_t>(std::int64_t{passes} * radius, plane.height));
     const std::int64_t rowCost = static_cast<std::int64_t>(bytes) * passes * 4;
-    const int bandRows = std::max(BandRows(plane.height, rowCost), 4 * halo);
+    // Bands at least 8 margins high: the margins computed twice and the rows kept aside
+    // stay within a quarter of the plane.
+    const int bandRows = std::max(BandRows(plane.height, rowCost), 8 * halo);
     const int bands = (plane.height + bandRows - 1) / bandRows;
     if (bands <= 1) return false;
     // Band b's kept rows: its first `halo`, then its last `halo`.
