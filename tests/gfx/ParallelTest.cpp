@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -162,6 +164,33 @@ TEST(Parallel, StoppedWorkersStartAgain)
     Calls after;
     ParallelRows(300, 1, Recording(after));
     ExpectTiled(after.bands, 300);
+}
+
+// The threads of this process now (Linux: one entry each under /proc/self/task).
+int ProcessThreads()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// What the plug-in's "close all" message relies on before the host may unload it.
+TEST(Parallel, StopWorkersLeavesNoWorkerThread)
+{
+    StopWorkers();
+    const int before = ProcessThreads();
+    {
+        ScopedParallelSettings settings(4, 0);
+        ParallelRows(400, 1, [](int, int) {});
+    }
+    EXPECT_GT(ProcessThreads(), before);
+    StopWorkers();
+    // A worker has left the pool when StopWorkers returns; the system ends it just after,
+    // well before idle workers would end by themselves.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kIdleSeconds / 2);
+    while (ProcessThreads() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ProcessThreads(), before);
 }
 
 TEST(Parallel, ThreadCountFollowsTheSettings)
