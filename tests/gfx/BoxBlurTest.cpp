@@ -77,11 +77,7 @@ TEST(Blur, WholePictureSameBytesForEveryThreadCount)
 {
     const Picture src = ixtest::RandomPicture({61, 180}, 4, false);
     for (const double radius : {1.0, 2.5, 6.0}) {
-        ixtest::ExpectSameForEveryThreadCount([&] {
-            Picture p = src;
-            Blur(p, radius);
-            return p;
-        });
+        ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { Blur(p, radius); });
     }
 }
 
@@ -92,16 +88,10 @@ TEST(BoxBlur, UsersOfTheRowsSameBytesForEveryThreadCount)
     const Picture src = ixtest::RandomPicture({57, 190}, 6, false);
     Selection selection;
     selection.SelectEllipse(src.Dimensions(), Rect{5, 10, 50, 170}, 255);
-    ixtest::ExpectSameForEveryThreadCount([&] {
-        Picture p = src;
+    ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) {
         Blur(p, 3.0, SelectedArea(selection, Point{0, 0}));
-        return p;
     });
-    ixtest::ExpectSameForEveryThreadCount([&] {
-        Picture p = src;
-        Sharpen(p, 60);
-        return p;
-    });
+    ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { Sharpen(p, 60); });
     ixtest::ExpectSameForEveryThreadCount([&] {
         Picture p = ixtest::RandomPicture({40, 150}, 2, true);
         AddSoftShadow(p, 4.0, 3, 5, Color(0x102030), 80);

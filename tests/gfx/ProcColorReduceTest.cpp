@@ -181,11 +181,7 @@ TEST(ProcColorReduce, SameBytesForEveryThreadCount)
 {
     const Picture src = ixtest::RandomPicture({83, 61}, 12, false);
     for (const int n : {2, 16, 256}) {
-        ixtest::ExpectSameForEveryThreadCount([&] {
-            Picture p = src;
-            ReduceColors(p, n);
-            return p;
-        });
+        ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { ReduceColors(p, n); });
     }
 }
 

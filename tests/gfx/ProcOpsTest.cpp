@@ -265,11 +265,7 @@ TEST(ProcSobel, SameBytesForEveryThreadCount)
 {
     for (const Size size : {Size{41, 37}, Size{1, 9}, Size{9, 1}, Size{30, 2}}) {
         const Picture src = ixtest::RandomPicture(size, 3, false);
-        ixtest::ExpectSameForEveryThreadCount([&] {
-            Picture p = src;
-            Sobel(p);
-            return p;
-        });
+        ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { Sobel(p); });
     }
 }
 

@@ -42,4 +42,15 @@ void ExpectSameForEveryThreadCount(Make&& make)
     }
 }
 
+// The same for an operation that changes a copy of `src` in place.
+template <typename Op>
+void ExpectSameInPlaceForEveryThreadCount(const ix::gfx::Picture& src, Op&& op)
+{
+    ExpectSameForEveryThreadCount([&] {
+        ix::gfx::Picture p = src;
+        op(p);
+        return p;
+    });
+}
+
 } // namespace ixtest
