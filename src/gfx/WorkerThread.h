@@ -6,6 +6,9 @@ namespace ix::gfx {
 
 using WorkerMain = void (*)(void* argument);
 
+// The name a worker thread carries where the system keeps thread names (Linux).
+inline constexpr char kWorkerName[] = "ix-worker";
+
 // Runs main(argument) on a new thread; false when no thread could be created. On
 // Windows the thread keeps the module that holds our code loaded until main has returned.
 bool StartWorkerThread(WorkerMain main, void* argument) noexcept;

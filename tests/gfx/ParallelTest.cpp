@@ -1,6 +1,7 @@
 // The parallel pool: bands cover every row once, small work stays on the caller, an
 // exception in a band comes back to the caller, one thread means no workers.
 #include "gfx/Parallel.h"
+#include "gfx/WorkerThread.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -166,11 +169,16 @@ TEST(Parallel, StoppedWorkersStartAgain)
     ExpectTiled(after.bands, 300);
 }
 
-// The threads of this process now (Linux: one entry each under /proc/self/task).
-int ProcessThreads()
+// The pool's threads now (Linux: the tasks under /proc/self/task with the workers' name;
+// a sanitizer's runtime may have threads of its own).
+int WorkerThreads()
 {
     int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == kWorkerName) ++n;
+    }
     return n;
 }
 
@@ -178,19 +186,18 @@ int ProcessThreads()
 TEST(Parallel, StopWorkersLeavesNoWorkerThread)
 {
     StopWorkers();
-    const int before = ProcessThreads();
     {
         ScopedParallelSettings settings(4, 0);
         ParallelRows(400, 1, [](int, int) {});
     }
-    EXPECT_GT(ProcessThreads(), before);
+    EXPECT_GT(WorkerThreads(), 0);
     StopWorkers();
     // A worker has left the pool when StopWorkers returns; the system ends it just after,
     // well before idle workers would end by themselves.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kIdleSeconds / 2);
-    while (ProcessThreads() > before && std::chrono::steady_clock::now() < deadline)
+    while (WorkerThreads() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(ProcessThreads(), before);
+    EXPECT_EQ(WorkerThreads(), 0);
 }
 
 TEST(Parallel, ThreadCountFollowsTheSettings)

@@ -1,5 +1,6 @@
 #include "gfx/WorkerThread.h"
 
+#include <pthread.h>
 #include <sched.h>
 
 #include <thread>
@@ -9,7 +10,10 @@ namespace ix::gfx {
 bool StartWorkerThread(WorkerMain main, void* argument) noexcept
 {
     try {
-        std::thread(main, argument).detach();
+        std::thread worker(main, argument);
+        // Named, so that a debugger, top or a test tells the pool's threads apart.
+        pthread_setname_np(worker.native_handle(), kWorkerName);
+        worker.detach();
         return true;
     } catch (...) {
         return false;
