@@ -5,6 +5,7 @@
 // quarters of the picture with photo-like discs on it.
 #pragma once
 
+#include "gfx/Parallel.h"
 #include "gfx/Picture.h"
 
 #include <benchmark/benchmark.h>
@@ -105,6 +106,18 @@ gfx::Picture OnFreshCopies(benchmark::State& state, const gfx::Picture& source, 
         benchmark::DoNotOptimize(p.Row(0));
     }
     return p;
+}
+
+// The rows of the table run ours on one thread (tools/bench sets IX_THREADS=1). A row
+// made with OnThreads runs again for each thread count, named .../threads:N; inside it,
+// ThreadsOf(state) sets that count for ours (the usual threshold for small work kept).
+inline void OnThreads(benchmark::internal::Benchmark* row)
+{
+    row->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+inline gfx::ScopedParallelSettings ThreadsOf(const benchmark::State& state)
+{
+    return gfx::ScopedParallelSettings(static_cast<int>(state.range(0)), gfx::kMinBandWork);
 }
 
 // Peers run on one thread, as we do; vips also gets its cache switched off so every

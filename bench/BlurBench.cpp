@@ -46,6 +46,20 @@ void SharpenOurs(benchmark::State& state)
 }
 BENCHMARK(SharpenOurs)->Name("Sharpen/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BlurThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    BlurOurs(state, 3.0);
+}
+BENCHMARK(BlurThreads)->Name("Blur3/ours")->Apply(bench::OnThreads);
+
+void SharpenThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    SharpenOurs(state);
+}
+BENCHMARK(SharpenThreads)->Name("Sharpen/ours")->Apply(bench::OnThreads);
+
 void SoftShadowOurs(benchmark::State& state)
 {
     bench::OnFreshCopies(state, PhotoWithAlpha(),

@@ -35,6 +35,13 @@ BENCHMARK_CAPTURE(ComposeOurs, normal, gfx::BlendOp::Normal, true)
     ->Name("ComposeNormalAlpha/ours")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+void ComposeThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    ComposeOurs(state, gfx::BlendOp::Normal, true);
+}
+BENCHMARK(ComposeThreads)->Name("ComposeNormalAlpha/ours")->Apply(bench::OnThreads);
+
 BENCHMARK_CAPTURE(ComposeOurs, mul, gfx::BlendOp::Mul, false)
     ->Name("ComposeMul/ours")
     ->Unit(benchmark::kMillisecond)

@@ -134,6 +134,12 @@ void SobelOurs(benchmark::State& state)
     bench::OnFreshCopies(state, bench::Photo(), [&](gfx::Picture& q) { gfx::Sobel(q); });
 }
 BENCHMARK(SobelOurs)->Name("Sobel/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+void SobelThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    SobelOurs(state);
+}
+BENCHMARK(SobelThreads)->Name("Sobel/ours")->Apply(bench::OnThreads);
 
 void EdgeDetectOurs(benchmark::State& state)
 {

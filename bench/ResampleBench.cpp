@@ -43,6 +43,13 @@ BENCHMARK_CAPTURE(DownscaleOurs, bicubic, gfx::ResampleFilter::rfBicubic)
     ->Name("DownscaleBicubic/ours")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+void DownscaleThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    DownscaleOurs(state, gfx::ResampleFilter::rfLanczos3);
+}
+BENCHMARK(DownscaleThreads)->Name("DownscaleLanczos3/ours")->Apply(bench::OnThreads);
+
 BENCHMARK_CAPTURE(DownscaleOurs, bilinear, gfx::ResampleFilter::rfBilinear)
     ->Name("DownscaleBilinear/ours")
     ->Unit(benchmark::kMillisecond)

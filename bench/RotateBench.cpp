@@ -37,6 +37,13 @@ BENCHMARK_CAPTURE(TurnOurs, smooth, gfx::TurnFilter::Smooth)
     ->Name("TurnSmooth/ours")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+void TurnThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    TurnOurs(state, gfx::TurnFilter::Smooth);
+}
+BENCHMARK(TurnThreads)->Name("TurnSmooth/ours")->Apply(bench::OnThreads);
+
 BENCHMARK_CAPTURE(TurnOurs, nearest, gfx::TurnFilter::Nearest)
     ->Name("TurnNearest/ours")
     ->Unit(benchmark::kMillisecond)

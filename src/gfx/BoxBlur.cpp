@@ -2,6 +2,7 @@
 
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -550,6 +551,62 @@ private:
 
 } // namespace
 
+namespace {
+
+// The passes in bands of rows at the same time; false (nothing done) when the plane is
+// one band. A result row depends on the source rows within passes·radius of it, so each
+// band runs the passes over its rows and that many more on either side (whose results it
+// drops): its own rows come out exactly as from one run down the whole plane. Its first
+// and last `halo` rows are what its neighbours read as their margins, so their results
+// are kept aside and handed to late(y, row) once every band has ended; the rows between
+// go to emit(chain, index in the band's run, y, scratch row of the band) as they come.
+template <typename Emit, typename Late>
+bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, Emit&& emit, Late&& late)
+{
+    const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
+    const int halo = static_cast<int>(std::min<std::int64_t>(std::int64_t{passes} * radius, plane.height));
+    const std::int64_t rowCost = static_cast<std::int64_t>(bytes) * passes * 4;
+    // Bands at least 8 margins high: the margins computed twice and the rows kept aside
+    // stay within a quarter of the plane.
+    const int bandRows = std::max(BandRows(plane.height, rowCost), 8 * halo);
+    const int bands = (plane.height + bandRows - 1) / bandRows;
+    if (bands <= 1) return false;
+    // Band b's kept rows: its first `halo`, then its last `halo`.
+    std::vector<std::uint8_t> kept(bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands));
+    const auto keptRow = [&](int y) -> std::uint8_t* {
+        const int band = y / bandRows;
+        const int first = band * bandRows;
+        const int end = std::min(plane.height, first + bandRows);
+        const std::size_t slot = 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(band);
+        if (y < first + halo && band > 0) return kept.data() + bytes * (slot + static_cast<std::size_t>(y - first));
+        if (y >= end - halo && end < plane.height)
+            return kept.data() + bytes * (slot + static_cast<std::size_t>(halo + y - (end - halo)));
+        return nullptr;
+    };
+    ParallelBands(plane.height, bandRows, [&](int first, int end) {
+        const int top = std::max(0, first - halo);
+        const int bottom = std::min(plane.height, end + halo);
+        BoxBlurPlane part = plane;
+        part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+        part.height = bottom - top;
+        Chain chain(part, radius, passes, edge);
+        std::vector<std::uint8_t> scratch(bytes);
+        for (int y = top; y < end; ++y) {
+            if (y < first)
+                chain.Result(y - top, scratch.data()); // dropped
+            else if (std::uint8_t* row = keptRow(y))
+                chain.Result(y - top, row);
+            else
+                emit(chain, y - top, y, scratch.data());
+        }
+    });
+    for (int y = 0; y < plane.height; ++y)
+        if (const std::uint8_t* row = keptRow(y)) late(y, row);
+    return true;
+}
+
+} // namespace
+
 void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,
                  const std::function<void(int y, const std::uint8_t* row)>& sink)
 {
@@ -558,8 +615,14 @@ void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
         for (int y = 0; y < plane.height; ++y) sink(y, plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride);
         return;
     }
+    const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
+    const auto emit = [&](Chain& chain, int index, int y, std::uint8_t* row) {
+        chain.Result(index, row);
+        sink(y, row);
+    };
+    if (InBands(plane, radius, passes, edge, emit, sink)) return;
     Chain chain(plane, radius, passes, edge);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels));
+    std::vector<std::uint8_t> row(bytes);
     for (int y = 0; y < plane.height; ++y) {
         chain.Result(y, row.data());
         sink(y, row.data());
@@ -577,6 +640,9 @@ void BoxBlurInto(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
             std::memmove(out(y), plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride, bytes);
         return;
     }
+    const auto emit = [&](Chain& chain, int index, int y, std::uint8_t*) { chain.Result(index, out(y)); };
+    const auto late = [&](int y, const std::uint8_t* row) { std::memcpy(out(y), row, bytes); };
+    if (InBands(plane, radius, passes, edge, emit, late)) return;
     Chain chain(plane, radius, passes, edge);
     for (int y = 0; y < plane.height; ++y) chain.Result(y, out(y));
 }

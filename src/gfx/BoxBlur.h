@@ -9,9 +9,11 @@
 // The passes stream down the plane together: only a few rows per pass are held, so the
 // cost is one read and one write of the plane plus arithmetic that does not grow with
 // the radius for the column passes (running sums) and grows only slowly for the row
-// passes (vectorised sums up to a wide window, running sums beyond). The result rows go
-// to `sink` in order; a sink may write row y back into the source plane, which the
-// passes have no further use for by then.
+// passes (vectorised sums up to a wide window, running sums beyond). A large plane is
+// run in bands of rows on several threads (Parallel.h), with the same result. Each
+// result row goes to `sink` once, in order within a band but from several threads at
+// once: a sink must touch only what belongs to its row y. It may write row y back into
+// the source plane, which no pass has any further use for by then.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "gfx/GfxError.h"
 #include "gfx/LayerStack.h"
 #include "gfx/LayerTurn.h"
+#include "gfx/Parallel.h"
 #include "gfx/Resample.h"
 
 #include <algorithm>
@@ -68,45 +69,56 @@ void DrawPicture(Picture& dst, const Rect& destRect, const Picture& src, const D
     }
 
     const int n = rect.Width();
-    std::vector<Bgr> scratch;
-    std::vector<Bgr> gathered;
-    std::vector<std::uint8_t> gatheredAlpha;
     std::vector<int> xmap;
-    if (dst.HasAlpha()) scratch.resize(static_cast<std::size_t>(n));
     if (scaled) {
-        gathered.resize(static_cast<std::size_t>(n));
-        if (src.HasAlpha()) gatheredAlpha.resize(static_cast<std::size_t>(n));
         xmap.resize(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
             xmap[static_cast<std::size_t>(i)] =
                 NearestIndex(static_cast<long long>(rect.left) - destRect.left + i, destRect.Width(), src.Width());
     }
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        const Bgr* s;
-        const std::uint8_t* a = nullptr;
-        if (!scaled) {
-            const int sy = y - destRect.top;
-            const int sx = rect.left - destRect.left;
-            s = src.BgrRow(sy) + sx;
-            if (src.HasAlpha()) a = src.AlphaRow(sy) + sx;
-        } else {
-            const int sy = NearestIndex(static_cast<long long>(y) - destRect.top, destRect.Height(), src.Height());
-            const Bgr* row = src.BgrRow(sy);
-            for (int i = 0; i < n; ++i) gathered[static_cast<std::size_t>(i)] = row[xmap[static_cast<std::size_t>(i)]];
-            if (src.HasAlpha()) {
-                const std::uint8_t* arow = src.AlphaRow(sy);
-                for (int i = 0; i < n; ++i)
-                    gatheredAlpha[static_cast<std::size_t>(i)] = arow[xmap[static_cast<std::size_t>(i)]];
-                a = gatheredAlpha.data();
-            }
-            s = gathered.data();
+    // Each destination row is mixed from its own source row: bands of rows run at the same
+    // time, unless the source is the destination itself (rows read after others were written).
+    const RowBand band = [&](int first, int end) {
+        std::vector<Bgr> scratch;
+        std::vector<Bgr> gathered;
+        std::vector<std::uint8_t> gatheredAlpha;
+        if (dst.HasAlpha()) scratch.resize(static_cast<std::size_t>(n));
+        if (scaled) {
+            gathered.resize(static_cast<std::size_t>(n));
+            if (src.HasAlpha()) gatheredAlpha.resize(static_cast<std::size_t>(n));
         }
-        Bgr* d = dst.BgrRow(y) + rect.left;
-        if (dst.HasAlpha())
-            OverRow(options.blend, s, a, d, dst.AlphaRow(y) + rect.left, n, t, scratch.data());
-        else
-            BlendRow(options.blend, s, a, d, n, t);
-    }
+        for (int y = rect.top + first; y < rect.top + end; ++y) {
+            const Bgr* s;
+            const std::uint8_t* a = nullptr;
+            if (!scaled) {
+                const int sy = y - destRect.top;
+                const int sx = rect.left - destRect.left;
+                s = src.BgrRow(sy) + sx;
+                if (src.HasAlpha()) a = src.AlphaRow(sy) + sx;
+            } else {
+                const int sy = NearestIndex(static_cast<long long>(y) - destRect.top, destRect.Height(), src.Height());
+                const Bgr* row = src.BgrRow(sy);
+                for (int i = 0; i < n; ++i)
+                    gathered[static_cast<std::size_t>(i)] = row[xmap[static_cast<std::size_t>(i)]];
+                if (src.HasAlpha()) {
+                    const std::uint8_t* arow = src.AlphaRow(sy);
+                    for (int i = 0; i < n; ++i)
+                        gatheredAlpha[static_cast<std::size_t>(i)] = arow[xmap[static_cast<std::size_t>(i)]];
+                    a = gatheredAlpha.data();
+                }
+                s = gathered.data();
+            }
+            Bgr* d = dst.BgrRow(y) + rect.left;
+            if (dst.HasAlpha())
+                OverRow(options.blend, s, a, d, dst.AlphaRow(y) + rect.left, n, t, scratch.data());
+            else
+                BlendRow(options.blend, s, a, d, n, t);
+        }
+    };
+    if (&src == &dst)
+        band(0, rect.Height());
+    else
+        ParallelRows(rect.Height(), static_cast<std::int64_t>(n) * (dst.HasAlpha() ? 8 : 2), band);
 }
 
 void DrawLayer(Picture& dst, const Layer& layer, Point origin, ResampleFilter filter)

@@ -2,6 +2,7 @@
 
 #include "gfx/CheckedAllocation.h"
 #include "gfx/CpuFeatures.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,40 +277,43 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
                     int dstW, const Axis& axis, Mode mode)
 {
     const int taps = axis.taps;
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* s = src + static_cast<std::size_t>(y) * srcStride;
-        std::uint8_t* d = dst + static_cast<std::size_t>(y) * dstStride;
-        if (mode != Mode::Convolve) {
-            for (int x = 0; x < dstW; ++x) {
-                const int first = axis.start[static_cast<std::size_t>(x)];
-                const int n = axis.count[static_cast<std::size_t>(x)];
-                for (int c = 0; c < C; ++c) {
-                    int v = s[first * C + c];
-                    for (int k = 1; k < n; ++k) {
-                        const int p = s[(first + k) * C + c];
-                        v = mode == Mode::Min ? std::min(v, p) : std::max(v, p);
+    // Each output row depends on its source row alone: bands of rows run at the same time.
+    ParallelRows(rows, static_cast<std::int64_t>(dstW) * std::max(taps, 1) * C, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* s = src + static_cast<std::size_t>(y) * srcStride;
+            std::uint8_t* d = dst + static_cast<std::size_t>(y) * dstStride;
+            if (mode != Mode::Convolve) {
+                for (int x = 0; x < dstW; ++x) {
+                    const int first = axis.start[static_cast<std::size_t>(x)];
+                    const int n = axis.count[static_cast<std::size_t>(x)];
+                    for (int c = 0; c < C; ++c) {
+                        int v = s[first * C + c];
+                        for (int k = 1; k < n; ++k) {
+                            const int p = s[(first + k) * C + c];
+                            v = mode == Mode::Min ? std::min(v, p) : std::max(v, p);
+                        }
+                        d[x * C + c] = static_cast<std::uint8_t>(v);
                     }
-                    d[x * C + c] = static_cast<std::uint8_t>(v);
                 }
+                continue;
             }
-            continue;
-        }
 #if IX_RESAMPLE_SSE2
-        // Four-byte loads read one byte past a pixel: not on the buffer's last row.
-        if (C == 3 && y + 1 < rows) {
-            HorizontalRowSse2(s, d, dstW, axis);
-            continue;
-        }
+            // Four-byte loads read one byte past a pixel: not on the buffer's last row.
+            if (C == 3 && y + 1 < rows) {
+                HorizontalRowSse2(s, d, dstW, axis);
+                continue;
+            }
 #endif
-        const std::int16_t* w = axis.weights.data();
-        for (int x = 0; x < dstW; ++x, w += taps) {
-            const std::uint8_t* p = s + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(x)]) * C;
-            int acc[C] = {};
-            for (int k = 0; k < taps; ++k)
-                for (int c = 0; c < C; ++c) acc[c] += w[k] * p[k * C + c];
-            for (int c = 0; c < C; ++c) d[x * C + c] = FromFixed(acc[c]);
+            const std::int16_t* w = axis.weights.data();
+            for (int x = 0; x < dstW; ++x, w += taps) {
+                const std::uint8_t* p = s + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(x)]) * C;
+                int acc[C] = {};
+                for (int k = 0; k < taps; ++k)
+                    for (int c = 0; c < C; ++c) acc[c] += w[k] * p[k * C + c];
+                for (int c = 0; c < C; ++c) d[x * C + c] = FromFixed(acc[c]);
+            }
         }
-    }
+    });
 }
 
 #if IX_RESAMPLE_SSE2
@@ -400,51 +404,55 @@ void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* 
                   std::size_t rowBytes, int dstH, const Axis& axis, Mode mode)
 {
     constexpr std::size_t kTile = 2048;
-    int acc[kTile];
     const int taps = axis.taps;
-    for (int y = 0; y < dstH; ++y) {
-        std::uint8_t* d = dst + static_cast<std::size_t>(y) * dstStride;
-        if (mode != Mode::Convolve) {
-            const int first = axis.start[static_cast<std::size_t>(y)];
-            const int n = axis.count[static_cast<std::size_t>(y)];
-            std::memcpy(d, src + static_cast<std::size_t>(first) * srcStride, rowBytes);
-            for (int k = 1; k < n; ++k) {
-                const std::uint8_t* s = src + static_cast<std::size_t>(first + k) * srcStride;
-                if (mode == Mode::Min)
-                    for (std::size_t x = 0; x < rowBytes; ++x) d[x] = std::min(d[x], s[x]);
-                else
-                    for (std::size_t x = 0; x < rowBytes; ++x) d[x] = std::max(d[x], s[x]);
+    // Output rows are independent sums of source rows: bands of them run at the same time.
+    ParallelRows(dstH, static_cast<std::int64_t>(rowBytes) * std::max(taps, 1), [&](int y0, int y1) {
+        int acc[kTile];
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* d = dst + static_cast<std::size_t>(y) * dstStride;
+            if (mode != Mode::Convolve) {
+                const int first = axis.start[static_cast<std::size_t>(y)];
+                const int n = axis.count[static_cast<std::size_t>(y)];
+                std::memcpy(d, src + static_cast<std::size_t>(first) * srcStride, rowBytes);
+                for (int k = 1; k < n; ++k) {
+                    const std::uint8_t* s = src + static_cast<std::size_t>(first + k) * srcStride;
+                    if (mode == Mode::Min)
+                        for (std::size_t x = 0; x < rowBytes; ++x) d[x] = std::min(d[x], s[x]);
+                    else
+                        for (std::size_t x = 0; x < rowBytes; ++x) d[x] = std::max(d[x], s[x]);
+                }
+                continue;
+            }
+            const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(y) * taps;
+            const std::uint8_t* first =
+                src + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(y)]) * srcStride;
+#if IX_RESAMPLE_SSE2
+            const std::size_t vectorBytes = rowBytes & ~std::size_t{15};
+            VerticalRow()(first, srcStride, w, taps, d, vectorBytes);
+            for (std::size_t x = vectorBytes; x < rowBytes; ++x) {
+                int sum = kWeightOne >> 1;
+                for (int k = 0; k < taps; ++k) sum += w[k] * first[static_cast<std::size_t>(k) * srcStride + x];
+                const int v = sum >> kWeightBits;
+                d[x] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
             }
             continue;
-        }
-        const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(y) * taps;
-        const std::uint8_t* first = src + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(y)]) * srcStride;
-#if IX_RESAMPLE_SSE2
-        const std::size_t vectorBytes = rowBytes & ~std::size_t{15};
-        VerticalRow()(first, srcStride, w, taps, d, vectorBytes);
-        for (std::size_t x = vectorBytes; x < rowBytes; ++x) {
-            int sum = kWeightOne >> 1;
-            for (int k = 0; k < taps; ++k) sum += w[k] * first[static_cast<std::size_t>(k) * srcStride + x];
-            const int v = sum >> kWeightBits;
-            d[x] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-        }
-        continue;
 #endif
-        for (std::size_t x0 = 0; x0 < rowBytes; x0 += kTile) {
-            const std::size_t n = std::min(kTile, rowBytes - x0);
-            std::fill_n(acc, n, kWeightOne >> 1);
-            for (int k = 0; k < taps; ++k) {
-                const int wk = w[k];
-                if (wk == 0) continue;
-                const std::uint8_t* s = first + static_cast<std::size_t>(k) * srcStride + x0;
-                for (std::size_t x = 0; x < n; ++x) acc[x] += wk * s[x];
-            }
-            for (std::size_t x = 0; x < n; ++x) {
-                const int v = acc[x] >> kWeightBits;
-                d[x0 + x] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+            for (std::size_t x0 = 0; x0 < rowBytes; x0 += kTile) {
+                const std::size_t n = std::min(kTile, rowBytes - x0);
+                std::fill_n(acc, n, kWeightOne >> 1);
+                for (int k = 0; k < taps; ++k) {
+                    const int wk = w[k];
+                    if (wk == 0) continue;
+                    const std::uint8_t* s = first + static_cast<std::size_t>(k) * srcStride + x0;
+                    for (std::size_t x = 0; x < n; ++x) acc[x] += wk * s[x];
+                }
+                for (std::size_t x = 0; x < n; ++x) {
+                    const int v = acc[x] >> kWeightBits;
+                    d[x0 + x] = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+                }
             }
         }
-    }
+    });
 }
 
 // Scales one plane of C interleaved channels, contiguous rows of srcW·C bytes.

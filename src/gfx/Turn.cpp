@@ -1,6 +1,7 @@
 #include "gfx/Turn.h"
 
 #include "gfx/BilinearRow.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,21 +202,23 @@ void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const I
 {
     const NearestSteps steps(pic, shown, turn);
     const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
-    for (int y = part.top; y < part.bottom; ++y) {
-        Bgr* row = out.BgrRow(y - part.top);
-        std::uint8_t* alpha = out.AlphaRow(y - part.top);
-        std::int64_t u = 0, v = 0;
-        steps.Start(part.left, y, u, v);
-        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-            const std::int64_t px = u >> kFraction, py = v >> kFraction;
-            if (px < 0 || py < 0 || px >= w || py >= h) {
-                alpha[i] = 0;
-                continue;
+    ParallelRows(part.Height(), static_cast<std::int64_t>(part.Width()) * 2, [&](int first, int end) {
+        for (int y = part.top + first; y < part.top + end; ++y) {
+            Bgr* row = out.BgrRow(y - part.top);
+            std::uint8_t* alpha = out.AlphaRow(y - part.top);
+            std::int64_t u = 0, v = 0;
+            steps.Start(part.left, y, u, v);
+            for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+                const std::int64_t px = u >> kFraction, py = v >> kFraction;
+                if (px < 0 || py < 0 || px >= w || py >= h) {
+                    alpha[i] = 0;
+                    continue;
+                }
+                row[i] = pic.BgrRow(static_cast<int>(py))[px];
+                alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
             }
-            row[i] = pic.BgrRow(static_cast<int>(py))[px];
-            alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
         }
-    }
+    });
 }
 
 // The same for any destination (a turn laid over a background): `rowOf(y)` gives where
@@ -226,28 +229,30 @@ void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTu
     const NearestSteps steps(pic, shown, turn);
     const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
     const bool opaque = !pic.HasAlpha();
-    for (int y = part.top; y < part.bottom; ++y) {
-        const RowOut out = rowOf(y - part.top);
-        Bgr* row = reinterpret_cast<Bgr*>(out.colour);
-        std::uint8_t* alpha = out.alpha;
-        const bool unreached = !out.cleared;
-        std::int64_t u = 0, v = 0;
-        steps.Start(part.left, y, u, v);
-        for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-            const std::int64_t px = u >> kFraction, py = v >> kFraction;
-            if (px < 0 || py < 0 || px >= w || py >= h) {
-                if (unreached) {
-                    if (alpha) alpha[i] = 0;
-                    if (out.back) row[i] = *out.back;
+    ParallelRows(part.Height(), static_cast<std::int64_t>(part.Width()) * 2, [&](int first, int end) {
+        for (int y = part.top + first; y < part.top + end; ++y) {
+            const RowOut out = rowOf(y - part.top);
+            Bgr* row = reinterpret_cast<Bgr*>(out.colour);
+            std::uint8_t* alpha = out.alpha;
+            const bool unreached = !out.cleared;
+            std::int64_t u = 0, v = 0;
+            steps.Start(part.left, y, u, v);
+            for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
+                const std::int64_t px = u >> kFraction, py = v >> kFraction;
+                if (px < 0 || py < 0 || px >= w || py >= h) {
+                    if (unreached) {
+                        if (alpha) alpha[i] = 0;
+                        if (out.back) row[i] = *out.back;
+                    }
+                } else if (opaque) {
+                    row[i] = pic.BgrRow(static_cast<int>(py))[px];
+                    if (alpha) alpha[i] = 255;
+                } else {
+                    out.Put(i, pic.BgrRow(static_cast<int>(py))[px], pic.AlphaRow(static_cast<int>(py))[px]);
                 }
-            } else if (opaque) {
-                row[i] = pic.BgrRow(static_cast<int>(py))[px];
-                if (alpha) alpha[i] = 255;
-            } else {
-                out.Put(i, pic.BgrRow(static_cast<int>(py))[px], pic.AlphaRow(static_cast<int>(py))[px]);
             }
         }
-    }
+    });
 }
 
 // One row of a smooth turn: where its pixels go, its source coordinates (pixel k's centre
@@ -283,55 +288,59 @@ void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTur
     const int tileWidth = rowsPerPixel * n <= kTileSourceRows
                               ? std::max(n, 1)
                               : std::max(64, static_cast<int>(kTileSourceRows / rowsPerPixel));
-    std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
-    for (int top = 0; top < h; top += kTileHeight) {
-        const int count = std::min(h - top, kTileHeight);
-        for (int r = 0; r < count; ++r) {
-            SmoothRow& row = rows[static_cast<std::size_t>(r)];
-            row.out = rowOf(top + r);
-            double lx = 0, ly = 0;
-            turn.At(part.left, part.top + top + r, lx, ly);
-            row.u0 = std::llround((lx * sx - 0.5) * kOne);
-            row.v0 = std::llround((ly * sy - 0.5) * kOne);
-            row.i0 = row.i1 = 0;
-            InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
-            if (!pic.HasAlpha() && row.j0 < row.j1)
-                InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
-            if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
-        }
-        for (int left = 0; left < n; left += tileWidth) {
-            const int right = std::min(n, left + tileWidth);
+    // Bands of whole tile rows run at the same time: every result row is its own.
+    const int tileRows = (h + kTileHeight - 1) / kTileHeight;
+    ParallelRows(tileRows, static_cast<std::int64_t>(kTileHeight) * n * 16, [&](int firstTile, int endTile) {
+        std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
+        for (int top = firstTile * kTileHeight; top < std::min(h, endTile * kTileHeight); top += kTileHeight) {
+            const int count = std::min(h - top, kTileHeight);
             for (int r = 0; r < count; ++r) {
-                const SmoothRow& row = rows[static_cast<std::size_t>(r)];
-                const RowOut& out = row.out;
-                const auto edges = [&](int from, int to) {
-                    std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
-                    for (int i = from; i < to; ++i, eu += du, ev += dv) {
-                        Bgr c{};
-                        std::uint8_t a = 0;
-                        EdgePixel(pic, eu, ev, c, a);
-                        out.Put(i, c, a);
-                    }
-                };
-                // The tile's piece of each run of the row, in order.
-                const auto clip = [&](int from, int to, auto&& run) {
-                    from = std::max(from, left);
-                    to = std::min(to, right);
-                    if (from < to) run(from, to);
-                };
-                clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
-                clip(row.j0, row.i0, edges);
-                // The interior: four opaque taps, no test per pixel.
-                clip(row.i0, row.i1, [&](int from, int to) {
-                    interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv, out.colour + 3 * from,
-                             to - from);
-                    out.Covered(from, to);
-                });
-                clip(row.i1, row.j1, edges);
-                clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                row.out = rowOf(top + r);
+                double lx = 0, ly = 0;
+                turn.At(part.left, part.top + top + r, lx, ly);
+                row.u0 = std::llround((lx * sx - 0.5) * kOne);
+                row.v0 = std::llround((ly * sy - 0.5) * kOne);
+                row.i0 = row.i1 = 0;
+                InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
+                if (!pic.HasAlpha() && row.j0 < row.j1)
+                    InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
+                if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
+            }
+            for (int left = 0; left < n; left += tileWidth) {
+                const int right = std::min(n, left + tileWidth);
+                for (int r = 0; r < count; ++r) {
+                    const SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                    const RowOut& out = row.out;
+                    const auto edges = [&](int from, int to) {
+                        std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
+                        for (int i = from; i < to; ++i, eu += du, ev += dv) {
+                            Bgr c{};
+                            std::uint8_t a = 0;
+                            EdgePixel(pic, eu, ev, c, a);
+                            out.Put(i, c, a);
+                        }
+                    };
+                    // The tile's piece of each run of the row, in order.
+                    const auto clip = [&](int from, int to, auto&& run) {
+                        from = std::max(from, left);
+                        to = std::min(to, right);
+                        if (from < to) run(from, to);
+                    };
+                    clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
+                    clip(row.j0, row.i0, edges);
+                    // The interior: four opaque taps, no test per pixel.
+                    clip(row.i0, row.i1, [&](int from, int to) {
+                        interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv, out.colour + 3 * from,
+                                 to - from);
+                        out.Covered(from, to);
+                    });
+                    clip(row.i1, row.j1, edges);
+                    clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                }
             }
         }
-    }
+    });
 }
 
 // The source as 24-bit colour: itself, or a converted copy in `scratch`.

@@ -10,6 +10,7 @@
 #include "boundary/Localization.h"
 #include "boundary/Maker.h"
 #include "canvas/CanvasList.h"
+#include "gfx/Parallel.h"
 #include "plugin/AboutBox.h"
 #include "plugin/Dispatch.h"
 #include "plugin/Export.h"
@@ -75,7 +76,10 @@ IX_EXPORT IxBool IX_HOSTCALL qlEditAction(std::int32_t id, char** params)
 IX_EXPORT void IX_HOSTCALL qlMessage(std::int32_t code, std::int32_t, std::int32_t)
 {
     text::Guarded([&] {
-        if (code == kCloseAllCanvases) canvas::CloseAllCanvases();
+        if (code != kCloseAllCanvases) return;
+        canvas::CloseAllCanvases();
+        // The host may unload the plug-in next: no worker thread may be left in it.
+        gfx::StopWorkers();
     });
 }
 

@@ -1,6 +1,7 @@
 #include "gfx/Compose.h"
 #include "gfx/GfxError.h"
 #include "gfx/LayerStack.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,37 @@ TEST(ComposeLayers, DisplaySizeScalesTheLayer)
     stack.Add(small);
     const Picture all = ComposeLayers(stack, {0, 0, 8, 8}, colors::Black);
     EXPECT_EQ(CountColour(all, colors::Red), 24);
+}
+
+// Bands of destination rows over threads give the bytes of one thread: plain and scaled
+// sources, with and without alpha on either side, a blend, part of it off the picture.
+TEST(Compose, DrawPictureSameBytesForEveryThreadCount)
+{
+    for (const bool srcAlpha : {false, true}) {
+        for (const bool dstAlpha : {false, true}) {
+            const Picture src = ixtest::RandomPicture({40, 30}, 7, srcAlpha);
+            const Picture base = ixtest::RandomPicture({64, 48}, 8, dstAlpha);
+            for (const Rect at : {Rect{5, 4, 45, 34}, Rect{-9, 3, 70, 61}}) {
+                for (const ResampleFilter filter : {ResampleFilter::rfNone, ResampleFilter::rfTriangle}) {
+                    SCOPED_TRACE(testing::Message() << srcAlpha << dstAlpha << at.left);
+                    ixtest::ExpectSameForEveryThreadCount([&] {
+                        Picture dst = base;
+                        DrawPicture(dst, at, src, {filter, 200, BlendOp::Mul});
+                        return dst;
+                    });
+                }
+            }
+        }
+    }
+}
+
+// Drawn onto itself the rows cannot be split: still the one-thread bytes.
+TEST(Compose, DrawPictureOntoItselfSameBytesForEveryThreadCount)
+{
+    const Picture base = ixtest::RandomPicture({50, 50}, 9, false);
+    ixtest::ExpectSameForEveryThreadCount([&] {
+        Picture dst = base;
+        DrawPicture(dst, Rect{3, 5, 53, 55}, dst);
+        return dst;
+    });
 }

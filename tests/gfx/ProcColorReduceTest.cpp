@@ -2,6 +2,7 @@
 // that at least as good (PSNR) as a classic median cut over the full-precision colours.
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/colors/ColorCount.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,21 @@ TEST(ProcColorReduce, PixelsMapAsBeforeTheBranchFreeSearch)
         for (int y = 0; y < p.Height(); ++y)
             for (int i = 0; i < p.Width() * 3; ++i) h = (h ^ p.Row(y)[i]) * 1099511628211u;
         EXPECT_EQ(h, hash) << n << " colours";
+    }
+}
+
+} // namespace
+} // namespace ix::gfx
+
+namespace ix::gfx {
+namespace {
+
+// The mapping to the palette in bands of rows gives the bytes of one thread.
+TEST(ProcColorReduce, SameBytesForEveryThreadCount)
+{
+    const Picture src = ixtest::RandomPicture({83, 61}, 12, false);
+    for (const int n : {2, 16, 256}) {
+        ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { ReduceColors(p, n); });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "gfx/ops/Sobel.h"
 #include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/reflection/Reflection.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,16 @@ TEST(ProcRemoveNoise, SpecksAndHolesAndInvert)
     EXPECT_EQ(p.Pixel({4, 4}), colors::Black);
     RemoveNoise(inverted, 1000000000, true, inverted.Bounds()); // white is foreground now
     EXPECT_EQ(inverted.Pixel({5, 5}), colors::Black);
+}
+
+// In place in bands: the rows beside each border between bands must be read as they
+// were, whatever the band height (1 row, 7 bands, one band).
+TEST(ProcSobel, SameBytesForEveryThreadCount)
+{
+    for (const Size size : {Size{41, 37}, Size{1, 9}, Size{9, 1}, Size{30, 2}}) {
+        const Picture src = ixtest::RandomPicture(size, 3, false);
+        ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { Sobel(p); });
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "gfx/Resample.h"
 #include "gfx/GfxError.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +180,17 @@ TEST(Resample, TallToWideNeedsNoHugeIntermediate)
     Picture tall({10, 60000}, Color::FromRgb(1, 2, 3));
     const Picture wide = Resampled(tall, {60000, 10}, ResampleFilter::rfLanczos3);
     EXPECT_EQ(wide.Pixel({59999, 9}), Color::FromRgb(1, 2, 3));
+}
+
+// Bands of rows over threads give the bytes of one thread, for every filter, both axes
+// and the alpha plane, growing and shrinking, odd sizes included.
+TEST(Resample, SameBytesForEveryThreadCount)
+{
+    const Picture src = ixtest::RandomPicture({67, 53}, 11, true);
+    for (int f = 0; f <= static_cast<int>(ResampleFilter::rfProjectWB); ++f) {
+        SCOPED_TRACE(f);
+        for (const Size size : {Size{150, 97}, Size{31, 23}, Size{67, 120}, Size{20, 53}}) {
+            ixtest::ExpectSameForEveryThreadCount([&] { return Resampled(src, size, Filter(f)); });
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Turning a picture over a rectangle: smooth (bilinear, antialiased edges) and nearest.
 #include "gfx/Turn.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,29 @@ TEST(Turn, SmoothStaysCloseToNearestAndBlackWhiteIsReadAsColour)
     TurnInto(bw, bw.Bounds(), 10.0, bw.Bounds(), TurnFilter::Smooth, out);
     EXPECT_EQ(out.Pixel({4, 4}), colors::White);
     EXPECT_EQ(out.Alpha({4, 4}), 255);
+}
+
+// Bands of rows (and of tiles, for steep turns) over threads give the bytes of one thread:
+// both filters, into a layer's part and laid over a background, with and without alpha.
+TEST(Turn, SameBytesForEveryThreadCount)
+{
+    for (const bool alpha : {false, true}) {
+        const Picture src = ixtest::RandomPicture({73, 41}, 5, alpha);
+        const TurnPlacement at{40.0, 30.0, 73.0, 41.0};
+        for (const double degrees : {7.0, 33.0, 89.5, 200.0}) {
+            const Rect box = TurnedBox(Rect{4, 10, 77, 51}, degrees);
+            for (const TurnFilter filter : {TurnFilter::Nearest, TurnFilter::Smooth}) {
+                SCOPED_TRACE(testing::Message() << alpha << " " << degrees);
+                ixtest::ExpectSameForEveryThreadCount([&] {
+                    Picture out;
+                    TurnInto(src, at, degrees, box, filter, out);
+                    return out;
+                });
+                ixtest::ExpectSameForEveryThreadCount(
+                    [&] { return TurnedOver(src, at, degrees, box, filter, Color(0x204080)); });
+            }
+        }
+    }
 }
 
 } // namespace

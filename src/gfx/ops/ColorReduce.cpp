@@ -1,5 +1,6 @@
 #include "gfx/ops/ColorReduce.h"
 
+#include "gfx/Parallel.h"
 #include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
@@ -316,32 +317,35 @@ void ReduceColors(Picture& picture, int n)
         pal[3 * i + 1] = colours[i].g;
         pal[3 * i + 2] = colours[i].r;
     }
-    for (int y = 0; y < picture.Height(); ++y) {
-        std::uint8_t* p = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x, p += 3) {
-            const int b = p[0], g = p[1], r = p[2];
-            const std::uint32_t k = slot[static_cast<std::size_t>(BinOf(p))];
-            const std::uint16_t* first = list.data() + start[k];
-            const std::uint16_t* last = list.data() + start[k + 1];
-            std::uint32_t best = *first;
-            if (last - first > 1) {
-                // The distance and the entry in one key, so that the least key is the
-                // nearest entry, the first of the list on a tie (the list is in entry
-                // order): a min without a branch the colours would mispredict.
-                std::uint32_t key = std::numeric_limits<std::uint32_t>::max();
-                for (const std::uint16_t* i = first; i < last; ++i) {
-                    const int* q = pal.data() + 3 * *i;
-                    const int d = (b - q[0]) * (b - q[0]) + (g - q[1]) * (g - q[1]) + (r - q[2]) * (r - q[2]);
-                    key = std::min(key, static_cast<std::uint32_t>(d) << kEntryBits | *i);
+    // Every pixel is mapped on its own: bands of rows run at the same time.
+    ParallelRows(picture.Height(), static_cast<std::int64_t>(picture.Width()) * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t* p = picture.Row(y);
+            for (int x = 0; x < picture.Width(); ++x, p += 3) {
+                const int b = p[0], g = p[1], r = p[2];
+                const std::uint32_t k = slot[static_cast<std::size_t>(BinOf(p))];
+                const std::uint16_t* first = list.data() + start[k];
+                const std::uint16_t* last = list.data() + start[k + 1];
+                std::uint32_t best = *first;
+                if (last - first > 1) {
+                    // The distance and the entry in one key, so that the least key is the
+                    // nearest entry, the first of the list on a tie (the list is in entry
+                    // order): a min without a branch the colours would mispredict.
+                    std::uint32_t key = std::numeric_limits<std::uint32_t>::max();
+                    for (const std::uint16_t* i = first; i < last; ++i) {
+                        const int* q = pal.data() + 3 * *i;
+                        const int d = (b - q[0]) * (b - q[0]) + (g - q[1]) * (g - q[1]) + (r - q[2]) * (r - q[2]);
+                        key = std::min(key, static_cast<std::uint32_t>(d) << kEntryBits | *i);
+                    }
+                    best = key & ((1u << kEntryBits) - 1);
                 }
-                best = key & ((1u << kEntryBits) - 1);
+                const Bgr c = colours[best];
+                p[0] = c.b;
+                p[1] = c.g;
+                p[2] = c.r;
             }
-            const Bgr c = colours[best];
-            p[0] = c.b;
-            p[1] = c.g;
-            p[2] = c.r;
         }
-    }
+    });
 }
 
 } // namespace ix::gfx

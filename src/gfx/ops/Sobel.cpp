@@ -2,6 +2,7 @@
 
 #include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,19 +157,39 @@ void Sobel(Picture& picture)
     const int w = picture.Width();
     const int h = picture.Height();
     const std::size_t bytes = 3 * static_cast<std::size_t>(w);
-    // Works in place: the original of the row above and of the current row are kept.
-    std::vector<std::uint8_t> above(bytes), current(bytes);
-    std::memcpy(above.data(), picture.Row(0), bytes);
     const SobelRowFn sobelRow = SobelRow();
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(current.data(), picture.Row(y), bytes);
-        const std::uint8_t* down = y + 1 < h ? picture.Row(y + 1) : current.data();
-        std::uint8_t* out = picture.Row(y);
-        sobelRow(above.data(), current.data(), down, out, 3, 3 * (w - 1));
-        SobelEdgePixel(above.data(), current.data(), down, out, 0, w);
-        if (w > 1) SobelEdgePixel(above.data(), current.data(), down, out, w - 1, w);
-        std::swap(above, current);
+    // Works in place, in bands of rows at the same time. Within a band the original of the
+    // row above and of the current row are kept as it goes; the original rows on either
+    // side of every border between bands are copied first, since the band that owns them
+    // may have overwritten them by the time its neighbour reads them.
+    const int bandRows = BandRows(h, static_cast<std::int64_t>(w) * 24);
+    const int borders = (h - 1) / bandRows;
+    std::vector<std::uint8_t> edges(2 * bytes * static_cast<std::size_t>(borders));
+    for (int k = 0; k < borders; ++k) {
+        const int y = (k + 1) * bandRows;
+        std::uint8_t* kept = edges.data() + 2 * bytes * static_cast<std::size_t>(k);
+        std::memcpy(kept, picture.Row(y - 1), bytes);
+        std::memcpy(kept + bytes, picture.Row(y), bytes);
     }
+    ParallelBands(h, bandRows, [&](int first, int end) {
+        const int band = first / bandRows;
+        std::vector<std::uint8_t> above(bytes), current(bytes);
+        if (first == 0)
+            std::memcpy(above.data(), picture.Row(0), bytes);
+        else
+            std::memcpy(above.data(), edges.data() + 2 * bytes * static_cast<std::size_t>(band - 1), bytes);
+        const std::uint8_t* below =
+            end < h ? edges.data() + 2 * bytes * static_cast<std::size_t>(band) + bytes : nullptr;
+        for (int y = first; y < end; ++y) {
+            std::memcpy(current.data(), picture.Row(y), bytes);
+            const std::uint8_t* down = y + 1 < end ? picture.Row(y + 1) : (below ? below : current.data());
+            std::uint8_t* out = picture.Row(y);
+            sobelRow(above.data(), current.data(), down, out, 3, 3 * (w - 1));
+            SobelEdgePixel(above.data(), current.data(), down, out, 0, w);
+            if (w > 1) SobelEdgePixel(above.data(), current.data(), down, out, w - 1, w);
+            std::swap(above, current);
+        }
+    });
 }
 
 } // namespace ix::gfx

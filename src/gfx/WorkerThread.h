@@ -1,0 +1,23 @@
+// WorkerThread: the platform's part of the parallel pool (Parallel.h): starting a
+// detached worker thread and counting the processors the process may use.
+#pragma once
+
+namespace ix::gfx {
+
+using WorkerMain = void (*)(void* argument);
+
+// The name a worker thread carries where the system keeps thread names (Linux).
+inline constexpr char kWorkerName[] = "ix-worker";
+
+// Runs main(argument) on a new thread; false when no thread could be created. On
+// Windows the thread keeps the module that holds our code loaded until main has returned.
+bool StartWorkerThread(WorkerMain main, void* argument) noexcept;
+
+// The processors this process may run on (at least 1).
+int UsableProcessors() noexcept;
+
+// Whether workers still exist while static objects are destroyed at process exit:
+// on Windows the system has ended them by then, and waiting for them would never end.
+bool WorkersSurviveToExit() noexcept;
+
+} // namespace ix::gfx
