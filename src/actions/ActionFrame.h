@@ -3,10 +3,10 @@
 // RunOnCanvas looks the canvas up by parameter 1 (a canvas with an empty name counts as
 // missing), runs the action's work on it inside a catch-all guard and gives the success
 // flag: True when the work completed, False when the canvas is missing or anything
-// failed on the way. Effects made before a failure stay; nothing is rolled back.
-// The work runs inside an EventScope: a dialog or message box it shows runs a modal loop
-// in which the host may delete, close or re-create this very canvas, and the canvas
-// must outlive the work that still holds it. It is destroyed once the work returns.
+// failed on the way; the cause is recorded for the failure log (FailureCause.h). Effects made before a failure stay;
+// nothing is rolled back. The work runs inside an EventScope: a dialog or message box it shows runs a modal loop in
+// which the host may delete, close or re-create this very canvas, and the canvas must outlive the work that still holds
+// it. It is destroyed once the work returns.
 //
 // Param reads a parameter as text; a parameter the dispatcher did not hand over reads
 // as empty text. ColorOr is the nested colour guard: the colour text, or the preset
@@ -14,6 +14,7 @@
 #pragma once
 
 #include "actions/ActionRegistry.h"
+#include "actions/FailureCause.h"
 #include "canvas/CanvasList.h"
 #include "gfx/ColorText.h"
 #include "text/Guarded.h"
@@ -33,14 +34,20 @@ inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return gfx
 template <typename Work>
 bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept
 {
-    const bool done = text::Guarded(false, [&] {
+    bool done = false;
+    try {
         canvas::DestroyRetiredCanvases();
         const canvas::EventScope inUse;
         canvas::TPicture* canvas = canvas::CanvasForAction(Param(params, 0));
-        if (canvas == nullptr) return false;
-        work(*canvas);
-        return true;
-    });
+        if (canvas == nullptr) {
+            text::RecordFinding({text::FindingKind::NoCanvas, std::string(Param(params, 0)), {}});
+        } else {
+            work(*canvas);
+            done = true;
+        }
+    } catch (...) {
+        RecordCaughtException();
+    }
     canvas::DestroyRetiredCanvases();
     return done;
 }

@@ -108,8 +108,12 @@ bool ExecCanvasBackground(const ActionParams& p)
         view.SetBackgroundColor(gfx::colors::Black);
         if (!Param(p, 1).empty()) view.SetBackgroundColor(ColorOr(Param(p, 1), gfx::colors::Black));
         view.SetBackgroundStyle(gfx::BackgroundStyle::Chessboard);
-        if (!Param(p, 2).empty())
-            if (const auto style = gfx::BackgroundStyleByName(Param(p, 2))) view.SetBackgroundStyle(*style);
+        if (!Param(p, 2).empty()) {
+            if (const auto style = gfx::BackgroundStyleByName(Param(p, 2)))
+                view.SetBackgroundStyle(*style);
+            else
+                RecordNote(text::FindingKind::UnknownKeyword, Param(p, 2));
+        }
     });
 }
 
@@ -211,6 +215,8 @@ bool ExecCanvasSetCursor(const ActionParams& p)
             c.MainView().SetCursor(*cursor);
             c.ImageEnView1().SetCursor(*cursor);
             ui::ThePlatform().SetCurrentCursor(*cursor);
+        } else {
+            RecordNote(text::FindingKind::UnknownKeyword, Param(p, 1));
         }
     });
 }

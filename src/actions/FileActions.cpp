@@ -37,10 +37,11 @@ bool ExecCanvasLoadFile(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 1);
-        if (!gfx::codecs::FileExists(file)) return;
+        if (!gfx::codecs::FileExists(file)) return RecordNote(text::FindingKind::MissingFile, file);
         const gfx::codecs::Bytes bytes = gfx::codecs::ReadWholeFile(file);
         const gfx::codecs::Codec* codec = gfx::codecs::CodecForContent(bytes);
-        if (codec == nullptr) return; // not a picture we know: nothing changes
+        // not a picture we know: nothing changes
+        if (codec == nullptr) return RecordNote(text::FindingKind::UnknownContent, file);
         if (c.LoadPsdLayers() && codec->Kind() == gfx::codecs::Format::Psd) {
             std::vector<gfx::Layer> layers = gfx::codecs::DecodePsdLayers(bytes, gfx::codecs::DecodeLimits{});
             if (layers.empty()) return;
@@ -58,9 +59,10 @@ bool ExecLayersLoadFile(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 1);
-        if (!gfx::codecs::FileExists(file)) return;
+        if (!gfx::codecs::FileExists(file)) return RecordNote(text::FindingKind::MissingFile, file);
         auto document = gfx::codecs::LoadLayerFile(file);
-        if (!document || document->layers.empty()) return; // no layer-file signature
+        // no layer-file signature
+        if (!document || document->layers.empty()) return RecordNote(text::FindingKind::UnknownContent, file);
         c.MainView().Layers().Replace(std::move(document->layers), document->currentIndex);
         ShowNewContent(c);
     });
@@ -71,7 +73,8 @@ bool ExecCanvasSaveFile(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         // Nothing written for a private format or an unknown extension is not a failure;
         // an offered format this build cannot write throws, and the action fails.
-        static_cast<void>(gfx::codecs::SaveByFileName(Param(p, 1), c.MainView().CurrentLayer().picture));
+        if (!gfx::codecs::SaveByFileName(Param(p, 1), c.MainView().CurrentLayer().picture))
+            RecordNote(text::FindingKind::NoFormatForName, Param(p, 1));
     });
 }
 
@@ -82,7 +85,8 @@ bool ExecSaveFileMergeLayers(const ActionParams& p)
         // The composition lives only in this scope: released on every way out.
         const gfx::Picture merged = gfx::ComposeAll(view.Layers(), view.BackgroundColor());
         view.Refresh();
-        static_cast<void>(gfx::codecs::SaveByFileName(Param(p, 1), merged));
+        if (!gfx::codecs::SaveByFileName(Param(p, 1), merged))
+            RecordNote(text::FindingKind::NoFormatForName, Param(p, 1));
     });
 }
 

@@ -25,7 +25,6 @@
 #include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -40,26 +39,6 @@ gfx::Picture& Current(TPicture& c) { return c.SurfacePicture(); }
 // The part of the current layer's picture a selection-aware operation works on: the
 // selection as it lies over that layer, or the whole picture.
 gfx::SelectedArea Area(TPicture& c) { return gfx::CurrentLayerArea(c.MainView()); }
-
-// A floating number written with the user's decimal separator; blanks around it are
-// allowed. Throws text::ReadingError for anything else.
-double ReadFloat(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) throw text::ReadingError("not a number");
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::string s(text);
-    const char sep = text::DecimalSeparator();
-    if (sep != '.') {
-        if (s.find('.') != std::string::npos) throw text::ReadingError("not a number");
-        std::replace(s.begin(), s.end(), sep, '.');
-    }
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc() || end != s.data() + s.size()) throw text::ReadingError("not a number");
-    return value;
-}
 
 // A tenth of a side, rounded to the nearest integer with halves going to the even one.
 int TenthRoundedEven(int side)
@@ -146,7 +125,7 @@ bool ExecProcAddShadow(const ActionParams& p)
         gfx::Color colour;
         try {
             const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
-            radius = ReadFloat(Param(p, 1));
+            radius = text::ReadFloat(Param(p, 1));
             if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw text::ReadingError("radius out of range");
             if (items.size() < 3) throw text::ReadingError("colour needs three items");
             colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]),

@@ -20,7 +20,7 @@ std::optional<Color> TryReadColor(std::string_view text)
 Color ReadColor(std::string_view text)
 {
     if (const auto color = TryReadColor(text)) return *color;
-    throw text::ReadingError("not a colour");
+    throw text::ReadingError("not a colour", text);
 }
 
 std::string ColorText(Color color)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 namespace ix::gfx {
 
@@ -22,6 +23,8 @@ void AllocateOrThrow(Vector& v, std::size_t bytes, std::uint8_t value)
     CheckedAllocation("picture: out of memory", [&] { v.assign(bytes, value); });
 }
 
+std::string SizeText(Size size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
+
 bool Luminous(Bgr p) { return LuminanceThousandths(p) >= 128 * 1000; }
 
 } // namespace
@@ -29,12 +32,14 @@ bool Luminous(Bgr p) { return LuminanceThousandths(p) >= 128 * 1000; }
 std::size_t Picture::CheckedByteCount(Size size, PixelFormat format)
 {
     if (size.width < 0 || size.height < 0 || size.width > kMaxSide || size.height > kMaxSide)
-        throw GfxError("picture: size out of range");
+        throw GfxError("picture size " + SizeText(size) + " refused: a side must lie between 0 and " +
+                       std::to_string(kMaxSide));
     const std::size_t bytes = StrideOf(size.width, format) * static_cast<std::size_t>(size.height);
     // Both factors are below 2^20, so the product cannot overflow 64 bits; on a 32-bit
     // target check before multiplying.
     if (size.height != 0 && StrideOf(size.width, format) > kMaxBytes / static_cast<std::size_t>(size.height))
-        throw GfxError("picture: too large");
+        throw GfxError("picture size " + SizeText(size) + " refused: past the ceiling of " +
+                       std::to_string(kMaxBytes >> 20) + " MiB per picture");
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 #include "plugin/Dispatch.h"
 
+#include "boundary/FailureLog.h"
 #include "boundary/HostString.h"
+#include "text/Finding.h"
 
 namespace ix::plugin {
 
@@ -12,6 +14,7 @@ DispatchTable::DispatchTable(const std::vector<boundary::CatalogueRow>& catalogu
     for (const boundary::CatalogueRow& entry : catalogue) {
         if (entry.id < 1 || entry.id > boundary::kActionCount) continue;
         rows_[static_cast<std::size_t>(entry.id)].parameterCount = entry.ParameterCount();
+        names_[static_cast<std::size_t>(entry.id)] = entry.name;
         known[static_cast<std::size_t>(entry.id)] = true;
     }
     for (const actions::ExecuteRow& entry : executeRows) {
@@ -48,7 +51,20 @@ bool DispatchTable::Execute(std::int32_t id, char** params) const
     for (int i = 0; i < target->parameterCount; ++i) {
         copies.push_back(params ? boundary::HostStringText(params[i]) : std::string());
     }
-    return target->execute(copies);
+    text::ClearFinding();
+    const bool done = target->execute(copies);
+    const std::optional<text::Finding> finding = text::TakeFinding();
+    // The author asked for no log: nothing more happens, whatever the result.
+    if (done && !(finding && text::IsNote(finding->kind))) return done;
+    if (!boundary::FailureLogWanted()) return done;
+    const std::string& name = names_[static_cast<std::size_t>(id)];
+    // A note left by an action that then failed for an unrecorded cause explains nothing.
+    const std::optional<text::Finding> cause =
+        done || (finding && !text::IsNote(finding->kind)) ? finding : std::nullopt;
+    const std::string reason = text::ReasonSentence(name, copies, cause);
+    boundary::AppendToFailureLog(boundary::FailureLogPath(),
+                                 boundary::FailureLogLine(boundary::LogTime(), name, copies, done, reason));
+    return done;
 }
 
 bool DispatchTable::Edit(std::int32_t id, char** params) const

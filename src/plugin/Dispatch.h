@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "actions/ActionRegistry.h"
 #include "boundary/Catalogue.h"
@@ -32,6 +33,7 @@ public:
 
     // Ids are taken unsigned: 0 and everything above 111, negative ids included, answer
     // False without touching `params`. Otherwise exactly parameterCount elements are read.
+    // When the author keeps a failure log, a False result and a noted success leave a line.
     bool Execute(std::int32_t id, char** params) const;
     bool Edit(std::int32_t id, char** params) const;
 
@@ -39,6 +41,8 @@ public:
 
 private:
     std::array<DispatchRow, boundary::kActionCount + 1> rows_{};
+    // Action names for the failure log.
+    std::array<std::string, boundary::kActionCount + 1> names_{};
 };
 
 } // namespace ix::plugin

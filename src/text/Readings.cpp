@@ -2,6 +2,8 @@
 
 #include "text/AsciiCase.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -88,7 +90,7 @@ std::optional<std::int32_t> TryReadInteger(std::string_view text)
 std::int32_t ReadInteger(std::string_view text)
 {
     if (const auto value = TryReadInteger(text)) return *value;
-    throw ReadingError("not an integer");
+    throw ReadingError("not an integer", text);
 }
 
 std::int32_t ReadIntegerOr(std::string_view text, std::int32_t fallback)
@@ -144,6 +146,25 @@ std::optional<bool> ReadBoolean(std::string_view text)
     if (lower == "false") return false;
     return std::nullopt;
 }
+
+double ReadFloat(std::string_view text, char separator)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) throw ReadingError("not a number");
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string s(text);
+    if (separator != '.') {
+        if (s.find('.') != std::string::npos) throw ReadingError("not a number");
+        std::replace(s.begin(), s.end(), separator, '.');
+    }
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) throw ReadingError("not a number");
+    return value;
+}
+
+double ReadFloat(std::string_view text) { return ReadFloat(text, DecimalSeparator()); }
 
 std::string IntegerText(std::int64_t value) { return std::to_string(value); }
 

@@ -12,10 +12,11 @@
 // - the delimited-text split of the form framework's string lists (the colour reading
 //   in gfx/ColorText.h is built on it);
 // - the Boolean reading: the lower-cased text compared with "true" and "false";
+// - the floating-point reading with the user's decimal separator (ReadFloat);
 // - the value texts written to host variables: integers, Booleans and the general
 //   floating-point format with the user's decimal separator.
 //
-// All functions are pure except FloatText(double), which reads the user's decimal
+// All functions are pure except FloatText(double) and ReadFloat(text), which read the user's decimal
 // separator (DecimalSeparator.h). None of them allocates more than its input's size.
 #pragma once
 
@@ -30,10 +31,18 @@
 
 namespace ix::text {
 
-// The failure of a strict reading; the action guard turns it into False.
+// The failure of a strict reading; the action guard turns it into False. `text` is the
+// text that could not be read, when the reading knows it, so that the failure log can
+// name the parameter that held it.
 class ReadingError : public std::runtime_error {
 public:
-    explicit ReadingError(const std::string& what) : std::runtime_error(what) {}
+    explicit ReadingError(const std::string& what, std::string_view text = {}) : std::runtime_error(what), text_(text)
+    {
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
 };
 
 // True for the empty text and for any text holding a character other than 0 to 9.
@@ -55,6 +64,12 @@ std::vector<std::string> SplitDelimited(std::string_view text);
 
 // True for "true", False for "false" in any letter case (ASCII), nothing otherwise.
 std::optional<bool> ReadBoolean(std::string_view text);
+
+// A floating-point number written with `separator` as its decimal separator (a text
+// holding a point is refused when the separator is another character), an optional
+// sign and blanks around it allowed. Throws ReadingError for anything else.
+double ReadFloat(std::string_view text, char separator);
+double ReadFloat(std::string_view text); // with DecimalSeparator()
 
 // Value texts written to host variables.
 std::string IntegerText(std::int64_t value); // decimal, "-" when negative

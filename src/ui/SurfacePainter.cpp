@@ -170,16 +170,6 @@ void SurfacePainter::HorizontalGradient(const gfx::Rect& r, gfx::Color from, gfx
     }
 }
 
-void SurfacePainter::VerticalGradient(const gfx::Rect& r, gfx::Color from, gfx::Color to)
-{
-    const gfx::Rect rect = ToSurface(r).Intersected(ctx_.clip);
-    const int span = std::max(1, r.Height() - 1);
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        const std::uint32_t v = gfx::ToArgb(Mix(from, to, y - ctx_.origin.y - r.top, span));
-        std::fill_n(ctx_.surface.Row(y) + rect.left, rect.Width(), v);
-    }
-}
-
 void SurfacePainter::DrawPicture(const gfx::Picture& picture, const gfx::Rect& dest)
 {
     if (picture.IsEmpty() || dest.IsEmpty() || picture.Format() != gfx::PixelFormat::Bgr24) return;

@@ -34,9 +34,8 @@ public:
     void FrameEllipse(const gfx::Rect& r, gfx::Color c, int width = 1);
     void FillRoundRect(const gfx::Rect& r, int radius, gfx::Color c);
     void FrameRoundRect(const gfx::Rect& r, int radius, gfx::Color c, int width = 1);
-    // Colour runs from `from` at the left (top) edge to `to` at the right (bottom) edge.
+    // Colour runs from `from` at the left edge to `to` at the right edge.
     void HorizontalGradient(const gfx::Rect& r, gfx::Color from, gfx::Color to, int radius = 0);
-    void VerticalGradient(const gfx::Rect& r, gfx::Color from, gfx::Color to);
     // The picture stretched (nearest neighbour) onto `dest`; its alpha plane is blended.
     void DrawPicture(const gfx::Picture& picture, const gfx::Rect& dest);
     // One line of Windows-1251 text with its top-left at p.

@@ -173,6 +173,36 @@ TEST(BooleanReading, OnlyTrueAndFalseInAnyCase)
     for (const auto& [text, value] : cases) EXPECT_EQ(ReadBoolean(text), value) << '"' << text << '"';
 }
 
+TEST(FloatReading, WithEitherDecimalSeparator)
+{
+    struct Case {
+        std::string text;
+        char separator;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"2.5", '.', 2.5},
+        {" 2.5 ", '.', 2.5},
+        {"+2.5", '.', 2.5},
+        {"-0.25", '.', -0.25},
+        {"7", '.', 7.0},
+        {"2,5", ',', 2.5},
+        {"2.5", ',', std::nullopt},
+        {"2,5", '.', std::nullopt},
+        {"", '.', std::nullopt},
+        {"   ", '.', std::nullopt},
+        {"1e3", '.', 1000.0},
+        {"2.5x", '.', std::nullopt},
+        {"++2", '.', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.value)
+            EXPECT_EQ(ReadFloat(c.text, c.separator), *c.value) << '"' << c.text << '"';
+        else
+            EXPECT_THROW(ReadFloat(c.text, c.separator), ReadingError) << '"' << c.text << '"';
+    }
+}
+
 TEST(ValueTexts, IntegersBooleansColours)
 {
     EXPECT_EQ(IntegerText(0), "0");

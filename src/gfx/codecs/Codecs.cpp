@@ -62,8 +62,6 @@ const std::vector<const Codec*>& Registry()
 
 } // namespace
 
-std::span<const Codec* const> AllCodecs() { return Registry(); }
-
 const Codec* FindCodec(Format format)
 {
     for (const Codec* codec : Registry())

@@ -15,7 +15,6 @@
 
 namespace ix::gfx::codecs {
 
-std::span<const Codec* const> AllCodecs();
 const Codec* FindCodec(Format format);
 // The codec whose signature the data carries, or nullptr.
 const Codec* CodecForContent(ByteView data);

@@ -40,17 +40,6 @@ bool IsBlackWhitePalette(const Palette& palette)
     return (palette[0] == black && palette[1] == white) || (palette[0] == white && palette[1] == black);
 }
 
-Palette GreyPalette(int bits)
-{
-    const int n = 1 << bits;
-    Palette palette(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const auto v = static_cast<std::uint8_t>(i * 255 / (n - 1));
-        palette[static_cast<std::size_t>(i)] = Bgr{v, v, v};
-    }
-    return palette;
-}
-
 void StoreIndexedRow(Picture& picture, int y, const std::uint8_t* indexes, const Palette& palette)
 {
     const int width = picture.Width();

@@ -26,8 +26,6 @@ using Palette = std::vector<Bgr>;
 
 // True when the palette has two entries, black and white in either order.
 bool IsBlackWhitePalette(const Palette& palette);
-// Grey levels 0..255 spread over 2^bits entries.
-Palette GreyPalette(int bits);
 
 // Stores a row of palette indexes into row y: Bgr24 looks every index up (out-of-range
 // indexes give black), BlackWhite1 sets the bit where the entry is white.

@@ -215,7 +215,6 @@ private:
     double Factor() const { return zoom_ / 100.0; }
     Size PictureExtent() const; // the picture's size on screen
     void SetPlacement(double zoom, double viewX, double viewY);
-    void PictureChanged();
     void ViewChanged();
     void OverlayChanged();
     Point BandPoint(Point client) const;

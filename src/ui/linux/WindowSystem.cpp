@@ -107,14 +107,6 @@ std::vector<WindowHandle> WindowSystem::Children(WindowHandle w) const
     return win ? win->children : std::vector<WindowHandle>{};
 }
 
-std::vector<WindowHandle> WindowSystem::TopLevel() const
-{
-    std::vector<WindowHandle> out;
-    for (const auto& [h, win] : windows_)
-        if (!win.parent) out.push_back(h);
-    return out;
-}
-
 std::optional<gfx::Rect> WindowSystem::Bounds(WindowHandle w) const
 {
     const Window* win = Find(w);

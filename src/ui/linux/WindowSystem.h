@@ -49,7 +49,6 @@ public:
     bool SetParent(WindowHandle w, WindowHandle parent);
     WindowHandle Parent(WindowHandle w) const;
     std::vector<WindowHandle> Children(WindowHandle w) const;
-    std::vector<WindowHandle> TopLevel() const;
 
     std::optional<gfx::Rect> Bounds(WindowHandle w) const;
     std::optional<gfx::Rect> ClientRect(WindowHandle w) const;
