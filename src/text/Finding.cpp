@@ -24,7 +24,17 @@ std::size_t ParameterOf(const std::vector<std::string>& params, const Finding& f
     return 0;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: GCC 12 for mingw warns (-Wrestrict, a false alarm) about the
+// string concatenation this would otherwise be.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
 
 // "parameter 2 ("abc")", or the value alone when no parameter holds it.
 std::string Culprit(const std::vector<std::string>& params, const Finding& f)
