@@ -13,6 +13,7 @@
 #include "gfx/codecs/metafile/EmfPlayer.h"
 #include "gfx/codecs/metafile/EnhMetafile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,4 +105,47 @@ IX_CASE(OwnPlayerDrawsWhatGdiDraws)
         if (share > r.share) ixwin::ReportFailure(__FILE__, __LINE__, std::string(r.file) + ": too different from GDI");
         if (out) IX_CHECK(SavePictureFile(std::string(out) + "/" + r.file + ".png", gdi));
     }
+}
+
+// A metafile whose header claims an absurd picture: GDI is never asked to draw into one.
+// The bounds (device units) and the frame (0.01 mm) are both set past every limit, one at
+// a time and together; a negative extent as well.
+IX_CASE(MetafileWithAbsurdBoundsIsRefused)
+{
+    const Bytes good = ReadWholeFile(Fixture("shapes.emf"));
+    IX_CHECK(good.size() > 88);
+    if (good.size() <= 88) return;
+    auto put = [](Bytes& b, std::size_t at, std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+    };
+    struct Claim {
+        std::size_t at; // rclBounds at 8, rclFrame at 24: left, top, right, bottom
+        std::int32_t right, bottom;
+    };
+    const Claim claims[] = {
+        {8, 0x7FFFFFFF, 0x7FFFFFFF}, {24, 0x7FFFFFFF, 0x7FFFFFFF}, {8, 2000000, 3}, {24, -5000, -5000}};
+    for (const Claim& c : claims) {
+        Bytes bad = good;
+        put(bad, c.at + 8, c.right);
+        put(bad, c.at + 12, c.bottom);
+        try {
+            const auto pictures = DecodePictures(bad);
+            if (pictures)
+                for (const Picture& p : *pictures)
+                    IX_CHECK(p.Width() > 0 && p.Height() > 0 &&
+                             std::uint64_t(p.Width()) * std::uint64_t(p.Height()) <= DecodeLimits{}.maxPixels);
+        } catch (const GfxError&) {
+        }
+    }
+    // Both claims absurd at once: refused.
+    Bytes both = good;
+    for (std::size_t at : {std::size_t{8}, std::size_t{24}})
+        put(both, at + 8, 0x7FFFFFFF), put(both, at + 12, 0x7FFFFFFF);
+    bool refused = false;
+    try {
+        refused = !PlayEnhMetafile(both).Width();
+    } catch (const GfxError&) {
+        refused = true;
+    }
+    IX_CHECK(refused);
 }

@@ -239,3 +239,23 @@ IX_CASE(ToolkitOpenDialogPreviewPlaysAVideo)
     IX_CHECK_EQ(static_cast<unsigned long>(seen.first), static_cast<unsigned long>(RGB(0x80, 0x78, 0xA7)));
     IX_CHECK_EQ(static_cast<unsigned long>(seen.next), static_cast<unsigned long>(RGB(0, 0, 0)));
 }
+
+// Damaged pictures in the list: a file whose sizes are absurd or whose data is cut short
+// leaves the frame empty; the dialog keeps running and is cancelled as usual.
+IX_CASE(ToolkitOpenDialogPreviewOfDamagedFilesStaysEmpty)
+{
+    ixwin::HostPage page(50, 50);
+    ui::FileDialogRequest open = PreviewRequest(true);
+    open.initialDir.clear();
+    for (const char* c = IX_TEST_DATA "/malformed"; *c; ++c) open.initialDir.push_back(*c == '/' ? '\\' : *c);
+    for (const wchar_t* file : {L"png_huge_ihdr.png", L"jpeg_huge_frame.jpg", L"tiff_huge.tif", L"bmp_huge_area.bmp",
+                                L"gif_no_image.gif", L"bmp_header_only.bmp"}) {
+        const Frames seen = PreviewFrames(open, file);
+        IX_CHECK(seen.cancelled);
+        if (seen.first != CLR_INVALID) {
+            std::string name;
+            for (const wchar_t* c = file; *c; ++c) name.push_back(static_cast<char>(*c));
+            ixwin::ReportFailure(__FILE__, __LINE__, "a preview for " + name);
+        }
+    }
+}

@@ -9,8 +9,9 @@ namespace ix::ui::win32 {
 
 int ClampFontHeight(int h)
 {
-    if (h < 0) h = -h;
-    return std::clamp(h == 0 ? 11 : h, 1, 400);
+    // Widened first: negating the most negative int overflows.
+    const long long wide = h < 0 ? -static_cast<long long>(h) : h;
+    return static_cast<int>(std::clamp(wide == 0 ? 11LL : wide, 1LL, 400LL));
 }
 
 HFONT CreateGdiFont(const Font& font)

@@ -81,7 +81,12 @@ MessageBoxAnswer ShowSystemMessageBox(const MessageBoxRequest& request)
     const std::wstring caption = WideFromCp1251(request.caption);
     switch (MessageBoxW(ModalOwner(), text.c_str(), caption.c_str(), MessageBoxFlags(request))) {
     case IDOK: return MessageBoxAnswer::Ok;
-    case IDCANCEL: return request.buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Cancel;
+    // Closed by Escape or the close box: a box without a Cancel button answers with its
+    // cautious button (wine says IDCANCEL for a lone OK box, Windows IDOK).
+    case IDCANCEL:
+        return request.buttons == MessageBoxButtons::OkCancel || request.buttons == MessageBoxButtons::YesNoCancel
+                   ? MessageBoxAnswer::Cancel
+                   : CautiousAnswer(request.buttons);
     case IDYES: return MessageBoxAnswer::Yes;
     case IDNO: return MessageBoxAnswer::No;
     default: return CautiousAnswer(request.buttons);
