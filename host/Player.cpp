@@ -72,7 +72,11 @@ Player::Player(const EntryPoints& plugin, Stage& stage, Program program, PlayOpt
     AttachCallbacks(this);
 }
 
-Player::~Player() { AttachCallbacks(nullptr); }
+Player::~Player()
+{
+    AttachCallbacks(nullptr);
+    CloseReasonLog();
+}
 
 const std::vector<Player::Command>& Player::Commands()
 {
@@ -115,6 +119,7 @@ int Player::Play()
     StartUp();
     Check(program_.main, false);
     for (const auto& [name, body] : program_.subroutines) Check(body, false);
+    OpenReasonLog();
     Run(program_.main);
     RethrowHeldError();
     currentLine_ = 0;
@@ -172,6 +177,7 @@ void Player::Check(const std::vector<Statement>& statements, bool inForm)
 {
     for (const Statement& s : statements) {
         int count = static_cast<int>(s.args.size());
+        if (SameName(s.keyword, "expect") && count > 0 && SameName(s.args[0].text, "reason")) wantReasons_ = true;
         if (inForm) {
             const FormKeyword* k = FindFormKeyword(s.keyword);
             if (!k) throw ScriptError(s.line, "`" + ToUtf8(s.keyword) + "` is not a step of a form");
@@ -331,6 +337,7 @@ void Player::RunSubroutine(const std::string& name, int line)
 bool Player::CallAction(std::int32_t id, const Args& params, int line)
 {
     HostStringArray array(params);
+    const std::uintmax_t logged = ReasonLogSize();
     bool result = plugin_.execAction(id, array.data()) != 0;
     lastResult_ = BoolText(result);
     if (options_.verbose) {
@@ -338,6 +345,7 @@ bool Player::CallAction(std::int32_t id, const Args& params, int line)
         std::printf("%s:%d: %s -> %s\n", options_.scriptName.c_str(), line,
                     row ? ToUtf8(row->name).c_str() : ("action " + std::to_string(id)).c_str(), lastResult_.c_str());
     }
+    ReadReasons(logged, line);
     return result;
 }
 

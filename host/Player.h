@@ -91,6 +91,13 @@ private:
     RgbaImage CaptureObject(const Object& object, int line);
 
     bool CallAction(std::int32_t id, const Args& params, int line);
+    // The plug-in's reasons (PlayerExpect.cpp): it writes them only into a log file
+    // beside the program file, so the host makes one for the play when it needs them and
+    // reads what each action appended.
+    void OpenReasonLog();
+    void CloseReasonLog() noexcept;
+    std::uintmax_t ReasonLogSize() const;
+    void ReadReasons(std::uintmax_t from, int line);
     FormAnswer ReadFormAnswer(const Statement& block);
     void QueueAnswer(const Statement& s, const Args& args);
 
@@ -134,6 +141,10 @@ private:
     std::string lastResult_;                 // "True" / "False" of the last action or edit
     std::vector<std::string> lastParams_;    // the parameters after the last edit
     std::optional<std::int64_t> lastAnswer_; // the result of the last control message
+    std::string lastReasons_;                // UTF-8: the log lines the last action appended
+    std::string reasonLog_;                  // Windows-1251: the log's path; empty when unread
+    bool madeReasonLog_ = false;             // the host made the log and removes it at the end
+    bool wantReasons_ = false;               // --verbose or an `expect reason` step
     std::optional<ScriptError> heldError_;
     int depth_ = 0;
     int failures_ = 0;

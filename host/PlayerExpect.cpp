@@ -2,13 +2,18 @@
 // each mismatch is reported with its line and counted; the play goes on.
 #include "host/Player.h"
 
+#include "host/HostMain.h"
+#include "host/OutputFile.h"
 #include "host/ScriptError.h"
 #include "host/Words.h"
 #include "text/Cp1251.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace ix::host {
@@ -43,7 +48,72 @@ void WantArgs(const std::vector<std::string>& a, std::size_t min, std::size_t ma
         throw ScriptError(line, "wrong number of words for `expect " + ToUtf8(a[0]) + "`");
 }
 
+// The log's line after its time stamp: the action, its parameters, the kind and the reason.
+std::string_view AfterTime(std::string_view line)
+{
+    constexpr std::size_t kTimeWidth = 21; // "YYYY-MM-DD hh:mm:ss  "
+    return line.size() > kTimeWidth ? line.substr(kTimeWidth) : line;
+}
+
 } // namespace
+
+// ---- the plug-in's reasons --------------------------------------------------------------
+
+void Player::OpenReasonLog()
+{
+    if (!options_.verbose && !wantReasons_) return;
+    // The plug-in writes its log beside the program file, and only into a log that exists.
+    std::string path = ProgramFolder() + PathSeparator() + "ixCanvas.log";
+    std::error_code ec;
+    if (!std::filesystem::exists(FilePath(path), ec)) {
+        if (!OpenOutputFile(path)) {
+            if (wantReasons_) throw ScriptError(0, "cannot make the log " + ToUtf8(path) + " to read reasons from");
+            return;
+        }
+        madeReasonLog_ = true;
+    }
+    reasonLog_ = path;
+}
+
+void Player::CloseReasonLog() noexcept
+{
+    if (!madeReasonLog_) return;
+    std::error_code ec;
+    std::filesystem::remove(FilePath(reasonLog_), ec);
+    madeReasonLog_ = false;
+}
+
+std::uintmax_t Player::ReasonLogSize() const
+{
+    if (reasonLog_.empty()) return 0;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(FilePath(reasonLog_), ec);
+    return ec ? 0 : size;
+}
+
+void Player::ReadReasons(std::uintmax_t from, int line)
+{
+    lastReasons_.clear();
+    if (reasonLog_.empty()) return;
+    // Past its bound the plug-in drops the older half: then the last line is the new one.
+    const std::uintmax_t size = ReasonLogSize();
+    std::ifstream in(FilePath(reasonLog_), std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (size < from || from > all.size()) {
+        std::size_t start = all.empty() ? 0 : all.rfind('\n', all.size() - 2);
+        from = start == std::string::npos || all.empty() ? 0 : start + 1;
+    }
+    lastReasons_ = all.substr(static_cast<std::size_t>(from));
+    if (!options_.verbose) return;
+    std::size_t begin = 0;
+    while (begin < lastReasons_.size()) {
+        std::size_t end = lastReasons_.find('\n', begin);
+        if (end == std::string::npos) end = lastReasons_.size();
+        std::string_view text = AfterTime(std::string_view(lastReasons_).substr(begin, end - begin));
+        std::printf("%s:%d:   %.*s\n", options_.scriptName.c_str(), line, static_cast<int>(text.size()), text.data());
+        begin = end + 1;
+    }
+}
 
 void Player::DoExpect(const Statement& s, const Args& a)
 {
@@ -53,6 +123,14 @@ void Player::DoExpect(const Statement& s, const Args& a)
         WantArgs(a, 2, 2, line);
         if (lastResult_.empty()) throw ScriptError(line, "no action has run yet");
         if (!SameName(lastResult_, a[1])) Fail(line, "the result is " + lastResult_ + ", expected " + ToUtf8(a[1]));
+    } else if (SameName(what, "reason")) {
+        WantArgs(a, 2, 2, line);
+        if (lastResult_.empty()) throw ScriptError(line, "no action has run yet");
+        if (lastReasons_.empty())
+            Fail(line, "the last action left no reason, expected one with " + Quote(a[1]));
+        else if (lastReasons_.find(ToUtf8(a[1])) == std::string::npos)
+            Fail(line, "the reason is \"" + lastReasons_.substr(0, lastReasons_.find_last_not_of('\n') + 1) +
+                           "\", expected it to hold " + Quote(a[1]));
     } else if (SameName(what, "answer")) {
         WantArgs(a, 2, 2, line);
         if (!lastAnswer_) throw ScriptError(line, "no control message has been sent yet");
