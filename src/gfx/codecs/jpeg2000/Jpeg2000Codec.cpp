@@ -191,7 +191,7 @@ Bgr FromCmyk(double c, double m, double y, double k)
 
 enum class ColourModel { Grey, Rgb, Ycc, ExtendedYcc, Cmyk, Lab };
 
-// OpenJPEG hands a JP2 file's CIELab colour specification over as a "profile" of no
+// OpenJPEG hands a JP2 file's CIELab colour box ('colr') over as a "profile" of no
 // length: nine 32-bit words, the enumerated colour space (14), a "DEF" tag when the
 // ranges and offsets are the defaults, then range and offset of L*, a* and b* and the
 // illuminant.
