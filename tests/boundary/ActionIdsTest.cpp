@@ -1,7 +1,7 @@
 // The tests' one list of action ids (support/ActionIds.h) against the catalogue the
 // plug-in registers: the same ids with the same script names, none missing or extra.
-#include "boundary/Catalogue.h"
 #include "support/ActionIds.h"
+#include "boundary/Catalogue.h"
 
 #include <gtest/gtest.h>
 
