@@ -3,6 +3,7 @@
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
 #include "text/Cp1251.h"
+#include "text/UniqueHandle.h"
 
 #include <sys/stat.h>
 
@@ -15,11 +16,7 @@
 namespace ix::gfx::codecs {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = text::UniqueHandle<std::FILE, std::fclose>;
 
 bool StatIs(std::string_view cp1251Name, mode_t kind)
 {

@@ -6,6 +6,7 @@
 #include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 #include "text/Guarded.h"
+#include "text/UniqueHandle.h"
 
 #include <tiffio.h>
 
@@ -88,18 +89,11 @@ int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
 
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-struct OptionsFree {
-    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
-};
+using TiffHandle = text::UniqueHandle<TIFF, TIFFClose>;
 
 TiffHandle Open(MemoryFile& file, const char* mode)
 {
-    std::unique_ptr<TIFFOpenOptions, OptionsFree> opts(TIFFOpenOptionsAlloc());
+    text::UniqueHandle<TIFFOpenOptions, TIFFOpenOptionsFree> opts(TIFFOpenOptionsAlloc());
     if (!opts) throw GfxError("TIFF: out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gfx/Picture.h"
+#include "text/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -11,10 +12,7 @@
 
 namespace ix::gfx::codecs {
 
-struct EnhMetafileDeleter {
-    void operator()(HENHMETAFILE__* m) const { DeleteEnhMetaFile(m); }
-};
-using EnhMetafileHandle = std::unique_ptr<HENHMETAFILE__, EnhMetafileDeleter>;
+using EnhMetafileHandle = text::UniqueHandle<HENHMETAFILE__, DeleteEnhMetaFile>;
 
 Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format);
 
