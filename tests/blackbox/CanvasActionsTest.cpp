@@ -1,5 +1,5 @@
 // The canvas and view actions, ids 3 to 20, through the entry points.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -18,13 +19,8 @@ using namespace ix::test::action;
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
-class CanvasActions : public ::testing::Test {
+class CanvasActions : public HostedCanvas {
 protected:
-    void SetUp() override
-    {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-    }
     std::string Zoom()
     {
         host.Exec(kCanvasGetZoom, {"R", "Z"});
@@ -41,7 +37,6 @@ protected:
         ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", "255,0,0"}));
         ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
     }
-    ScriptHost host;
 };
 
 TEST_F(CanvasActions, EveryActionOnAMissingCanvasFailsAndWritesNothing)

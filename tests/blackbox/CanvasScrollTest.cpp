@@ -1,7 +1,7 @@
 // Scrolling a picture larger than the canvas: the view's own scroll bars, the wheel
 // (Shift across, Ctrl zooming about the pointer), the zoom report and the position
 // report following, and drawing landing where the picture shows.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -19,14 +20,12 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kTrack{240, 240, 240};
 constexpr int kBar = 16;
 
-class CanvasScroll : public ::testing::Test {
+class CanvasScroll : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "600", "400", ""}));
-        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("600", "400", "0,0,255");
         ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "X", "Y"}));
         ASSERT_TRUE(host.Exec(kCanvasGetZoom, {"R", "Z"}));
     }
@@ -36,7 +35,6 @@ protected:
         host.Move("R", x, y);
         return {std::stoi(host.Variable("X").value()) - 1, std::stoi(host.Variable("Y").value()) - 1};
     }
-    ScriptHost host;
 };
 
 TEST_F(CanvasScroll, BarsShowOnlyWhileThePictureExceedsTheView)

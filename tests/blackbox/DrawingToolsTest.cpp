@@ -1,6 +1,6 @@
 // The drawing tools end to end: tool actions, then mouse gestures on the canvas, then the
 // rendered picture checked pixel by pixel.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -23,14 +24,12 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
-class DrawingTools : public ::testing::Test {
+class DrawingTools : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
     }
     void Stroke(std::vector<std::pair<int, int>> points, int button = IXH_BUTTON_LEFT)
     {
@@ -58,7 +57,6 @@ protected:
         ASSERT_TRUE(host.Exec(kCanvasFloodFill, {"R", colour, ""}));
         Click(50, 40);
     }
-    ScriptHost host;
 };
 
 TEST_F(DrawingTools, PenDrawsTheLineOfTheGesture)

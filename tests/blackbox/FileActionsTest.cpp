@@ -1,6 +1,6 @@
 // The file actions, ids 108 to 111, through the entry points: pictures and layer files
 // written by the test byte by byte, loaded into a canvas, saved again and read back.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -171,17 +172,15 @@ Bytes ReadFile(const fs::path& path)
 const Image kBottom = Filled(4, 3, kRed);
 const Image kTop = Filled(2, 2, kBlue);
 
-class FileActions : public ::testing::Test {
+class FileActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/ixfiles.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", ""}));
-        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,255,0", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("20", "10", "0,255,0");
     }
     void TearDown() override
     {
@@ -208,7 +207,6 @@ protected:
         ASSERT_TRUE(host.Exec(kLayersLoadFile, {"R", Name("two.lyr")}));
     }
     fs::path dir;
-    ScriptHost host;
 };
 
 TEST_F(FileActions, NoCanvasOfThatNameFailsAndWritesNothing)

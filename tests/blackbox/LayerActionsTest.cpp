@@ -2,7 +2,7 @@
 // and the composed picture as the canvas shows it. Black-and-white pictures under
 // everything that composes onto them (merges, the merged save, masks, brushes) take the
 // colours drawn onto them instead of refusing them.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -25,14 +26,12 @@ constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlack{0, 0, 0};
 
-class LayerActions : public ::testing::Test {
+class LayerActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
         ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", "L"}));
     }
     std::string Count()
@@ -57,7 +56,6 @@ protected:
         ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     }
     Rgb Shown(int x = 50, int y = 40) { return host.Render("R").At(x, y); }
-    ScriptHost host;
 };
 
 TEST_F(LayerActions, EveryActionOnAMissingCanvasFails)

@@ -1,5 +1,5 @@
 // The processing actions, ids 77 to 92, through the entry points.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -17,13 +18,13 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kGrey{60, 60, 60};
 
-class ProcessingActions : public ::testing::Test {
+class ProcessingActions : public HostedCanvas {
 protected:
+    ProcessingActions() : HostedCanvas(400, 400) {}
     void SetUp() override
     {
-        host.AddRectangle("R", 400, 400);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "40", "40", ""}));
+        HostedCanvas::SetUp();
+        NewPicture("40", "40");
     }
     std::string Var(const std::string& name) { return host.Variable(name).value_or("<none>"); }
     std::string Colors()
@@ -63,7 +64,6 @@ protected:
         Dots("255,0,0", {{30, 30}});
     }
     Rgb At(int x, int y) { return host.Render("R").At(x, y); }
-    ScriptHost host;
 };
 
 TEST_F(ProcessingActions, EveryActionOnAMissingCanvasFails)

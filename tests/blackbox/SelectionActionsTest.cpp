@@ -1,7 +1,7 @@
 // The selection actions, ids 41 to 63, end to end: selection modes driven by mouse
 // gestures, the reported bounds, and the operations on the selected area checked on the
 // rendered canvas.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
 #include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
 using namespace ix::test::action;
@@ -55,14 +56,12 @@ void WriteBmp(const std::string& path, int blockWidth, int height, const std::ve
         .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
-class SelectionActions : public ::testing::Test {
+class SelectionActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
     }
     void TearDown() override
     {
@@ -105,7 +104,6 @@ protected:
         files.push_back(path);
         return path;
     }
-    ScriptHost host;
     std::vector<std::string> files;
 };
 
