@@ -2,7 +2,7 @@
 // before it, the file's composite replaces the current picture. A layer file (or such a
 // Photoshop file) whose layers do not all fit replaces nothing.
 #include "actions/CanvasFixture.h"
-#include "codecs/PsdWriter.h"
+#include "gfx/codecs/psd/PsdWriter.h"
 #include "support/ActionIds.h"
 
 #include "gfx/codecs/LayerFile.h"

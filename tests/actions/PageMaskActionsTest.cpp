@@ -1,6 +1,6 @@
 // The text straightening (84) and mask overlay (91) actions on a canvas.
-#include "../gfx/TextPage.h"
 #include "actions/CanvasFixture.h"
+#include "gfx/ops/TextPage.h"
 #include "support/ActionIds.h"
 
 #include "gfx/codecs/PictureFile.h"

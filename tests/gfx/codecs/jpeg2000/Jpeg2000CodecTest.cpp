@@ -1,6 +1,6 @@
 // What the JPEG 2000 decoder says when it refuses a file: the cause, in one line.
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -73,13 +73,14 @@ TEST(Jpeg2000Refusals, OpenJpegErrorsComeWithoutTheirLineBreak)
 {
     int refused = 0;
     for (const char* name : {"rgb.jp2", "rgba.j2k", "ycc-subsampled-offset.j2k"}) {
-        ForEachDamagedCopy(ReadWholeFile(InteropFile(name)), 5, 4, [&](const Bytes& damaged, std::size_t cut) {
-            const std::string text = RefusalOf(damaged);
-            if (text.empty()) return;
-            EXPECT_TRUE(text.find('\n') == std::string::npos && text.find('\r') == std::string::npos)
-                << name << " cut at " << cut << ": " << text;
-            if (text != "not recognised") ++refused;
-        });
+        ixtest::ForEachDamagedCopyAt(
+            ReadWholeFile(InteropFile(name)), 5, 4, [&](const Bytes& damaged, std::size_t cut) {
+                const std::string text = RefusalOf(damaged);
+                if (text.empty()) return;
+                EXPECT_TRUE(text.find('\n') == std::string::npos && text.find('\r') == std::string::npos)
+                    << name << " cut at " << cut << ": " << text;
+                if (text != "not recognised") ++refused;
+            });
     }
     EXPECT_GT(refused, 0);
 }

@@ -1,8 +1,8 @@
 // DICOM files written by other programs (tests/data/dicom: pydicom and DCMTK's img2dcm,
 // see the generator scripts there) decode as DCMTK, an independent decoder, shows them;
 // malformed files are refused.
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -101,7 +101,7 @@ TEST_P(DicomFiles, DamagedCopiesAreRefusedOrDecodeHarmlessly)
     const DicomCodec dicom;
     const Bytes whole = ReadWholeFile(DicomFile(std::string(GetParam().file) + ".dcm"));
     int refused = 0;
-    ForEachDamagedCopy(whole, whole.size() / 97, 8, [&](const Bytes& damaged, std::size_t cut) {
+    ixtest::ForEachDamagedCopyAt(whole, whole.size() / 97, 8, [&](const Bytes& damaged, std::size_t cut) {
         try {
             EXPECT_EQ(dicom.Decode(damaged, DecodeOptions{}).size(), 1u) << cut;
         } catch (const GfxError&) {

@@ -1,8 +1,8 @@
 // Files made by other programs (tests/data/interop: Pillow and ImageMagick, see the
 // generator scripts there) decode as Pillow, an independent decoder, decodes them.
 #include "CodecTestSupport.h"
-#include "DamagedFiles.h"
 #include "PillowOracle.h"
+#include "support/DamagedFiles.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/AviCodec.h"
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Interop, ::testing::ValuesIn(kCases), [](const a
 TEST_P(Interop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
     const Bytes whole = ReadWholeFile(InteropPath(GetParam(), GetParam().file));
-    testing::ExpectDamagedCopiesHarmless(whole, 23);
+    EXPECT_EQ(ixtest::DecodeDamagedCopies(whole, 23).decodedToNothing, std::vector<std::size_t>{});
 }
 
 // Our own AVI reader, also where a platform video decoder comes first, on a video that

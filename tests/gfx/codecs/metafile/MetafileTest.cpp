@@ -2,8 +2,8 @@
 // that other programs wrote (tests/data/metafile): the picture's size and the drawn
 // shapes, our player's pictures against GDI's (rendered under wine); damaged files are
 // refused or decode harmlessly.
-#include "DamagedFiles.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/PillowOracle.h"
+#include "support/DamagedFiles.h"
 #include "support/MetafileFixtures.h"
 #include "support/PictureAgreement.h"
 
@@ -231,7 +231,8 @@ TEST(Metafile, DamagedFilesAreRefusedOrDecodeHarmlessly)
     for (const char* file :
          {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf", "records.emf", "lines.emf", "modes.emf"}) {
         SCOPED_TRACE(file);
-        testing::ExpectDamagedCopiesHarmless(ReadWholeFile(Fixture(file)), 29);
+        EXPECT_EQ(ixtest::DecodeDamagedCopies(ReadWholeFile(Fixture(file)), 29).decodedToNothing,
+                  std::vector<std::size_t>{});
     }
 }
 

@@ -2,8 +2,8 @@
 // decodes as dcraw, an independent raw decoder, decodes it; raw files are told from plain
 // TIFF files; damaged copies and sizes beyond the limits are refused.
 #include "CodecTestSupport.h"
-#include "DamagedFiles.h"
 #include "PillowOracle.h"
+#include "support/DamagedFiles.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -63,7 +63,7 @@ TEST(CameraRaw, SizesBeyondTheLimitsAndDamagedFilesAreRefused)
     EXPECT_THROW(DecodePicture(file, small), GfxError);
     // A truncated signature-only file.
     EXPECT_THROW(DecodePicture(Bytes(file.begin(), file.begin() + 300)), GfxError);
-    testing::ExpectDamagedCopiesHarmless(file, 41);
+    EXPECT_EQ(ixtest::DecodeDamagedCopies(file, 41).decodedToNothing, std::vector<std::size_t>{});
 }
 
 } // namespace

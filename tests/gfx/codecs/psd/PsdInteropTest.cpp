@@ -1,9 +1,9 @@
 // Photoshop documents written by another program (tests/data/psd: ImageMagick, with the
 // section layouts of Photoshop's own files made by restructure.py there) decode as
 // ImageMagick decodes them.
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
 #include "PsdReference.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -124,7 +124,7 @@ TEST(PsdInterop, DamagedCopiesAreRefusedOrDecodeHarmlessly)
          {"layers16.psd", "layers16-lr16.psd", "no-composite.psd", "psb-layers16.psb", "merged-alpha16-affinity.psd"}) {
         const Bytes whole = ReadWholeFile(PsdFile(name));
         int refused = 0;
-        ForEachDamagedCopy(whole, 7, 6, [&](const Bytes& damaged, std::size_t cut) {
+        ixtest::ForEachDamagedCopyAt(whole, 7, 6, [&](const Bytes& damaged, std::size_t cut) {
             try {
                 EXPECT_EQ(PsdCodec().Decode(damaged, DecodeOptions{}).size(), 1u) << cut;
                 EXPECT_FALSE(DecodePsdLayers(damaged, DecodeLimits{}).empty()) << cut;

@@ -1,9 +1,9 @@
 // Tests of rotation, cropping to the largest upright rectangle, skew measurement and the
 // alpha-channel helpers of the mask overlay.
-#include "gfx/TextPage.h"
-#include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/Rotate.h"
+#include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/SkewDetect.h"
+#include "gfx/ops/TextPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Tests of the Shen–Castan edge detection.
-#include "gfx/GfxError.h"
 #include "gfx/ops/EdgeDetect.h"
+#include "gfx/GfxError.h"
 #include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/edge/EdgeMap.h"
 #include "support/HashMix.h"

@@ -2,9 +2,9 @@
 // 32-bit (floating-point) documents, made by other programs (tests/data/psd/zip.py:
 // ImageMagick writes ZIP layers, psd-tools re-encodes them with prediction and as 32-bit
 // samples), decode as psd-tools decodes them; damaged ones are refused cleanly.
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
 #include "PsdReference.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -120,7 +120,7 @@ TEST(PsdZip, DamagedCopiesAreRefusedOrDecodeHarmlessly)
     for (const ZipCase& c : kCases) {
         const Bytes whole = ReadWholeFile(PsdFile(c.file));
         int refused = 0;
-        ForEachDamagedCopy(whole, 5, 6, [&](const Bytes& damaged, std::size_t cut) {
+        ixtest::ForEachDamagedCopyAt(whole, 5, 6, [&](const Bytes& damaged, std::size_t cut) {
             try {
                 EXPECT_EQ(PsdCodec().Decode(damaged, DecodeOptions{}).size(), 1u) << cut;
                 EXPECT_FALSE(DecodePsdLayers(damaged, DecodeLimits{}).empty()) << cut;

@@ -1,7 +1,7 @@
 // The Photoshop writer: files that Pillow (an independent reader) opens with the same
 // pixels, that our reader gives back as the picture and as one layer, and the refusals.
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"

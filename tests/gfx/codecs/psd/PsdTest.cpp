@@ -1,6 +1,6 @@
 // Photoshop files: the composite image, and the layers with their placement and modes.
-#include "CodecTestSupport.h"
-#include "codecs/PsdWriter.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/psd/PsdWriter.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteWriter.h"

@@ -3,8 +3,8 @@
 // format carries it. The JPEG files of tests/data/orientation (generate.py) store one
 // picture turned back for each of the eight tags, written by exiftool.
 #include "CodecTestSupport.h"
-#include "DamagedFiles.h"
 #include "PillowOracle.h"
+#include "support/DamagedFiles.h"
 
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/ExifOrientation.h"
@@ -152,7 +152,9 @@ TEST(Orientation, DamagedExifLoadsThePictureAsStored)
 
 TEST(Orientation, DamagedCopiesAreRefusedOrDecodeHarmlessly)
 {
-    for (int orientation : {5, 6}) ExpectDamagedCopiesHarmless(ReadWholeFile(OrientationFile(orientation)), 7);
+    for (int orientation : {5, 6})
+        EXPECT_EQ(ixtest::DecodeDamagedCopies(ReadWholeFile(OrientationFile(orientation)), 7).decodedToNothing,
+                  std::vector<std::size_t>{});
 }
 
 // The turn keeps the 1-bit format and the alpha plane and swaps the resolution with the

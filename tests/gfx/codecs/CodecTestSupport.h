@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gfx/Picture.h"
+#include "support/DamagedCopies.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -85,21 +86,6 @@ inline bool SamePixels(const Picture& a, const Picture& b)
         for (int x = 0; x < a.Width(); ++x)
             if (a.Pixel({x, y}) != b.Pixel({x, y}) || a.Alpha({x, y}) != b.Alpha({x, y})) return false;
     return true;
-}
-
-// Calls damaged(copy, at) for copies of `whole` cut short at every `step`-th byte, and for
-// copies with `stretch` bytes from there overwritten with 0xFF.
-template <typename F>
-void ForEachDamagedCopy(const std::vector<std::uint8_t>& whole, std::size_t step, std::size_t stretch, F damaged)
-{
-    for (std::size_t cut = 0; cut < whole.size(); cut += std::max<std::size_t>(1, step)) {
-        std::vector<std::uint8_t> copy(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
-        damaged(copy, cut);
-        copy = whole;
-        std::fill(copy.begin() + static_cast<std::ptrdiff_t>(cut),
-                  copy.begin() + static_cast<std::ptrdiff_t>(std::min(whole.size(), cut + stretch)), 0xFF);
-        damaged(copy, cut);
-    }
 }
 
 } // namespace ix::gfx::codecs::testing

@@ -4,9 +4,9 @@
 // exactly; damaged files, and files that declare sizes beyond the limits or sizes that
 // disagree, are refused without harm to this process.
 #ifdef IX_HAVE_JXR
-#include "CodecTestSupport.h"
-#include "DamagedFiles.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
+#include "support/DamagedFiles.h"
 
 #include "gfx/GfxError.h"
 #include "gfx/codecs/Codecs.h"
@@ -98,7 +98,7 @@ TEST_F(JpegXrReader, DamagedCopiesAreRefusedOrReadHarmlessly)
     for (const Fixture& f : kFixtureFiles) {
         SCOPED_TRACE(f.name);
         const Bytes whole = ReadWholeFile((kFixtures / f.name).string());
-        ExpectDamagedCopiesHarmless(whole, 24);
+        EXPECT_EQ(ixtest::DecodeDamagedCopies(whole, 24).decodedToNothing, std::vector<std::size_t>{});
         // Single bytes with bits flipped all through the file, the coded data included:
         // the damage that sends jxrlib's decoder outside its buffers.
         for (std::size_t at = 8; at < whole.size(); at += std::max<std::size_t>(1, whole.size() / 40)) {

@@ -1,5 +1,5 @@
 // PillowOracle: decodes a file with Pillow (python3-pil), an independent decoder that the
-// codec tests compare ours with, through tests/codecs/oracle/pil_decode.py run by
+// codec tests compare ours with, through tests/gfx/codecs/oracle/pil_decode.py run by
 // Debian's own python3 (the one python3-pil installs for).
 #pragma once
 
@@ -33,8 +33,8 @@ inline std::optional<Picture> DecodeWithPillow(const std::filesystem::path& file
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() /
         ("ixpillow_" + std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".rgba");
-    const std::string command = "/usr/bin/python3 '" IX_TEST_SOURCE "/codecs/oracle/pil_decode.py' '" + file.string() +
-                                "' '" + out.string() + "'" + (steps.upright ? " --upright" : "") +
+    const std::string command = "/usr/bin/python3 '" IX_TEST_SOURCE "/gfx/codecs/oracle/pil_decode.py' '" +
+                                file.string() + "' '" + out.string() + "'" + (steps.upright ? " --upright" : "") +
                                 (steps.srgb ? " --srgb" : "");
     if (std::system(command.c_str()) != 0) return std::nullopt;
     std::ifstream in(out, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "FilterTestSupport.h"
+#include "canvas/FilterTestSupport.h"
 
 #include "canvas/filters/BlurFilter.h"
 #include "canvas/filters/FisheyeFilter.h"

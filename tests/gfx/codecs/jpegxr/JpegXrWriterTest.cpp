@@ -2,8 +2,8 @@
 // (JxrDecApp, Debian's libjxr-tools) turns into bitmaps holding our pixels exactly, read
 // by Pillow.
 #ifdef IX_HAVE_JXR
-#include "CodecTestSupport.h"
-#include "PillowOracle.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "gfx/codecs/PillowOracle.h"
 
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileSystem.h"
