@@ -2,12 +2,17 @@
 // tones are left as they are.
 #include "gfx/ops/RemoveRedEyes.h"
 
+#include "gfx/ops/OpTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace ix::gfx {
 namespace {
+
+using optest::kRgb;
+using optest::RectSelection;
 
 const Color kSkin = Color::FromRgb(225, 170, 140);
 const Color kFlushedSkin = Color::FromRgb(215, 125, 115); // reddish, but no pupil
@@ -48,13 +53,6 @@ Picture Face(const Eye (&eyes)[2])
     for (int x = 0; x < p.Width(); ++x)
         for (int y = 116; y < 120; ++y) p.SetPixel({x, y}, kPupil);
     return p;
-}
-
-Selection RectSelection(Size picture, Rect r)
-{
-    Selection s;
-    s.SelectRect(picture, r, 255);
-    return s;
 }
 
 bool IsFixedPupil(Color c) { return c.R() <= (c.G() + c.B() + 1) / 2 && c.G() == kPupil.G() && c.B() == kPupil.B(); }
@@ -164,6 +162,56 @@ TEST(RedEyes, EmptyAndSelectionsOffThePictureChangeNothing)
     const Selection s = RectSelection({160, 120}, {0, 0, 20, 20});
     RemoveRedEyes(p, SelectedArea(s, {500, 500}));
     EXPECT_EQ(p, before);
+}
+
+// A dark picture (an iris all round) with a 3 x 3 pupil of `colour` centred at `at`.
+Picture PupilInIris(Color colour, Point at = {10, 10})
+{
+    Picture p({20, 20}, kRgb(40, 45, 50));
+    for (int y = at.y - 1; y <= at.y + 1; ++y)
+        for (int x = at.x - 1; x <= at.x + 1; ++x) p.SetPixel({x, y}, colour);
+    return p;
+}
+
+TEST(RemoveRedEyes, TakesTheRedCastOutOfReddishPupilsOnly)
+{
+    struct Case {
+        Color in, out;
+    };
+    const std::vector<Case> cases = {
+        {kRgb(200, 40, 40), kRgb(40, 40, 40)},      // red pupil
+        {kRgb(255, 0, 0), kRgb(0, 0, 0)},           // pure red
+        {kRgb(220, 60, 100), kRgb(80, 60, 100)},    // red against the mean of green and blue
+        {kRgb(200, 150, 150), kRgb(200, 150, 150)}, // skin: red only 1.33 times the rest
+        {kRgb(40, 5, 5), kRgb(40, 5, 5)},           // too dark to be a flash reflection
+        {kRgb(30, 200, 30), kRgb(30, 200, 30)},     // green
+        {kRgb(255, 255, 255), kRgb(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        Picture p = PupilInIris(c.in);
+        RemoveRedEyes(p);
+        EXPECT_EQ(p.Pixel({10, 10}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({9, 11}), c.out) << c.in.Value();
+        EXPECT_EQ(p.Pixel({2, 2}), kRgb(40, 45, 50)) << c.in.Value();
+    }
+    // Red filling the whole picture, or a red pixel with nothing round it, is no pupil.
+    for (Size size : {Size{1, 1}, Size{6, 6}}) {
+        Picture red(size, colors::Red);
+        RemoveRedEyes(red);
+        EXPECT_EQ(red, Picture(size, colors::Red)) << size.width;
+    }
+}
+
+TEST(RemoveRedEyes, OutsideTheSelectionNothingChanges)
+{
+    // Two pupils in one dark picture; the selection holds the left one only.
+    Picture p = PupilInIris(colors::Red, {5, 10});
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 14; x <= 16; ++x) p.SetPixel({x, y}, colors::Red);
+    const Selection s = RectSelection({20, 20}, {0, 0, 10, 20});
+    RemoveRedEyes(p, SelectedArea(s, {}));
+    EXPECT_EQ(p.Pixel({5, 10}), colors::Black);
+    EXPECT_EQ(p.Pixel({15, 10}), colors::Red);
 }
 
 } // namespace
