@@ -46,3 +46,14 @@ TEST(Negative, SoftMaskMixesAndBlackWhiteBecomesColour)
     EXPECT_EQ(bw.Format(), PixelFormat::Bgr24);
     EXPECT_EQ(bw.Pixel({7, 1}), colors::Black);
 }
+
+TEST(ProcNegative, InvertsInsideAreaBothFormats)
+{
+    Picture p(Size{3, 1}, Color::FromRgb(10, 20, 30));
+    Negative(p, Rect{1, 0, 2, 1});
+    EXPECT_EQ(p.Pixel({1, 0}), Color::FromRgb(245, 235, 225));
+    EXPECT_EQ(p.Pixel({0, 0}), Color::FromRgb(10, 20, 30));
+    Picture b(Size{9, 1}, colors::Black, PixelFormat::BlackWhite1);
+    Negative(b);
+    EXPECT_EQ(b.Pixel({8, 0}), colors::White);
+}

@@ -34,4 +34,27 @@ inline int CountDifferent(const Picture& a, const Picture& b)
     return n;
 }
 
+// A colour picture whose channels change with x and y at different rates.
+inline Picture Gradient(int w, int h)
+{
+    Picture p(Size{w, h});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.SetPixel({x, y}, Color::FromRgb(x * 7 + y, y * 13, (x * y) & 255));
+    return p;
+}
+
+inline Color Rgb(int r, int g, int b) { return Color::FromRgb(r, g, b); }
+
+// Black and white vertical stripes `period` pixels wide, white first.
+inline Picture Stripes(Size size, int period)
+{
+    Picture p(size, colors::Black);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            if ((x / period) % 2 == 0) p.SetPixel({x, y}, colors::White);
+    return p;
+}
+
+inline Selection Box(Size picture, Rect r) { return RectSelection(picture, r); }
+
 } // namespace ix::gfx::optest

@@ -1,7 +1,8 @@
 // Tests of rotation, cropping to the largest upright rectangle, skew measurement and the
-// alpha-channel helpers of the mask overlay.
+// alpha-channel helpers of the mask overlay, and rotation inside a selection.
 #include "gfx/ops/Rotate.h"
 #include "gfx/ops/AlphaChannel.h"
+#include "gfx/ops/OpTestSupport.h"
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/TextPage.h"
 
@@ -12,6 +13,9 @@
 
 namespace ix::gfx {
 namespace {
+
+using optest::Box;
+using optest::Rgb;
 
 Picture Marked(int w, int h)
 {
@@ -170,6 +174,23 @@ TEST(AlphaChannel, AlphaFromRedThenFlattenOntoBackground)
     const Picture before = opaque;
     FlattenAlpha(opaque, colors::White);
     EXPECT_EQ(opaque, before) << "no alpha plane: nothing to flatten";
+}
+
+TEST(RotateSelected, TurnsTheBoxInPlaceThroughTheSelection)
+{
+    Picture p({20, 20}, colors::White);
+    p.SetPixel({5, 5}, colors::Black);
+    const Selection s = Box({20, 20}, {5, 5, 15, 15});
+    RotateSelected(p, 180, true, Rgb(1, 2, 3), SelectedArea(s, {}));
+    EXPECT_EQ(p.Pixel({14, 14}), colors::Black);
+    EXPECT_EQ(p.Pixel({5, 5}), colors::White);
+    EXPECT_EQ(p.Dimensions(), (Size{20, 20}));
+    RotateSelected(p, 45, false, Rgb(1, 2, 3), SelectedArea(s, {}));
+    EXPECT_EQ(p.Pixel({5, 5}), Rgb(1, 2, 3)) << "a corner the turn left uncovered";
+    EXPECT_EQ(p.Pixel({4, 4}), colors::White) << "outside the selection";
+    Picture whole({10, 4});
+    RotateSelected(whole, 90, false, colors::Black, SelectedArea());
+    EXPECT_EQ(whole.Dimensions(), (Size{4, 10}));
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// The frequency filter: low and high pass, and the working-memory ceiling.
+#include "gfx/ops/FftFilter.h"
+#include "gfx/GfxError.h"
+#include "gfx/ops/OpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace ix::gfx {
+namespace {
+
+using namespace optest;
+
+TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
+{
+    Picture flat({30, 20}, Rgb(50, 100, 200));
+    Picture low = flat;
+    FftFilter(low, FftPass::LowPass, 20);
+    for (const Point p : {Point{0, 0}, Point{15, 10}, Point{29, 19}}) {
+        EXPECT_NEAR(low.Pixel(p).R(), 50, 1);
+        EXPECT_NEAR(low.Pixel(p).B(), 200, 1);
+    }
+    Picture high = flat;
+    FftFilter(high, FftPass::HighPass, 20);
+    EXPECT_NEAR(high.Pixel({15, 10}).G(), 128, 1);
+    Picture stripes = Stripes({32, 32}, 1);
+    FftFilter(stripes, FftPass::LowPass, 20);
+    EXPECT_NEAR(stripes.Pixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
+}
+
+TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "eight million points three times each way take minutes under the sanitizers; the plain "
+                    "build runs this";
+#endif
+    // Extended to 4096 × 2048, twice what the filter once took at most: filtered.
+    Picture wide({2049, 1025}, Rgb(50, 100, 200));
+    wide.SetPixel({2048, 1024}, Rgb(250, 100, 200));
+    FftFilter(wide, FftPass::LowPass, 20);
+    EXPECT_NEAR(wide.Pixel({1000, 500}).R(), 50, 1);
+    EXPECT_GT(wide.Pixel({2048, 1024}).R(), 50) << "the bright corner is softened, not lost";
+    EXPECT_LT(wide.Pixel({2048, 1024}).R(), 250);
+}
+
+TEST(FftFilter, APictureBeyondTheCeilingIsRefusedUnchanged)
+{
+    // A 33 MB black-and-white picture whose spectrum would take 8 GiB.
+    Picture huge({16385, 16385}, colors::White, PixelFormat::BlackWhite1);
+    const Picture copy = huge;
+    EXPECT_THROW(FftFilter(huge, FftPass::LowPass, 20), GfxError);
+    EXPECT_EQ(huge, copy);
+}
+
+} // namespace
+} // namespace ix::gfx
