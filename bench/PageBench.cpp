@@ -8,10 +8,10 @@
 
 #include "gfx/Compose.h"
 #include "gfx/Resample.h"
-#include "gfx/TextPage.h"
 #include "gfx/ops/AlphaChannel.h"
 #include "gfx/ops/Rotate.h"
 #include "gfx/ops/SkewDetect.h"
+#include "gfx/ops/TextPage.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,8 @@
 // Windows-1251 name as each target spells file names (UTF-8 on Linux, UTF-16 on Windows).
 #pragma once
 
+#include "base/UniqueHandle.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,10 +11,7 @@
 
 namespace ix::host {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
+using OutputFile = base::UniqueHandle<std::FILE, std::fclose>;
 
 // Opened for writing in binary; null when it cannot be.
 OutputFile OpenOutputFile(const std::string& path);

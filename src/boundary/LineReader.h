@@ -4,6 +4,8 @@
 // break still counts; NUL bytes are ordinary characters; only the first `keep` bytes of a
 // line are kept and the rest is skipped, however long the line is.
 
+#include "base/UniqueHandle.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -25,10 +27,7 @@ public:
 private:
     bool Fill();
 
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    base::UniqueHandle<std::FILE, std::fclose> file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t length_ = 0;
     std::size_t position_ = 0;

@@ -7,6 +7,8 @@
 // initialised: the operation writes each before reading it.
 #pragma once
 
+#include "base/UniqueHandle.h"
+
 #include <cstddef>
 #include <limits>
 #include <memory>
@@ -40,10 +42,7 @@ private:
         return n * sizeof(T);
     }
 
-    struct Free {
-        void operator()(T* p) const { detail::FreeLarge(p); }
-    };
-    std::unique_ptr<T, Free> items_;
+    base::UniqueHandle<T, detail::FreeLarge> items_;
     std::size_t size_;
 };
 

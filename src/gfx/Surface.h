@@ -5,6 +5,7 @@
 // a surface as it is and a snapshot can write it as RGBA. Rows are contiguous.
 #pragma once
 
+#include "gfx/CheckedAllocation.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "gfx/GfxError.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace ix::gfx {
@@ -45,11 +45,9 @@ public:
     {
         if (size.width < 0 || size.height < 0 || size.width > kMaxSide || size.height > kMaxSide)
             throw GfxError("surface: size out of range");
-        try {
+        CheckedAllocation("surface: out of memory", [&] {
             pixels_.assign(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), fill);
-        } catch (const std::bad_alloc&) {
-            throw GfxError("surface: out of memory");
-        }
+        });
         width_ = size.width;
         height_ = size.height;
     }

@@ -1,6 +1,7 @@
 // How a canvas looks, through its actions: wallpaper files, ruler fonts, the custom
 // cursor slot and the pixel grid.
 #include "actions/CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "gfx/codecs/PictureFile.h"
 #include "ui/Cursors.h"
@@ -11,7 +12,7 @@
 namespace ix::actions::test {
 namespace {
 
-enum Id { kWallPaper = 6, kVRulerFont = 9, kHRulerFont = 10, kGrid = 12, kSetZoom = 13, kLoadCursor = 15 };
+using namespace ix::test::action;
 
 std::string TempFile(const char* name, const std::string& bytes)
 {
@@ -26,12 +27,12 @@ TEST_F(CanvasLook, WallPaperFromAGoodFileAndAnUnreadableOne)
 {
     const std::string good = ::testing::TempDir() + "ixcanvas-wallpaper.bmp";
     ASSERT_TRUE(gfx::codecs::SavePictureFile(good, gfx::Picture({7, 5}, gfx::colors::Red)));
-    EXPECT_TRUE(Exec(kWallPaper, {"Pic", good, "Tile"}));
+    EXPECT_TRUE(Exec(kCanvasWallPaper, {"Pic", good, "Tile"}));
     EXPECT_EQ(Main().Wallpaper().Dimensions(), (gfx::Size{7, 5}));
     EXPECT_EQ(Main().WallpaperMode(), gfx::WallpaperStyle::Tile);
 
     const std::string bad = TempFile("ixcanvas-wallpaper-bad.bmp", "BM this is no picture");
-    EXPECT_FALSE(Exec(kWallPaper, {"Pic", bad, "Stretch"})) << "an existing file the loader cannot read";
+    EXPECT_FALSE(Exec(kCanvasWallPaper, {"Pic", bad, "Stretch"})) << "an existing file the loader cannot read";
     EXPECT_EQ(Main().WallpaperMode(), gfx::WallpaperStyle::Tile) << "the style is left as it was";
     EXPECT_EQ(Main().Wallpaper().Dimensions(), (gfx::Size{7, 5})) << "and so is the wallpaper";
     std::remove(good.c_str());
@@ -44,7 +45,7 @@ TEST_F(CanvasLook, RulerFontColourAndInverted)
         int id;
         ui::Ruler& ruler;
     };
-    const Case cases[] = {{kVRulerFont, canvas->VertRuler()}, {kHRulerFont, canvas->HorizRuler()}};
+    const Case cases[] = {{kCanvasVRulerFont, canvas->VertRuler()}, {kCanvasHRulerFont, canvas->HorizRuler()}};
     for (const Case& c : cases) {
         const int farEnd =
             (c.ruler.Direction() == ui::Orientation::Horizontal ? c.ruler.Width() : c.ruler.Height()) - 1;
@@ -74,25 +75,25 @@ TEST_F(CanvasLook, LoadCursorUsesTheSharedSlotOneAndAFailedLoadKeepsIt)
 
     // A failed load on a fresh canvas leaves the view's own cursor.
     const int ownCursor = Main().Cursor();
-    EXPECT_FALSE(Exec(kLoadCursor, {"Pic", "/no/such/file.cur"}));
+    EXPECT_FALSE(Exec(kCanvasLoadCursor, {"Pic", "/no/such/file.cur"}));
     EXPECT_EQ(Main().Cursor(), ownCursor);
     EXPECT_EQ(canvas->ImageEnView1().Cursor(), ownCursor);
     EXPECT_FALSE(platform.CursorSlotLoaded(1));
 
-    ASSERT_TRUE(Exec(kLoadCursor, {"Pic", cur}));
+    ASSERT_TRUE(Exec(kCanvasLoadCursor, {"Pic", cur}));
     EXPECT_EQ(Main().Cursor(), 1);
     EXPECT_EQ(canvas->ImageEnView1().Cursor(), 1);
     EXPECT_TRUE(platform.CursorSlotLoaded(1));
 
     // A second canvas shares the slot; its failed loads keep the loaded cursor for both.
-    ASSERT_TRUE(Exec(1, {"Other"}));
+    ASSERT_TRUE(Exec(kCanvasCreate, {"Other"}));
     for (const std::string& file : {std::string("/no/such/file.cur"), notCursor, std::string()}) {
-        EXPECT_FALSE(Exec(kLoadCursor, {"Other", file})) << file;
+        EXPECT_FALSE(Exec(kCanvasLoadCursor, {"Other", file})) << file;
         EXPECT_TRUE(platform.CursorSlotLoaded(1)) << file;
         EXPECT_EQ(canvas->ImageEnView1().Cursor(), 1) << file;
         EXPECT_NE(canvas::CanvasForAction("Other")->MainView().Cursor(), 1) << "nothing loaded there: " << file;
     }
-    ASSERT_TRUE(Exec(kLoadCursor, {"Other", cur}));
+    ASSERT_TRUE(Exec(kCanvasLoadCursor, {"Other", cur}));
     EXPECT_EQ(canvas::CanvasForAction("Other")->MainView().Cursor(), 1);
     std::remove(cur.c_str());
     std::remove(notCursor.c_str());
@@ -101,15 +102,15 @@ TEST_F(CanvasLook, LoadCursorUsesTheSharedSlotOneAndAFailedLoadKeepsIt)
 TEST_F(CanvasLook, GridThroughTheActionShowsAboveFourHundredPercent)
 {
     SetPicture({20, 20}, gfx::colors::White);
-    ASSERT_TRUE(Exec(kSetZoom, {"Pic", "800"}));
-    EXPECT_TRUE(Exec(kGrid, {"Pic", "true"}));
+    ASSERT_TRUE(Exec(kCanvasSetZoom, {"Pic", "800"}));
+    EXPECT_TRUE(Exec(kCanvasGrid, {"Pic", "true"}));
     EXPECT_TRUE(Main().GridVisible());
     EXPECT_TRUE(Main().GridShown());
-    EXPECT_TRUE(Exec(kGrid, {"Pic", "yes"}));
+    EXPECT_TRUE(Exec(kCanvasGrid, {"Pic", "yes"}));
     EXPECT_TRUE(Main().GridVisible()) << "other text changes nothing";
-    ASSERT_TRUE(Exec(kSetZoom, {"Pic", "400"}));
+    ASSERT_TRUE(Exec(kCanvasSetZoom, {"Pic", "400"}));
     EXPECT_FALSE(Main().GridShown()) << "not at 400 % or below";
-    EXPECT_TRUE(Exec(kGrid, {"Pic", "false"}));
+    EXPECT_TRUE(Exec(kCanvasGrid, {"Pic", "false"}));
     EXPECT_FALSE(Main().GridVisible());
 }
 

@@ -2,6 +2,7 @@
 // a copy leaves, what a paste takes, selections, an unavailable clipboard and hostile
 // clipboard contents.
 #include "CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "actions/ClipboardPictures.h"
 #include "gfx/codecs/BmpCodec.h"
@@ -11,6 +12,7 @@ using namespace ix;
 using gfx::Color;
 using ix::actions::test::CanvasFixture;
 using ix::actions::test::Exec;
+using namespace ix::test::action;
 
 namespace {
 
@@ -31,7 +33,7 @@ protected:
     std::string TestAnswer()
     {
         host.Clear();
-        EXPECT_TRUE(Exec(72, {"Pic", "Answer"}));
+        EXPECT_TRUE(Exec(kCanvasClipboardTest, {"Pic", "Answer"}));
         return host.Last("Answer");
     }
 };
@@ -45,7 +47,7 @@ TEST_F(ClipboardActions, CopyLeavesDibAndRawAndTheTestSaysTrue)
     EXPECT_EQ(TestAnswer(), "False");
 
     SetPicture({6, 4}, kRed);
-    ASSERT_TRUE(Exec(71, {"Pic"}));
+    ASSERT_TRUE(Exec(kCopyToClipboard, {"Pic"}));
     const auto formats = Clip().StoredFormats();
     ASSERT_EQ(formats.size(), 2u); // emptied first: nothing else stays
     ASSERT_NE(Clip().Peek(ui::Clipboard::kDib), nullptr);
@@ -59,7 +61,7 @@ TEST_F(ClipboardActions, CopyLeavesDibAndRawAndTheTestSaysTrue)
 TEST_F(ClipboardActions, TestWithAnEmptyVariableWritesNothingAndAnyPasteFormatCounts)
 {
     Clip().Put(ui::Clipboard::kDib, {1});
-    EXPECT_TRUE(Exec(72, {"Pic", ""}));
+    EXPECT_TRUE(Exec(kCanvasClipboardTest, {"Pic", ""}));
     EXPECT_TRUE(host.vars.empty());
     for (const char* name : {"PNG", "CF_ENHMETAFILE", actions::kRawPictureFormat}) {
         Clip().Clear();
@@ -75,10 +77,10 @@ TEST_F(ClipboardActions, PasteReplacesThePictureKeepingAlphaAndResolution)
     SetPicture({5, 3}, kGreen);
     Current().SetDpi(300, 300);
     Current().SetAlpha({1, 1}, 40);
-    ASSERT_TRUE(Exec(71, {"Pic"}));
+    ASSERT_TRUE(Exec(kCopyToClipboard, {"Pic"}));
     SetPicture({50, 50}, kWhite);
 
-    ASSERT_TRUE(Exec(73, {"Pic"}));
+    ASSERT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{5, 3}));
     EXPECT_EQ(Current().Pixel({4, 2}), kGreen);
     EXPECT_EQ(Current().Alpha({1, 1}), 40);
@@ -105,7 +107,7 @@ TEST_F(ClipboardActions, PasteTakesADibWhenNothingBetterIsThere)
 {
     Clip().Put(ui::Clipboard::kDib, gfx::codecs::EncodeDib(gfx::Picture({3, 7}, kBlue), false));
     SetPicture({20, 20}, kWhite);
-    ASSERT_TRUE(Exec(73, {"Pic"}));
+    ASSERT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{3, 7}));
     EXPECT_EQ(Current().Pixel({2, 6}), kBlue);
 }
@@ -174,9 +176,9 @@ TEST_F(ClipboardActions, HostileContentsGiveFalseAndLeaveThePicture)
     for (const Case& c : cases) {
         Clip().Clear();
         Clip().Put(Clip().RegisterFormat(c.format), c.data);
-        EXPECT_FALSE(Exec(73, {"Pic"})) << c.what;
+        EXPECT_FALSE(Exec(kPasteFromClipboard, {"Pic"})) << c.what;
         if (c.format != std::string("PNG")) {
-            EXPECT_FALSE(Exec(76, {"Pic"})) << c.what;
+            EXPECT_FALSE(Exec(kSelPasteClipStretch, {"Pic"})) << c.what;
         }
         EXPECT_EQ(Current(), before) << c.what;
     }
@@ -187,14 +189,14 @@ TEST_F(ClipboardActions, SelectionCopyTakesTheBoxAndCutClearsIt)
     SetPicture({30, 30}, kRed);
     Main().SetBackgroundColor(kBlue);
     SelectPicturePixels({5, 6, 15, 10});
-    ASSERT_TRUE(Exec(74, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelCopyToClip, {"Pic"}));
     auto pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->Dimensions(), (gfx::Size{10, 4}));
     EXPECT_EQ(Current().Pixel({5, 6}), kRed); // a copy leaves the picture
 
     Clip().Clear();
-    ASSERT_TRUE(Exec(75, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelCutToClip, {"Pic"}));
     pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->Dimensions(), (gfx::Size{10, 4}));
@@ -208,7 +210,7 @@ TEST_F(ClipboardActions, SelectionCopyTakesTheBoxAndCutClearsIt)
 TEST_F(ClipboardActions, WithoutSelectionCopyTakesAllAndCutDoesNothing)
 {
     SetPicture({12, 9}, kGreen);
-    ASSERT_TRUE(Exec(74, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelCopyToClip, {"Pic"}));
     auto pasted = actions::PasteFromClipboard(Clip());
     ASSERT_TRUE(pasted);
     EXPECT_EQ(pasted->Dimensions(), (gfx::Size{12, 9}));
@@ -216,7 +218,7 @@ TEST_F(ClipboardActions, WithoutSelectionCopyTakesAllAndCutDoesNothing)
     Clip().Clear();
     Clip().Put(ui::Clipboard::kDib, {9, 9});
     const gfx::Picture before = Current();
-    ASSERT_TRUE(Exec(75, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelCutToClip, {"Pic"}));
     EXPECT_EQ(Current(), before);
     ASSERT_EQ(Clip().StoredFormats().size(), 1u);
     EXPECT_EQ(*Clip().Peek(ui::Clipboard::kDib), (std::vector<std::uint8_t>{9, 9}));
@@ -227,7 +229,7 @@ TEST_F(ClipboardActions, CutOnABusyClipboardKeepsTheSelectedPixels)
     SetPicture({20, 20}, kRed);
     SelectPicturePixels({2, 2, 8, 8});
     Clip().SetAvailable(false);
-    EXPECT_TRUE(Exec(75, {"Pic"}));
+    EXPECT_TRUE(Exec(kSelCutToClip, {"Pic"}));
     EXPECT_EQ(Current().Pixel({4, 4}), kRed);
 }
 
@@ -240,7 +242,7 @@ TEST_F(ClipboardActions, StretchPasteFillsTheSelectionAndAlphaNarrowsIt)
 
     SetPicture({40, 40}, kWhite);
     SelectPicturePixels({10, 10, 30, 20});
-    ASSERT_TRUE(Exec(76, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelPasteClipStretch, {"Pic"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{40, 40}));
     EXPECT_EQ(Current().Pixel({29, 19}), kGreen);
     EXPECT_EQ(Current().Pixel({21, 10}), kGreen);
@@ -253,7 +255,7 @@ TEST_F(ClipboardActions, StretchPasteWithoutSelectionReplacesThePicture)
 {
     ASSERT_TRUE(actions::CopyPictureToClipboard(Clip(), gfx::Picture({3, 4}, kBlue)));
     SetPicture({40, 40}, kWhite);
-    ASSERT_TRUE(Exec(76, {"Pic"}));
+    ASSERT_TRUE(Exec(kSelPasteClipStretch, {"Pic"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{3, 4}));
     EXPECT_EQ(Current().Pixel({0, 0}), kBlue);
 }

@@ -1,6 +1,7 @@
 // The effects dialog (55): its form, pages, live preview and the effect applied inside
 // the selection, driven as a user would drive it.
 #include "actions/CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "actions/EffectPages.h"
 #include "actions/EffectsDialog.h"
@@ -16,7 +17,7 @@
 namespace ix::actions::test {
 namespace {
 
-constexpr std::int32_t kEffectsWindow = 55;
+using namespace ix::test::action;
 
 class EffectsDialog : public CanvasFixture {
 protected:

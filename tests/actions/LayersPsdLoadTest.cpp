@@ -2,7 +2,8 @@
 // before it, the file's composite replaces the current picture. A layer file (or such a
 // Photoshop file) whose layers do not all fit replaces nothing.
 #include "actions/CanvasFixture.h"
-#include "codecs/PsdWriter.h"
+#include "gfx/codecs/psd/PsdWriter.h"
+#include "support/ActionIds.h"
 
 #include "gfx/codecs/LayerFile.h"
 
@@ -13,8 +14,7 @@ namespace ix::actions::test {
 namespace {
 
 using LayersPsdLoad = CanvasFixture;
-
-constexpr int kLoadFile = 108, kLayersAdd = 96;
+using namespace ix::test::action;
 
 gfx::Picture Opaque(gfx::Size size, gfx::Color c)
 {
@@ -47,7 +47,7 @@ std::string WritePsd()
 TEST_F(LayersPsdLoad, WithoutAddTheCompositeReplacesThePicture)
 {
     const std::string file = WritePsd();
-    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    ASSERT_TRUE(Exec(kCanvasLoadFile, {"Pic", file}));
     EXPECT_EQ(Main().Layers().Count(), 1);
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{8, 6}));
     std::remove(file.c_str());
@@ -58,7 +58,7 @@ TEST_F(LayersPsdLoad, AfterAddTheFilesLayersComeIn)
     const std::string file = WritePsd();
     ASSERT_TRUE(Exec(kLayersAdd, {"Pic"}));
     ASSERT_EQ(Main().Layers().Count(), 2);
-    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    ASSERT_TRUE(Exec(kCanvasLoadFile, {"Pic", file}));
     ASSERT_EQ(Main().Layers().Count(), 2) << "the file's two layers";
     const gfx::Layer& top = Main().Layers().At(1);
     EXPECT_EQ(top.picture.Dimensions(), (gfx::Size{3, 2}));
@@ -68,7 +68,7 @@ TEST_F(LayersPsdLoad, AfterAddTheFilesLayersComeIn)
     EXPECT_EQ(top.blend, gfx::BlendOp::Mul);
     EXPECT_EQ(Main().Layers().At(0).picture.Pixel({0, 0}), gfx::colors::Red);
     // The import stays on: a second load brings the layers in again.
-    ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+    ASSERT_TRUE(Exec(kCanvasLoadFile, {"Pic", file}));
     EXPECT_EQ(Main().Layers().Count(), 2);
     EXPECT_EQ(Main().Layers().At(1).posX, 2);
     std::remove(file.c_str());
@@ -82,7 +82,7 @@ TEST_F(LayersPsdLoad, ZipCompressedAndFloatDocumentsBringTheirLayersIn)
         SCOPED_TRACE(name);
         const std::string file = std::string(IX_TEST_DATA) + "/psd/" + name;
         ASSERT_TRUE(Exec(kLayersAdd, {"Pic"}));
-        ASSERT_TRUE(Exec(kLoadFile, {"Pic", file}));
+        ASSERT_TRUE(Exec(kCanvasLoadFile, {"Pic", file}));
         ASSERT_EQ(Main().Layers().Count(), 2) << "the file's two layers";
         EXPECT_EQ(Main().Layers().At(0).picture.Dimensions(), (gfx::Size{13, 9}));
         const gfx::Layer& top = Main().Layers().At(1);
@@ -110,7 +110,7 @@ TEST_F(LayersPsdLoad, FilesWhoseLayersDoNotAllFitReplaceNothing)
         std::string file;
     };
     const Case cases[] = {{109, WriteTestFile(gfx::codecs::WriteLayerFile(layers, 1), ".lyr")},
-                          {kLoadFile, WritePsd()}};
+                          {kCanvasLoadFile, WritePsd()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Main().Layers() = gfx::LayerStack(200);

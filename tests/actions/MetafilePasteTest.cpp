@@ -1,6 +1,7 @@
 // Pasting a clipboard that holds only an enhanced metafile (72, 73): the metafile is
 // played into a picture of its size (off Windows: its bitmap records).
 #include "actions/CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "gfx/codecs/metafile/EnhMetafile.h"
 
@@ -9,8 +10,7 @@
 namespace ix::actions::test {
 namespace {
 
-constexpr std::int32_t kClipboardTest = 72;
-constexpr std::int32_t kPaste = 73;
+using namespace ix::test::action;
 
 void U32(std::vector<std::uint8_t>& b, std::size_t at, std::int64_t v)
 {
@@ -74,7 +74,7 @@ protected:
     std::string Test()
     {
         host.Clear();
-        EXPECT_TRUE(Exec(kClipboardTest, {"Pic", "Has"}));
+        EXPECT_TRUE(Exec(kCanvasClipboardTest, {"Pic", "Has"}));
         return host.Last("Has");
     }
 };
@@ -84,7 +84,7 @@ TEST_F(MetafilePaste, AMetafileOnlyClipboardPastesItsPicture)
     SetPicture({5, 5}, gfx::colors::Black);
     Clip().Put(ui::Clipboard::kEnhMetafile, Metafile(true));
     EXPECT_EQ(Test(), "True");
-    ASSERT_TRUE(Exec(kPaste, {"Pic"}));
+    ASSERT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
     ASSERT_EQ(Current().Dimensions(), (gfx::Size{20, 10}));
     const auto near = [](gfx::Color c, int r, int g, int b) {
         return std::abs(c.R() - r) < 40 && std::abs(c.G() - g) < 40 && std::abs(c.B() - b) < 40;
@@ -99,7 +99,7 @@ TEST_F(MetafilePaste, WithoutBitmapsAWhitePictureOfItsSize)
 {
     SetPicture({5, 5}, gfx::colors::Black);
     Clip().Put(ui::Clipboard::kEnhMetafile, Metafile(false));
-    ASSERT_TRUE(Exec(kPaste, {"Pic"}));
+    ASSERT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
     EXPECT_EQ(Current(), gfx::Picture(gfx::Size{20, 10}, gfx::colors::White));
 }
 
@@ -116,7 +116,7 @@ TEST_F(MetafilePaste, BadMetafilesFailAndChangeNothing)
         Clip().Clear();
         Clip().Put(ui::Clipboard::kEnhMetafile, bytes);
         EXPECT_EQ(Test(), "True") << "the format is there";
-        EXPECT_FALSE(Exec(kPaste, {"Pic"})) << bytes.size();
+        EXPECT_FALSE(Exec(kPasteFromClipboard, {"Pic"})) << bytes.size();
         EXPECT_EQ(Current(), before);
     }
 }

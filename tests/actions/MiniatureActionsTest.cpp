@@ -1,6 +1,7 @@
 // The miniature actions on a live canvas: storing and restoring pictures, the
 // selection's box, size, visibility, label, subroutine and file.
 #include "CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "actions/MiniatureActions.h"
 #include "gfx/codecs/PictureFile.h"
@@ -12,6 +13,7 @@ using namespace ix;
 using gfx::Color;
 using ix::actions::test::CanvasFixture;
 using ix::actions::test::Exec;
+using namespace ix::test::action;
 
 namespace {
 
@@ -48,13 +50,13 @@ TEST_F(MiniatureActions, SaveThenExtractWithoutSelectionRestoresPictureColourAnd
     SetPicture({40, 30}, kRed);
     Current().SetDpi(200, 150);
     Main().SetBackgroundColor(kBlue);
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature3"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature3"}));
     EXPECT_EQ(Stored(3).Dimensions(), (gfx::Size{40, 30}));
     EXPECT_EQ(canvas->MiniatureView(3).BackgroundColor(), kBlue);
 
     SetPicture({10, 10}, kWhite);
     Main().SetBackgroundColor(kWhite);
-    ASSERT_TRUE(Exec(65, {"pic", "Miniature3"})); // canvas names ignore ASCII case
+    ASSERT_TRUE(Exec(kCanvasMiniatureExtract, {"pic", "Miniature3"})); // canvas names ignore ASCII case
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{40, 30}));
     EXPECT_EQ(Current().Pixel({39, 29}), kRed);
     EXPECT_EQ(Current().DpiX(), 200);
@@ -74,7 +76,7 @@ TEST_F(MiniatureActions, SaveWithSelectionStoresTheBoxWithUnselectedPixelsInTheB
     ASSERT_TRUE(Main().HasSelection());
     ASSERT_EQ(Main().SelectionMask().Box(), (gfx::Rect{10, 10, 30, 30}));
 
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature1"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature1"}));
     const gfx::Picture& stored = Stored(1);
     ASSERT_EQ(stored.Dimensions(), (gfx::Size{20, 20}));
     EXPECT_EQ(stored.Pixel({0, 0}), kRed);
@@ -85,11 +87,11 @@ TEST_F(MiniatureActions, SaveWithSelectionStoresTheBoxWithUnselectedPixelsInTheB
 TEST_F(MiniatureActions, ExtractWithSelectionCoversTheWholeBoxAndNothingElse)
 {
     SetPicture({4, 4}, kGreen);
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature2"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature2"}));
     SetPicture({50, 50}, kWhite);
     SelectPicturePixels({10, 10, 30, 20});
 
-    ASSERT_TRUE(Exec(65, {"Pic", "Miniature2"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature2"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{50, 50}));
     EXPECT_EQ(Current().Pixel({10, 10}), kGreen);
     EXPECT_EQ(Current().Pixel({29, 19}), kGreen); // last column and row of the selection
@@ -103,11 +105,11 @@ TEST_F(MiniatureActions, ExtractOfAnUnknownOrEmptyMiniatureChangesNothing)
 {
     SetPicture({20, 20}, kWhite);
     const gfx::Picture before = Current();
-    EXPECT_TRUE(Exec(65, {"Pic", "Miniature9"}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature9"}));
     EXPECT_EQ(Current(), before);
     SelectPicturePixels({2, 2, 10, 10});
-    EXPECT_TRUE(Exec(65, {"Pic", "miniature1"}));
-    EXPECT_TRUE(Exec(65, {"Pic", "Miniature4"})); // never stored: empty
+    EXPECT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "miniature1"}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature4"})); // never stored: empty
     EXPECT_EQ(Current(), before);
 }
 
@@ -116,24 +118,24 @@ TEST_F(MiniatureActions, ExtractWithoutSelectionFromANeverFilledMiniatureFailsAn
     SetPicture({20, 20}, kWhite);
     const gfx::Picture before = Current();
     ASSERT_FALSE(Main().HasSelection());
-    EXPECT_FALSE(Exec(65, {"Pic", "Miniature4"}));
+    EXPECT_FALSE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature4"}));
     EXPECT_EQ(Current(), before) << "no 0 x 0 picture in its place";
     // Once it holds a picture, the same call brings it back.
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature4"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature4"}));
     SetPicture({5, 5}, kRed);
-    EXPECT_TRUE(Exec(65, {"Pic", "Miniature4"}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature4"}));
     EXPECT_EQ(Current(), before);
 }
 
 TEST_F(MiniatureActions, ExtractWithoutSelectionShowsThePictureAtItsOwnSize)
 {
     SetPicture({100, 80}, kGreen);
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature2"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature2"}));
     SetPicture({50, 40}, kWhite);
     // As after a resize of the layer with the mouse.
     Main().CurrentLayer().displayWidth = 50;
     Main().CurrentLayer().displayHeight = 40;
-    ASSERT_TRUE(Exec(65, {"Pic", "Miniature2"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature2"}));
     EXPECT_EQ(Main().CurrentLayer().ShownWidth(), 100);
     EXPECT_EQ(Main().CurrentLayer().ShownHeight(), 80);
 }
@@ -147,12 +149,12 @@ TEST_F(MiniatureActions, SizeReadsIntegersWithDefaults)
     };
     for (const Case& c : {Case{"", "", 185, 150}, Case{"300", "abc", 300, 150}, Case{"x", "90", 185, 90},
                           Case{"$20", " 7", 32, 7}, Case{"1.5", "", 185, 150}}) {
-        ASSERT_TRUE(Exec(66, {"Pic", "Miniature4", c.width, c.height}));
+        ASSERT_TRUE(Exec(kCanvasMiniatureSize, {"Pic", "Miniature4", c.width, c.height}));
         EXPECT_EQ(canvas->TMPImageEn(4).Width(), c.w) << c.width;
         EXPECT_EQ(canvas->TMPImageEn(4).Height(), c.h) << c.height;
     }
     const int before = canvas->TMPImageEn(5).Width();
-    EXPECT_TRUE(Exec(66, {"Pic", "Miniature 5", "10", "10"}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureSize, {"Pic", "Miniature 5", "10", "10"}));
     EXPECT_EQ(canvas->TMPImageEn(5).Width(), before);
 }
 
@@ -160,33 +162,33 @@ TEST_F(MiniatureActions, VisibleShowsInFrontHidesAndIgnoresOtherWords)
 {
     auto& mini = canvas->TMPImageEn(2);
     const auto& siblings = mini.Parent()->Children();
-    ASSERT_TRUE(Exec(67, {"Pic", "Miniature2", "tRuE"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", "Miniature2", "tRuE"}));
     EXPECT_TRUE(mini.Visible());
     EXPECT_EQ(siblings.back().get(), &mini);
 
-    ASSERT_TRUE(Exec(67, {"Pic", "Miniature2", "yes"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", "Miniature2", "yes"}));
     EXPECT_TRUE(mini.Visible());
-    ASSERT_TRUE(Exec(67, {"Pic", "Miniature2", "FALSE"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", "Miniature2", "FALSE"}));
     EXPECT_FALSE(mini.Visible());
     EXPECT_EQ(siblings.front().get(), &mini);
-    ASSERT_TRUE(Exec(67, {"Pic", "Miniature2", "1"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", "Miniature2", "1"}));
     EXPECT_FALSE(mini.Visible());
 }
 
 TEST_F(MiniatureActions, LabelAndSubroutine)
 {
-    ASSERT_TRUE(Exec(68, {"Pic", "Miniature5", "Образец"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureLabel, {"Pic", "Miniature5", "Образец"}));
     EXPECT_EQ(canvas->LabelMiniature(5).Caption(), "Образец");
-    ASSERT_TRUE(Exec(68, {"Pic", "Miniature5", ""}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureLabel, {"Pic", "Miniature5", ""}));
     EXPECT_EQ(canvas->LabelMiniature(5).Caption(), "");
 
-    ASSERT_TRUE(Exec(69, {"Pic", "Miniature3", "Show"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSub, {"Pic", "Miniature3", "Show"}));
     EXPECT_EQ(canvas->Setting(canvas::State::SubMiniature3), "Show");
     canvas->MiniatureMouseDown(3, ui::MouseButton::Right, 2, 2);
     ASSERT_EQ(host.lines.size(), 1u);
     EXPECT_EQ(host.lines[0], "GoSub \"Show\"");
 
-    ASSERT_TRUE(Exec(69, {"Pic", "Miniature3", ""}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSub, {"Pic", "Miniature3", ""}));
     canvas->MiniatureMouseDown(3, ui::MouseButton::Right, 2, 2);
     EXPECT_EQ(host.lines.size(), 1u);
 }
@@ -195,12 +197,12 @@ TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnDamagedOnes)
 {
     const auto good = TempFile("mini.bmp");
     ASSERT_TRUE(gfx::codecs::SavePictureFile(good.string(), gfx::Picture({7, 5}, kGreen)));
-    ASSERT_TRUE(Exec(70, {"Pic", "Miniature1", good.string()}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureFile, {"Pic", "Miniature1", good.string()}));
     EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
     EXPECT_EQ(Stored(1).Pixel({6, 4}), kGreen);
 
-    EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", TempFile("missing.bmp").string()}));
-    EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", ""}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureFile, {"Pic", "Miniature1", TempFile("missing.bmp").string()}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureFile, {"Pic", "Miniature1", ""}));
     EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5}));
 
     // One rule with the canvas's own load (id 108): a file in no picture format loads
@@ -218,9 +220,9 @@ TEST_F(MiniatureActions, FileLoadsExistingPicturesAndFailsOnDamagedOnes)
         bool result;
     };
     for (const Case& c : {Case{text, true}, Case{unknown, true}, Case{bad, false}}) {
-        EXPECT_EQ(Exec(70, {"Pic", "Miniature1", c.file.string()}), c.result) << c.file;
+        EXPECT_EQ(Exec(kCanvasMiniatureFile, {"Pic", "Miniature1", c.file.string()}), c.result) << c.file;
         EXPECT_EQ(Stored(1).Dimensions(), (gfx::Size{7, 5})) << c.file;
-        EXPECT_EQ(Exec(108, {"Pic", c.file.string()}), c.result) << "the canvas load agrees: " << c.file;
+        EXPECT_EQ(Exec(kCanvasLoadFile, {"Pic", c.file.string()}), c.result) << "the canvas load agrees: " << c.file;
     }
     std::filesystem::remove(good);
     std::filesystem::remove(text);

@@ -1,6 +1,7 @@
 // The text straightening (84) and mask overlay (91) actions on a canvas.
-#include "../gfx/TextPage.h"
 #include "actions/CanvasFixture.h"
+#include "gfx/ops/TextPage.h"
+#include "support/ActionIds.h"
 
 #include "gfx/codecs/PictureFile.h"
 #include "gfx/ops/Rotate.h"
@@ -16,8 +17,7 @@
 namespace ix::actions::test {
 namespace {
 
-constexpr std::int32_t kTextRotate = 84;
-constexpr std::int32_t kSetMask = 91;
+using namespace ix::test::action;
 
 class PageMaskActions : public CanvasFixture {
 protected:
@@ -42,7 +42,7 @@ TEST_F(PageMaskActions, TextRotateStraightensATurnedPage)
     Current() = turned;
     Main().Update();
     Main().SetZoom(300);
-    ASSERT_TRUE(Exec(kTextRotate, {"Pic", "Angle"}));
+    ASSERT_TRUE(Exec(kProcTextRotate, {"Pic", "Angle"}));
     const double angle = std::stod(host.Last("Angle"));
     EXPECT_NEAR(angle, -3.7, 0.2);
     EXPECT_NEAR(gfx::SkewAngle(Current()), 0.0, 0.15) << "the page is straight now";
@@ -69,7 +69,7 @@ TEST_F(PageMaskActions, TextRotateOnAStraightOrBlankPageWritesZeroAndKeepsIt)
         Main().Update();
         Main().SetSelectionBase(gfx::SelectionBase::ClientArea);
         host.Clear();
-        ASSERT_TRUE(Exec(kTextRotate, {"Pic", "A"})) << c.what;
+        ASSERT_TRUE(Exec(kProcTextRotate, {"Pic", "A"})) << c.what;
         EXPECT_EQ(host.Last("A"), "0") << c.what;
         EXPECT_EQ(Current(), c.picture) << c.what;
         EXPECT_EQ(Main().SelectionBaseMode(), gfx::SelectionBase::Bitmap) << c.what;
@@ -78,9 +78,9 @@ TEST_F(PageMaskActions, TextRotateOnAStraightOrBlankPageWritesZeroAndKeepsIt)
     // afterwards the whole page is worked on again, here by the negative.
     Current() = gfx::Picture(gfx::Size{25, 35}, gfx::colors::White);
     Main().Update();
-    ASSERT_TRUE(Exec(kTextRotate, {"Pic", "A"}));
+    ASSERT_TRUE(Exec(kProcTextRotate, {"Pic", "A"}));
     EXPECT_FALSE(Main().HasSelection());
-    ASSERT_TRUE(Exec(86, {"Pic"})); // ixCanvasEdgePen: no edges, black, inverted where selected
+    ASSERT_TRUE(Exec(kCanvasEdgePen, {"Pic"})); // ixCanvasEdgePen: no edges, black, inverted where selected
     EXPECT_EQ(Current().Pixel({0, 0}), gfx::colors::White);
     EXPECT_EQ(Current().Pixel({12, 17}), gfx::colors::White);
 }
@@ -96,13 +96,13 @@ TEST_F(PageMaskActions, TextRotateWritesTheAngleWithTheUsersSeparator)
         }
     Current() = gfx::Rotated(gfx::test::TextPage(), -2.0, true, gfx::colors::White);
     Main().Update();
-    ASSERT_TRUE(Exec(kTextRotate, {"Pic", "A"}));
+    ASSERT_TRUE(Exec(kProcTextRotate, {"Pic", "A"}));
     const std::string text = host.Last("A");
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(text.find(comma ? '.' : ','), std::string::npos) << text;
     EXPECT_EQ(text.size(), 3u) << text << ": one decimal";
     EXPECT_NE(text.find(comma ? ',' : '.'), std::string::npos) << text;
-    EXPECT_FALSE(Exec(kTextRotate, {"Nope", "A"}));
+    EXPECT_FALSE(Exec(kProcTextRotate, {"Nope", "A"}));
 }
 
 TEST_F(PageMaskActions, SetMaskShowsWhiteWhereTheMaskIsWhiteAndThePictureWhereBlack)
@@ -114,7 +114,7 @@ TEST_F(PageMaskActions, SetMaskShowsWhiteWhereTheMaskIsWhiteAndThePictureWhereBl
     for (int y = 0; y < 10; ++y) mask.SetPixel({9, y}, gfx::Color::FromRgb(128, 128, 128));
     const std::string file = SaveTemp("mask.bmp", mask);
     const int layers = Main().Layers().Count();
-    ASSERT_TRUE(Exec(kSetMask, {"Pic", "", "False", file}));
+    ASSERT_TRUE(Exec(kCanvasSetMask, {"Pic", "", "False", file}));
     EXPECT_EQ(Main().Layers().Count(), layers);
     EXPECT_EQ(Main().Layers().CurrentIndex(), Main().Layers().Count() - 1);
     const gfx::Picture& out = Current();
@@ -135,7 +135,7 @@ TEST_F(PageMaskActions, SetMaskNegativeHoldsOnAWhiteCornerAndRotation)
     const std::string file = SaveTemp("square.png", mask);
     const auto run = [&](const char* angle, const char* negative) {
         SetPicture({30, 30}, gfx::Color::FromRgb(0, 0, 255));
-        EXPECT_TRUE(Exec(kSetMask, {"Pic", angle, negative, file}));
+        EXPECT_TRUE(Exec(kCanvasSetMask, {"Pic", angle, negative, file}));
         return Current();
     };
     const gfx::Picture plain = run("", "False");
@@ -155,10 +155,10 @@ TEST_F(PageMaskActions, SetMaskNegativeHoldsOnAWhiteCornerAndRotation)
         for (int x = 10; x < 20; ++x) dark.SetPixel({x, y}, gfx::colors::White);
     const std::string darkFile = SaveTemp("dark.png", dark);
     SetPicture({30, 30}, gfx::Color::FromRgb(0, 0, 255));
-    ASSERT_TRUE(Exec(kSetMask, {"Pic", "", "False", darkFile}));
+    ASSERT_TRUE(Exec(kCanvasSetMask, {"Pic", "", "False", darkFile}));
     EXPECT_EQ(Current(), plain);
     SetPicture({30, 30}, gfx::Color::FromRgb(0, 0, 255));
-    ASSERT_TRUE(Exec(kSetMask, {"Pic", "", "True", darkFile}));
+    ASSERT_TRUE(Exec(kCanvasSetMask, {"Pic", "", "True", darkFile}));
     EXPECT_EQ(Current(), negative);
     const gfx::Picture turned = run("45", "False");
     EXPECT_NE(turned, plain);
@@ -180,11 +180,11 @@ TEST_F(PageMaskActions, SetMaskFailuresChangeNothing)
         std::fclose(f);
     }
     for (const std::string& file : {std::string("/no/such/mask.png"), std::string(), dir.string(), notPicture}) {
-        EXPECT_FALSE(Exec(kSetMask, {"Pic", "0", "False", file})) << file;
+        EXPECT_FALSE(Exec(kCanvasSetMask, {"Pic", "0", "False", file})) << file;
         EXPECT_EQ(Main().Layers().Count(), 1) << file;
         EXPECT_EQ(Current(), before) << file;
     }
-    EXPECT_FALSE(Exec(kSetMask, {"Nope", "0", "False", notPicture}));
+    EXPECT_FALSE(Exec(kCanvasSetMask, {"Nope", "0", "False", notPicture}));
 }
 
 } // namespace

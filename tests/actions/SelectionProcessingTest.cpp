@@ -1,13 +1,14 @@
 // The selection-aware processing actions (77, 78, 82, 86, 87) and the flip (81) on real
 // pixels: through an ellipse's shape, a feathered edge and a moved layer.
 #include "actions/CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "gfx/view/MouseInteract.h"
 
 namespace ix::actions::test {
 namespace {
 
-enum Id { kRemovePixel = 77, kRemoveNoise = 78, kFlip = 81, kReflection = 82, kEdgePen = 86, kGetNumColor = 87 };
+using namespace ix::test::action;
 
 const gfx::Color kRed = gfx::Color::FromRgb(220, 20, 20);
 const gfx::Color kWhite = gfx::colors::White;
@@ -49,7 +50,7 @@ protected:
     std::string Colours()
     {
         host.Clear();
-        EXPECT_TRUE(Exec(kGetNumColor, {"Pic", "N"}));
+        EXPECT_TRUE(Exec(kCanvasGetNumColor, {"Pic", "N"}));
         return host.Last("N");
     }
 };
@@ -60,7 +61,7 @@ TEST_F(SelectionProcessing, CleanersWorkInsideTheEllipseOnly)
         Id id;
         ActionParams params;
     };
-    const Case cases[] = {{kRemovePixel, {"Pic", "0", "1"}}, {kRemoveNoise, {"Pic", "False", "1"}}};
+    const Case cases[] = {{kProcRemovePixel, {"Pic", "0", "1"}}, {kProcRemoveNoise, {"Pic", "False", "1"}}};
     for (const Case& c : cases) {
         SetPicture({80, 80}, kWhite);
         Specks();
@@ -80,7 +81,7 @@ TEST_F(SelectionProcessing, EdgePenInvertsInsideTheEllipseOnly)
 {
     SetPicture({80, 80}, gfx::Color::FromRgb(10, 20, 30));
     SelectEllipse({8, 8, 72, 72});
-    ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
+    ASSERT_TRUE(Exec(kCanvasEdgePen, {"Pic"}));
     EXPECT_EQ(Current().Pixel({40, 40}), kWhite) << "no edges, inverted";
     EXPECT_EQ(Current().Pixel({9, 9}), kBlack) << "no edges, left as the filter made it";
 }
@@ -106,7 +107,7 @@ TEST_F(SelectionProcessing, ReflectionLaysTheSelectedShapeBelowIt)
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 30; ++x) Current().SetPixel({x, y}, kRed);
     SelectEllipse({10, 10, 30, 30});
-    ASSERT_TRUE(Exec(kReflection, {"Pic", "0"}));
+    ASSERT_TRUE(Exec(kProcReflection, {"Pic", "0"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{80, 80})) << "room enough below";
     const gfx::Color under = Current().Pixel({20, 30});
     EXPECT_GT(under.R(), 200);
@@ -118,7 +119,7 @@ TEST_F(SelectionProcessing, ReflectionLaysTheSelectedShapeBelowIt)
     EXPECT_GT(faded.G(), under.G()) << "it fades towards the bottom";
 
     SelectRect({50, 60, 70, 80});
-    ASSERT_TRUE(Exec(kReflection, {"Pic", "50"}));
+    ASSERT_TRUE(Exec(kProcReflection, {"Pic", "50"}));
     EXPECT_EQ(Current().Dimensions(), (gfx::Size{80, 100})) << "grown just enough";
     EXPECT_EQ(Current().Alpha({10, 90}), 0) << "new rows are transparent beside the reflection";
     EXPECT_GE(Current().Alpha({60, 99}), 50) << "the minimum opacity";
@@ -128,7 +129,7 @@ TEST_F(SelectionProcessing, ReflectionWithMinimumZeroFadesToFullTransparency)
 {
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) Current().SetPixel({x, y}, gfx::Color::FromRgb(x * 3, y * 3, 90));
-    ASSERT_TRUE(Exec(kReflection, {"Pic", "0"}));
+    ASSERT_TRUE(Exec(kProcReflection, {"Pic", "0"}));
     ASSERT_EQ(Current().Dimensions(), (gfx::Size{80, 160}));
     EXPECT_EQ(Current().Alpha({10, 159}), 0) << "the bottom row";
     EXPECT_EQ(Current().Pixel({10, 159}), gfx::Color::FromRgb(30, 0, 90)) << "the top row mirrored";
@@ -144,7 +145,7 @@ TEST_F(SelectionProcessing, FeatheredEdgesMixTheResult)
     const std::uint8_t edge = Main().SelectionMask().At({21, 40});
     ASSERT_GT(edge, 0);
     ASSERT_LT(edge, 255);
-    ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
+    ASSERT_TRUE(Exec(kCanvasEdgePen, {"Pic"}));
     EXPECT_EQ(Current().Pixel({40, 40}), kWhite);
     const gfx::Color mixed = Current().Pixel({21, 40});
     EXPECT_NEAR(mixed.R(), edge, 1) << "black moved toward white by the mask value";
@@ -160,7 +161,7 @@ TEST_F(SelectionProcessing, AMovedLayerIsWorkedWhereItLies)
     layers.Current().posY = 20;
     Main().InvalidateLayers();
     SelectRect({30, 20, 40, 30}); // the layer's own pixels 0..9, 0..9
-    ASSERT_TRUE(Exec(kEdgePen, {"Pic"}));
+    ASSERT_TRUE(Exec(kCanvasEdgePen, {"Pic"}));
     const gfx::Picture& layer = layers.Current().picture;
     EXPECT_EQ(layer.Pixel({5, 5}), kWhite);
     EXPECT_EQ(layer.Pixel({12, 12}), kBlack);
@@ -170,7 +171,7 @@ TEST_F(SelectionProcessing, AMovedLayerIsWorkedWhereItLies)
     SelectRect({0, 0, 35, 25}); // reaches the layer's corner only
     for (int y = 0; y < 40; y += 2)
         for (int x = 0; x < 40; x += 2) layers.Current().picture.SetPixel({x, y}, kBlack);
-    ASSERT_TRUE(Exec(kRemovePixel, {"Pic", "0", "1"}));
+    ASSERT_TRUE(Exec(kProcRemovePixel, {"Pic", "0", "1"}));
     EXPECT_EQ(layers.Current().picture.Pixel({2, 2}), kWhite) << "inside the selection";
     EXPECT_EQ(layers.Current().picture.Pixel({8, 8}), kBlack) << "outside it";
 }
@@ -181,16 +182,16 @@ TEST_F(SelectionProcessing, FlipMirrorsPixelsAndOnlyForTheExactWords)
         for (int x = 0; x < 80; ++x) Current().SetPixel({x, y}, gfx::Color::FromRgb(x * 3, y * 3, (x * y) & 255));
     const gfx::Picture original = Current();
     for (const char* other : {"horizontal", "VERTICAL", "", "Horizontal "}) {
-        ASSERT_TRUE(Exec(kFlip, {"Pic", other}));
+        ASSERT_TRUE(Exec(kProcFlip, {"Pic", other}));
         EXPECT_EQ(Current(), original) << other;
     }
-    ASSERT_TRUE(Exec(kFlip, {"Pic", "Horizontal"}));
+    ASSERT_TRUE(Exec(kProcFlip, {"Pic", "Horizontal"}));
     EXPECT_EQ(Current().Pixel({0, 5}), original.Pixel({79, 5}));
     EXPECT_EQ(Current().Pixel({79, 70}), original.Pixel({0, 70}));
-    ASSERT_TRUE(Exec(kFlip, {"Pic", "Vertical"}));
+    ASSERT_TRUE(Exec(kProcFlip, {"Pic", "Vertical"}));
     EXPECT_EQ(Current().Pixel({0, 0}), original.Pixel({79, 79}));
-    ASSERT_TRUE(Exec(kFlip, {"Pic", "Vertical"}));
-    ASSERT_TRUE(Exec(kFlip, {"Pic", "Horizontal"}));
+    ASSERT_TRUE(Exec(kProcFlip, {"Pic", "Vertical"}));
+    ASSERT_TRUE(Exec(kProcFlip, {"Pic", "Horizontal"}));
     EXPECT_EQ(Current(), original) << "each twice restores the picture";
 }
 

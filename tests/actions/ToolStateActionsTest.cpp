@@ -1,5 +1,6 @@
 // What the tool actions store in the canvas state, read back as the tool engine reads it.
 #include "actions/CanvasFixture.h"
+#include "support/ActionIds.h"
 
 #include "canvas/StateLabels.h"
 #include "gfx/Gradient.h"
@@ -9,6 +10,7 @@ namespace {
 
 using canvas::State;
 using ToolState = CanvasFixture;
+using namespace ix::test::action;
 
 TEST_F(ToolState, ArtisticBrushSizesAndPressures)
 {
@@ -49,7 +51,7 @@ TEST_F(ToolState, GradientBrushSizesTheGradientComponent)
     };
     for (const Case& c : cases) {
         canvas->Gradient1().SetStyle(gfx::GradientStyle::Diamond); // left over from before
-        ASSERT_TRUE(Exec(37, {"Pic", c.size, "255,0,0", "0,0,255", c.style}));
+        ASSERT_TRUE(Exec(kCanvasBrushGR, {"Pic", c.size, "255,0,0", "0,0,255", c.style}));
         EXPECT_EQ(canvas->Gradient1().ClientSize(), (gfx::Size{c.side, c.side})) << c.size;
         EXPECT_EQ(canvas->Setting(State::BrushBlurSize), c.side == 80 ? "40" : c.side == 6 ? "3" : "2") << c.size;
         EXPECT_EQ(canvas->Gradient1().Style(), c.stored) << c.style;

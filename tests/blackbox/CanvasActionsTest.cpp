@@ -1,5 +1,6 @@
 // The canvas and view actions, ids 3 to 20, through the entry points.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -10,82 +11,56 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kCreateFile = 3,
-    kCenter,
-    kBackground,
-    kWallPaper,
-    kHorizRuler,
-    kVertRuler,
-    kVRulerFont,
-    kHRulerFont,
-    kGetZoom,
-    kGrid,
-    kSetZoom,
-    kSetCursor,
-    kLoadCursor,
-    kCoordinates,
-    kFit,
-    kSetSize,
-    kColorBack,
-    kIsEmpty,
-};
+using namespace ix::test::action;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
-class CanvasActions : public ::testing::Test {
+class CanvasActions : public HostedCanvas {
 protected:
-    void SetUp() override
-    {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-    }
     std::string Zoom()
     {
-        host.Exec(kGetZoom, {"R", "Z"});
+        host.Exec(kCanvasGetZoom, {"R", "Z"});
         return host.Variable("Z").value_or("<none>");
     }
     std::string Empty()
     {
-        host.Exec(kIsEmpty, {"R", "E"});
+        host.Exec(kCanvasIsEmpty, {"R", "E"});
         return host.Variable("E").value_or("<none>");
     }
     // Red around the drawing area, solid blue behind the picture inside it.
     void ColourTheAreas()
     {
-        ASSERT_TRUE(host.Exec(kColorBack, {"R", "255,0,0"}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,0,255", "Solid"}));
+        ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,0,255", "Solid"}));
     }
-    ScriptHost host;
 };
 
 TEST_F(CanvasActions, EveryActionOnAMissingCanvasFailsAndWritesNothing)
 {
     host.ClearRecords();
     const std::vector<std::pair<int, std::vector<std::string>>> calls = {
-        {kCreateFile, {"Nope", "10", "10", ""}},
-        {kCenter, {"Nope", "true"}},
-        {kBackground, {"Nope", "1,2,3", "Solid"}},
-        {kWallPaper, {"Nope", "", "Tile"}},
-        {kHorizRuler, {"Nope", "", "true", "Sub"}},
-        {kVertRuler, {"Nope", "", "true", "Sub"}},
-        {kVRulerFont, {"Nope", "1,2,3", "true"}},
-        {kHRulerFont, {"Nope", "1,2,3", "true"}},
-        {kGetZoom, {"Nope", "Z"}},
-        {kGrid, {"Nope", "true"}},
-        {kSetZoom, {"Nope", "200"}},
-        {kSetCursor, {"Nope", "Arrow"}},
-        {kLoadCursor, {"Nope", "x.cur"}},
-        {kCoordinates, {"Nope", "X", "Y"}},
-        {kFit, {"Nope", "true"}},
-        {kSetSize, {"Nope", "Width", "150"}},
-        {kColorBack, {"Nope", "1,2,3"}},
-        {kIsEmpty, {"Nope", "E"}},
+        {kCanvasCreateFile, {"Nope", "10", "10", ""}},
+        {kCanvasCenter, {"Nope", "true"}},
+        {kCanvasBackground, {"Nope", "1,2,3", "Solid"}},
+        {kCanvasWallPaper, {"Nope", "", "Tile"}},
+        {kCanvasHorizRuler, {"Nope", "", "true", "Sub"}},
+        {kCanvasVertRuler, {"Nope", "", "true", "Sub"}},
+        {kCanvasVRulerFont, {"Nope", "1,2,3", "true"}},
+        {kCanvasHRulerFont, {"Nope", "1,2,3", "true"}},
+        {kCanvasGetZoom, {"Nope", "Z"}},
+        {kCanvasGrid, {"Nope", "true"}},
+        {kCanvasSetZoom, {"Nope", "200"}},
+        {kCanvasSetCursor, {"Nope", "Arrow"}},
+        {kCanvasLoadCursor, {"Nope", "x.cur"}},
+        {kCanvasCoordinates, {"Nope", "X", "Y"}},
+        {kCanvasFit, {"Nope", "true"}},
+        {kCanvasSetSize, {"Nope", "Width", "150"}},
+        {kCanvasColorBack, {"Nope", "1,2,3"}},
+        {kCanvasIsEmpty, {"Nope", "E"}},
     };
     for (const auto& [id, params] : calls) EXPECT_FALSE(host.Exec(id, params)) << "id " << id;
     EXPECT_TRUE(host.setVarCalls.empty());
@@ -105,29 +80,29 @@ TEST_F(CanvasActions, CreateFileSizesAndEmptiness)
         {"2", "1", "False"}, {"1", "1", "True"}, {"1", "2", "False"}, {"$10", " 8", "False"},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", c.width, c.height, ""}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", c.width, c.height, ""}));
         EXPECT_EQ(Empty(), c.empty) << c.width << " x " << c.height;
     }
-    EXPECT_FALSE(host.Exec(kCreateFile, {"R", "-5", "10", ""})) << "a negative size is refused";
+    EXPECT_FALSE(host.Exec(kCanvasCreateFile, {"R", "-5", "10", ""})) << "a negative size is refused";
 }
 
 TEST_F(CanvasActions, CreateFileIsWhiteOrTransparentNearWhite)
 {
     ColourTheAreas();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", ""}));
     auto frame = host.Render("R");
     EXPECT_EQ(frame.At(5, 5), (Rgb{255, 255, 255}));
     EXPECT_EQ(frame.At(25, 5), kBlue) << "the background beside the picture";
     EXPECT_EQ(frame.At(250, 150), kBlue) << "the drawing area fills the canvas";
 
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "0"}));
     frame = host.Render("R");
     EXPECT_EQ(frame.At(5, 5), kBlue) << "transparency 0 shows the background";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "x"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "x"}));
     EXPECT_EQ(host.Render("R").At(5, 5), kBlue) << "a transparency that is no number gives alpha 0";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "255"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "255"}));
     EXPECT_EQ(host.Render("R").At(5, 5), (Rgb{254, 254, 254}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "128"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "128"}));
     const Rgb half = host.Render("R").At(5, 5);
     EXPECT_NEAR(half.r, 127, 2);
     EXPECT_NEAR(half.b, 254 * 128 / 255 + 255 * 127 / 255, 2);
@@ -138,44 +113,43 @@ TEST_F(CanvasActions, BlankCreateFileAfterTransparencyOrEraserIsOpaqueWhite)
     ColourTheAreas();
     constexpr Rgb kWhite{255, 255, 255};
     // Transparent first, then blank: the blank picture must not keep the old alpha.
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "0"}));
     ASSERT_EQ(host.Render("R").At(5, 5), kBlue);
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", ""}));
     EXPECT_EQ(host.Render("R").At(5, 5), kWhite);
     EXPECT_EQ(host.Render("R").At(19, 9), kWhite);
     // A larger blank picture after a transparent one: old and new area alike.
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", "0"}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "30", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "10", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "40", "30", ""}));
     EXPECT_EQ(host.Render("R").At(5, 5), kWhite);
     EXPECT_EQ(host.Render("R").At(35, 25), kWhite);
 
     // The eraser's holes, then blank.
-    constexpr int kPixel = 23, kEraser = 40;
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "224,224,224"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "224,224,224"}));
     host.Down("R", 10, 10);
     host.Up("R", 10, 10);
-    ASSERT_TRUE(host.Exec(kEraser, {"R", "1", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasEraser, {"R", "1", ""}));
     host.Down("R", 30, 20);
     host.Up("R", 30, 20);
     ASSERT_EQ(host.Render("R").At(10, 10), kBlue) << "the eraser made a hole";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "30", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "40", "30", ""}));
     EXPECT_EQ(host.Render("R").At(10, 10), kWhite);
 }
 
 TEST_F(CanvasActions, CreateFileWithANegativeHeightKeepsTheNewWidthAndFails)
 {
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "30", "20", ""}));
-    EXPECT_FALSE(host.Exec(kCreateFile, {"R", "60", "-4", ""}));
-    ASSERT_TRUE(host.Exec(kFit, {"R", "true"})) << "fit shows the picture's aspect: 60 x 20 at 300 x 200";
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "30", "20", ""}));
+    EXPECT_FALSE(host.Exec(kCanvasCreateFile, {"R", "60", "-4", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasFit, {"R", "true"})) << "fit shows the picture's aspect: 60 x 20 at 300 x 200";
     EXPECT_EQ(Zoom(), "500") << "width 60 kept, height 20 unchanged";
 }
 
 TEST_F(CanvasActions, BackgroundFallsBackToBlackAndChessboard)
 {
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "10", "10", ""}));
-    ASSERT_TRUE(host.Exec(kBackground, {"R", "not a colour", "Solid"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "10", "10", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "not a colour", "Solid"}));
     EXPECT_EQ(host.Render("R").At(100, 100), (Rgb{0, 0, 0}));
-    ASSERT_TRUE(host.Exec(kBackground, {"R", "0,255,0", "solid"})) << "a wrong style keeps the chessboard";
+    ASSERT_TRUE(host.Exec(kCanvasBackground, {"R", "0,255,0", "solid"})) << "a wrong style keeps the chessboard";
     const auto frame = host.Render("R");
     bool twoShades = false;
     for (int x = 20; x < 120 && !twoShades; ++x) twoShades = frame.At(x, 100) != frame.At(20, 100);
@@ -186,14 +160,14 @@ TEST_F(CanvasActions, HorizontalRulerShownTwiceShrinksTheViewOnce)
 {
     ColourTheAreas();
     const auto before = host.Render("R");
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "0,255,0", "true", "OnRuler"}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "0,255,0", "true", "OnRuler"}));
     const auto shown = host.Render("R");
     EXPECT_EQ(shown.At(100, 10), (Rgb{0, 255, 0})) << "the ruler's colour";
     EXPECT_EQ(shown.At(10, 10), (Rgb{0, 255, 0})) << "the corner panel's colour";
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "0,255,0", "TRUE", "OnRuler"}));
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "0,255,0", "false", "OnRuler"}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "0,255,0", "TRUE", "OnRuler"}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "0,255,0", "false", "OnRuler"}));
     EXPECT_EQ(host.Render("R"), before);
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "", "yes", ""})) << "other text changes nothing";
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "", "yes", ""})) << "other text changes nothing";
     EXPECT_EQ(host.Render("R"), before);
 }
 
@@ -201,10 +175,10 @@ TEST_F(CanvasActions, VerticalRulerShownTwiceShrinksTheViewOnce)
 {
     ColourTheAreas();
     const auto before = host.Render("R");
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "", "true", ""}));
     EXPECT_EQ(host.Render("R").At(10, 100), (Rgb{0, 0, 0})) << "an empty colour gives black";
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "true", ""}));
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "False", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "", "False", ""}));
     EXPECT_EQ(host.Render("R"), before);
 }
 
@@ -214,9 +188,9 @@ TEST_F(CanvasActions, RulersLeaveTheViewExactlyTheSpaceTheyDoNotTake)
     // whole, 16 pixels thick, along the canvas's bottom and right edges once both rulers
     // (43 pixels high, 49 wide) take their strips.
     ColourTheAreas();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "600", "400", ""}));
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "0,255,0", "true", ""}));
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "0,255,0", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "600", "400", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "0,255,0", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "0,255,0", "true", ""}));
     const auto f = host.Render("R");
     ASSERT_EQ(f.width, 300);
     ASSERT_EQ(f.height, 200);
@@ -231,8 +205,8 @@ TEST_F(CanvasActions, RulersLeaveTheViewExactlyTheSpaceTheyDoNotTake)
     EXPECT_EQ(f.At(60, 50), (Rgb{255, 255, 255})) << "the picture starts right below and beside the rulers";
 
     // Hidden again, the view gets the strips back.
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "", "false", ""}));
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "false", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "", "false", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "", "false", ""}));
     const auto g = host.Render("R");
     EXPECT_EQ(g.At(0, 0), (Rgb{255, 255, 255}));
     EXPECT_EQ(g.At(200, 199), kTrack);
@@ -254,31 +228,31 @@ TEST_F(CanvasActions, ZoomReadingsAndReport)
     std::string previous = "100";
     for (const auto& c : cases) {
         if (c.text != "0" && c.text != "-50") previous = c.zoom;
-        ASSERT_TRUE(host.Exec(kSetZoom, {"R", c.text}));
+        ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", c.text}));
         EXPECT_EQ(Zoom(), previous) << '"' << c.text << '"';
     }
     // The report goes out at once, even to an empty variable name.
     host.ClearRecords();
-    ASSERT_TRUE(host.Exec(kGetZoom, {"R", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasGetZoom, {"R", ""}));
     ASSERT_EQ(host.setVarCalls.size(), 1u);
     EXPECT_EQ(host.setVarCalls[0].first, "");
 }
 
 TEST_F(CanvasActions, ZoomChangesAreReportedOnceAVariableIsNamed)
 {
-    ASSERT_TRUE(host.Exec(kGetZoom, {"R", "Z"}));
+    ASSERT_TRUE(host.Exec(kCanvasGetZoom, {"R", "Z"}));
     host.ClearRecords();
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "250"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "250"}));
     EXPECT_EQ(host.Variable("Z"), "250");
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "75"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "75"}));
     EXPECT_EQ(host.Variable("Z"), "75");
 }
 
 TEST_F(CanvasActions, CursorNames)
 {
-    ASSERT_TRUE(host.Exec(kSetCursor, {"R", "HandPoint"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetCursor, {"R", "HandPoint"}));
     EXPECT_EQ(ixh_current_cursor(), -21);
-    ASSERT_TRUE(host.Exec(kSetCursor, {"R", "handpoint"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetCursor, {"R", "handpoint"}));
     EXPECT_EQ(ixh_current_cursor(), -21) << "a name in the wrong case changes nothing";
     const std::pair<std::string, int> cases[] = {
         {"AppStart", -19},  {"Arrow", -2},    {"Cross", -3},    {"Default", 0},     {"Help", -20},
@@ -287,7 +261,7 @@ TEST_F(CanvasActions, CursorNames)
         {"SizeWE", -9},     {"SQLWait", -17}, {"UpArrow", -10}, {"VSplit", -15},    {"Pixel", 1785},
     };
     for (const auto& [name, id] : cases) {
-        ASSERT_TRUE(host.Exec(kSetCursor, {"R", name}));
+        ASSERT_TRUE(host.Exec(kCanvasSetCursor, {"R", name}));
         EXPECT_EQ(ixh_current_cursor(), id) << name;
     }
 }
@@ -303,15 +277,15 @@ TEST_F(CanvasActions, LoadCursorOfAMissingOrUnreadableFileFailsAndKeepsTheCursor
         host.Move("R", 50, 50);
         return ixh_current_cursor();
     };
-    ASSERT_TRUE(host.Exec(kSetCursor, {"R", "HandPoint"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetCursor, {"R", "HandPoint"}));
     ASSERT_EQ(shown(), -21);
     for (const std::string& file : {std::string("/no/such/file.cur"), notCursor}) {
-        EXPECT_FALSE(host.Exec(kLoadCursor, {"R", file})) << file;
+        EXPECT_FALSE(host.Exec(kCanvasLoadCursor, {"R", file})) << file;
         EXPECT_EQ(shown(), -21) << "the view keeps its cursor: " << file;
     }
-    ASSERT_TRUE(host.Exec(kLoadCursor, {"R", cur}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadCursor, {"R", cur}));
     EXPECT_EQ(shown(), 1) << "the loaded cursor, slot 1";
-    EXPECT_FALSE(host.Exec(kLoadCursor, {"R", "/no/such/file.cur"}));
+    EXPECT_FALSE(host.Exec(kCanvasLoadCursor, {"R", "/no/such/file.cur"}));
     EXPECT_EQ(shown(), 1) << "a failed load keeps the loaded one";
     std::remove(cur.c_str());
     std::remove(notCursor.c_str());
@@ -319,15 +293,15 @@ TEST_F(CanvasActions, LoadCursorOfAMissingOrUnreadableFileFailsAndKeepsTheCursor
 
 TEST_F(CanvasActions, CoordinatesReportOneBasedPositions)
 {
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "50", "40", ""}));
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "X", "Y"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "50", "40", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "X", "Y"}));
     host.Move("R", 0, 0);
     EXPECT_EQ(host.Variable("X"), "1");
     EXPECT_EQ(host.Variable("Y"), "1");
     host.Move("R", 120, 7); // beyond the picture
     EXPECT_EQ(host.Variable("X"), "121");
     EXPECT_EQ(host.Variable("Y"), "8");
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "", "Y"}));
+    ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "", "Y"}));
     host.ClearRecords();
     host.Move("R", 3, 4);
     EXPECT_EQ(host.setVarCalls, (std::vector<std::pair<std::string, std::string>>{{"Y", "5"}}));
@@ -336,7 +310,7 @@ TEST_F(CanvasActions, CoordinatesReportOneBasedPositions)
 TEST_F(CanvasActions, SetSizeIsBoundedByTheSizeAtCreation)
 {
     ColourTheAreas();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "1", "1", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "1", "1", ""}));
     struct Case {
         std::string keyword, value;
         int expectedWidth;
@@ -347,14 +321,14 @@ TEST_F(CanvasActions, SetSizeIsBoundedByTheSizeAtCreation)
         {"Client", "", 300},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(host.Exec(kSetSize, {"R", c.keyword, c.value}));
+        ASSERT_TRUE(host.Exec(kCanvasSetSize, {"R", c.keyword, c.value}));
         const auto frame = host.Render("R");
         EXPECT_EQ(frame.At(c.expectedWidth - 1, 50), kBlue) << c.keyword << " " << c.value;
         if (c.expectedWidth < 300) {
             EXPECT_EQ(frame.At(c.expectedWidth, 50), kRed) << c.keyword << " " << c.value;
         }
     }
-    ASSERT_TRUE(host.Exec(kSetSize, {"R", "Height", "120"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetSize, {"R", "Height", "120"}));
     const auto frame = host.Render("R");
     EXPECT_EQ(frame.At(50, 119), kBlue);
     EXPECT_EQ(frame.At(50, 120), kRed);
@@ -362,20 +336,20 @@ TEST_F(CanvasActions, SetSizeIsBoundedByTheSizeAtCreation)
 
 TEST_F(CanvasActions, ColorBackIgnoresEmptyAndUnreadableTexts)
 {
-    ASSERT_TRUE(host.Exec(kSetSize, {"R", "Width", "100"}));
-    ASSERT_TRUE(host.Exec(kColorBack, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetSize, {"R", "Width", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", "255,0,0"}));
     EXPECT_EQ(host.Render("R").At(200, 50), kRed);
-    ASSERT_TRUE(host.Exec(kColorBack, {"R", ""}));
-    ASSERT_TRUE(host.Exec(kColorBack, {"R", "1;2;3"}));
+    ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", "1;2;3"}));
     EXPECT_EQ(host.Render("R").At(200, 50), kRed);
 }
 
 TEST_F(CanvasActions, BooleanFlagsReadTrueAndFalseInAnyCaseAndReturnTrueWhateverTheText)
 {
     ColourTheAreas();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "20", ""}));
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "", "true", ""}));
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "20", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "", "true", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "", "true", ""}));
     // Each text and what it reads as; other texts read as nothing.
     const std::pair<std::string, std::optional<bool>> texts[] = {
         {"true", true}, {"False", false}, {"TRUE", true}, {"fAlSe", false},
@@ -400,35 +374,35 @@ TEST_F(CanvasActions, BooleanFlagsReadTrueAndFalseInAnyCaseAndReturnTrueWhatever
     check(
         "centre",
         [&](const std::string& t) {
-            return host.Exec(kCenter, {"R", t});
+            return host.Exec(kCanvasCenter, {"R", t});
         },
         false);
     check(
         "vertical ruler font",
         [&](const std::string& t) {
-            return host.Exec(kVRulerFont, {"R", "", t});
+            return host.Exec(kCanvasVRulerFont, {"R", "", t});
         },
         true);
     check(
         "horizontal ruler font",
         [&](const std::string& t) {
-            return host.Exec(kHRulerFont, {"R", "9,9,9", t});
+            return host.Exec(kCanvasHRulerFont, {"R", "9,9,9", t});
         },
         true);
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "800"})); // the grid shows above 400 %
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "800"})); // the grid shows above 400 %
     check(
         "grid",
         [&](const std::string& t) {
-            return host.Exec(kGrid, {"R", t});
+            return host.Exec(kCanvasGrid, {"R", t});
         },
         true);
-    ASSERT_TRUE(host.Exec(kGrid, {"R", "false"}));
+    ASSERT_TRUE(host.Exec(kCanvasGrid, {"R", "false"}));
 
     // Fit: only a true reading fits the 20 x 20 picture into the view.
     for (const auto& [text, reading] : texts) {
-        ASSERT_TRUE(host.Exec(kFit, {"R", "false"}));
-        ASSERT_TRUE(host.Exec(kSetZoom, {"R", "100"}));
-        EXPECT_TRUE(host.Exec(kFit, {"R", text})) << text;
+        ASSERT_TRUE(host.Exec(kCanvasFit, {"R", "false"}));
+        ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "100"}));
+        EXPECT_TRUE(host.Exec(kCanvasFit, {"R", text})) << text;
         EXPECT_EQ(Zoom() != "100", reading.value_or(false)) << "fit '" << text << "' gave " << Zoom();
     }
 }
@@ -436,43 +410,42 @@ TEST_F(CanvasActions, BooleanFlagsReadTrueAndFalseInAnyCaseAndReturnTrueWhatever
 TEST_F(CanvasActions, CenterPlacesTheImageInTheMiddle)
 {
     ColourTheAreas();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "20", ""}));
-    ASSERT_TRUE(host.Exec(kCenter, {"R", "true"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "20", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCenter, {"R", "true"}));
     auto frame = host.Render("R");
     EXPECT_EQ(frame.At(150, 100), (Rgb{255, 255, 255}));
     EXPECT_EQ(frame.At(5, 5), kBlue);
-    ASSERT_TRUE(host.Exec(kCenter, {"R", "maybe"})) << "other text leaves it off";
+    ASSERT_TRUE(host.Exec(kCanvasCenter, {"R", "maybe"})) << "other text leaves it off";
     frame = host.Render("R");
     EXPECT_EQ(frame.At(5, 5), (Rgb{255, 255, 255}));
 }
 
 TEST_F(CanvasActions, FitZoomsTheWholePictureIntoTheView)
 {
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "600", "100", ""}));
-    ASSERT_TRUE(host.Exec(kFit, {"R", "true"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "600", "100", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasFit, {"R", "true"}));
     EXPECT_EQ(Zoom(), "50");
-    ASSERT_TRUE(host.Exec(kFit, {"R", "false"}));
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasFit, {"R", "false"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "100"}));
     EXPECT_EQ(Zoom(), "100");
 }
 
 TEST_F(CanvasActions, WallPaperWithoutAFileKeepsTheWallpaperAndSucceeds)
 {
     // A 7 x 5 white wallpaper with one red pixel, saved from the canvas itself.
-    constexpr int kPixel = 23, kSaveFile = 110;
     const std::string paper = ::testing::TempDir() + "ixcanvas-blackbox-paper.bmp";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "7", "5", ""}));
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "7", "5", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "255,0,0"}));
     host.Down("R", 1, 1);
     host.Up("R", 1, 1);
-    ASSERT_TRUE(host.Exec(kSaveFile, {"R", paper}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "1", "1", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasSaveFile, {"R", paper}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "1", "1", ""}));
     const auto bare = host.Render("R");
 
     // What each style shows with that wallpaper.
     std::map<std::string, ScriptHost::Frame> shows;
     for (const char* style : {"Normal", "Stretch", "Tile"}) {
-        ASSERT_TRUE(host.Exec(kWallPaper, {"R", paper, style}));
+        ASSERT_TRUE(host.Exec(kCanvasWallPaper, {"R", paper, style}));
         shows[style] = host.Render("R");
     }
     ASSERT_NE(shows["Tile"], bare) << "the wallpaper shows";
@@ -490,7 +463,7 @@ TEST_F(CanvasActions, WallPaperWithoutAFileKeepsTheWallpaperAndSucceeds)
         {"/no/such/picture.bmp", "tile", "Normal"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(host.Exec(kWallPaper, {"R", c.file, c.style})) << c.file << " " << c.style;
+        EXPECT_TRUE(host.Exec(kCanvasWallPaper, {"R", c.file, c.style})) << c.file << " " << c.style;
         EXPECT_EQ(host.Render("R"), shows[c.shown]) << c.file << " " << c.style;
     }
     std::remove(paper.c_str());

@@ -1,26 +1,23 @@
 // The canvas registry and the creation flow, through the entry points.
 #include "blackbox/ScriptHost.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using ixtest::ScriptHost;
-
-constexpr int kCreate = 1;
-constexpr int kDelete = 2;
-constexpr int kCoordinates = 16;
-constexpr int kIsEmpty = 20;
+using namespace ix::test::action;
 
 // Whether an action reaches a canvas of that name (ixCanvasCoordinates changes nothing
 // visible and returns False only for a missing canvas).
-bool Reaches(ScriptHost& host, const std::string& name) { return host.Exec(kCoordinates, {name, "", ""}); }
+bool Reaches(ScriptHost& host, const std::string& name) { return host.Exec(kCanvasCoordinates, {name, "", ""}); }
 
 TEST(CanvasRegistry, CreationEmbedsACanvasFillingTheRectangle)
 {
     ScriptHost host;
     host.AddRectangle("Rect1", 240, 180);
-    ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
     EXPECT_EQ(host.windowQueries, std::vector<std::string>{"Rect1"});
     const ixh_window canvas = host.CanvasOf("Rect1");
     ASSERT_NE(canvas, 0);
@@ -36,8 +33,8 @@ TEST(CanvasRegistry, NamesFoldOnlyAsciiLetters)
     ScriptHost host;
     host.AddRectangle("Rect1");
     host.AddRectangle(ixtest::kCyrillicTitle);
-    ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
-    ASSERT_TRUE(host.Exec(kCreate, {ixtest::kCyrillicTitle}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {ixtest::kCyrillicTitle}));
     const std::pair<std::string, bool> cases[] = {
         {"Rect1", true},
         {"RECT1", true},
@@ -57,18 +54,18 @@ TEST(CanvasRegistry, CreatingTwiceLeavesOnlyTheNewerCanvas)
 {
     ScriptHost host;
     host.AddRectangle("Rect1");
-    ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
-    ASSERT_TRUE(host.Exec(kCoordinates, {"Rect1", "X", "Y"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"Rect1", "X", "Y"}));
     // The host knows the rectangle under both spellings; the registry takes them as one.
     host.SetWindowAnswer("rect1", host.AnswerFor("Rect1"));
-    ASSERT_TRUE(host.Exec(kCreate, {"rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"rect1"}));
     EXPECT_EQ(host.CanvasCountIn("Rect1"), 1);
     // The newer canvas starts with empty settings: moves report nothing.
     host.ClearRecords();
     host.Move("Rect1", 5, 5);
     EXPECT_TRUE(host.setVarCalls.empty());
-    EXPECT_TRUE(host.Exec(kDelete, {"Rect1"}));
-    EXPECT_FALSE(host.Exec(kDelete, {"Rect1"})) << "only one canvas of that name existed";
+    EXPECT_TRUE(host.Exec(kCanvasDelete, {"Rect1"}));
+    EXPECT_FALSE(host.Exec(kCanvasDelete, {"Rect1"})) << "only one canvas of that name existed";
 }
 
 TEST(CanvasRegistry, ObjectWindowAnswers)
@@ -85,13 +82,13 @@ TEST(CanvasRegistry, ObjectWindowAnswers)
     for (const auto& c : cases) {
         ScriptHost host;
         host.AddRectangle("Rect1");
-        ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
         host.SetWindowAnswer("Rect1", c.answer);
-        EXPECT_EQ(host.Exec(kCreate, {"Rect1"}), c.result) << '"' << c.answer << '"';
+        EXPECT_EQ(host.Exec(kCanvasCreate, {"Rect1"}), c.result) << '"' << c.answer << '"';
         EXPECT_EQ(host.CanvasCountIn("Rect1"), c.canvases) << "the old canvas is gone in every case";
         EXPECT_FALSE(Reaches(host, "Rect1")) << '"' << c.answer << '"';
         host.ClearRecords();
-        EXPECT_FALSE(host.Exec(kIsEmpty, {"Rect1", "V"}));
+        EXPECT_FALSE(host.Exec(kCanvasIsEmpty, {"Rect1", "V"}));
         EXPECT_TRUE(host.setVarCalls.empty());
     }
 }
@@ -100,9 +97,9 @@ TEST(CanvasRegistry, WithoutInterfaceAccessCreationFailsAfterRemovingTheOldCanva
 {
     ScriptHost host;
     host.AddRectangle("Rect1");
-    ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
     host.RegisterInterfaceAccess(false);
-    EXPECT_FALSE(host.Exec(kCreate, {"Rect1"}));
+    EXPECT_FALSE(host.Exec(kCanvasCreate, {"Rect1"}));
     EXPECT_EQ(host.CanvasCountIn("Rect1"), 0);
     EXPECT_FALSE(Reaches(host, "Rect1"));
 }
@@ -112,11 +109,11 @@ TEST(CanvasRegistry, DeleteKnownAndUnknownNames)
     ScriptHost host;
     host.AddRectangle("A");
     host.AddRectangle("B");
-    EXPECT_FALSE(host.Exec(kDelete, {"A"})) << "no registry yet";
-    ASSERT_TRUE(host.Exec(kCreate, {"A"}));
-    ASSERT_TRUE(host.Exec(kCreate, {"B"}));
-    EXPECT_FALSE(host.Exec(kDelete, {"C"}));
-    EXPECT_TRUE(host.Exec(kDelete, {"a"}));
+    EXPECT_FALSE(host.Exec(kCanvasDelete, {"A"})) << "no registry yet";
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"A"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"B"}));
+    EXPECT_FALSE(host.Exec(kCanvasDelete, {"C"}));
+    EXPECT_TRUE(host.Exec(kCanvasDelete, {"a"}));
     EXPECT_EQ(host.CanvasCountIn("A"), 0);
     EXPECT_FALSE(Reaches(host, "A"));
     EXPECT_TRUE(Reaches(host, "B"));
@@ -126,11 +123,11 @@ TEST(CanvasRegistry, EmptyNameIsRegisteredButUnreachable)
 {
     ScriptHost host;
     host.AddRectangle("");
-    ASSERT_TRUE(host.Exec(kCreate, {""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {""}));
     EXPECT_EQ(host.CanvasCountIn(""), 1);
     EXPECT_FALSE(Reaches(host, ""));
-    EXPECT_FALSE(host.Exec(kIsEmpty, {"", "V"}));
-    EXPECT_TRUE(host.Exec(kDelete, {""}));
+    EXPECT_FALSE(host.Exec(kCanvasIsEmpty, {"", "V"}));
+    EXPECT_TRUE(host.Exec(kCanvasDelete, {""}));
     EXPECT_EQ(host.CanvasCountIn(""), 0);
 }
 
@@ -140,14 +137,14 @@ TEST(CanvasRegistry, CloseAllThenANewRegistry)
     host.AddRectangle("A");
     host.AddRectangle("B");
     host.CloseAll(); // before any canvas: nothing
-    ASSERT_TRUE(host.Exec(kCreate, {"A"}));
-    ASSERT_TRUE(host.Exec(kCreate, {"B"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"A"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"B"}));
     host.CloseAll();
     EXPECT_EQ(host.CanvasCountIn("A"), 0);
     EXPECT_EQ(host.CanvasCountIn("B"), 0);
     EXPECT_FALSE(Reaches(host, "A"));
     host.CloseAll(); // a second time: nothing
-    ASSERT_TRUE(host.Exec(kCreate, {"B"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"B"}));
     EXPECT_TRUE(Reaches(host, "B"));
     EXPECT_FALSE(Reaches(host, "A"));
     qlMessage(3, 0, 0); // other codes do nothing
@@ -159,7 +156,7 @@ TEST(CanvasRegistry, NullNameReadsAsEmpty)
     ScriptHost host;
     host.AddRectangle("");
     char* params[] = {nullptr};
-    EXPECT_TRUE(qlExecAction(kCreate, params));
+    EXPECT_TRUE(qlExecAction(kCanvasCreate, params));
     EXPECT_EQ(host.windowQueries, std::vector<std::string>{""});
 }
 
@@ -169,9 +166,9 @@ TEST(CanvasHostControl, Codes)
 {
     ScriptHost host;
     const ixh_window rect = host.AddRectangle("R", 120, 90);
-    ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-    ASSERT_TRUE(host.Exec(19, {"R", "255,0,0"})); // red around the drawing area
-    ASSERT_TRUE(host.Exec(18, {"R", "Width", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasColorBack, {"R", "255,0,0"})); // red around the drawing area
+    ASSERT_TRUE(host.Exec(kCanvasSetSize, {"R", "Width", "100"}));
     const ixh_window canvas = host.CanvasOf("R");
     std::int64_t result = -1;
 
@@ -202,7 +199,7 @@ TEST(CanvasHostControl, Codes)
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(ixh_window_send_message(canvas, kHostControl, 0, 7, &result));
     EXPECT_EQ(ixh_window_is_enabled(canvas), 0);
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "X", "Y"}));
+    ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "X", "Y"}));
     host.Move("R", 5, 5);
     EXPECT_TRUE(host.setVarCalls.empty()) << "a disabled canvas takes no mouse input";
     ASSERT_TRUE(ixh_window_send_message(canvas, kHostControl, 0, 8, &result));

@@ -1,7 +1,8 @@
 // Scrolling a picture larger than the canvas: the view's own scroll bars, the wheel
 // (Shift across, Ctrl zooming about the pointer), the zoom report and the position
 // report following, and drawing landing where the picture shows.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,35 +10,24 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kCreateFile = 3,
-    kBackground = 5,
-    kGetZoom = 11,
-    kSetZoom = 13,
-    kCoordinates = 16,
-    kPen = 21,
-    kPixel = 23
-};
+using namespace ix::test::action;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kTrack{240, 240, 240};
 constexpr int kBar = 16;
 
-class CanvasScroll : public ::testing::Test {
+class CanvasScroll : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "600", "400", ""}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,0,255", "Solid"}));
-        ASSERT_TRUE(host.Exec(kCoordinates, {"R", "X", "Y"}));
-        ASSERT_TRUE(host.Exec(kGetZoom, {"R", "Z"}));
+        HostedCanvas::SetUp();
+        NewPicture("600", "400", "0,0,255");
+        ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "X", "Y"}));
+        ASSERT_TRUE(host.Exec(kCanvasGetZoom, {"R", "Z"}));
     }
     // The picture pixel under a client point, as the position report gives it (0-based).
     std::pair<int, int> PictureAt(int x, int y)
@@ -45,7 +35,6 @@ protected:
         host.Move("R", x, y);
         return {std::stoi(host.Variable("X").value()) - 1, std::stoi(host.Variable("Y").value()) - 1};
     }
-    ScriptHost host;
 };
 
 TEST_F(CanvasScroll, BarsShowOnlyWhileThePictureExceedsTheView)
@@ -54,7 +43,7 @@ TEST_F(CanvasScroll, BarsShowOnlyWhileThePictureExceedsTheView)
     EXPECT_EQ(frame.At(150, 200 - kBar / 2).g, kTrack.g) << "the horizontal bar along the bottom";
     EXPECT_NE(frame.At(300 - kBar / 2, 100), kWhite) << "the vertical bar along the right edge";
     EXPECT_EQ(frame.At(100, 100), kWhite);
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
     frame = host.Render("R");
     EXPECT_EQ(frame.At(150, 200 - kBar / 2), (Rgb{0, 0, 255})) << "a small picture leaves the background";
     EXPECT_EQ(frame.At(300 - kBar / 2, 100), (Rgb{0, 0, 255}));
@@ -63,14 +52,13 @@ TEST_F(CanvasScroll, BarsShowOnlyWhileThePictureExceedsTheView)
 // The drawing area placed below and beside the rulers is painted whole, bars included.
 TEST_F(CanvasScroll, BarsShowWholeBesideTheRulers)
 {
-    constexpr int kHorizRuler = 7, kVertRuler = 8, kSetSize = 18;
-    ASSERT_TRUE(host.Exec(kHorizRuler, {"R", "60,60,60", "True", ""}));
-    ASSERT_TRUE(host.Exec(kVertRuler, {"R", "60,60,60", "True", ""}));
-    ASSERT_TRUE(host.Exec(kSetSize, {"R", "Client", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasHorizRuler, {"R", "60,60,60", "True", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasVertRuler, {"R", "60,60,60", "True", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasSetSize, {"R", "Client", ""}));
     const auto frame = host.Render("R");
     EXPECT_EQ(frame.At(150, 200 - kBar / 2).g, kTrack.g) << "the horizontal bar at the canvas's bottom";
     EXPECT_EQ(frame.At(300 - kBar / 2, 100).g, kTrack.g) << "the vertical bar at its right edge";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "20", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "20", "20", ""}));
     EXPECT_EQ(host.Render("R").At(290, 190), (Rgb{0, 0, 255})) << "the background down to the corner";
 }
 
@@ -92,7 +80,7 @@ TEST_F(CanvasScroll, DrawingLandsAtTheScrolledPosition)
 {
     host.Wheel("R", 50, 50, -240);
     host.Wheel("R", 50, 50, -120, IXH_KEY_SHIFT);
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "255,0,0"}));
     host.Down("R", 20, 30);
     host.Up("R", 20, 30);
     EXPECT_EQ(host.Render("R").At(20, 30), kRed) << "shown where it was clicked";
@@ -118,7 +106,7 @@ TEST_F(CanvasScroll, CtrlWheelZoomsAboutThePointer)
 
 TEST_F(CanvasScroll, APressOnAScrollBarScrollsAndDrawsNothing)
 {
-    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "255,0,0"}));
     const auto before = host.Render("R");
     // On the vertical track below its thumb: one page down.
     host.Down("R", 300 - kBar / 2, 200 - kBar - 4);
@@ -136,8 +124,8 @@ TEST_F(CanvasScroll, APressOnAScrollBarScrollsAndDrawsNothing)
 
 TEST_F(CanvasScroll, ZoomedInPictureScrolls)
 {
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "800"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "800"}));
     host.Wheel("R", 50, 50, 2400);
     host.Wheel("R", 50, 50, 2400, IXH_KEY_SHIFT);
     EXPECT_EQ(PictureAt(0, 0), std::make_pair(0, 0));

@@ -1,6 +1,7 @@
 // The drawing tools end to end: tool actions, then mouse gestures on the canvas, then the
 // rendered picture checked pixel by pixel.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -11,45 +12,10 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kDelete = 2,
-    kCreateFile = 3,
-    kBackground = 5,
-    kCoordinates = 16,
-    kPen = 21,
-    kBrush,
-    kPixel,
-    kPipette,
-    kLine,
-    kRectangle,
-    kEllipse,
-    kFloodFill,
-    kAirbrush,
-    kBrushSmear,
-    kBrushFlow,
-    kBrushSleek,
-    kBrushEye,
-    kBrushGlow,
-    kBrushDark,
-    kBrushSate,
-    kBrushGR,
-    kBrushTParent,
-    kToolsCancel,
-    kEraser,
-    kSelectMagicWand = 42,
-    kSelectRectangle = 44,
-    kSelectFloodFill = 49,
-    kSelectCancel = 63,
-    kConvertTo = 88,
-    kLayersAdd = 96,
-    kLayersMove = 99,
-    kLayersGetCount = 103,
-    kLayersCurrent = 104,
-};
+using namespace ix::test::action;
 
 constexpr std::uint32_t kHostControl = 1274;
 
@@ -58,14 +24,12 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 
-class DrawingTools : public ::testing::Test {
+class DrawingTools : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
     }
     void Stroke(std::vector<std::pair<int, int>> points, int button = IXH_BUTTON_LEFT)
     {
@@ -90,15 +54,14 @@ protected:
     // Makes the whole picture one colour with the fill tool.
     void FillPicture(const std::string& colour)
     {
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", colour, ""}));
+        ASSERT_TRUE(host.Exec(kCanvasFloodFill, {"R", colour, ""}));
         Click(50, 40);
     }
-    ScriptHost host;
 };
 
 TEST_F(DrawingTools, PenDrawsTheLineOfTheGesture)
 {
-    ASSERT_TRUE(host.Exec(kPen, {"R", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", ""}));
     Stroke({{10, 10}, {20, 10}});
     const auto f = Frame();
     for (int x = 10; x < 20; ++x) EXPECT_EQ(f.At(x, 10), kBlack) << x;
@@ -109,10 +72,10 @@ TEST_F(DrawingTools, PenDrawsTheLineOfTheGesture)
 
 TEST_F(DrawingTools, PenColourAndBrushWidth)
 {
-    ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,255"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "0,0,255"}));
     Stroke({{10, 10}, {30, 10}});
     EXPECT_EQ(Frame().At(15, 10), kBlue);
-    ASSERT_TRUE(host.Exec(kBrush, {"R", "255,0,0", "not a number"})); // width 2
+    ASSERT_TRUE(host.Exec(kCanvasBrush, {"R", "255,0,0", "not a number"})); // width 2
     Stroke({{10, 40}, {30, 40}});
     const auto f = Frame();
     EXPECT_EQ(f.At(20, 40), kRed);
@@ -121,7 +84,7 @@ TEST_F(DrawingTools, PenColourAndBrushWidth)
 
 TEST_F(DrawingTools, RightButtonDrawsNothingAndStartsNoGesture)
 {
-    ASSERT_TRUE(host.Exec(kPen, {"R", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", ""}));
     const auto before = Frame();
     host.Down("R", 10, 10, IXH_BUTTON_RIGHT);
     host.Move("R", 40, 40);
@@ -132,7 +95,7 @@ TEST_F(DrawingTools, RightButtonDrawsNothingAndStartsNoGesture)
 
 TEST_F(DrawingTools, LineShowsOnlyTheBandToThePointerThenTheFinalLine)
 {
-    ASSERT_TRUE(host.Exec(kLine, {"R", "", "Solid", "1"}));
+    ASSERT_TRUE(host.Exec(kCanvasLine, {"R", "", "Solid", "1"}));
     host.Down("R", 10, 30);
     host.Move("R", 60, 30);
     EXPECT_EQ(Frame().At(40, 30), kBlack) << "the band";
@@ -149,10 +112,10 @@ TEST_F(DrawingTools, LineShowsOnlyTheBandToThePointerThenTheFinalLine)
 
 TEST_F(DrawingTools, LineKeywordsAndDashDotDot)
 {
-    ASSERT_TRUE(host.Exec(kLine, {"R", "", "DashDotDot", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasLine, {"R", "", "DashDotDot", ""}));
     Stroke({{10, 20}, {90, 20}});
     EXPECT_EQ(CountOf(Frame(), kBlack), 80) << "DashDotDot is no line style: solid";
-    ASSERT_TRUE(host.Exec(kLine, {"R", "", "Dot", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasLine, {"R", "", "Dot", ""}));
     Stroke({{10, 50}, {90, 50}});
     const int dotted = CountOf(Frame(), kBlack) - 80;
     EXPECT_GT(dotted, 0);
@@ -161,32 +124,32 @@ TEST_F(DrawingTools, LineKeywordsAndDashDotDot)
 
 TEST_F(DrawingTools, RectangleClearAndSolid)
 {
-    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "", "Clear", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasRectangle, {"R", "1", "0,0,0", "", "Clear", ""}));
     Stroke({{10, 10}, {30, 25}, {40, 30}});
     auto f = Frame();
     EXPECT_EQ(f.At(10, 10), kBlack);
     EXPECT_EQ(f.At(39, 29), kBlack);
     EXPECT_EQ(f.At(25, 20), kWhite) << "only the outline";
     EXPECT_EQ(f.At(30, 25), kWhite) << "the band's corner was taken back";
-    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "", "Solid", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasRectangle, {"R", "1", "0,0,0", "", "Solid", "255,0,0"}));
     Stroke({{50, 10}, {70, 30}});
     f = Frame();
     EXPECT_EQ(f.At(60, 20), kRed) << "filled";
     EXPECT_EQ(f.At(50, 10), kBlack);
     // A flood fill with an empty style resets the brush to solid.
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,255", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasFloodFill, {"R", "0,0,255", ""}));
     Click(25, 20);
     EXPECT_EQ(Frame().At(25, 20), kBlue);
 }
 
 TEST_F(DrawingTools, RectangleAndEllipseDrawDashDotDotOutlines)
 {
-    for (const int tool : {kRectangle, kEllipse}) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    for (const int tool : {kCanvasRectangle, kCanvasEllipse}) {
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
         ASSERT_TRUE(host.Exec(tool, {"R", "1", "0,0,0", "DashDotDot", "Clear", ""}));
         Stroke({{10, 10}, {90, 70}});
         const int dashed = CountOf(Frame(), kBlack);
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
         ASSERT_TRUE(host.Exec(tool, {"R", "1", "0,0,0", "Solid", "Clear", ""}));
         Stroke({{10, 10}, {90, 70}});
         const int solid = CountOf(Frame(), kBlack);
@@ -197,7 +160,7 @@ TEST_F(DrawingTools, RectangleAndEllipseDrawDashDotDotOutlines)
 
 TEST_F(DrawingTools, EllipseIsFilledInside)
 {
-    ASSERT_TRUE(host.Exec(kEllipse, {"R", "1", "0,0,0", "Solid", "Solid", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasEllipse, {"R", "1", "0,0,0", "Solid", "Solid", "255,0,0"}));
     Stroke({{10, 10}, {50, 50}});
     const auto f = Frame();
     EXPECT_EQ(f.At(30, 30), kRed);
@@ -206,34 +169,34 @@ TEST_F(DrawingTools, EllipseIsFilledInside)
 
 TEST_F(DrawingTools, PixelToolSetsOnePixelPerPress)
 {
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "255,0,0"}));
     Stroke({{20, 20}, {30, 30}});
     auto f = Frame();
     EXPECT_EQ(f.At(20, 20), kRed);
     EXPECT_EQ(CountOf(f, kRed), 1);
-    ASSERT_TRUE(host.Exec(kPixel, {"R", ""})); // stores 0,0,0
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", ""})); // stores 0,0,0
     Click(5, 5);
     EXPECT_EQ(Frame().At(5, 5), kBlack);
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "bad"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "bad"}));
     Click(6, 6);
     EXPECT_EQ(Frame().At(6, 6), kWhite) << "an unreadable colour sets no pixel";
 }
 
 TEST_F(DrawingTools, PipetteReportsAndRunsItsSubroutine)
 {
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "255,0,0"}));
     Click(20, 20);
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Picked"}));
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", "Picked"}));
     host.ClearRecords();
     Click(20, 20);
     EXPECT_EQ(host.Variable("C"), "255,0,0");
     EXPECT_EQ(host.scriptLines, std::vector<std::string>{"GoSub \"Picked\""});
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "", "Picked"}));
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "", "Picked"}));
     host.ClearRecords();
     Click(20, 20);
     EXPECT_TRUE(host.setVarCalls.empty());
     EXPECT_TRUE(host.scriptLines.empty()) << "no report, no subroutine";
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", ""}));
     Click(21, 20);
     EXPECT_EQ(host.Variable("C"), "255,255,255");
     EXPECT_TRUE(host.scriptLines.empty());
@@ -241,7 +204,7 @@ TEST_F(DrawingTools, PipetteReportsAndRunsItsSubroutine)
 
 TEST_F(DrawingTools, PipetteBesideThePicturePicksNothing)
 {
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Picked"}));
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", "Picked"}));
     host.ClearRecords();
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{150, 20}, {20, 120}, {299, 199}, {100, 40}}) {
         Click(x, y);
@@ -266,8 +229,8 @@ TEST_F(DrawingTools, AirbrushDotCounts)
         {"abc", "xyz", 11, 1}, // not integers: the defaults, 11 dots within 30 pixels
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kAirbrush, {"R", "255,0,0", c.radius, c.intensity}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasAirbrush, {"R", "255,0,0", c.radius, c.intensity}));
         Click(50, 40);
         const auto f = Frame();
         const int dots = CountOf(f, kRed);
@@ -277,16 +240,16 @@ TEST_F(DrawingTools, AirbrushDotCounts)
             EXPECT_EQ(f.At(50, 40), kRed);
         }
     }
-    ASSERT_TRUE(host.Exec(kAirbrush, {"R", "", "", ""})); // black, 30, 10
+    ASSERT_TRUE(host.Exec(kCanvasAirbrush, {"R", "", "", ""})); // black, 30, 10
     Click(50, 40);
     EXPECT_GE(CountOf(Frame(), kBlack), 1);
 }
 
 TEST_F(DrawingTools, EraserMakesEveryEraserColouredPixelTransparent)
 {
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "224,224,224"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "224,224,224"}));
     Click(90, 70); // far from the stroke
-    ASSERT_TRUE(host.Exec(kEraser, {"R", "3", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasEraser, {"R", "3", ""}));
     Stroke({{10, 10}, {40, 10}});
     const auto f = Frame();
     EXPECT_EQ(f.At(20, 10), kBlue) << "the stroke shows the background";
@@ -298,17 +261,16 @@ TEST_F(DrawingTools, EraserMakesEveryEraserColouredPixelTransparent)
 // picture for the operations that need one, and stays so.
 TEST_F(DrawingTools, BlackAndWhitePicturesConvertForTheEraserTransparencyAndCreateFile)
 {
-    constexpr int kConvertTo = 88, kSelectTransparent = 52;
     const auto blackAndWhite = [&] {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kPixel, {"R", "0,0,0"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "0,0,0"}));
         Click(70, 50);
-        ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
+        ASSERT_TRUE(host.Exec(kCanvasConvertTo, {"R", "2"}));
         ASSERT_EQ(Frame().At(70, 50), kBlack);
     };
 
     blackAndWhite();
-    ASSERT_TRUE(host.Exec(kEraser, {"R", "3", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasEraser, {"R", "3", ""}));
     Stroke({{10, 10}, {40, 10}});
     auto f = Frame();
     EXPECT_EQ(f.At(20, 10), kBlue) << "the eraser's stroke is a hole, not grey";
@@ -324,16 +286,16 @@ TEST_F(DrawingTools, BlackAndWhitePicturesConvertForTheEraserTransparencyAndCrea
     EXPECT_EQ(f.At(10, 10), kWhite);
 
     blackAndWhite();
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", "0"}));
     EXPECT_EQ(Frame().At(10, 10), kBlue) << "the transparency of a blank picture on a black-and-white one";
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "255"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", "255"}));
     EXPECT_EQ(Frame().At(10, 10), (Rgb{254, 254, 254}));
 }
 
 TEST_F(DrawingTools, PositionReportDuringEveryTool)
 {
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "X", "Y"}));
-    for (int tool : {kPen, kToolsCancel}) {
+    ASSERT_TRUE(host.Exec(kCanvasCoordinates, {"R", "X", "Y"}));
+    for (int tool : {kCanvasPen, kCanvasToolsCancel}) {
         ASSERT_TRUE(host.Exec(tool, {"R", ""}));
         host.Move("R", 0, 0);
         EXPECT_EQ(host.Variable("X"), "1");
@@ -345,7 +307,7 @@ TEST_F(DrawingTools, PositionReportDuringEveryTool)
 TEST_F(DrawingTools, GlowBrushAtTheCornerIsClipped)
 {
     FillPicture("0,0,0");
-    ASSERT_TRUE(host.Exec(kBrushGlow, {"R", "10", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushGlow, {"R", "10", "100"}));
     Click(0, 0);
     const auto f = Frame();
     EXPECT_EQ(f.At(0, 0), (Rgb{200, 200, 200}));
@@ -357,13 +319,13 @@ TEST_F(DrawingTools, GlowBrushAtTheCornerIsClipped)
 TEST_F(DrawingTools, SaturationAndDarkBrushes)
 {
     FillPicture("200,100,0");
-    ASSERT_TRUE(host.Exec(kBrushSate, {"R", "5", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushSate, {"R", "5", "100"}));
     Click(20, 20);
     EXPECT_EQ(Frame().At(20, 20), (Rgb{100, 100, 100}));
-    ASSERT_TRUE(host.Exec(kBrushSate, {"R", "5", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushSate, {"R", "5", "0"}));
     Click(60, 20);
     EXPECT_EQ(Frame().At(60, 20), (Rgb{200, 100, 0}));
-    ASSERT_TRUE(host.Exec(kBrushDark, {"R", "5", "50"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushDark, {"R", "5", "50"}));
     Click(60, 60);
     // a = 100: 200 − 20000 div 255 = 122, 100 − 39 = 61.
     EXPECT_EQ(Frame().At(60, 60), (Rgb{122, 61, 0}));
@@ -371,12 +333,12 @@ TEST_F(DrawingTools, SaturationAndDarkBrushes)
 
 TEST_F(DrawingTools, FlowBrushBlocks)
 {
-    ASSERT_TRUE(host.Exec(kPixel, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "255,0,0"}));
     Click(40, 40);
-    ASSERT_TRUE(host.Exec(kBrushFlow, {"R", "10", "3"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushFlow, {"R", "10", "3"}));
     Click(45, 45);
     EXPECT_EQ(CountOf(Frame(), kRed), 1) << "pressure 3: blocks of one pixel";
-    ASSERT_TRUE(host.Exec(kBrushFlow, {"R", "10", "20"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushFlow, {"R", "10", "20"}));
     Click(50, 50); // region (40,40)-(60,60): the red pixel is the first block's corner
     const auto f = Frame();
     EXPECT_EQ(f.At(49, 49), kRed);
@@ -388,14 +350,14 @@ TEST_F(DrawingTools, ArtBrushActionsStoreDigitsOnly)
 {
     // A size with a sign keeps the default: the brush then works on 2-pixel squares.
     FillPicture("0,0,0");
-    ASSERT_TRUE(host.Exec(kBrushGlow, {"R", "-5", "100"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushGlow, {"R", "-5", "100"}));
     Click(50, 40);
     EXPECT_EQ(CountOf(Frame(), Rgb{200, 200, 200}), 16) << "S = 2: a 4 x 4 square";
 }
 
 TEST_F(DrawingTools, GradientStampsRepeatTheSameImage)
 {
-    ASSERT_TRUE(host.Exec(kBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
     Stroke({{20, 20}, {60, 50}});
     const auto f = Frame();
     for (int dy = 0; dy < 10; ++dy)
@@ -406,7 +368,7 @@ TEST_F(DrawingTools, GradientStampsRepeatTheSameImage)
 
 TEST_F(DrawingTools, TransparentBrushSizeOneIsASinglePixel)
 {
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "1", "True", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "1", "True", "255", "Normal", "255,0,0"}));
     Stroke({{30, 30}, {30, 31}});
     const auto f = Frame();
     EXPECT_EQ(f.At(30, 30), kRed) << "stamped at the press";
@@ -419,14 +381,14 @@ TEST_F(DrawingTools, TransparentBrushSizeOneIsASinglePixel)
 TEST_F(DrawingTools, TransparentBrushWithTransparencyZeroChangesNothing)
 {
     const auto before = Frame();
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Circle", "10", "False", "0", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Circle", "10", "False", "0", "Normal", "255,0,0"}));
     Stroke({{30, 30}, {40, 35}, {50, 40}});
     EXPECT_EQ(Frame(), before);
 }
 
 TEST_F(DrawingTools, TransparentBrushCircleWithAntialiasing)
 {
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Circle", "20", "True", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Circle", "20", "True", "255", "Normal", "255,0,0"}));
     Stroke({{50, 40}, {50, 40}});
     const auto f = Frame();
     EXPECT_EQ(f.At(50, 40), kRed) << "the middle of the 20-pixel disc";
@@ -450,9 +412,9 @@ TEST_F(DrawingTools, TransparentBrushBlendStylesOtherThanNormal)
         {"Sub", {72, 0, 0}},                                 // picture minus brush, not below 0
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
         FillPicture("200,100,50");
-        ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", c.style, "128,128,128"}));
+        ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "10", "False", "255", c.style, "128,128,128"}));
         Click(50, 40); // one stamp: the styles also act on earlier stamps of the same stroke
         const Rgb got = Frame().At(50, 40);
         EXPECT_NEAR(got.r, c.result.r, 1) << c.style;
@@ -469,14 +431,14 @@ TEST_F(DrawingTools, EyeBlurAndSmoothingBrushesChangeOnlyAroundTheStroke)
         std::vector<std::string> params;
     };
     const Case cases[] = {
-        {kBrushEye, {"R", "8", "3"}},
-        {kBrushSmear, {"R", "6", "3"}},
-        {kBrushSleek, {"R", "6"}},
+        {kCanvasBrushEye, {"R", "8", "3"}},
+        {kCanvasBrushSmear, {"R", "6", "3"}},
+        {kCanvasBrushSleek, {"R", "6"}},
     };
     for (const Case& c : cases) {
         // Stripes for the brushes to work on.
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kLine, {"R", "0,0,0", "Solid", "1"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasLine, {"R", "0,0,0", "Solid", "1"}));
         for (int x = 20; x < 80; x += 3) Stroke({{x, 10}, {x, 70}});
         const auto before = Frame();
         ASSERT_TRUE(host.Exec(c.tool, c.params));
@@ -496,10 +458,10 @@ TEST_F(DrawingTools, EyeBlurAndSmoothingBrushesChangeOnlyAroundTheStroke)
 TEST_F(DrawingTools, ChangingTheToolMidGestureEndsItAsAReleaseWould)
 {
     // The line: ended at the last band's end, in the pen it was drawn with.
-    ASSERT_TRUE(host.Exec(kLine, {"R", "", "", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasLine, {"R", "", "", ""}));
     host.Down("R", 10, 60);
     host.Move("R", 90, 60);
-    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "255,0,0"}));
     host.Move("R", 90, 70); // the line's move step no longer runs
     host.Up("R", 90, 70);
     auto f = Frame();
@@ -511,11 +473,11 @@ TEST_F(DrawingTools, ChangingTheToolMidGestureEndsItAsAReleaseWould)
 
     // A filled rectangle on blue: its rubber band (not-xor) is green, the figure red.
     FillPicture("0,0,255");
-    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "255,0,0"}));
     host.Down("R", 20, 20);
     host.Move("R", 60, 50);
     ASSERT_EQ(Frame().At(40, 35), (Rgb{0, 255, 0})) << "the band";
-    ASSERT_TRUE(host.Exec(kToolsCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasToolsCancel, {"R"}));
     EXPECT_EQ(Frame().At(40, 35), kRed) << "the figure the release would have drawn";
     host.Up("R", 60, 50);
     EXPECT_EQ(Frame().At(40, 35), kRed);
@@ -524,11 +486,11 @@ TEST_F(DrawingTools, ChangingTheToolMidGestureEndsItAsAReleaseWould)
 TEST_F(DrawingTools, ChangingTheToolEndsATransparentBrushStroke)
 {
     ASSERT_EQ(LayerCount(), "1");
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "6", "False", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "6", "False", "255", "Normal", "255,0,0"}));
     host.Down("R", 20, 20);
     host.Move("R", 30, 20);
     ASSERT_EQ(LayerCount(), "2") << "the brush layer while the stroke runs";
-    ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,255"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "0,0,255"}));
     EXPECT_EQ(LayerCount(), "1") << "the tool change ended the stroke";
     host.Move("R", 60, 20);
     host.Up("R", 60, 20);
@@ -546,9 +508,9 @@ TEST_F(DrawingTools, RemovingOrDisablingACanvasEndsTheGestureOnIt)
     // held afterwards, must not continue it.
     host.AddRectangle("S", 300, 200);
     const auto prepareS = [&] {
-        ASSERT_TRUE(host.Exec(kCreate, {"S"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"S", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kPen, {"S", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {"S"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"S", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasPen, {"S", "255,0,0"}));
     };
     const auto sIsUntouched = [&](const char* how) {
         host.Move("S", 20, 20);
@@ -557,9 +519,9 @@ TEST_F(DrawingTools, RemovingOrDisablingACanvasEndsTheGestureOnIt)
     };
     enum class End { Delete, CloseAll, Disable };
     for (const End end : {End::Delete, End::CloseAll, End::Disable}) {
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,255"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "0,0,255"}));
         prepareS();
         host.Down("R", 10, 10);
         host.Move("R", 30, 10);
@@ -567,7 +529,7 @@ TEST_F(DrawingTools, RemovingOrDisablingACanvasEndsTheGestureOnIt)
         ASSERT_EQ(drawn.At(20, 10), kBlue);
         switch (end) {
         case End::Delete:
-            ASSERT_TRUE(host.Exec(kDelete, {"R"}));
+            ASSERT_TRUE(host.Exec(kCanvasDelete, {"R"}));
             sIsUntouched("deleted");
             break;
         case End::CloseAll:
@@ -591,8 +553,8 @@ TEST_F(DrawingTools, RemovingOrDisablingACanvasEndsTheGestureOnIt)
 
 TEST_F(DrawingTools, ACanvasDeletedInItsOwnEventAnswersNoControlMessage)
 {
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Gone"}));
-    host.onScriptLine = [this](const std::string&) { host.Exec(kDelete, {"R"}); };
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", "Gone"}));
+    host.onScriptLine = [this](const std::string&) { host.Exec(kCanvasDelete, {"R"}); };
     host.Down("R", 20, 20);
     host.onScriptLine = nullptr;
     const ixh_window canvas = host.CanvasOf("R");
@@ -611,7 +573,7 @@ TEST_F(DrawingTools, ACanvasDeletedInItsOwnEventAnswersNoControlMessage)
         << "code 5 paints nothing: the device context stays white";
     ASSERT_EQ(ixh_window_send_message(canvas, kHostControl, 0, 8, &result), 1);
     host.Up("R", 20, 20);
-    EXPECT_FALSE(host.Exec(kPen, {"R", ""}));
+    EXPECT_FALSE(host.Exec(kCanvasPen, {"R", ""}));
     EXPECT_EQ(host.CanvasCountIn("R"), 0) << "destroyed at the next action";
 }
 
@@ -621,7 +583,7 @@ TEST_F(DrawingTools, ADrawingToolsFirstPressLeavesTheViewsSelectionAndLayersAlon
     // that follows stays inside it.
     ASSERT_TRUE(host.Exec(kSelectRectangle, {"R"}));
     Stroke({{10, 10}, {40, 30}});
-    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "255,0,0"}));
     Stroke({{60, 50}, {80, 50}});
     ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,255,0"}));
     auto f = Frame();
@@ -630,12 +592,12 @@ TEST_F(DrawingTools, ADrawingToolsFirstPressLeavesTheViewsSelectionAndLayersAlon
     EXPECT_EQ(f.At(70, 50), kRed) << "the pen's line";
 
     // After the magic wand the first press of the pen makes no wand selection.
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-    ASSERT_TRUE(host.Exec(kRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasRectangle, {"R", "1", "0,0,0", "Solid", "Solid", "0,0,0"}));
     Stroke({{0, 0}, {50, 80}});
     ASSERT_TRUE(host.Exec(kSelectMagicWand, {"R", "Inclusive"}));
-    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "255,0,0"}));
     Stroke({{75, 40}, {76, 40}});
     ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,255,0"}));
     f = Frame();
@@ -643,12 +605,12 @@ TEST_F(DrawingTools, ADrawingToolsFirstPressLeavesTheViewsSelectionAndLayersAlon
     EXPECT_EQ(f.At(90, 70), (Rgb{0, 255, 0}));
 
     // With layers to move the first press keeps the current layer and draws on it.
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
     ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     ASSERT_TRUE(host.Exec(kLayersMove, {"R", "Down"})); // layer 1 current, another above it
     ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", "L"}));
-    ASSERT_TRUE(host.Exec(kPen, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "255,0,0"}));
     Click(50, 40);
     EXPECT_EQ(host.Variable("L"), "1") << "the current layer stays the current layer";
 }
@@ -658,12 +620,12 @@ TEST_F(DrawingTools, LineOnAMovedLayerLiesWhereThePointerWent)
     // R: a second layer, moved 10 pixels right with the mouse; S: one layer. The same
     // line gesture must leave the same picture on both screens, with no stray band.
     host.AddRectangle("S", 300, 200);
-    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"S", "110", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"S", "110", "80", ""}));
     ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     Stroke({{50, 40}, {60, 40}});
     for (const char* canvas : {"R", "S"}) {
-        ASSERT_TRUE(host.Exec(kLine, {canvas, "0,0,0", "Solid", "1"}));
+        ASSERT_TRUE(host.Exec(kCanvasLine, {canvas, "0,0,0", "Solid", "1"}));
         host.Down(canvas, 30, 30);
         host.Move(canvas, 45, 40);
         host.Move(canvas, 60, 50);
@@ -678,8 +640,8 @@ TEST_F(DrawingTools, LineOnAMovedLayerLiesWhereThePointerWent)
 
 TEST_F(DrawingTools, TransparentBrushOnABlackAndWhitePicture)
 {
-    ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasConvertTo, {"R", "2"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
     Stroke({{30, 30}, {60, 30}});
     const auto f = Frame();
     EXPECT_EQ(f.At(30, 30), kRed) << "the picture took colour first";
@@ -689,11 +651,11 @@ TEST_F(DrawingTools, TransparentBrushOnABlackAndWhitePicture)
 
 TEST_F(DrawingTools, AnUnusableTransparentBrushSizePaintsNothing)
 {
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
     Click(20, 20);
     ASSERT_EQ(Frame().At(20, 20), kRed);
     for (const char* size : {"-5", "99999999"}) {
-        ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", size, "False", "255", "Normal", "0,0,255"}));
+        ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", size, "False", "255", "Normal", "0,0,255"}));
         const auto before = Frame();
         Stroke({{50, 40}, {70, 40}});
         EXPECT_EQ(Frame(), before) << size << ": no stamp, and none of the previous stroke";
@@ -705,9 +667,9 @@ TEST_F(DrawingTools, AntialiasedTransparentBrushLeavesOpacityOnlyUnderItsStamp)
 {
     // A fully transparent picture over the blue background: where the brush leaves
     // opacity the picture shows, elsewhere the background does.
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", "0"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", "0"}));
     ASSERT_EQ(Frame().At(50, 40), kBlue);
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "True", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "10", "True", "255", "Normal", "255,0,0"}));
     Click(50, 40);
     const auto f = Frame();
     EXPECT_EQ(f.At(50, 40), kRed);
@@ -719,7 +681,7 @@ TEST_F(DrawingTools, AntialiasedTransparentBrushLeavesOpacityOnlyUnderItsStamp)
 
 TEST_F(DrawingTools, GradientStrokePressedAtAnEdgeKeepsItsWholeImage)
 {
-    ASSERT_TRUE(host.Exec(kBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
     Stroke({{0, 0}, {50, 40}});
     const auto f = Frame();
     // The later stamp, 45..54 × 35..44, shows the whole gradient, red to blue.
@@ -733,26 +695,26 @@ TEST_F(DrawingTools, GradientStrokePressedAtAnEdgeKeepsItsWholeImage)
 
 TEST_F(DrawingTools, ASubroutineMayDeleteOrRecreateTheCanvasItRunsFrom)
 {
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Gone"}));
-    host.onScriptLine = [this](const std::string&) { host.Exec(2, {"R"}); };
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", "Gone"}));
+    host.onScriptLine = [this](const std::string&) { host.Exec(kCanvasDelete, {"R"}); };
     Click(20, 20);
     EXPECT_EQ(host.CanvasCountIn("R"), 1) << "kept aside, hidden, until the event is over";
     EXPECT_EQ(ixh_window_is_visible(host.CanvasOf("R")), 0);
-    EXPECT_FALSE(host.Exec(kPen, {"R", ""}));
+    EXPECT_FALSE(host.Exec(kCanvasPen, {"R", ""}));
     EXPECT_EQ(host.CanvasCountIn("R"), 0) << "destroyed at the next action";
 
-    ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-    ASSERT_TRUE(host.Exec(kPipette, {"R", "C", "Again"}));
-    host.onScriptLine = [this](const std::string&) { host.Exec(kCreate, {"R"}); };
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasPipette, {"R", "C", "Again"}));
+    host.onScriptLine = [this](const std::string&) { host.Exec(kCanvasCreate, {"R"}); };
     Click(20, 20);
     host.onScriptLine = nullptr;
-    EXPECT_TRUE(host.Exec(kPen, {"R", ""})) << "the new canvas";
+    EXPECT_TRUE(host.Exec(kCanvasPen, {"R", ""})) << "the new canvas";
     EXPECT_EQ(host.CanvasCountIn("R"), 1);
 }
 
 TEST_F(DrawingTools, ToolsCancelDrawsNothing)
 {
-    ASSERT_TRUE(host.Exec(kToolsCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasToolsCancel, {"R"}));
     const auto before = Frame();
     Stroke({{10, 10}, {50, 50}});
     EXPECT_EQ(Frame(), before);
@@ -760,7 +722,7 @@ TEST_F(DrawingTools, ToolsCancelDrawsNothing)
 
 TEST_F(DrawingTools, ActionsOnAMissingCanvasFail)
 {
-    for (int id = kPen; id <= kEraser; ++id)
+    for (int id = kCanvasPen; id <= kCanvasEraser; ++id)
         EXPECT_FALSE(host.Exec(id, {"Nope", "1", "2", "3", "4", "5", "6"})) << "id " << id;
 }
 

@@ -1,6 +1,7 @@
 // The file actions, ids 108 to 111, through the entry points: pictures and layer files
 // written by the test byte by byte, loaded into a canvas, saved again and read back.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kCreateFile = 3,
-    kBackground = 5,
-    kGetZoom = 11,
-    kSetZoom = 13,
-    kLoadFile = 108,
-    kLayersLoadFile = 109,
-    kSaveFile = 110,
-    kSaveMerged = 111,
-};
+using namespace ix::test::action;
 
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
@@ -181,17 +172,15 @@ Bytes ReadFile(const fs::path& path)
 const Image kBottom = Filled(4, 3, kRed);
 const Image kTop = Filled(2, 2, kBlue);
 
-class FileActions : public ::testing::Test {
+class FileActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/ixfiles.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "20", "10", ""}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,255,0", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("20", "10", "0,255,0");
     }
     void TearDown() override
     {
@@ -203,13 +192,13 @@ protected:
     Image Current(const std::string& canvas = "R")
     {
         const std::string out = Name("current.bmp");
-        EXPECT_TRUE(host.Exec(kSaveFile, {canvas, out}));
+        EXPECT_TRUE(host.Exec(kCanvasSaveFile, {canvas, out}));
         return ReadBmp(ReadFile(out));
     }
     Image Merged(const std::string& canvas = "R")
     {
         const std::string out = Name("merged.bmp");
-        EXPECT_TRUE(host.Exec(kSaveMerged, {canvas, out}));
+        EXPECT_TRUE(host.Exec(kSaveFileMergeLayers, {canvas, out}));
         return ReadBmp(ReadFile(out));
     }
     void LoadTwoLayers()
@@ -218,7 +207,6 @@ protected:
         ASSERT_TRUE(host.Exec(kLayersLoadFile, {"R", Name("two.lyr")}));
     }
     fs::path dir;
-    ScriptHost host;
 };
 
 TEST_F(FileActions, NoCanvasOfThatNameFailsAndWritesNothing)
@@ -229,10 +217,10 @@ TEST_F(FileActions, NoCanvasOfThatNameFailsAndWritesNothing)
         Id id;
         std::string file;
     } cases[] = {
-        {kLoadFile, Name("pic.bmp")},
+        {kCanvasLoadFile, Name("pic.bmp")},
         {kLayersLoadFile, Name("two.lyr")},
-        {kSaveFile, Name("out1.bmp")},
-        {kSaveMerged, Name("out2.bmp")},
+        {kCanvasSaveFile, Name("out1.bmp")},
+        {kSaveFileMergeLayers, Name("out2.bmp")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -249,7 +237,7 @@ TEST_F(FileActions, LoadsThatFindNoPictureSucceedAndChangeNothing)
     WriteFile(dir / "text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}); // no format's signature
     fs::create_directory(dir / "folder.bmp");
     const std::string cases[] = {Name("missing.bmp"), Name("text.bmp"), Name("folder.bmp"), ""};
-    for (Id id : {kLoadFile, kLayersLoadFile})
+    for (Id id : {kCanvasLoadFile, kLayersLoadFile})
         for (const std::string& file : cases) {
             SCOPED_TRACE(file);
             EXPECT_TRUE(host.Exec(id, {"R", file}));
@@ -266,18 +254,18 @@ TEST_F(FileActions, AMalformedKnownFormatFailsAndKeepsThePicture)
     brokenLayers.resize(brokenLayers.size() - 5);
     WriteFile(dir / "broken.lyr", brokenLayers);
 
-    EXPECT_FALSE(host.Exec(kLoadFile, {"R", Name("broken.bmp")}));
+    EXPECT_FALSE(host.Exec(kCanvasLoadFile, {"R", Name("broken.bmp")}));
     EXPECT_FALSE(host.Exec(kLayersLoadFile, {"R", Name("broken.lyr")}));
     EXPECT_EQ(Merged(), Filled(20, 10, kWhite));
 }
 
 TEST_F(FileActions, LoadReplacesThePictureAndKeepsTheViewSettings)
 {
-    ASSERT_TRUE(host.Exec(kSetZoom, {"R", "200"}));
+    ASSERT_TRUE(host.Exec(kCanvasSetZoom, {"R", "200"}));
     WriteFile(dir / "pic.bmp", Bmp(kBottom));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", Name("pic.bmp")}));
     EXPECT_EQ(Current(), kBottom);
-    ASSERT_TRUE(host.Exec(kGetZoom, {"R", "Z"}));
+    ASSERT_TRUE(host.Exec(kCanvasGetZoom, {"R", "Z"}));
     EXPECT_EQ(host.Variable("Z"), "200");
 }
 
@@ -287,9 +275,9 @@ TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne
     picture.pixels[1] = kBlue;   // (1, 0)
     picture.pixels[13] = kGreen; // (3, 2)
     WriteFile(dir / "pic.bmp", Bmp(picture));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", Name("pic.bmp")}));
 
-    for (Id id : {kSaveFile, kSaveMerged}) {
+    for (Id id : {kCanvasSaveFile, kSaveFileMergeLayers}) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(host.Exec(id, {"R", Name("out.png")}));
         ASSERT_TRUE(host.Exec(id, {"R", Name("out.bmp")}));
@@ -302,8 +290,8 @@ TEST_F(FileActions, SavePicksTheFormatByExtensionAndWritesNothingForAnUnknownOne
         // The PNG holds the same pixels: loaded into a second canvas, it saves the same.
         const std::string second = "S" + std::to_string(id);
         host.AddRectangle(second, 100, 100);
-        ASSERT_TRUE(host.Exec(kCreate, {second}));
-        ASSERT_TRUE(host.Exec(kLoadFile, {second, Name("out.png")}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {second}));
+        ASSERT_TRUE(host.Exec(kCanvasLoadFile, {second, Name("out.png")}));
         EXPECT_EQ(Current(second), picture);
 
         // No codec writes ".qqq" or a name without extension: no file, no failure.
@@ -361,14 +349,14 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
     Image bilevel = picture;
     for (Rgb& c : bilevel.pixels) c = 299 * c.r + 587 * c.g + 114 * c.b >= 128000 ? kWhite : kBlack;
     WriteFile(dir / "pic.bmp", Bmp(picture));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", Name("pic.bmp")}));
     host.AddRectangle("S", 100, 100);
-    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"S"}));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string file = Name(std::string("photo") + c.extension);
-        const bool saved = host.Exec(kSaveFile, {"R", file});
+        const bool saved = host.Exec(kCanvasSaveFile, {"R", file});
         if (c.outcome == kRefused) {
             EXPECT_FALSE(saved);
             EXPECT_FALSE(fs::exists(file));
@@ -380,8 +368,8 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
             continue;
         }
         ASSERT_TRUE(fs::exists(file));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"S", "2", "2", ""})); // something else first
-        ASSERT_TRUE(host.Exec(c.outcome == kLayerFile ? kLayersLoadFile : kLoadFile, {"S", file}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"S", "2", "2", ""})); // something else first
+        ASSERT_TRUE(host.Exec(c.outcome == kLayerFile ? kLayersLoadFile : kCanvasLoadFile, {"S", file}));
         const Image back = Current("S");
         const Image& want = c.bilevel ? bilevel : picture;
         ASSERT_EQ(back.width, want.width);
@@ -405,7 +393,7 @@ TEST_F(FileActions, EverySaveFilterWritesARealFileOrFails)
 
 TEST_F(FileActions, SaveIntoAMissingFolderFails)
 {
-    for (Id id : {kSaveFile, kSaveMerged}) {
+    for (Id id : {kCanvasSaveFile, kSaveFileMergeLayers}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(host.Exec(id, {"R", Name("missing/out.bmp")}));
         EXPECT_FALSE(host.Exec(id, {"R", Name("missing/out.png")}));
@@ -471,7 +459,7 @@ TEST_F(FileActions, LoadWithSeveralLayersGoesIntoTheCurrentLayer)
 {
     LoadTwoLayers();
     WriteFile(dir / "pic.bmp", Bmp(Filled(1, 1, kWhite)));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", Name("pic.bmp")}));
     EXPECT_EQ(Current(), Filled(1, 1, kWhite));
     const Image merged = Merged();
     ASSERT_EQ(merged.width, 4);
@@ -486,13 +474,13 @@ TEST_F(FileActions, CyrillicFileNamesSaveAndLoad)
     const std::string hostName = Name(ixtest::kCyrillicTitle + ".bmp");
     const fs::path diskName = dir / fs::path(u8"Холст.bmp");
     WriteFile(dir / "pic.bmp", Bmp(kBottom));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", Name("pic.bmp")}));
-    ASSERT_TRUE(host.Exec(kSaveFile, {"R", hostName}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", Name("pic.bmp")}));
+    ASSERT_TRUE(host.Exec(kCanvasSaveFile, {"R", hostName}));
     ASSERT_TRUE(fs::exists(diskName));
     EXPECT_EQ(ReadBmp(ReadFile(diskName)), kBottom);
 
     WriteFile(diskName, Bmp(kTop));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", hostName}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", hostName}));
     EXPECT_EQ(Current(), kTop);
 }
 
@@ -502,7 +490,7 @@ TEST_F(FileActions, CyrillicFileNamesSaveAndLoad)
 TEST_F(FileActions, DicomAndPhotoshopFilesOfOtherProgramsLoad)
 {
     const std::string data = IX_TEST_DATA;
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/rgb-interleaved.dcm"}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", data + "/dicom/rgb-interleaved.dcm"}));
     const Image dicom = Current();
     ASSERT_EQ(dicom.width, 13);
     ASSERT_EQ(dicom.height, 9);
@@ -512,12 +500,12 @@ TEST_F(FileActions, DicomAndPhotoshopFilesOfOtherProgramsLoad)
             ASSERT_EQ(dicom.At(x, y), expected) << x << "," << y;
         }
 
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/dicom/jpeg-grey.dcm"}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", data + "/dicom/jpeg-grey.dcm"}));
     const Image jpeg = Current();
     EXPECT_EQ(jpeg.width, 32);
     EXPECT_EQ(jpeg.height, 24);
 
-    ASSERT_TRUE(host.Exec(kLoadFile, {"R", data + "/psd/no-composite.psd"}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"R", data + "/psd/no-composite.psd"}));
     const Image psd = Current();
     ASSERT_EQ(psd.width, 13);
     EXPECT_NE(psd, Filled(13, 9, kWhite)); // the layers, not the blank composite

@@ -2,7 +2,8 @@
 // and the composed picture as the canvas shows it. Black-and-white pictures under
 // everything that composes onto them (merges, the merged save, masks, brushes) take the
 // colours drawn onto them instead of refusing them.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,64 +16,34 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kCreateFile = 3,
-    kBackground = 5,
-    kPen = 21,
-    kBrushGR = 37,
-    kBrushTParent = 38,
-    kSelectRectangle = 44,
-    kCoordinates = 48,
-    kFloodFill = 49,
-    kSelectCancel = 63,
-    kConvertTo = 88,
-    kSetMask = 91,
-    kAdd = 96,
-    kDelete,
-    kPriority,
-    kMove,
-    kRotate,
-    kVisible,
-    kMergeAll,
-    kGetCount,
-    kCurrent,
-    kMerge,
-    kEffect,
-    kTransparent,
-    kLoadFile,
-    kSaveFile = 110,
-    kSaveMerged,
-};
+using namespace ix::test::action;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kBlack{0, 0, 0};
 
-class LayerActions : public ::testing::Test {
+class LayerActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,0,255", "Solid"}));
-        ASSERT_TRUE(host.Exec(kCurrent, {"R", "L"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
+        ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", "L"}));
     }
     std::string Count()
     {
         host.variables.erase("N");
-        EXPECT_TRUE(host.Exec(kGetCount, {"R", "N"}));
+        EXPECT_TRUE(host.Exec(kLayersGetCount, {"R", "N"}));
         return host.Variable("N").value_or("<none>");
     }
     // The current layer's index as a click on the canvas reports it, with the mouse off.
     std::string CurrentLayer()
     {
-        EXPECT_TRUE(host.Exec(kSelectCancel, {"R"}));
+        EXPECT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
         host.variables.erase("L");
         host.Down("R", 250, 190);
         host.Up("R", 250, 190);
@@ -81,17 +52,16 @@ protected:
     // Layer 0 red, then a white layer over it.
     void RedUnderWhite()
     {
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
-        ASSERT_TRUE(host.Exec(kAdd, {"R"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     }
     Rgb Shown(int x = 50, int y = 40) { return host.Render("R").At(x, y); }
-    ScriptHost host;
 };
 
 TEST_F(LayerActions, EveryActionOnAMissingCanvasFails)
 {
     host.ClearRecords();
-    for (int id = kAdd; id <= kTransparent; ++id) EXPECT_FALSE(host.Exec(id, {"Nope", "1", "0"})) << id;
+    for (int id = kLayersAdd; id <= kLayersTransparent; ++id) EXPECT_FALSE(host.Exec(id, {"Nope", "1", "0"})) << id;
     EXPECT_TRUE(host.setVarCalls.empty());
 }
 
@@ -99,8 +69,8 @@ TEST_F(LayerActions, AddAppendsAWhiteCurrentLayerOfTheSameSize)
 {
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(CurrentLayer(), "0");
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
-    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
     EXPECT_EQ(Count(), "2");
     EXPECT_EQ(CurrentLayer(), "1");
     const auto f = host.Render("R");
@@ -112,12 +82,12 @@ TEST_F(LayerActions, AddAppendsAWhiteCurrentLayerOfTheSameSize)
 TEST_F(LayerActions, CurrentReportsOnClicksOnlyAndAnEmptyNameStopsIt)
 {
     host.ClearRecords();
-    ASSERT_TRUE(host.Exec(kCurrent, {"R", "Index"}));
+    ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", "Index"}));
     EXPECT_TRUE(host.setVarCalls.empty()) << "the action itself writes nothing";
     host.Down("R", 5, 5);
     host.Up("R", 5, 5);
     EXPECT_EQ(host.Variable("Index"), "0");
-    ASSERT_TRUE(host.Exec(kCurrent, {"R", ""}));
+    ASSERT_TRUE(host.Exec(kLayersCurrent, {"R", ""}));
     host.ClearRecords();
     host.Down("R", 5, 5);
     host.Up("R", 5, 5);
@@ -126,11 +96,11 @@ TEST_F(LayerActions, CurrentReportsOnClicksOnlyAndAnEmptyNameStopsIt)
 
 TEST_F(LayerActions, DeleteRemovesTheCurrentLayerButNeverTheLast)
 {
-    EXPECT_TRUE(host.Exec(kDelete, {"R"}));
+    EXPECT_TRUE(host.Exec(kLayersDelete, {"R"}));
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(Shown(), kWhite);
     RedUnderWhite();
-    ASSERT_TRUE(host.Exec(kDelete, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersDelete, {"R"}));
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(CurrentLayer(), "0");
     EXPECT_EQ(Shown(), kRed);
@@ -139,8 +109,8 @@ TEST_F(LayerActions, DeleteRemovesTheCurrentLayerButNeverTheLast)
 TEST_F(LayerActions, MoveChangesTheOrderWithinTheEnds)
 {
     RedUnderWhite();
-    ASSERT_TRUE(host.Exec(kAdd, {"R"})); // layers 0 red, 1 white, 2 white; current 2
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,255,0"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"})); // layers 0 red, 1 white, 2 white; current 2
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,255,0"}));
     struct Case {
         const char* direction;
         std::string current;
@@ -152,7 +122,7 @@ TEST_F(LayerActions, MoveChangesTheOrderWithinTheEnds)
         {"Up", "1"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(host.Exec(kMove, {"R", c.direction}));
+        EXPECT_TRUE(host.Exec(kLayersMove, {"R", c.direction}));
         EXPECT_EQ(CurrentLayer(), c.current) << c.direction;
     }
     EXPECT_EQ(Shown(), kWhite) << "green now lies under the top white layer";
@@ -168,19 +138,19 @@ TEST_F(LayerActions, VisibleEffectAndTransparencyOfTheCurrentLayer)
         Rgb shown;
     };
     const std::vector<Case> cases = {
-        {kVisible, "FALSE", kRed},     {kVisible, "yes", kRed}, // neither word: unchanged
-        {kVisible, "tRuE", kWhite},    {kEffect, "Mul", kRed},  // white × red
-        {kEffect, "normal", kWhite},                            // unknown name: Normal
-        {kEffect, "Sub", {0, 0, 0}},                            // red − white, clamped
-        {kEffect, "Normal", kWhite},   {kTransparent, "0", kRed},
-        {kTransparent, "", kWhite},    {kTransparent, "-20", kRed}, // stored unclamped, composed as 0
-        {kTransparent, "999", kWhite},
+        {kLayersVisible, "FALSE", kRed},     {kLayersVisible, "yes", kRed}, // neither word: unchanged
+        {kLayersVisible, "tRuE", kWhite},    {kLayersEffect, "Mul", kRed},  // white × red
+        {kLayersEffect, "normal", kWhite},                                  // unknown name: Normal
+        {kLayersEffect, "Sub", {0, 0, 0}},                                  // red − white, clamped
+        {kLayersEffect, "Normal", kWhite},   {kLayersTransparent, "0", kRed},
+        {kLayersTransparent, "", kWhite},    {kLayersTransparent, "-20", kRed}, // stored unclamped, composed as 0
+        {kLayersTransparent, "999", kWhite},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(host.Exec(c.id, {"R", c.value}));
         EXPECT_EQ(Shown(), c.shown) << c.id << " " << c.value;
     }
-    ASSERT_TRUE(host.Exec(kTransparent, {"R", "128"}));
+    ASSERT_TRUE(host.Exec(kLayersTransparent, {"R", "128"}));
     const Rgb half = Shown();
     EXPECT_EQ(half.r, 255);
     EXPECT_NEAR(half.g, 128, 1);
@@ -189,7 +159,7 @@ TEST_F(LayerActions, VisibleEffectAndTransparencyOfTheCurrentLayer)
 TEST_F(LayerActions, MergeTwoLayers)
 {
     RedUnderWhite();
-    ASSERT_TRUE(host.Exec(kAdd, {"R"})); // three layers
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"})); // three layers
     struct Case {
         const char* first;
         const char* second;
@@ -203,7 +173,7 @@ TEST_F(LayerActions, MergeTwoLayers)
         {"2", "1", true, "2", "1"}, {"x", "1", true, "1", "0"},  // not a number counts as 0
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host.Exec(kMerge, {"R", c.first, c.second}), c.ok) << c.first << "+" << c.second;
+        EXPECT_EQ(host.Exec(kLayersMerge, {"R", c.first, c.second}), c.ok) << c.first << "+" << c.second;
         EXPECT_EQ(Count(), c.count) << c.first << "+" << c.second;
         EXPECT_EQ(CurrentLayer(), c.current) << c.first << "+" << c.second;
     }
@@ -213,12 +183,12 @@ TEST_F(LayerActions, MergeTwoLayers)
 TEST_F(LayerActions, MergeAllKeepsThePictureInOneLayer)
 {
     RedUnderWhite();
-    ASSERT_TRUE(host.Exec(kTransparent, {"R", "0"}));
-    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
-    ASSERT_TRUE(host.Exec(kVisible, {"R", "false"}));
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"})); // no layer grips in the pictures compared
+    ASSERT_TRUE(host.Exec(kLayersTransparent, {"R", "0"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersVisible, {"R", "false"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"})); // no layer grips in the pictures compared
     const auto before = host.Render("R");
-    ASSERT_TRUE(host.Exec(kMergeAll, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersMergeAll, {"R"}));
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(CurrentLayer(), "0");
     EXPECT_EQ(host.Render("R"), before);
@@ -228,8 +198,8 @@ TEST_F(LayerActions, MergeAllKeepsThePictureInOneLayer)
 TEST_F(LayerActions, PriorityAndRotateHandTheMouseToTheLayers)
 {
     RedUnderWhite();
-    ASSERT_TRUE(host.Exec(kPen, {"R", "0,0,0", "3"}));
-    ASSERT_TRUE(host.Exec(kPriority, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasPen, {"R", "0,0,0", "3"}));
+    ASSERT_TRUE(host.Exec(kLayersPriority, {"R"}));
     // Dragging the white layer by its middle moves it instead of drawing on it.
     host.Down("R", 50, 40);
     host.Move("R", 60, 40);
@@ -245,10 +215,10 @@ TEST_F(LayerActions, PriorityAndRotateHandTheMouseToTheLayers)
     host.Move("R", 40, 40);
     host.Up("R", 40, 40);
     host.variables.clear();
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "A", "", "", ""}));
+    ASSERT_TRUE(host.Exec(kCoordinateSelect, {"R", "A", "", "", ""}));
     EXPECT_EQ(host.Variable("A"), "30");
 
-    ASSERT_TRUE(host.Exec(kRotate, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersRotate, {"R"}));
     const auto beforeTurn = host.Render("R");
     host.Down("R", 90, 40);
     host.Move("R", 90, 60);
@@ -263,19 +233,19 @@ protected:
     void SetUp() override
     {
         LayerActions::SetUp();
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
         host.Down("R", 10, 10);
         host.Up("R", 10, 10);
-        ASSERT_TRUE(host.Exec(kAdd, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "40", "10", ""})); // the current layer's picture
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,160,0"}));
+        ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "40", "10", ""})); // the current layer's picture
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,160,0"}));
         host.Down("R", 5, 5);
         host.Up("R", 5, 5);
-        ASSERT_TRUE(host.Exec(kPriority, {"R"}));
+        ASSERT_TRUE(host.Exec(kLayersPriority, {"R"}));
         Drag({20, 5}, {50, 40});
-        ASSERT_TRUE(host.Exec(kRotate, {"R"}));
-        Drag({70, 35}, {45, 20});                     // the top-right corner grip, a quarter turn
-        ASSERT_TRUE(host.Exec(kSelectCancel, {"R"})); // no frames or grips in the pictures
+        ASSERT_TRUE(host.Exec(kLayersRotate, {"R"}));
+        Drag({70, 35}, {45, 20});                           // the top-right corner grip, a quarter turn
+        ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"})); // no frames or grips in the pictures
     }
     void Drag(std::pair<int, int> from, std::pair<int, int> to)
     {
@@ -298,7 +268,7 @@ TEST_F(TurnedLayer, ShowsTurnedAndEveryMergeKeepsTheTurn)
 {
     const auto shown = host.Render("R");
     ExpectTurned(shown, "view");
-    ASSERT_TRUE(host.Exec(kMerge, {"R", "1", "0"}));
+    ASSERT_TRUE(host.Exec(kLayersMerge, {"R", "1", "0"}));
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(host.Render("R"), shown) << "merging two layers";
 }
@@ -306,7 +276,7 @@ TEST_F(TurnedLayer, ShowsTurnedAndEveryMergeKeepsTheTurn)
 TEST_F(TurnedLayer, MergeAllKeepsTheTurn)
 {
     const auto shown = host.Render("R");
-    ASSERT_TRUE(host.Exec(kMergeAll, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersMergeAll, {"R"}));
     EXPECT_EQ(Count(), "1");
     EXPECT_EQ(host.Render("R"), shown);
     ExpectTurned(host.Render("R"), "merged all");
@@ -314,12 +284,11 @@ TEST_F(TurnedLayer, MergeAllKeepsTheTurn)
 
 TEST_F(TurnedLayer, MergedSaveKeepsTheTurn)
 {
-    constexpr int kLoadFile = 108, kSaveMerged = 111;
     const std::string file = ::testing::TempDir() + "ixcanvas-turned-merged.bmp";
-    ASSERT_TRUE(host.Exec(kSaveMerged, {"R", file}));
+    ASSERT_TRUE(host.Exec(kSaveFileMergeLayers, {"R", file}));
     host.AddRectangle("S", 300, 200);
-    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"S", file}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"S", file}));
     const auto saved = host.Render("S");
     ExpectTurned(saved, "saved");
     std::remove(file.c_str());
@@ -327,7 +296,7 @@ TEST_F(TurnedLayer, MergedSaveKeepsTheTurn)
 
 TEST_F(TurnedLayer, APressHitsTheLayerWhereItShows)
 {
-    ASSERT_TRUE(host.Exec(kPriority, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersPriority, {"R"}));
     struct Case {
         int x, y;
         std::string layer;
@@ -344,8 +313,8 @@ TEST_F(TurnedLayer, APressHitsTheLayerWhereItShows)
 TEST_F(TurnedLayer, AddTakesTheCurrentLayersSizeAtTheOrigin)
 {
     // The current layer is 40 × 10 at 30,35 (turned): the new one is 40 × 10 at 0,0.
-    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
     const auto f = host.Render("R");
     EXPECT_EQ(f.At(5, 5), kWhite);
     EXPECT_EQ(f.At(39, 9), kWhite);
@@ -368,13 +337,13 @@ protected:
     // The canvas's picture filled with `colour` and then made black and white.
     void BlackWhitePicture(const std::string& colour)
     {
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", colour}));
-        ASSERT_TRUE(host.Exec(kConvertTo, {"R", "2"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", colour}));
+        ASSERT_TRUE(host.Exec(kCanvasConvertTo, {"R", "2"}));
     }
     // The picture without layer grips.
     Rgb Plain(int x, int y)
     {
-        EXPECT_TRUE(host.Exec(kSelectCancel, {"R"}));
+        EXPECT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
         return host.Render("R").At(x, y);
     }
     void Stroke(std::vector<std::pair<int, int>> points)
@@ -403,10 +372,10 @@ TEST_F(BlackWhiteLayers, MergesComposeOntoAColourCopy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BlackWhitePicture("0,0,0");
-        ASSERT_TRUE(host.Exec(kAdd, {"R"})); // a white layer, black and white like layer 0
-        ASSERT_TRUE(host.Exec(kTransparent, {"R", "128"}));
+        ASSERT_TRUE(host.Exec(kLayersAdd, {"R"})); // a white layer, black and white like layer 0
+        ASSERT_TRUE(host.Exec(kLayersTransparent, {"R", "128"}));
         ASSERT_EQ(Count(), "2");
-        ASSERT_TRUE(host.Exec(c.steps.front().size() == 3 ? kMerge : kMergeAll, c.steps.front()));
+        ASSERT_TRUE(host.Exec(c.steps.front().size() == 3 ? kLayersMerge : kLayersMergeAll, c.steps.front()));
         EXPECT_EQ(Count(), "1");
         EXPECT_TRUE(IsMidGrey(Plain(50, 40)));
     }
@@ -415,13 +384,13 @@ TEST_F(BlackWhiteLayers, MergesComposeOntoAColourCopy)
 TEST_F(BlackWhiteLayers, MergedSaveOfABlackWhiteBackground)
 {
     BlackWhitePicture("0,0,0");
-    ASSERT_TRUE(host.Exec(kAdd, {"R"}));
-    ASSERT_TRUE(host.Exec(kTransparent, {"R", "128"}));
+    ASSERT_TRUE(host.Exec(kLayersAdd, {"R"}));
+    ASSERT_TRUE(host.Exec(kLayersTransparent, {"R", "128"}));
     const std::string file = Temp("merged.bmp").string();
-    ASSERT_TRUE(host.Exec(kSaveMerged, {"R", file}));
+    ASSERT_TRUE(host.Exec(kSaveFileMergeLayers, {"R", file}));
     host.AddRectangle("S", 300, 200);
-    ASSERT_TRUE(host.Exec(kCreate, {"S"}));
-    ASSERT_TRUE(host.Exec(kLoadFile, {"S", file}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"S"}));
+    ASSERT_TRUE(host.Exec(kCanvasLoadFile, {"S", file}));
     EXPECT_TRUE(IsMidGrey(host.Render("S").At(50, 40)));
 }
 
@@ -429,18 +398,18 @@ TEST_F(BlackWhiteLayers, MaskOverABlackWhitePicture)
 {
     // The mask: white on the left half, black on the right, made on a second canvas.
     host.AddRectangle("M", 300, 200);
-    ASSERT_TRUE(host.Exec(kCreate, {"M"}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"M", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"M"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"M", "100", "80", ""}));
     const std::string mask = Temp("mask.bmp").string();
     ASSERT_TRUE(host.Exec(kSelectRectangle, {"M"})); // the right half selected
     host.Down("M", 50, 0);
     host.Move("M", 120, 100);
     host.Up("M", 120, 100);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"M", "0,0,0"}));
-    ASSERT_TRUE(host.Exec(kSaveFile, {"M", mask}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"M", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasSaveFile, {"M", mask}));
 
     BlackWhitePicture("0,0,0");
-    EXPECT_TRUE(host.Exec(kSetMask, {"R", "", "False", mask}));
+    EXPECT_TRUE(host.Exec(kCanvasSetMask, {"R", "", "False", mask}));
     EXPECT_EQ(Count(), "1") << "the mask layer is merged away";
     EXPECT_EQ(Plain(20, 40), kWhite) << "the mask's white";
     EXPECT_EQ(Plain(80, 40), kBlack) << "the picture under the mask's black";
@@ -449,13 +418,13 @@ TEST_F(BlackWhiteLayers, MaskOverABlackWhitePicture)
 TEST_F(BlackWhiteLayers, BrushesPaintColourOntoABlackWhitePicture)
 {
     BlackWhitePicture("255,255,255");
-    ASSERT_TRUE(host.Exec(kBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushTParent, {"R", "Rectangle", "10", "False", "255", "Normal", "255,0,0"}));
     Stroke({{30, 30}, {31, 30}});
     EXPECT_EQ(host.Render("R").At(30, 30), kRed) << "the transparent brush";
 
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
     BlackWhitePicture("255,255,255");
-    ASSERT_TRUE(host.Exec(kBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
+    ASSERT_TRUE(host.Exec(kCanvasBrushGR, {"R", "5", "255,0,0", "0,0,255", "LinearH"}));
     Stroke({{20, 20}, {60, 50}});
     const auto f = host.Render("R");
     EXPECT_EQ(f.At(15, 15), kRed) << "the gradient brush";

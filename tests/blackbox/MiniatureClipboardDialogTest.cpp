@@ -2,6 +2,7 @@
 // libixcanvas.so, a headless host window and the headless clipboard and file dialog.
 #include "ixcanvas/headless.h"
 #include "ixcanvas/plugin.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using namespace ix::test::action;
 
 std::string& HandleText()
 {
@@ -75,8 +78,8 @@ struct MiniatureClipboardDialog : ::testing::Test {
         char text[32];
         ASSERT_GT(ixh_window_handle_text(page, text, sizeof text), 0);
         HandleText() = text;
-        ASSERT_TRUE(Exec(1, {"Pic"}));
-        ASSERT_TRUE(Exec(3, {"Pic", "40", "30", ""})); // blank 40 x 30 picture
+        ASSERT_TRUE(Exec(kCanvasCreate, {"Pic"}));
+        ASSERT_TRUE(Exec(kCanvasCreateFile, {"Pic", "40", "30", ""})); // blank 40 x 30 picture
     }
     void TearDown() override
     {
@@ -97,29 +100,29 @@ struct MiniatureClipboardDialog : ::testing::Test {
 
 TEST_F(MiniatureClipboardDialog, CopyTestPasteAndAnUnavailableClipboard)
 {
-    ASSERT_TRUE(Exec(72, {"Pic", "Has"}));
+    ASSERT_TRUE(Exec(kCanvasClipboardTest, {"Pic", "Has"}));
     EXPECT_EQ(Vars()["Has"], "False");
-    ASSERT_TRUE(Exec(71, {"Pic"}));
+    ASSERT_TRUE(Exec(kCopyToClipboard, {"Pic"}));
     EXPECT_GT(ClipSize("CF_DIB"), 40);
-    ASSERT_TRUE(Exec(72, {"Pic", "Has"}));
+    ASSERT_TRUE(Exec(kCanvasClipboardTest, {"Pic", "Has"}));
     EXPECT_EQ(Vars()["Has"], "True");
-    EXPECT_TRUE(Exec(73, {"Pic"}));
+    EXPECT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
 
     ixh_clipboard_set_available(0);
-    ASSERT_TRUE(Exec(72, {"Pic", "Has"}));
+    ASSERT_TRUE(Exec(kCanvasClipboardTest, {"Pic", "Has"}));
     EXPECT_EQ(Vars()["Has"], "False");
-    EXPECT_TRUE(Exec(73, {"Pic"}));
-    EXPECT_TRUE(Exec(71, {"Pic"}));
+    EXPECT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
+    EXPECT_TRUE(Exec(kCopyToClipboard, {"Pic"}));
 }
 
 TEST_F(MiniatureClipboardDialog, BrokenClipboardPicturesFailWithoutHarm)
 {
     const unsigned char truncated[] = {40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 1, 0, 24, 0};
     ASSERT_EQ(ixh_clipboard_set("CF_DIB", truncated, sizeof truncated), 1);
-    EXPECT_FALSE(Exec(73, {"Pic"}));
-    EXPECT_FALSE(Exec(76, {"Pic"}));
-    EXPECT_TRUE(Exec(71, {"Pic"})); // the canvas still works
-    EXPECT_TRUE(Exec(73, {"Pic"}));
+    EXPECT_FALSE(Exec(kPasteFromClipboard, {"Pic"}));
+    EXPECT_FALSE(Exec(kSelPasteClipStretch, {"Pic"}));
+    EXPECT_TRUE(Exec(kCopyToClipboard, {"Pic"})); // the canvas still works
+    EXPECT_TRUE(Exec(kPasteFromClipboard, {"Pic"}));
 }
 
 TEST_F(MiniatureClipboardDialog, MiniatureActionsAnswerForKnownAndUnknownNames)
@@ -127,15 +130,15 @@ TEST_F(MiniatureClipboardDialog, MiniatureActionsAnswerForKnownAndUnknownNames)
     // A point inside miniature 1 at its first place and after it is sized to 100 x 80,
     // below its label.
     constexpr int kOnX = 100, kOnY = 100;
-    ASSERT_TRUE(Exec(5, {"Pic", "255,0,0", "Solid"})); // a red canvas around the picture
+    ASSERT_TRUE(Exec(kCanvasBackground, {"Pic", "255,0,0", "Solid"})); // a red canvas around the picture
     const auto start = Frame();
     // Names other than the five exact ones succeed and change nothing.
     for (const std::string name : {"miniature1", "Miniature6", "MINIATURE1", ""}) {
-        EXPECT_TRUE(Exec(64, {"Pic", name})) << name;
-        EXPECT_TRUE(Exec(66, {"Pic", name, "100", "80"})) << name;
-        EXPECT_TRUE(Exec(67, {"Pic", name, "True"})) << name;
-        EXPECT_TRUE(Exec(68, {"Pic", name, "Hello"})) << name;
-        EXPECT_TRUE(Exec(69, {"Pic", name, "Sub"})) << name;
+        EXPECT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", name})) << name;
+        EXPECT_TRUE(Exec(kCanvasMiniatureSize, {"Pic", name, "100", "80"})) << name;
+        EXPECT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", name, "True"})) << name;
+        EXPECT_TRUE(Exec(kCanvasMiniatureLabel, {"Pic", name, "Hello"})) << name;
+        EXPECT_TRUE(Exec(kCanvasMiniatureSub, {"Pic", name, "Sub"})) << name;
         EXPECT_EQ(Frame(), start) << name;
     }
     ixh_mouse_down(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
@@ -143,31 +146,31 @@ TEST_F(MiniatureClipboardDialog, MiniatureActionsAnswerForKnownAndUnknownNames)
     EXPECT_TRUE(Lines().empty()) << "no miniature shown, no subroutine named";
 
     // The exact name reaches miniature 1: each action shows.
-    ASSERT_TRUE(Exec(67, {"Pic", "Miniature1", "True"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureVisible, {"Pic", "Miniature1", "True"}));
     const auto shown = Frame();
     EXPECT_NE(shown, start) << "visible";
-    ASSERT_TRUE(Exec(66, {"Pic", "Miniature1", "100", "80"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSize, {"Pic", "Miniature1", "100", "80"}));
     const auto sized = Frame();
     EXPECT_NE(sized, shown) << "sized";
-    ASSERT_TRUE(Exec(68, {"Pic", "Miniature1", "Hello"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureLabel, {"Pic", "Miniature1", "Hello"}));
     EXPECT_NE(Frame(), sized) << "labelled";
-    ASSERT_TRUE(Exec(69, {"Pic", "Miniature1", "Sub"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSub, {"Pic", "Miniature1", "Sub"}));
     ixh_mouse_down(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
     ixh_mouse_up(Canvas(), IXH_BUTTON_RIGHT, kOnX, kOnY);
     EXPECT_EQ(Lines(), std::vector<std::string>{"GoSub \"Sub\""});
 
     // Store the 40 x 30 picture, replace it, bring it back.
     const auto labelled = Frame();
-    ASSERT_TRUE(Exec(64, {"Pic", "Miniature1"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureSelSave, {"Pic", "Miniature1"}));
     EXPECT_NE(Frame(), labelled) << "the miniature shows the stored picture";
     const auto stored = Frame();
-    ASSERT_TRUE(Exec(3, {"Pic", "200", "150", "0"}));
+    ASSERT_TRUE(Exec(kCanvasCreateFile, {"Pic", "200", "150", "0"}));
     EXPECT_NE(Frame(), stored);
-    ASSERT_TRUE(Exec(65, {"Pic", "Miniature1"}));
+    ASSERT_TRUE(Exec(kCanvasMiniatureExtract, {"Pic", "Miniature1"}));
     EXPECT_EQ(Frame(), stored) << "the stored picture is back";
-    EXPECT_TRUE(Exec(70, {"Pic", "Miniature1", "/no/such/file.bmp"}));
+    EXPECT_TRUE(Exec(kCanvasMiniatureFile, {"Pic", "Miniature1", "/no/such/file.bmp"}));
     EXPECT_EQ(Frame(), stored) << "a missing file loads nothing";
-    EXPECT_FALSE(Exec(64, {"Other", "Miniature1"}));
+    EXPECT_FALSE(Exec(kCanvasMiniatureSelSave, {"Other", "Miniature1"}));
 }
 
 int SaveAs(void*, const ixh_file_request* request, char* name, size_t size, int* index)
@@ -181,10 +184,10 @@ int SaveAs(void*, const ixh_file_request* request, char* name, size_t size, int*
 TEST_F(MiniatureClipboardDialog, SaveDialogWritesTheNameWithItsFilterExtension)
 {
     ASSERT_EQ(ixh_set_file_driver(&SaveAs, nullptr), 1);
-    ASSERT_TRUE(Exec(95, {"Name"}));
+    ASSERT_TRUE(Exec(kCanvasSaveDialog, {"Name"}));
     EXPECT_EQ(Vars()["Name"], "/tmp/photo.jpg"); // it ends in the filter's extension already
     Vars().clear();
-    ASSERT_TRUE(Exec(94, {"Open", "", "", "", "", ""})); // the driver cancels open dialogs
+    ASSERT_TRUE(Exec(kCanvasOpenDialog, {"Open", "", "", "", "", ""})); // the driver cancels open dialogs
     EXPECT_EQ(Vars().count("Open"), 0u);
 }
 
@@ -197,14 +200,14 @@ TEST_F(MiniatureClipboardDialog, DialogsThatCannotBeShownFail)
 {
     ASSERT_EQ(ixh_set_file_driver(&Unavailable, nullptr), 1);
     ASSERT_EQ(ixh_set_color_driver(&NoColorDialog, nullptr), 1);
-    EXPECT_FALSE(Exec(93, {"Colour"}));
-    EXPECT_FALSE(Exec(94, {"Open", "", "", "", "", ""}));
-    EXPECT_FALSE(Exec(95, {"Name"}));
+    EXPECT_FALSE(Exec(kCanvasColorBox, {"Colour"}));
+    EXPECT_FALSE(Exec(kCanvasOpenDialog, {"Open", "", "", "", "", ""}));
+    EXPECT_FALSE(Exec(kCanvasSaveDialog, {"Name"}));
     EXPECT_TRUE(Vars().empty());
     ixh_set_color_driver(nullptr, nullptr);
     ixh_set_file_driver(nullptr, nullptr);
-    EXPECT_TRUE(Exec(93, {"Colour"})); // without a driver every dialog is cancelled
-    EXPECT_TRUE(Exec(95, {"Name"}));
+    EXPECT_TRUE(Exec(kCanvasColorBox, {"Colour"})); // without a driver every dialog is cancelled
+    EXPECT_TRUE(Exec(kCanvasSaveDialog, {"Name"}));
 }
 
 } // namespace

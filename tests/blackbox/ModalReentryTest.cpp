@@ -4,6 +4,7 @@
 // or handler holding it (the sanitizer build catches any use of a freed one), and the
 // registry must be consistent afterwards.
 #include "blackbox/ScriptHost.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@
 namespace {
 
 using ixtest::ScriptHost;
-
-constexpr int kCreate = 1;
-constexpr int kDelete = 2;
-constexpr int kCreateFile = 3;
-constexpr int kPipette = 24;
-constexpr int kEffectsWindow = 55;
-constexpr int kSelectTrimming = 56;
-constexpr int kColorBox = 93;
-constexpr int kOpenDialog = 94;
-constexpr int kCoordinates = 16;
+using namespace ix::test::action;
 
 // What the host does while the modal loop runs.
 enum class Reaction { Delete, CloseAll, Recreate };
@@ -42,9 +34,9 @@ const char* Name(Reaction r)
 void React(ScriptHost& host, Reaction r)
 {
     switch (r) {
-    case Reaction::Delete: host.Exec(kDelete, {"Rect1"}); break;
+    case Reaction::Delete: host.Exec(kCanvasDelete, {"Rect1"}); break;
     case Reaction::CloseAll: host.CloseAll(); break;
-    case Reaction::Recreate: host.Exec(kCreate, {"Rect1"}); break;
+    case Reaction::Recreate: host.Exec(kCanvasCreate, {"Rect1"}); break;
     }
 }
 
@@ -102,7 +94,7 @@ private:
 };
 
 // Whether a canvas of the name is reachable (ixCanvasCoordinates fails only without one).
-bool Reaches(ScriptHost& host) { return host.Exec(kCoordinates, {"Rect1", "", ""}); }
+bool Reaches(ScriptHost& host) { return host.Exec(kCanvasCoordinates, {"Rect1", "", ""}); }
 
 // A modal loop to enter: the action that shows it, with its parameters.
 struct Loop {
@@ -121,8 +113,8 @@ void ForEveryCase(std::initializer_list<Loop> loops, Body body)
             SCOPED_TRACE(std::string(loop.what) + ", " + Name(reaction));
             ScriptHost host;
             host.AddRectangle("Rect1", 120, 90);
-            ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
-            ASSERT_TRUE(host.Exec(kCreateFile, {"Rect1", "40", "30", ""}));
+            ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
+            ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"Rect1", "40", "30", ""}));
             body(host, loop, reaction);
         }
 }
@@ -141,7 +133,7 @@ TEST(ModalReentry, CanvasActionsOutliveTheirCanvasInsideEveryModalLoop)
         EXPECT_EQ(host.CanvasCountIn("Rect1"), recreated ? 1 : 0);
         EXPECT_EQ(Reaches(host), recreated);
         // The registry keeps working after the re-entry.
-        ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
         EXPECT_EQ(host.CanvasCountIn("Rect1"), 1);
         EXPECT_TRUE(host.Exec(kEffectsWindow, {"Rect1"}));
     });
@@ -151,10 +143,10 @@ TEST(ModalReentry, SystemDialogsInsideACanvasEventSurviveTheCanvasGoing)
 {
     // A pipette press runs the subroutine, the subroutine shows the colour or the open
     // dialog, and the host reacts meanwhile: the canvas whose press is being handled goes.
-    const auto loops = {Loop{"colour dialog", kColorBox, {"Chosen"}},
-                        Loop{"open dialog", kOpenDialog, {"Chosen", "", "", "", "", ""}}};
+    const auto loops = {Loop{"colour dialog", kCanvasColorBox, {"Chosen"}},
+                        Loop{"open dialog", kCanvasOpenDialog, {"Chosen", "", "", "", "", ""}}};
     ForEveryCase(loops, [](ScriptHost& host, const Loop& loop, Reaction reaction) {
-        ASSERT_TRUE(host.Exec(kPipette, {"Rect1", "Picked", "OnPick"}));
+        ASSERT_TRUE(host.Exec(kCanvasPipette, {"Rect1", "Picked", "OnPick"}));
         AllDrivers drivers([&] { React(host, reaction); });
         host.onScriptLine = [&](const std::string&) { host.Exec(loop.id, loop.params); };
         host.Down("Rect1", 5, 5);
@@ -162,7 +154,7 @@ TEST(ModalReentry, SystemDialogsInsideACanvasEventSurviveTheCanvasGoing)
         host.onScriptLine = nullptr;
         EXPECT_EQ(drivers.calls, 1);
         EXPECT_EQ(Reaches(host), reaction == Reaction::Recreate);
-        ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
         EXPECT_EQ(host.CanvasCountIn("Rect1"), 1);
     });
 }

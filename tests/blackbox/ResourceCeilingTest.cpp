@@ -3,6 +3,7 @@
 // starts. The heavy cases run in a child process whose peak memory is measured, so a
 // regression shows as a failed bound rather than as an exhausted test machine.
 #include "blackbox/ScriptHost.h"
+#include "support/ActionIds.h"
 #include "support/PeakMemory.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,14 @@ namespace {
 
 using ixtest::kMiB;
 using ixtest::ScriptHost;
-
-constexpr int kCreate = 1;
-constexpr int kCreateFile = 3;
-constexpr int kBrushTParent = 38;
-constexpr int kSelectBlur = 59;
-constexpr int kMiniatureSize = 66;
-constexpr int kMiniatureVisible = 67;
-constexpr int kCopyToClipboard = 71;
-constexpr int kClipboardTest = 72;
-constexpr int kSelCopyToClip = 74;
-constexpr int kAddShadow = 83;
+using namespace ix::test::action;
 
 // A canvas "Rect1" holding a white picture of the given size.
 void CanvasWithPicture(ScriptHost& host, int width, int height)
 {
     host.AddRectangle("Rect1", 200, 150);
-    ASSERT_TRUE(host.Exec(kCreate, {"Rect1"}));
-    ASSERT_TRUE(host.Exec(kCreateFile, {"Rect1", std::to_string(width), std::to_string(height), ""}));
+    ASSERT_TRUE(host.Exec(kCanvasCreate, {"Rect1"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"Rect1", std::to_string(width), std::to_string(height), ""}));
 }
 
 TEST(ResourceCeiling, EmptyPicturesCopyToTheClipboard)
@@ -47,7 +38,7 @@ TEST(ResourceCeiling, EmptyPicturesCopyToTheClipboard)
             CanvasWithPicture(host, width, height);
             ixh_clipboard_clear();
             EXPECT_TRUE(host.Exec(id, {"Rect1"}));
-            ASSERT_TRUE(host.Exec(kClipboardTest, {"Rect1", "Has"}));
+            ASSERT_TRUE(host.Exec(kCanvasClipboardTest, {"Rect1", "Has"}));
             EXPECT_EQ(host.Variable("Has"), "True");
         }
 }
@@ -86,7 +77,7 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         {"shadow radius 1000 offset 3200",
          1,
          1,
-         {{kAddShadow, {"Rect1", "1000", "3200", "3200", "100", "0,0,0"}}},
+         {{kProcAddShadow, {"Rect1", "1000", "3200", "3200", "100", "0,0,0"}}},
          false,
          false,
          false,
@@ -96,7 +87,7 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         {"shadow radius 200 offset 600",
          1,
          1,
-         {{kAddShadow, {"Rect1", "200", "600", "600", "100", "0,0,0"}}},
+         {{kProcAddShadow, {"Rect1", "200", "600", "600", "100", "0,0,0"}}},
          false,
          false,
          true,
@@ -106,7 +97,7 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         {"transparent brush size 20000",
          200,
          150,
-         {{kBrushTParent, {"Rect1", "Circle", "20000", "False", "128", "Normal", "255,0,0"}}},
+         {{kCanvasBrushTParent, {"Rect1", "Circle", "20000", "False", "128", "Normal", "255,0,0"}}},
          true,
          false,
          true,
@@ -115,7 +106,7 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         {"antialiased transparent brush size 20000",
          200,
          150,
-         {{kBrushTParent, {"Rect1", "Rectangle", "20000", "True", "128", "Multiply", "0,0,255"}}},
+         {{kCanvasBrushTParent, {"Rect1", "Rectangle", "20000", "True", "128", "Multiply", "0,0,255"}}},
          true,
          false,
          true,
@@ -125,8 +116,8 @@ TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
         {"miniature 65536 x 65536",
          40,
          30,
-         {{kMiniatureSize, {"Rect1", "Miniature1", "65536", "65536"}},
-          {kMiniatureVisible, {"Rect1", "Miniature1", "True"}}},
+         {{kCanvasMiniatureSize, {"Rect1", "Miniature1", "65536", "65536"}},
+          {kCanvasMiniatureVisible, {"Rect1", "Miniature1", "True"}}},
          false,
          true,
          true,

@@ -1,7 +1,8 @@
 // The selection actions, ids 41 to 63, end to end: selection modes driven by mouse
 // gestures, the reported bounds, and the operations on the selected area checked on the
 // rendered canvas.
-#include "blackbox/ScriptHost.h"
+#include "blackbox/HostedCanvas.h"
+#include "support/ActionIds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,10 @@
 
 namespace {
 
+using ixtest::HostedCanvas;
 using ixtest::Rgb;
 using ixtest::ScriptHost;
-
-enum Id {
-    kCreate = 1,
-    kCreateFile = 3,
-    kBackground = 5,
-    kIntensity = 41,
-    kMagicWand,
-    kTolerance,
-    kRectangle,
-    kLasso,
-    kEllipse,
-    kPolygon,
-    kCoordinates,
-    kFloodFill,
-    kFillPicture,
-    kSetPicture,
-    kTransparent,
-    kGradTparent,
-    kFeather,
-    kEffects,
-    kTrimming,
-    kCut,
-    kNegative,
-    kBlur,
-    kRedEyes,
-    kSelectStyle,
-    kRubberBand,
-    kSelectCancel,
-};
+using namespace ix::test::action;
 
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kBlack{0, 0, 0};
@@ -82,14 +56,12 @@ void WriteBmp(const std::string& path, int blockWidth, int height, const std::ve
         .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
-class SelectionActions : public ::testing::Test {
+class SelectionActions : public HostedCanvas {
 protected:
     void SetUp() override
     {
-        host.AddRectangle("R", 300, 200);
-        ASSERT_TRUE(host.Exec(kCreate, {"R"}));
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kBackground, {"R", "0,0,255", "Solid"}));
+        HostedCanvas::SetUp();
+        NewPicture("100", "80", "0,0,255");
     }
     void TearDown() override
     {
@@ -110,20 +82,20 @@ protected:
     // A rectangle selection from corner to corner (pixels x1..x2-1, y1..y2-1).
     void SelectBox(int x1, int y1, int x2, int y2)
     {
-        ASSERT_TRUE(host.Exec(kRectangle, {"R"}));
+        ASSERT_TRUE(host.Exec(kSelectRectangle, {"R"}));
         Drag(x1, y1, x2, y2);
     }
     std::string Bounds()
     {
         host.variables.clear();
-        EXPECT_TRUE(host.Exec(kCoordinates, {"R", "X1", "Y1", "X2", "Y2"}));
+        EXPECT_TRUE(host.Exec(kCoordinateSelect, {"R", "X1", "Y1", "X2", "Y2"}));
         return host.Variable("X1").value_or("?") + "," + host.Variable("Y1").value_or("?") + "," +
                host.Variable("X2").value_or("?") + "," + host.Variable("Y2").value_or("?");
     }
     // The picture as shown with no selection outline over it.
     ScriptHost::Frame Plain()
     {
-        EXPECT_TRUE(host.Exec(kSelectCancel, {"R"}));
+        EXPECT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
         return host.Render("R");
     }
     std::string TempFile(const std::string& name)
@@ -132,14 +104,13 @@ protected:
         files.push_back(path);
         return path;
     }
-    ScriptHost host;
     std::vector<std::string> files;
 };
 
 TEST_F(SelectionActions, EveryActionOnAMissingCanvasFails)
 {
     host.ClearRecords();
-    for (int id = kIntensity; id <= kSelectCancel; ++id) {
+    for (int id = kSelectIntensity; id <= kCanvasSelectCancel; ++id) {
         std::vector<std::string> params = {"Nope", "1", "1,1,1", "1,1,1", "true"};
         EXPECT_FALSE(host.Exec(id, params)) << id;
     }
@@ -152,7 +123,7 @@ TEST_F(SelectionActions, CoordinatesOfNoSelectionAndOfARectangle)
     SelectBox(10, 20, 50, 60);
     EXPECT_EQ(Bounds(), "10,20,49,59");
     host.ClearRecords();
-    ASSERT_TRUE(host.Exec(kCoordinates, {"R", "", "", "OnlyX2", ""}));
+    ASSERT_TRUE(host.Exec(kCoordinateSelect, {"R", "", "", "OnlyX2", ""}));
     ASSERT_EQ(host.setVarCalls.size(), 1u);
     EXPECT_EQ(host.setVarCalls[0], (std::pair<std::string, std::string>{"OnlyX2", "49"}));
 }
@@ -166,14 +137,14 @@ TEST_F(SelectionActions, EachModeSelectsWithItsGesture)
         std::string bounds;
     };
     const std::vector<Case> cases = {
-        {"rectangle", kRectangle, {{10, 10}, {30, 40}}, "10,10,29,39"},
-        {"rectangle dragged backwards", kRectangle, {{30, 40}, {10, 10}}, "10,10,29,39"},
-        {"ellipse", kEllipse, {{20, 10}, {60, 30}}, "20,10,59,29"},
-        {"lasso", kLasso, {{10, 10}, {40, 10}, {40, 30}, {10, 30}}, "10,10,39,29"},
-        {"rectangle beyond the picture", kRectangle, {{90, 70}, {150, 150}}, "90,70,99,79"},
+        {"rectangle", kSelectRectangle, {{10, 10}, {30, 40}}, "10,10,29,39"},
+        {"rectangle dragged backwards", kSelectRectangle, {{30, 40}, {10, 10}}, "10,10,29,39"},
+        {"ellipse", kSelectEllips, {{20, 10}, {60, 30}}, "20,10,59,29"},
+        {"lasso", kSelectLasso, {{10, 10}, {40, 10}, {40, 30}, {10, 30}}, "10,10,39,29"},
+        {"rectangle beyond the picture", kSelectRectangle, {{90, 70}, {150, 150}}, "90,70,99,79"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+        ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
         ASSERT_TRUE(host.Exec(c.id, {"R"}));
         host.Down("R", c.path.front().first, c.path.front().second);
         for (std::size_t i = 1; i < c.path.size(); ++i) host.Move("R", c.path[i].first, c.path[i].second);
@@ -184,7 +155,7 @@ TEST_F(SelectionActions, EachModeSelectsWithItsGesture)
 
 TEST_F(SelectionActions, PolygonLivesAcrossClicksUntilClosedOnItsFirstCorner)
 {
-    ASSERT_TRUE(host.Exec(kPolygon, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectPolygon, {"R"}));
     Click(10, 10);
     Click(50, 10);
     Click(50, 40);
@@ -197,7 +168,7 @@ TEST_F(SelectionActions, PolygonLivesAcrossClicksUntilClosedOnItsFirstCorner)
 TEST_F(SelectionActions, CancelDeselectsAndSwitchesTheMouseOff)
 {
     SelectBox(10, 10, 30, 30);
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
     EXPECT_EQ(Bounds(), kNone);
     Drag(10, 10, 30, 30); // no selection mode any more
     EXPECT_EQ(Bounds(), kNone);
@@ -206,13 +177,13 @@ TEST_F(SelectionActions, CancelDeselectsAndSwitchesTheMouseOff)
 TEST_F(SelectionActions, FloodFillFillsTheSelectionOrTheWholePicture)
 {
     SelectBox(10, 10, 20, 20);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
     auto f = Plain();
     EXPECT_EQ(f.At(15, 15), kRed);
     EXPECT_EQ(f.At(25, 15), kWhite);
     EXPECT_EQ(f.At(9, 15), kWhite);
     // No selection: the whole picture; an unreadable colour falls back to black.
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "red"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "red"}));
     f = host.Render("R");
     EXPECT_EQ(f.At(0, 0), kBlack);
     EXPECT_EQ(f.At(99, 79), kBlack);
@@ -221,15 +192,15 @@ TEST_F(SelectionActions, FloodFillFillsTheSelectionOrTheWholePicture)
 
 TEST_F(SelectionActions, IntensityGradesNewAndExistingSelections)
 {
-    ASSERT_TRUE(host.Exec(kIntensity, {"R", "128"}));
+    ASSERT_TRUE(host.Exec(kSelectIntensity, {"R", "128"}));
     SelectBox(10, 10, 20, 20);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
     auto f = Plain();
     EXPECT_NEAR(f.At(15, 15).r, 127, 1);
     // 256 + 255 keeps its low 8 bits: the existing selection becomes full.
     SelectBox(30, 10, 40, 20);
-    ASSERT_TRUE(host.Exec(kIntensity, {"R", "511"}));
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectIntensity, {"R", "511"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
     f = Plain();
     EXPECT_EQ(f.At(35, 15), kBlack);
 }
@@ -238,18 +209,18 @@ TEST_F(SelectionActions, IntensityZeroKeepsTheBoxAndSelectsNoPixel)
 {
     // 0 and every multiple of 256 have the low 8 bits 0.
     for (const char* zero : {"0", "256", "-512"}) {
-        ASSERT_TRUE(host.Exec(kIntensity, {"R", "255"}));
+        ASSERT_TRUE(host.Exec(kSelectIntensity, {"R", "255"}));
         SelectBox(10, 10, 20, 20);
-        ASSERT_TRUE(host.Exec(kIntensity, {"R", zero}));
+        ASSERT_TRUE(host.Exec(kSelectIntensity, {"R", zero}));
         EXPECT_EQ(Bounds(), "10,10,19,19") << zero << ": the box stays";
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
         auto f = host.Render("R");
         EXPECT_EQ(f.At(50, 50), kWhite) << zero << ": not the whole picture";
         EXPECT_EQ(f.At(15, 15), kWhite) << zero << ": no pixel of the box either";
         // New selections at intensity 0 report their box and select nothing too.
         SelectBox(30, 30, 40, 40);
         EXPECT_EQ(Bounds(), "30,30,39,39") << zero;
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
         f = Plain();
         EXPECT_EQ(f.At(35, 35), kWhite) << zero;
         EXPECT_EQ(f.At(50, 50), kWhite) << zero;
@@ -259,37 +230,37 @@ TEST_F(SelectionActions, IntensityZeroKeepsTheBoxAndSelectsNoPixel)
 TEST_F(SelectionActions, MagicWandToleranceNearTheIntegerLimitReachesEveryColour)
 {
     SelectBox(60, 40, 70, 50);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
     for (const char* mode : {"Global", "Inclusive", "Exclusive"})
         for (const char* tolerance : {"2147483647", "2147483600", "255", "100000"}) {
-            ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
-            ASSERT_TRUE(host.Exec(kMagicWand, {"R", mode}));
-            ASSERT_TRUE(host.Exec(kTolerance, {"R", tolerance}));
+            ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
+            ASSERT_TRUE(host.Exec(kSelectMagicWand, {"R", mode}));
+            ASSERT_TRUE(host.Exec(kMagicWandTolerance, {"R", tolerance}));
             Click(12, 12); // on white
             EXPECT_EQ(Bounds(), "0,0,99,79") << mode << " " << tolerance;
-            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+            ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
             const auto f = Plain();
             EXPECT_EQ(f.At(12, 12), kRed) << mode << " " << tolerance;
             EXPECT_EQ(f.At(65, 45), kRed) << mode << " " << tolerance << ": the black square is close too";
             SelectBox(0, 0, 100, 80);
-            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,255,255"}));
+            ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,255,255"}));
             SelectBox(60, 40, 70, 50);
-            ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+            ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
         }
 }
 
 TEST_F(SelectionActions, BlankPictureAtTheSameSizeIsBlankEverywhere)
 {
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
     SelectBox(10, 10, 20, 20);
     for (const char* transparency : {"", "255"}) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", transparency})) << transparency;
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", transparency})) << transparency;
         const auto f = host.Render("R");
         const Rgb blank = *transparency ? Rgb{254, 254, 254} : kWhite;
         EXPECT_EQ(f.At(50, 50), blank) << "outside the old selection: '" << transparency << "'";
         EXPECT_EQ(f.At(15, 15), blank) << transparency;
         EXPECT_EQ(Bounds(), kNone) << "the selection went with the old picture";
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
         SelectBox(10, 10, 20, 20);
     }
 }
@@ -298,12 +269,12 @@ TEST_F(SelectionActions, MagicWandModesAndTolerance)
 {
     // Two red squares apart on white; the left one has a white hole in its middle.
     SelectBox(10, 10, 30, 30);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
     SelectBox(18, 18, 22, 22);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,255,255"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,255,255"}));
     SelectBox(60, 40, 70, 50);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "250,10,10"}));
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "250,10,10"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
 
     struct Case {
         const char* mode;
@@ -317,24 +288,24 @@ TEST_F(SelectionActions, MagicWandModesAndTolerance)
         {"Inclusive", "15", "10,10,29,29"}, {"Global", "2", "10,10,29,29"}, // the second square's red is 10 away
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
-        ASSERT_TRUE(host.Exec(kMagicWand, {"R", c.mode}));
-        ASSERT_TRUE(host.Exec(kTolerance, {"R", c.tolerance}));
+        ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
+        ASSERT_TRUE(host.Exec(kSelectMagicWand, {"R", c.mode}));
+        ASSERT_TRUE(host.Exec(kMagicWandTolerance, {"R", c.tolerance}));
         Click(12, 12);
         EXPECT_EQ(Bounds(), c.bounds) << c.mode << " " << c.tolerance;
     }
     // Inclusive fills the hole, exclusive leaves it out: fill and look at the hole.
     for (const auto& [mode, hole] :
          std::vector<std::pair<std::string, Rgb>>{{"Inclusive", kBlack}, {"Exclusive", kWhite}}) {
-        ASSERT_TRUE(host.Exec(kMagicWand, {"R", mode}));
-        ASSERT_TRUE(host.Exec(kTolerance, {"R", ""}));
+        ASSERT_TRUE(host.Exec(kSelectMagicWand, {"R", mode}));
+        ASSERT_TRUE(host.Exec(kMagicWandTolerance, {"R", ""}));
         Click(12, 12);
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
         EXPECT_EQ(Plain().At(20, 20), hole) << mode;
         SelectBox(10, 10, 30, 30);
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
         SelectBox(18, 18, 22, 22);
-        ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,255,255"}));
+        ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,255,255"}));
     }
 }
 
@@ -350,8 +321,8 @@ TEST_F(SelectionActions, TransparentToolStoresItsAlphaAndAppliesItOnAClick)
         {"", kWhite},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-        ASSERT_TRUE(host.Exec(kTransparent, {"R", c.alpha}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kSelectTransparent, {"R", c.alpha}));
         host.Move("R", 5, 5);
         Click(5, 5);
         const auto f = host.Render("R");
@@ -362,18 +333,18 @@ TEST_F(SelectionActions, TransparentToolStoresItsAlphaAndAppliesItOnAClick)
 TEST_F(SelectionActions, GradTransparencyByColourRange)
 {
     // Both range bounds default to black, which matches no pixel here.
-    ASSERT_TRUE(host.Exec(kGradTparent, {"R", "0", "", ""}));
+    ASSERT_TRUE(host.Exec(kSelectGradTparent, {"R", "0", "", ""}));
     EXPECT_EQ(host.Render("R").At(10, 10), kWhite);
     SelectBox(0, 0, 50, 80);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "210,220,230"}));
-    ASSERT_TRUE(host.Exec(kSelectCancel, {"R"}));
-    ASSERT_TRUE(host.Exec(kGradTparent, {"R", "0", "200,200,200", "255,255,255"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "210,220,230"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectCancel, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectGradTparent, {"R", "0", "200,200,200", "255,255,255"}));
     auto f = host.Render("R");
     EXPECT_EQ(f.At(10, 10), kBlue);
     EXPECT_EQ(f.At(70, 10), kBlue);
     // Alpha 256 + 128 keeps its low 8 bits.
-    ASSERT_TRUE(host.Exec(kCreateFile, {"R", "100", "80", ""}));
-    ASSERT_TRUE(host.Exec(kGradTparent, {"R", "384", "250,250,250", "255,255,255"}));
+    ASSERT_TRUE(host.Exec(kCanvasCreateFile, {"R", "100", "80", ""}));
+    ASSERT_TRUE(host.Exec(kSelectGradTparent, {"R", "384", "250,250,250", "255,255,255"}));
     f = host.Render("R");
     EXPECT_NEAR(f.At(10, 10).r, 128, 2);
     EXPECT_EQ(f.At(10, 10).b, 255);
@@ -382,26 +353,26 @@ TEST_F(SelectionActions, GradTransparencyByColourRange)
 TEST_F(SelectionActions, NegativeRedEyesAndBlurStayInsideTheSelection)
 {
     SelectBox(10, 10, 30, 30);
-    ASSERT_TRUE(host.Exec(kNegative, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectNegative, {"R"}));
     auto f = Plain();
     EXPECT_EQ(f.At(20, 20), kBlack);
     EXPECT_EQ(f.At(35, 20), kWhite);
 
     SelectBox(40, 10, 60, 30);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "230,30,40"}));
-    ASSERT_TRUE(host.Exec(kRedEyes, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "230,30,40"}));
+    ASSERT_TRUE(host.Exec(kSelectRedEyes, {"R"}));
     EXPECT_EQ(Plain().At(50, 20), (Rgb{35, 30, 40}));
 
     // Blur: radii that are not a positive number change nothing and succeed.
     const auto before = host.Render("R");
     for (const char* radius : {"0", "", "abc", "-3", " 3"}) {
         SelectBox(0, 0, 100, 80);
-        EXPECT_TRUE(host.Exec(kBlur, {"R", radius})) << radius;
+        EXPECT_TRUE(host.Exec(kSelectBlur, {"R", radius})) << radius;
         EXPECT_EQ(Plain(), before) << radius;
     }
-    EXPECT_FALSE(host.Exec(kBlur, {"R", "99999999999"})) << "digits beyond the integer range";
+    EXPECT_FALSE(host.Exec(kSelectBlur, {"R", "99999999999"})) << "digits beyond the integer range";
     SelectBox(0, 0, 20, 80);
-    ASSERT_TRUE(host.Exec(kBlur, {"R", "3"}));
+    ASSERT_TRUE(host.Exec(kSelectBlur, {"R", "3"}));
     f = Plain();
     EXPECT_GT(f.At(11, 20).r, 0) << "the black square's edge softened";
     EXPECT_LT(f.At(11, 20).r, 255);
@@ -411,12 +382,12 @@ TEST_F(SelectionActions, NegativeRedEyesAndBlurStayInsideTheSelection)
 
 TEST_F(SelectionActions, FeatherSoftensTheSelectionEdge)
 {
-    ASSERT_TRUE(host.Exec(kFeather, {"R", "4"})) << "nothing selected: nothing to do";
+    ASSERT_TRUE(host.Exec(kSelectFeather, {"R", "4"})) << "nothing selected: nothing to do";
     SelectBox(30, 30, 60, 60);
-    ASSERT_TRUE(host.Exec(kFeather, {"R", "4"}));
+    ASSERT_TRUE(host.Exec(kSelectFeather, {"R", "4"}));
     const std::string bounds = Bounds();
     EXPECT_NE(bounds, "30,30,59,59");
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "0,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "0,0,0"}));
     const auto f = Plain();
     EXPECT_EQ(f.At(45, 45), kBlack);
     EXPECT_GT(f.At(30, 45).r, 0);
@@ -426,7 +397,7 @@ TEST_F(SelectionActions, FeatherSoftensTheSelectionEdge)
 TEST_F(SelectionActions, TrimmingAsksForASelectionOrCropsToIt)
 {
     const int before = ixh_message_box_count();
-    EXPECT_TRUE(host.Exec(kTrimming, {"R"}));
+    EXPECT_TRUE(host.Exec(kSelectTrimming, {"R"}));
     ASSERT_EQ(ixh_message_box_count(), before + 1);
     char text[128] = {};
     ixh_message_box_text(ixh_message_box_count() - 1, text, sizeof text);
@@ -434,9 +405,9 @@ TEST_F(SelectionActions, TrimmingAsksForASelectionOrCropsToIt)
     EXPECT_EQ(host.Render("R").At(99, 79), kWhite) << "picture unchanged";
 
     SelectBox(10, 10, 30, 30);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
     SelectBox(20, 20, 60, 50);
-    ASSERT_TRUE(host.Exec(kTrimming, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectTrimming, {"R"}));
     EXPECT_EQ(Bounds(), kNone) << "the crop leaves nothing selected";
     const auto f = host.Render("R");
     EXPECT_EQ(f.At(0, 0), kRed);
@@ -449,9 +420,9 @@ TEST_F(SelectionActions, TrimmingAsksForASelectionOrCropsToIt)
 TEST_F(SelectionActions, CutPutsTheSelectionOnTheClipboardAndClearsIt)
 {
     SelectBox(10, 10, 30, 30);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "255,0,0"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "255,0,0"}));
     SelectBox(0, 0, 20, 20);
-    ASSERT_TRUE(host.Exec(kCut, {"R"}));
+    ASSERT_TRUE(host.Exec(kSelectCut, {"R"}));
     EXPECT_GT(ixh_clipboard_get("CF_DIB", nullptr, 0), 40);
     EXPECT_GT(ixh_clipboard_get("ixCanvas Picture", nullptr, 0), 20 * 20 * 3);
     const auto f = Plain();
@@ -461,7 +432,7 @@ TEST_F(SelectionActions, CutPutsTheSelectionOnTheClipboardAndClearsIt)
     // A clipboard held by another program: nothing is cut.
     ixh_clipboard_set_available(0);
     SelectBox(20, 20, 30, 30);
-    EXPECT_FALSE(host.Exec(kCut, {"R"}));
+    EXPECT_FALSE(host.Exec(kSelectCut, {"R"}));
     ixh_clipboard_set_available(1);
     EXPECT_EQ(Plain().At(25, 25), kRed);
 }
@@ -470,11 +441,11 @@ TEST_F(SelectionActions, FillPictureTilesThroughTheSelection)
 {
     const std::string bmp = TempFile("tile.bmp");
     WriteBmp(bmp, 3, 7, {kRed, kBlack}); // 6 × 7: red columns 0..2, black 3..5
-    EXPECT_FALSE(host.Exec(kFillPicture, {"R", TempFile("missing.bmp")}));
-    ASSERT_TRUE(host.Exec(kFillPicture, {"R", bmp})) << "no selection: nothing changes";
+    EXPECT_FALSE(host.Exec(kSelectFillPicture, {"R", TempFile("missing.bmp")}));
+    ASSERT_TRUE(host.Exec(kSelectFillPicture, {"R", bmp})) << "no selection: nothing changes";
     EXPECT_EQ(host.Render("R").At(1, 1), kWhite);
     SelectBox(0, 0, 100, 40);
-    ASSERT_TRUE(host.Exec(kFillPicture, {"R", bmp}));
+    ASSERT_TRUE(host.Exec(kSelectFillPicture, {"R", bmp}));
     const auto f = Plain();
     for (const int x : {0, 2, 6, 96, 98}) EXPECT_EQ(f.At(x, 20), kRed) << x;
     for (const int x : {3, 5, 9, 99}) EXPECT_EQ(f.At(x, 20), kBlack) << x;
@@ -484,7 +455,7 @@ TEST_F(SelectionActions, FillPictureTilesThroughTheSelection)
     const std::string big = TempFile("big.bmp");
     WriteBmp(big, 80, 90, {kBlack, kRed}); // 160 × 90
     SelectBox(0, 50, 100, 80);
-    ASSERT_TRUE(host.Exec(kFillPicture, {"R", big}));
+    ASSERT_TRUE(host.Exec(kSelectFillPicture, {"R", big}));
     const auto g = Plain();
     EXPECT_EQ(g.At(79, 60), kBlack);
     EXPECT_EQ(g.At(80, 60), kRed);
@@ -494,11 +465,11 @@ TEST_F(SelectionActions, SetPictureStretchesIntoTheBoxLeavingItsCornerColourOut)
 {
     const std::string bmp = TempFile("set.bmp");
     WriteBmp(bmp, 10, 10, {kBlack, kRed}); // 20 × 10, lower-left black is left out
-    EXPECT_FALSE(host.Exec(kSetPicture, {"R", bmp})) << "no selection";
+    EXPECT_FALSE(host.Exec(kSelectSetPicture, {"R", bmp})) << "no selection";
     EXPECT_EQ(host.Render("R").At(5, 5), kWhite);
     SelectBox(20, 20, 61, 41); // bounds 20..60 × 20..40: a 40 × 20 box
-    EXPECT_FALSE(host.Exec(kSetPicture, {"R", TempFile("missing.bmp")}));
-    ASSERT_TRUE(host.Exec(kSetPicture, {"R", bmp}));
+    EXPECT_FALSE(host.Exec(kSelectSetPicture, {"R", TempFile("missing.bmp")}));
+    ASSERT_TRUE(host.Exec(kSelectSetPicture, {"R", bmp}));
     const auto f = Plain();
     EXPECT_EQ(f.At(25, 25), kWhite) << "the black half is transparent";
     EXPECT_EQ(f.At(50, 30), kRed);
@@ -510,20 +481,20 @@ TEST_F(SelectionActions, GripStyleAndOutlineColoursChangeTheLookOnly)
 {
     SelectBox(20, 20, 60, 60);
     const auto plain = host.Render("R");
-    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", ""}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectStyle, {"R", "9", "255,0,0", "0,255,0", ""}));
     EXPECT_EQ(host.Render("R"), plain) << "an empty fifth parameter changes nothing";
-    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
     const auto styled = host.Render("R");
     EXPECT_NE(styled, plain) << "TRUE reads as true: the grips take the new style";
-    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "false"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectStyle, {"R", "9", "255,0,0", "0,255,0", "false"}));
     const auto plainGrips = host.Render("R");
     EXPECT_NE(plainGrips, styled) << "without the extended grips";
     EXPECT_NE(plainGrips, plain);
-    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "yes"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectStyle, {"R", "9", "255,0,0", "0,255,0", "yes"}));
     EXPECT_EQ(host.Render("R"), plainGrips) << "other text keeps the style";
-    ASSERT_TRUE(host.Exec(kSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
+    ASSERT_TRUE(host.Exec(kCanvasSelectStyle, {"R", "9", "255,0,0", "0,255,0", "TRUE"}));
     ASSERT_EQ(host.Render("R"), styled);
-    ASSERT_TRUE(host.Exec(kRubberBand, {"R", "255,0,0", "0,255,0"}));
+    ASSERT_TRUE(host.Exec(kSetRubberBandColor, {"R", "255,0,0", "0,255,0"}));
     const auto banded = host.Render("R");
     EXPECT_NE(banded, styled);
     EXPECT_EQ(Bounds(), "20,20,59,59");
@@ -540,13 +511,13 @@ int PressOk(void*, ixh_form form)
 TEST_F(SelectionActions, EffectsWindowAppliesTheConfirmedEffectInTheSelection)
 {
     SelectBox(0, 0, 100, 80);
-    ASSERT_TRUE(host.Exec(kFloodFill, {"R", "150,100,120"}));
+    ASSERT_TRUE(host.Exec(kSelectFloodFill, {"R", "150,100,120"}));
     SelectBox(0, 0, 50, 80);
-    EXPECT_TRUE(host.Exec(kEffects, {"R"})) << "cancelled without a driver";
+    EXPECT_TRUE(host.Exec(kEffectsWindow, {"R"})) << "cancelled without a driver";
     EXPECT_EQ(Plain().At(10, 10), (Rgb{150, 100, 120}));
     ixh_set_modal_driver(&PressOk, nullptr);
     SelectBox(0, 0, 50, 80);
-    EXPECT_TRUE(host.Exec(kEffects, {"R"}));
+    EXPECT_TRUE(host.Exec(kEffectsWindow, {"R"}));
     ixh_set_modal_driver(nullptr, nullptr);
     const auto f = Plain();
     EXPECT_EQ(f.At(10, 10), (Rgb{255, 0, 0})) << "full contrast";

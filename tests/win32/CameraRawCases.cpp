@@ -2,7 +2,7 @@
 // the Linux tests: the DNG of tests/data/raw decodes as dcraw, an independent raw decoder,
 // decodes it (its PNG read by WIC); raw files are told from plain TIFF files; sizes beyond
 // the limits and damaged copies are refused.
-#include "win32/DamagedFiles.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -69,5 +69,6 @@ IX_CASE(CameraRawBeyondTheLimitsOrDamagedIsRefused)
         refused = true;
     }
     IX_CHECK(refused);
-    IX_CHECK(ixwin::RefusedDamagedCopies(file, 41) > 0);
+    const auto damaged = ixtest::DecodeDamagedCopies(file, 41);
+    IX_CHECK(damaged.Harmless() && damaged.refused > 0);
 }

@@ -1,6 +1,7 @@
 // The codecs on Windows: WIC round trips (PNG, TIFF, JPEG, GIF), the format the encoder
 // accepted read back, our own formats, and Windows-1251 file names through the
 // wide-character API. These cases link the image layer directly.
+#include "gfx/codecs/CodecTestSupport.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -55,17 +56,6 @@ bool SamePixels(const Picture& a, const Picture& b)
     return true;
 }
 
-int MaxDifference(const Picture& a, const Picture& b)
-{
-    int worst = 0;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x) {
-            const Color p = a.Pixel({x, y}), q = b.Pixel({x, y});
-            worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
-        }
-    return worst;
-}
-
 Picture Trip(const char* name, const Picture& p, Format expected, const EncodeOptions& options = {})
 {
     const auto bytes = EncodePicture(name, p, options);
@@ -110,7 +100,7 @@ IX_CASE(WicJpegHonoursQuality)
     low.jpegQuality = 10;
     high.jpegQuality = 95;
     const Picture good = Trip("a.jpg", original, Format::Jpeg, high);
-    IX_CHECK(MaxDifference(good, original) <= 12);
+    IX_CHECK(testing::MaxChannelDifference(good, original) <= 12);
     if (!UnderWine())
         IX_CHECK(EncodePicture("a.jpg", original, low)->size() < EncodePicture("a.jpg", original, high)->size());
 }
@@ -141,7 +131,7 @@ IX_CASE(WicBlackAndWhiteStaysBlackAndWhite)
     for (const char* name : {"a.png", "a.tif"}) {
         const auto back = DecodePicture(*EncodePicture(name, bw));
         IX_CHECK(back.has_value());
-        IX_CHECK(MaxDifference(*back, bw) == 0);
+        IX_CHECK(testing::MaxChannelDifference(*back, bw) == 0);
     }
 }
 

@@ -1,7 +1,7 @@
 // JPEG 2000 in the Windows build (OpenJPEG linked into the plug-in): files Pillow wrote
 // (tests/data/interop/generate.py) decode to the pattern they were made from, our own
 // files read back exactly, and damaged files are refused without harm.
-#include "win32/DamagedFiles.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -77,5 +77,6 @@ IX_CASE(DamagedJpeg2000IsRefused)
     const Bytes whole = ReadWholeFile(Fixture("rgba.j2k"));
     IX_CHECK(whole.size() > 40);
     // Cut short right after the signature, the file cannot be decoded.
-    IX_CHECK(ixwin::RefusedDamagedCopies(whole, 17) > 0);
+    const auto damaged = ixtest::DecodeDamagedCopies(whole, 17);
+    IX_CHECK(damaged.Harmless() && damaged.refused > 0);
 }

@@ -2,8 +2,8 @@
 // WIC has an encoder (wine's has none). With IX_JXR_OUT set, the files and the pictures
 // they were made from (as "W H\n" and RGBA rows) are left in that folder, where
 // jxr_read_back.py has jxrlib's own decoder read them on the machine that runs wine.
-#include "codecs/CodecTestSupport.h"
-#include "win32/DamagedFiles.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -69,6 +69,7 @@ IX_CASE(DamagedJpegXrFilesAreRefusedByWic)
 {
     for (const char* name : {"colour-lossless.jxr", "colour-tiled-spatial.jxr", "alpha-planar.jxr"}) {
         const Bytes whole = ReadWholeFile(std::string(IX_TEST_DATA) + "/jxr/" + name);
-        IX_CHECK(ixwin::RefusedDamagedCopies(whole, 24) > 0);
+        const auto damaged = ixtest::DecodeDamagedCopies(whole, 24);
+        IX_CHECK(damaged.Harmless() && damaged.refused > 0);
     }
 }

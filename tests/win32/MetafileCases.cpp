@@ -1,9 +1,9 @@
 // Metafiles on Windows, played by GDI: the WMF and EMF files of tests/data/metafile
 // (written by generate.py and by fig2dev) give their shapes at their own size, and
 // damaged files are refused without harm.
+#include "support/DamagedFiles.h"
 #include "support/MetafileFixtures.h"
 #include "support/PictureAgreement.h"
-#include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -73,7 +73,8 @@ IX_CASE(VectorEnhancedMetafileIsDrawnByGdi)
 IX_CASE(DamagedMetafilesAreRefused)
 {
     for (const char* file : {"shapes.wmf", "shapes-bare.wmf", "bitmap.emf", "shapes.emf", "records.emf", "modes.emf"}) {
-        IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(Fixture(file)), 19) > 0);
+        const auto damaged = ixtest::DecodeDamagedCopies(ReadWholeFile(Fixture(file)), 19);
+        IX_CHECK(damaged.Harmless() && damaged.refused > 0);
     }
     IX_CHECK(CodecForFileName("a.wmf") == nullptr && CodecForFileName("a.emf") == nullptr);
 }

@@ -2,7 +2,7 @@
 // documents in the Windows build (zlib linked into the plug-in), with the fixtures of the
 // Linux tests (tests/data/psd/zip.py): layers and composite as psd-tools decodes them (its
 // PNGs read by WIC); damaged copies refused without harm.
-#include "win32/DamagedFiles.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
@@ -77,5 +77,8 @@ IX_CASE(PsdZipAndFloatDocumentsDecodeAsPsdToolsDecodesThem)
 
 IX_CASE(DamagedPsdZipDocumentsAreRefused)
 {
-    for (const ZipCase& c : kCases) IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(PsdFile(c.file)), 23) > 0);
+    for (const ZipCase& c : kCases) {
+        const auto damaged = ixtest::DecodeDamagedCopies(ReadWholeFile(PsdFile(c.file)), 23);
+        IX_CHECK(damaged.Harmless() && damaged.refused > 0);
+    }
 }

@@ -2,8 +2,8 @@
 // uncompressed AVI files where Media Foundation cannot read them (wine has no decoders
 // without GStreamer's). Files by FFmpeg (tests/data/interop/generate.sh), whose first
 // frame is video-frame.png.
-#include "codecs/CodecTestSupport.h"
-#include "win32/DamagedFiles.h"
+#include "gfx/codecs/CodecTestSupport.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -67,8 +67,10 @@ IX_CASE(CompressedVideosGiveTheirFirstFrameOrFailCleanly)
 
 IX_CASE(DamagedVideosAreRefused)
 {
-    for (const char* file : {"raw.avi", "video.wmv"})
-        IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(Interop(file)), 13) > 0);
+    for (const char* file : {"raw.avi", "video.wmv"}) {
+        const auto damaged = ixtest::DecodeDamagedCopies(ReadWholeFile(Interop(file)), 13);
+        IX_CHECK(damaged.Harmless() && damaged.refused > 0);
+    }
 }
 
 namespace {

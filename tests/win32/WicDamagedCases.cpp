@@ -2,7 +2,7 @@
 // the Linux decoders are tested with, and damaged copies of files WIC itself wrote: each
 // is refused with GfxError or gives a picture within the limits, never a crash, hang or
 // huge allocation.
-#include "win32/DamagedFiles.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/GfxError.h"
@@ -83,9 +83,11 @@ IX_CASE(WicDamagedCopiesOfItsOwnFilesAreRefused)
         const auto bytes = EncodePicture(name, p);
         IX_CHECK(bytes.has_value());
         if (!bytes) continue;
-        const int refused = ixwin::RefusedDamagedCopies(*bytes, 23);
-        std::printf("%s: %d damaged copies refused\n", name, refused);
-        if (refused == 0) ixwin::ReportFailure(__FILE__, __LINE__, std::string("no damaged copy refused: ") + name);
+        const auto damaged = ixtest::DecodeDamagedCopies(*bytes, 23);
+        IX_CHECK(damaged.Harmless());
+        std::printf("%s: %d damaged copies refused\n", name, damaged.refused);
+        if (damaged.refused == 0)
+            ixwin::ReportFailure(__FILE__, __LINE__, std::string("no damaged copy refused: ") + name);
     }
     // Nothing at all, and a signature with nothing after it.
     IX_CHECK(RefusedOrSane(Bytes{}, "empty"));

@@ -1,4 +1,5 @@
 #include "gfx/codecs/ColourProfile.h"
+#include "base/UniqueHandle.h"
 
 #ifdef IX_HAVE_LCMS2
 #include <lcms2.h>
@@ -12,16 +13,6 @@ namespace ix::gfx::codecs {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(cmsContext c) const { cmsDeleteContext(c); }
-};
-struct ProfileDeleter {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-struct TransformDeleter {
-    void operator()(void* t) const { cmsDeleteTransform(t); }
-};
-
 // A context of our own, so that LittleCMS reports a damaged profile to nobody instead of
 // through its process-wide handler.
 void IgnoreErrors(cmsContext, cmsUInt32Number, const char*) {}
@@ -33,15 +24,15 @@ bool ConvertsColourProfiles() { return true; }
 bool ConvertToSrgb(Picture& picture, ByteView profile)
 {
     if (profile.empty() || picture.IsEmpty() || picture.Format() != PixelFormat::Bgr24) return false;
-    const std::unique_ptr<_cmsContext_struct, ContextDeleter> context(cmsCreateContext(nullptr, nullptr));
+    const base::UniqueHandle<_cmsContext_struct, cmsDeleteContext> context(cmsCreateContext(nullptr, nullptr));
     if (!context) return false;
     cmsSetLogErrorHandlerTHR(context.get(), IgnoreErrors);
-    const std::unique_ptr<void, ProfileDeleter> source(
+    const base::UniqueHandle<void, cmsCloseProfile> source(
         cmsOpenProfileFromMemTHR(context.get(), profile.data(), static_cast<cmsUInt32Number>(profile.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData) return false;
-    const std::unique_ptr<void, ProfileDeleter> srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    const base::UniqueHandle<void, cmsCloseProfile> srgb(cmsCreate_sRGBProfileTHR(context.get()));
     if (!srgb) return false;
-    const std::unique_ptr<void, TransformDeleter> transform(
+    const base::UniqueHandle<void, cmsDeleteTransform> transform(
         cmsCreateTransformTHR(context.get(), source.get(), TYPE_BGR_8, srgb.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0));
     if (!transform) return false;
     for (int y = 0; y < picture.Height(); ++y)

@@ -1,5 +1,6 @@
 #include "gfx/codecs/WebpCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/ColourProfile.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kMaxWebpSide = 16383;
 
 [[noreturn]] void Fail(const std::string& what) { throw GfxError("WebP: " + what); }
-
-struct DemuxDeleter {
-    void operator()(WebPDemuxer* d) const { WebPDemuxDelete(d); }
-};
-struct AnimDecoderDeleter {
-    void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
-};
 
 Picture DecodeStill(ByteView data, const WebPBitstreamFeatures& features, const DecodeLimits& limits)
 {
@@ -58,7 +52,8 @@ std::vector<Picture> DecodeAnimation(ByteView data, const WebPBitstreamFeatures&
     decoderOptions.color_mode = MODE_BGRA;
     decoderOptions.use_threads = 0;
     const WebPData webpData{data.data(), data.size()};
-    const std::unique_ptr<WebPAnimDecoder, AnimDecoderDeleter> decoder(WebPAnimDecoderNew(&webpData, &decoderOptions));
+    const base::UniqueHandle<WebPAnimDecoder, WebPAnimDecoderDelete> decoder(
+        WebPAnimDecoderNew(&webpData, &decoderOptions));
     if (!decoder) Fail("damaged animation");
     WebPAnimInfo info{};
     if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) Fail("damaged animation");
@@ -88,7 +83,7 @@ Metadata ReadMetadata(ByteView data)
 {
     Metadata metadata;
     const WebPData webpData{data.data(), data.size()};
-    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&webpData));
+    const base::UniqueHandle<WebPDemuxer, WebPDemuxDelete> demux(WebPDemux(&webpData));
     if (!demux) return metadata;
     const std::uint32_t flags = WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS);
     WebPChunkIterator chunk{};
@@ -101,10 +96,6 @@ Metadata ReadMetadata(ByteView data)
     WebPDemuxReleaseChunkIterator(&chunk);
     return metadata;
 }
-
-struct PictureDeleter {
-    void operator()(WebPPicture* p) const { WebPPictureFree(p); }
-};
 
 } // namespace
 
@@ -160,7 +151,7 @@ Bytes WebpCodec::Encode(const Picture& source, const EncodeOptions&) const
     target.use_argb = 1;
     target.width = width;
     target.height = height;
-    const std::unique_ptr<WebPPicture, PictureDeleter> owned(&target);
+    const base::UniqueHandle<WebPPicture, WebPPictureFree> owned(&target);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bgra(CheckedProduct(stride, static_cast<std::uint64_t>(height), "WebP"));
     for (int y = 0; y < height; ++y) {

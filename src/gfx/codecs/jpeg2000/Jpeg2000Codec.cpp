@@ -1,5 +1,6 @@
 #include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/CieLab.h"
 #include "gfx/codecs/DecodeSupport.h"
@@ -84,18 +85,9 @@ void OnError(const char* message, void* user)
 }
 void OnQuiet(const char*, void*) {}
 
-struct StreamDeleter {
-    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
-};
-struct CodecDeleter {
-    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
-};
-struct ImageDeleter {
-    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
-};
-using Stream = std::unique_ptr<opj_stream_t, StreamDeleter>;
-using CodecHandle = std::unique_ptr<opj_codec_t, CodecDeleter>;
-using Image = std::unique_ptr<opj_image_t, ImageDeleter>;
+using Stream = base::UniqueHandle<opj_stream_t, opj_stream_destroy>;
+using CodecHandle = base::UniqueHandle<opj_codec_t, opj_destroy_codec>;
+using Image = base::UniqueHandle<opj_image_t, opj_image_destroy>;
 
 Stream MakeStream(MemoryStream& memory, bool input)
 {

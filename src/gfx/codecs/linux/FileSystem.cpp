@@ -1,6 +1,7 @@
 #include "gfx/codecs/FileSystem.h"
 
 #include "base/Cp1251.h"
+#include "base/UniqueHandle.h"
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
 
@@ -15,11 +16,7 @@
 namespace ix::gfx::codecs {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = base::UniqueHandle<std::FILE, std::fclose>;
 
 bool StatIs(std::string_view cp1251Name, mode_t kind)
 {

@@ -1,4 +1,5 @@
 #include "base/Guarded.h"
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Quantize.h"
@@ -31,13 +32,13 @@ int ReadProc(GifFileType* gif, GifByteType* out, int n)
     return static_cast<int>(take);
 }
 
-struct DecoderClose {
-    void operator()(GifFileType* g) const
-    {
-        int error = 0;
-        DGifCloseFile(g, &error);
-    }
-};
+// The close functions report through an out-parameter that nothing here reads: the
+// picture is already decoded or the failure already thrown.
+void CloseDecoder(GifFileType* g)
+{
+    int error = 0;
+    DGifCloseFile(g, &error);
+}
 
 [[noreturn]] void Fail(int code)
 {
@@ -119,7 +120,7 @@ std::vector<Picture> GifCodec::Decode(ByteView data, const DecodeOptions& option
 {
     Source src{data.data(), data.size(), 0};
     int error = 0;
-    std::unique_ptr<GifFileType, DecoderClose> gif(DGifOpen(&src, ReadProc, &error));
+    base::UniqueHandle<GifFileType, CloseDecoder> gif(DGifOpen(&src, ReadProc, &error));
     if (!gif) Fail(error);
     int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
 
@@ -207,17 +208,11 @@ int WriteProc(GifFileType* gif, const GifByteType* data, int n)
     return grown ? n : 0;
 }
 
-struct EncoderClose {
-    void operator()(GifFileType* g) const
-    {
-        int error = 0;
-        EGifCloseFile(g, &error);
-    }
-};
-
-struct MapFree {
-    void operator()(ColorMapObject* m) const { GifFreeMapObject(m); }
-};
+void CloseEncoder(GifFileType* g)
+{
+    int error = 0;
+    EGifCloseFile(g, &error);
+}
 
 } // namespace
 
@@ -233,13 +228,13 @@ Bytes GifCodec::Encode(const Picture& source, const EncodeOptions&) const
     int mapSize = 2;
     while (mapSize < static_cast<int>(colors.size())) mapSize *= 2;
     colors.resize(static_cast<std::size_t>(mapSize), GifColorType{0, 0, 0});
-    std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(mapSize, colors.data()));
+    base::UniqueHandle<ColorMapObject, GifFreeMapObject> map(GifMakeMapObject(mapSize, colors.data()));
     if (!map) throw GfxError("GIF: out of memory");
 
     Bytes out;
     Sink sink{&out};
     int error = 0;
-    std::unique_ptr<GifFileType, EncoderClose> gif(EGifOpen(&sink, WriteProc, &error));
+    base::UniqueHandle<GifFileType, CloseEncoder> gif(EGifOpen(&sink, WriteProc, &error));
     if (!gif) Fail(error);
     EGifSetGifVersion(gif.get(), true);
     if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR) Fail(gif->Error);

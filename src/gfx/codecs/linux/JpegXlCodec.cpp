@@ -1,5 +1,6 @@
 #include "gfx/codecs/linux/JpegXlCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/ColourProfile.h"
@@ -74,10 +75,6 @@ Bytes SourceProfile(JxlDecoder* d)
     return profile;
 }
 
-struct DecoderDeleter {
-    void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
-};
-
 } // namespace
 
 std::span<const std::string_view> JpegXlCodec::Extensions() const
@@ -98,7 +95,7 @@ std::vector<Picture> JpegXlCodec::Decode(ByteView data, const DecodeOptions& opt
 {
     CountingAllocator allocator(Picture::kMaxBytes);
     const JxlMemoryManager manager = allocator.Manager();
-    const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(&manager));
+    const base::UniqueHandle<JxlDecoder, JxlDecoderDestroy> decoder(JxlDecoderCreate(&manager));
     if (!decoder) Fail("out of memory");
     JxlDecoder* d = decoder.get();
     if (JxlDecoderSubscribeEvents(d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=

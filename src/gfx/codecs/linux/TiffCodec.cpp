@@ -1,4 +1,5 @@
 #include "base/Guarded.h"
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/CieLab.h"
@@ -88,18 +89,11 @@ int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
 
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct TiffCloser {
-    void operator()(TIFF* t) const { TIFFClose(t); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-struct OptionsFree {
-    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
-};
+using TiffHandle = base::UniqueHandle<TIFF, TIFFClose>;
 
 TiffHandle Open(MemoryFile& file, const char* mode)
 {
-    std::unique_ptr<TIFFOpenOptions, OptionsFree> opts(TIFFOpenOptionsAlloc());
+    base::UniqueHandle<TIFFOpenOptions, TIFFOpenOptionsFree> opts(TIFFOpenOptionsAlloc());
     if (!opts) throw GfxError("TIFF: out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);

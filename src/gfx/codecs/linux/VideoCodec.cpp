@@ -1,5 +1,6 @@
 #include "gfx/codecs/linux/VideoCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/DecodeSupport.h"
@@ -55,36 +56,20 @@ std::int64_t SeekTo(void* opaque, std::int64_t offset, int whence)
     return target;
 }
 
-struct IoDeleter {
-    void operator()(AVIOContext* io) const
-    {
-        av_freep(&io->buffer);
-        avio_context_free(&io);
-    }
-};
-struct FormatDeleter {
-    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ScaleDeleter {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
+// The context does not own its buffer (libavformat may have replaced the one we gave it).
+void FreeIo(AVIOContext* io)
+{
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
 
 [[noreturn]] void Fail(const char* what) { throw GfxError(std::string(kName) + ": " + what); }
 
 // The first decoded picture of stream `index`, or null.
-std::unique_ptr<AVFrame, FrameDeleter> FirstFrame(AVFormatContext* format, AVCodecContext* codec, int index)
+base::UniqueHandle<AVFrame, av_frame_free> FirstFrame(AVFormatContext* format, AVCodecContext* codec, int index)
 {
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    base::UniqueHandle<AVPacket, av_packet_free> packet(av_packet_alloc());
+    base::UniqueHandle<AVFrame, av_frame_free> frame(av_frame_alloc());
     if (!packet || !frame) Fail("out of memory");
     for (int n = 0; n < kMaxPackets; ++n) {
         const int read = av_read_frame(format, packet.get());
@@ -108,9 +93,9 @@ Picture ToPicture(const AVFrame& frame, const DecodeLimits& limits)
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
     if (!descriptor) Fail("unknown pixel format");
     const bool alpha = (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-    std::unique_ptr<SwsContext, ScaleDeleter> scale(sws_getContext(frame.width, frame.height, source, frame.width,
-                                                                   frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr,
-                                                                   nullptr, nullptr));
+    base::UniqueHandle<SwsContext, sws_freeContext> scale(sws_getContext(frame.width, frame.height, source, frame.width,
+                                                                         frame.height, AV_PIX_FMT_BGRA, SWS_POINT,
+                                                                         nullptr, nullptr, nullptr));
     if (!scale) Fail("cannot convert the pixel format");
     std::vector<std::uint8_t> bgra(
         CheckedProduct(static_cast<std::uint64_t>(frame.width) * 4, static_cast<std::uint64_t>(frame.height), kName));
@@ -150,7 +135,7 @@ std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& opti
     Memory memory{data, 0};
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) Fail("out of memory");
-    std::unique_ptr<AVIOContext, IoDeleter> io(
+    base::UniqueHandle<AVIOContext, FreeIo> io(
         avio_alloc_context(buffer, kIoBufferSize, 0, &memory, ReadPacket, nullptr, SeekTo));
     if (!io) {
         av_free(buffer);
@@ -161,14 +146,14 @@ std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& opti
     raw->pb = io.get();
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_open_input(&raw, nullptr, nullptr, nullptr) < 0) Fail("not a video it can read"); // frees raw
-    std::unique_ptr<AVFormatContext, FormatDeleter> format(raw);
+    base::UniqueHandle<AVFormatContext, avformat_close_input> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) Fail("no stream information");
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) Fail("no video stream it can decode");
     const AVCodecParameters* parameters = format->streams[index]->codecpar;
     CheckDimensions(parameters->width, parameters->height, options.limits, kName);
-    std::unique_ptr<AVCodecContext, CodecDeleter> codec(avcodec_alloc_context3(decoder));
+    base::UniqueHandle<AVCodecContext, avcodec_free_context> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), parameters) < 0) Fail("out of memory");
     codec->thread_count = 1;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0) Fail("cannot open the decoder");

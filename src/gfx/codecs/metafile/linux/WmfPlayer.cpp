@@ -19,6 +19,7 @@
 // metafile's units are scaled by 72 / units an inch, others count as points).
 #include "gfx/codecs/metafile/WmfCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
 
@@ -106,10 +107,6 @@ void MapNoFont(wmfAPI*, wmfFont*) {}
 float NoTextWidth(wmfAPI*, wmfFont*, char*) { return 0.0f; }
 void DrawNoText(wmfAPI*, wmfDrawText_t*) {}
 
-struct ApiDeleter {
-    void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
-};
-
 // The length of the PNG file gd wrote at `png`: its chunks up to IEND.
 std::size_t PngLength(const unsigned char* png)
 {
@@ -137,7 +134,7 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
         WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* raw = nullptr;
     const wmf_error_t created = wmf_api_create(&raw, flags, &options);
-    std::unique_ptr<wmfAPI, ApiDeleter> api(raw);
+    base::UniqueHandle<wmfAPI, wmf_api_destroy> api(raw);
     if (created != wmf_E_None || !api) throw GfxError("WMF: libwmf could not start");
     auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
     functions->draw_ellipse = EllipseAsPolygon;

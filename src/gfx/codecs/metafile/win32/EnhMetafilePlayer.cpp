@@ -1,6 +1,7 @@
 // On Windows GDI plays the whole metafile into a 32-bit DIB section.
 #include "gfx/codecs/metafile/EnhMetafile.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/metafile/win32/GdiPlayback.h"
 
@@ -10,20 +11,13 @@ namespace ix::gfx::codecs {
 
 namespace {
 
-struct DcDeleter {
-    void operator()(HDC__* dc) const { DeleteDC(dc); }
-};
-struct ObjectDeleter {
-    void operator()(void* o) const { DeleteObject(static_cast<HGDIOBJ>(o)); }
-};
-
 [[noreturn]] void Fail(const char* format, const char* what) { throw GfxError(std::string(format) + ": " + what); }
 
 } // namespace
 
 Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format)
 {
-    const std::unique_ptr<HDC__, DcDeleter> dc(CreateCompatibleDC(nullptr));
+    const base::UniqueHandle<HDC__, DeleteDC> dc(CreateCompatibleDC(nullptr));
     if (!dc) Fail(format, "no device context");
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -33,7 +27,7 @@ Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const std::unique_ptr<void, ObjectDeleter> bitmap(
+    const base::UniqueHandle<void, DeleteObject> bitmap(
         CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || bits == nullptr) Fail(format, "no bitmap for the picture");
     const HGDIOBJ old = SelectObject(dc.get(), static_cast<HGDIOBJ>(bitmap.get()));

@@ -3,6 +3,7 @@
 // stretched over the whole picture. Throws GfxError when GDI cannot play it.
 #pragma once
 
+#include "base/UniqueHandle.h"
 #include "gfx/Picture.h"
 
 #include <windows.h>
@@ -11,10 +12,7 @@
 
 namespace ix::gfx::codecs {
 
-struct EnhMetafileDeleter {
-    void operator()(HENHMETAFILE__* m) const { DeleteEnhMetaFile(m); }
-};
-using EnhMetafileHandle = std::unique_ptr<HENHMETAFILE__, EnhMetafileDeleter>;
+using EnhMetafileHandle = base::UniqueHandle<HENHMETAFILE__, DeleteEnhMetaFile>;
 
 Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format);
 
