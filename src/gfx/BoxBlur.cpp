@@ -1,8 +1,8 @@
 #include "gfx/BoxBlur.h"
 
-#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <array>
@@ -71,8 +71,8 @@ struct MultiplyHighDivider {
     }
 };
 
-// Row kernels, written plainly for the compiler to vectorise; compiled twice on x86-64
-// (SSE2 and AVX2, chosen at run time).
+// Row kernels, written plainly for the compiler to vectorise; built for each instruction
+// set (SimdKernels).
 [[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
                                                std::size_t n)
 {
@@ -118,8 +118,10 @@ inline __m128i Quotients16(__m128i lo, __m128i hi, __m128i r, __m128i mul, __m12
 }
 #endif
 
-void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
-                   std::size_t n, int r, std::uint16_t mul, int shift)
+} // namespace
+
+void sse2::BoxColumn16(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                       std::size_t n, int r, std::uint16_t mul, int shift)
 {
     std::size_t j = 0;
 #if defined(__SSE2__)
@@ -146,8 +148,8 @@ void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8
 // A whole pass for windows whose sums fit 16 bits: value j is the rounded mean of
 // at[0][j] .. at[taps − 1][j] (the window's values along a row, or down a column), summed
 // in registers and divided at once, so nothing but the output is written.
-void Taps16Plain(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
-                 int shift)
+void sse2::BoxTaps16(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r,
+                     std::uint16_t mul, int shift)
 {
     std::size_t j = 0;
 #if defined(__SSE2__)
@@ -170,43 +172,32 @@ void Taps16Plain(const std::uint8_t* const* at, int taps, std::uint8_t* out, std
     }
 }
 
-void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+void sse2::BoxSumTaps(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
 {
     SumTapsBody(pad, step, taps, acc, n);
 }
-void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+void sse2::BoxDivide(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
 {
     DivideBody(acc, out, n, r, inv);
 }
-void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n,
-                 int r, float inv)
+void sse2::BoxColumn(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                     std::size_t n, int r, float inv)
 {
     ColumnBody(sum, add, sub, out, n, r, inv);
 }
 
-struct Kernels {
-    void (*sumTaps)(const std::uint8_t*, int, int, std::uint16_t*, std::size_t) = SumTapsPlain;
-    void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
-    void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
-                   float) = ColumnPlain;
-    void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
-                     std::uint16_t, int) = Column16Plain;
-    void (*taps16)(const std::uint8_t* const*, int, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Taps16Plain;
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
-                                                 std::size_t n)
+[[gnu::target("avx2")]] void avx2::BoxSumTaps(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
+                                              std::size_t n)
 {
     SumTapsBody(pad, step, taps, acc, n);
 }
-__attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
-                                                float inv)
+[[gnu::target("avx2")]] void avx2::BoxDivide(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
+                                             float inv)
 {
     DivideBody(acc, out, n, r, inv);
 }
-__attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
-                                                  std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
+[[gnu::target("avx2")]] void avx2::BoxColumn16(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                               std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
@@ -227,12 +218,15 @@ __attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std:
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j), lo);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j + 16), hi);
     }
-    Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
+    sse2::BoxColumn16(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
 }
+
+namespace {
+
 // Taps > 0 fixes the window's width at compile time (the loads unrolled); 0 takes `taps`.
 template <int Taps>
-__attribute__((target("avx2"))) void Taps16Avx2Body(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                    std::size_t n, int r, std::uint16_t mul, int shift)
+[[gnu::target("avx2")]] void Taps16Avx2Body(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n,
+                                            int r, std::uint16_t mul, int shift)
 {
     const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
     const __m128i vs = _mm_cvtsi32_si128(shift);
@@ -253,7 +247,7 @@ __attribute__((target("avx2"))) void Taps16Avx2Body(const std::uint8_t* const* a
     if (j == n) return;
     const std::uint8_t* rest[kMaxDirectTaps];
     for (int k = 0; k < count; ++k) rest[k] = at[k] + j;
-    Taps16Plain(rest, count, out + j, n - j, r, mul, shift);
+    sse2::BoxTaps16(rest, count, out + j, n - j, r, mul, shift);
 }
 
 // A wide window whose taps are evenly spaced (a row pass: one pixel apart) summed in
@@ -273,8 +267,8 @@ bool EvenlySpaced(const std::uint8_t* const* at, int taps)
     return true;
 }
 
-__attribute__((target("avx2"))) void SpacedTaps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                      std::size_t n, int r, std::uint16_t mul, int shift)
+[[gnu::target("avx2")]] void SpacedTaps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n,
+                                              int r, std::uint16_t mul, int shift)
 {
     const std::ptrdiff_t d = at[1] - at[0];
     const int blocks = taps / kBlock;
@@ -317,8 +311,10 @@ __attribute__((target("avx2"))) void SpacedTaps16Avx2(const std::uint8_t* const*
     Taps16Avx2Body<0>(rest, taps, out + j0, n - j0, r, mul, shift);
 }
 
-__attribute__((target("avx2"))) void Taps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                std::size_t n, int r, std::uint16_t mul, int shift)
+} // namespace
+
+[[gnu::target("avx2")]] void avx2::BoxTaps16(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n,
+                                             int r, std::uint16_t mul, int shift)
 {
     if (taps >= 2 * kBlock && EvenlySpaced(at, taps)) return SpacedTaps16Avx2(at, taps, out, n, r, mul, shift);
     // The small windows of the common blurs (deviations up to about 3) unrolled.
@@ -329,24 +325,12 @@ __attribute__((target("avx2"))) void Taps16Avx2(const std::uint8_t* const* at, i
     default: return Taps16Avx2Body<0>(at, taps, out, n, r, mul, shift);
     }
 }
-__attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
-                                                std::uint8_t* out, std::size_t n, int r, float inv)
+[[gnu::target("avx2")]] void avx2::BoxColumn(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                             std::uint8_t* out, std::size_t n, int r, float inv)
 {
     ColumnBody(sum, add, sub, out, n, r, inv);
 }
-#endif
-
-const Kernels& ChosenKernels()
-{
-    static const Kernels k = [] {
-        Kernels chosen;
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, Taps16Avx2};
-#endif
-        return chosen;
-    }();
-    return k;
-}
+namespace {
 
 // The passes as a chain of stages pulled row by row. Stage 0 is the first row pass of
 // the source rows; stage k (1..passes − 1) is the k-th column pass over stage k − 1
@@ -356,7 +340,7 @@ const Kernels& ChosenKernels()
 class Chain {
 public:
     Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
-        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(ChosenKernels()),
+        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(Kernels()),
           bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
           slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
     {
@@ -418,7 +402,7 @@ private:
             const std::uint8_t* last = Input(k, y + r_); // first: it may advance stage k − 1
             for (int t = -r_; t < r_; ++t) at_[static_cast<std::size_t>(t + r_)] = Input(k, y + t);
             at_[static_cast<std::size_t>(2 * r_)] = last;
-            k_.taps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         std::vector<std::int32_t>& sum = stages_[k].sum;
@@ -434,11 +418,11 @@ private:
         if (div16_.fast) {
             std::vector<std::uint16_t>& sum16 = stages_[k].sum16;
             if (y == 0) sum16.assign(sum.begin(), sum.end());
-            k_.column16(sum16.data(), add, sub, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxColumn16(sum16.data(), add, sub, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         if (div_.fast) {
-            k_.column(sum.data(), add, sub, out, bytes_, r_, div_.inv);
+            k_.boxColumn(sum.data(), add, sub, out, bytes_, r_, div_.inv);
             return;
         }
         for (std::size_t j = 0; j < bytes_; ++j) {
@@ -461,7 +445,7 @@ private:
             // Inside, every window lies in the row: read it where it is; only the ends,
             // whose windows reach past the edge, are worked out value by value.
             EdgeValues(in, out, 0, margin);
-            k_.taps16(TapPointers(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(TapPointers(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
             EdgeValues(in, out, bytes_ - margin, bytes_);
             return;
         }
@@ -470,12 +454,12 @@ private:
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
             pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
         if (div16_.fast) {
-            k_.taps16(TapPointers(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(TapPointers(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
-        k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
+        k_.boxSumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
         if (div_.fast) {
-            k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
+            k_.boxDivide(acc_.data(), out, bytes_, r_, div_.inv);
         } else {
             for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
         }
@@ -538,7 +522,7 @@ private:
     BlurEdge edge_;
     Divider div_;
     MultiplyHighDivider div16_;
-    const Kernels& k_;
+    const SimdKernels& k_;
     std::size_t bytes_;
     int slots_;
     std::vector<Stage> stages_;

@@ -1,8 +1,9 @@
 #include "gfx/Resample.h"
 
 #include "gfx/CheckedAllocation.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +12,6 @@
 #include <new>
 #include <numbers>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define IX_RESAMPLE_SSE2 1
-#else
-#define IX_RESAMPLE_SSE2 0
-#endif
 
 namespace ix::gfx {
 
@@ -244,7 +238,7 @@ inline std::uint8_t FromFixed(int acc)
     return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
 // One row of 3-channel pixels scaled along x, two taps per pair multiply-add.
 void HorizontalRowSse2(const std::uint8_t* s, std::uint8_t* d, int dstW, const Axis& axis)
 {
@@ -297,7 +291,7 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
                 }
                 continue;
             }
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
             // Four-byte loads read one byte past a pixel: not on the buffer's last row.
             if (C == 3 && y + 1 < rows) {
                 HorizontalRowSse2(s, d, dstW, axis);
@@ -316,11 +310,13 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
     });
 }
 
-#if IX_RESAMPLE_SSE2
+} // namespace
+
+#if defined(__SSE2__)
 // `bytes` (a multiple of 16) bytes of one output row: the weighted sum of `taps` source
 // rows, two rows at a time with 16-bit pair multiply-adds.
-void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d,
-                     std::size_t bytes)
+void sse2::ColumnTaps(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d,
+                      std::size_t bytes)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(kWeightOne >> 1);
@@ -350,15 +346,11 @@ void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::i
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(p0, p1));
     }
 }
-#endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 // The same 32 bytes at a time where the processor has 256-bit integer vectors. The
 // unpacks and packs work within each 128-bit half, so the bytes come out in order.
-__attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, std::size_t stride,
-                                                     const std::int16_t* w, int taps, std::uint8_t* d,
-                                                     std::size_t bytes)
+[[gnu::target("avx2")]] void avx2::ColumnTaps(const std::uint8_t* first, std::size_t stride, const std::int16_t* w,
+                                              int taps, std::uint8_t* d, std::size_t bytes)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi32(kWeightOne >> 1);
@@ -390,14 +382,11 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, 
             _mm256_packs_epi32(_mm256_srai_epi32(acc2, kWeightBits), _mm256_srai_epi32(acc3, kWeightBits));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(p0, p1));
     }
-    if (x < bytes) VerticalRowSse2(first + x, stride, w, taps, d + x, bytes - x);
+    if (x < bytes) sse2::ColumnTaps(first + x, stride, w, taps, d + x, bytes - x);
 }
-
-using VerticalRowFn = void (*)(const std::uint8_t*, std::size_t, const std::int16_t*, int, std::uint8_t*, std::size_t);
-VerticalRowFn VerticalRow() { return HasAvx2() ? VerticalRowAvx2 : VerticalRowSse2; }
-#elif IX_RESAMPLE_SSE2
-constexpr auto VerticalRow() { return VerticalRowSse2; }
 #endif
+
+namespace {
 
 // One plane scaled along y: each output row is a weighted sum of whole source rows.
 void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride,
@@ -426,9 +415,9 @@ void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* 
             const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(y) * taps;
             const std::uint8_t* first =
                 src + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(y)]) * srcStride;
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
             const std::size_t vectorBytes = rowBytes & ~std::size_t{15};
-            VerticalRow()(first, srcStride, w, taps, d, vectorBytes);
+            Kernels().columnTaps(first, srcStride, w, taps, d, vectorBytes);
             for (std::size_t x = vectorBytes; x < rowBytes; ++x) {
                 int sum = kWeightOne >> 1;
                 for (int k = 0; k < taps; ++k) sum += w[k] * first[static_cast<std::size_t>(k) * srcStride + x];

@@ -1,7 +1,7 @@
 #include "gfx/ops/Relief.h"
 
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/relief/KernelRow.h"
 
@@ -29,26 +29,13 @@ Bgr At(const Picture& p, int x, int y)
     for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
 }
 
-void AddTapPlain(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+} // namespace
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void AddTapAvx2(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+void sse2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+[[gnu::target("avx2")]] void avx2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     AddTapBody(acc, s, k, n);
 }
-#endif
-
-using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std::size_t);
-
-AddTapFn AddTap()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AddTapAvx2;
-#endif
-    return AddTapPlain;
-}
-
-} // namespace
 
 void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const SelectedArea& area)
 {
@@ -126,7 +113,7 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     load(padded[0], -1);
     load(padded[1], 0);
     const float scale = static_cast<float>(d);
-    const AddTapFn addTap = AddTap();
+    AddTapFn* const addTap = Kernels().addTap;
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
     // The dialog's kernels have small weights: their sums fit 16-bit lanes.
     KernelTaps taps;

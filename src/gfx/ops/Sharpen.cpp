@@ -2,8 +2,8 @@
 
 #include "gfx/BoxBlur.h"
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/Blur.h"
 
 #include <algorithm>
@@ -18,9 +18,11 @@ inline std::uint8_t MovedAway(std::uint8_t c, std::uint8_t blurred, int amount)
     return ClampByte(c + (c - blurred) * amount / 10);
 }
 
+} // namespace
+
 // The same for a run of bytes, 16 at a time with SSE2 (32 with AVX2): |c − blurred| ·
 // amount fits 16 bits, and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
-void AwayRunPlain(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+void sse2::SharpenRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
 {
     int j = 0;
 #if defined(__SSE2__)
@@ -45,16 +47,19 @@ void AwayRunPlain(std::uint8_t* out, const std::uint8_t* soft, int n, int amount
     for (; j < n; ++j) out[j] = MovedAway(out[j], soft[j], amount);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
 // Sixteen 16-bit values moved away: q takes d's sign (0 stays 0).
-__attribute__((target("avx2"))) inline __m256i MovedAwayWords(__m256i c, __m256i b, __m256i a, __m256i tenth)
+[[gnu::target("avx2")]] inline __m256i MovedAwayWords(__m256i c, __m256i b, __m256i a, __m256i tenth)
 {
     const __m256i d = _mm256_sub_epi16(c, b);
     const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_abs_epi16(d), a), tenth), 3);
     return _mm256_add_epi16(c, _mm256_sign_epi16(q, d));
 }
 
-__attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+} // namespace
+
+[[gnu::target("avx2")]] void avx2::SharpenRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
 {
     const __m256i a = _mm256_set1_epi16(static_cast<short>(amount));
     const __m256i tenth = _mm256_set1_epi16(static_cast<short>(52429));
@@ -71,21 +76,8 @@ __attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::u
     // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
     // would make every SSE instruction the caller runs afterwards pay for the mixed state.
     _mm256_zeroupper();
-    AwayRunPlain(out + j, soft + j, n - j, amount);
+    sse2::SharpenRun(out + j, soft + j, n - j, amount);
 }
-#endif
-
-using AwayRunFn = void (*)(std::uint8_t*, const std::uint8_t*, int, int);
-
-AwayRunFn AwayRun()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AwayRunAvx2;
-#endif
-    return AwayRunPlain;
-}
-
-} // namespace
 
 void Sharpen(Picture& picture, int amount, const SelectedArea& area)
 {
@@ -102,7 +94,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
         Rect{box.left - 3 * r, box.top - 3 * r, box.right + 3 * r, box.bottom + 3 * r}.Intersected(picture.Bounds());
     const BoxBlurPlane plane{picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
                              static_cast<std::ptrdiff_t>(picture.Stride()), region.Width(), region.Height(), 3};
-    const AwayRunFn awayRun = AwayRun();
+    SharpenRunFn* const awayRun = Kernels().sharpenRun;
     BoxBlurRows(plane, r, 3, BlurEdge::Repeat, [&](int i, const std::uint8_t* row) {
         const int y = region.top + i;
         if (y < box.top || y >= box.bottom) return;

@@ -1,8 +1,8 @@
 #include "gfx/ops/Sobel.h"
 
-#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +67,14 @@ inline void Gradients8(const std::uint8_t* up, const std::uint8_t* mid, const st
                        _mm_add_epi16(_mm_add_epi16(ul, ur), _mm_add_epi16(uc, uc)));
 }
 
-void SobelRowSse2(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out,
-                  int from, int to)
+#endif
+
+} // namespace
+
+void sse2::SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out,
+                    int from, int to)
 {
+#if defined(__SSE2__)
     int j = from;
     for (; j + 16 <= to; j += 16) {
         __m128i gx0, gy0, gx1, gy1;
@@ -84,23 +89,28 @@ void SobelRowSse2(const std::uint8_t* up, const std::uint8_t* mid, const std::ui
                          _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
     }
     SobelRowScalar(up, mid, down, out, j, to);
-}
+#else
+    SobelRowScalar(up, mid, down, out, from, to);
 #endif
+}
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) inline __m256i Widen16(const std::uint8_t* p)
+namespace {
+
+[[gnu::target("avx2")]] inline __m256i Widen16(const std::uint8_t* p)
 {
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-__attribute__((target("avx2"))) inline __m256i RoundedRoots8(__m256i sums)
+[[gnu::target("avx2")]] inline __m256i RoundedRoots8(__m256i sums)
 {
     const __m256 n = _mm256_min_ps(_mm256_cvtepi32_ps(sums), _mm256_set1_ps(65281.0f));
     return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_sqrt_ps(n), _mm256_set1_ps(0.5f)));
 }
 
-__attribute__((target("avx2"))) void SobelRowAvx2(const std::uint8_t* up, const std::uint8_t* mid,
-                                                  const std::uint8_t* down, std::uint8_t* out, int from, int to)
+} // namespace
+
+[[gnu::target("avx2")]] void avx2::SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+                                            std::uint8_t* out, int from, int to)
 {
     int j = from;
     for (; j + 16 <= to; j += 16) {
@@ -120,21 +130,8 @@ __attribute__((target("avx2"))) void SobelRowAvx2(const std::uint8_t* up, const 
     }
     SobelRowScalar(up, mid, down, out, j, to);
 }
-#endif
 
-using SobelRowFn = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, int, int);
-
-SobelRowFn SobelRow()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SobelRowAvx2;
-#endif
-#if defined(__SSE2__)
-    return SobelRowSse2;
-#else
-    return SobelRowScalar;
-#endif
-}
+namespace {
 
 // One pixel at the row's ends, its missing neighbour repeated.
 void SobelEdgePixel(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int x,
@@ -157,7 +154,7 @@ void Sobel(Picture& picture)
     const int w = picture.Width();
     const int h = picture.Height();
     const std::size_t bytes = 3 * static_cast<std::size_t>(w);
-    const SobelRowFn sobelRow = SobelRow();
+    SobelRowFn* const sobelRow = Kernels().sobelRow;
     // Works in place, in bands of rows at the same time. Within a band the original of the
     // row above and of the current row are kept as it goes; the original rows on either
     // side of every border between bands are copied first, since the band that owns them

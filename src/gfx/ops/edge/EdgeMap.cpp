@@ -1,13 +1,13 @@
 #include "gfx/ops/edge/EdgeMap.h"
 
+#include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
+#include "gfx/ops/edge/EdgeSweep.h"
+#include "gfx/ops/edge/RowWords.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
-
-#include "gfx/CpuFeatures.h"
-#include "gfx/ops/edge/EdgeSweep.h"
-
-#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -16,27 +16,11 @@ namespace {
 using Word = std::uint64_t;
 constexpr int kAbove = 4; // thresholds a row is compared with at once
 
-// Where a row's comparisons with the four thresholds go, 64 pixels at a time: w[i] has
-// bit x % 64 for pixel x above t[i] (from the strong range on, past it, from the
-// joinable range on, past it). The strong and joinable bits are stored one bit on (the
-// frame bit), the undecided ones (inside either range) as they are.
-struct RowWords {
-    Word *joinable, *edge, *undecided;
-    Word carryJ = 0, carryE = 0;
-
-    void Put(std::size_t k, const Word* w)
-    {
-        undecided[k] = (w[0] & ~w[1]) | (w[2] & ~w[3]);
-        joinable[k] = w[3] << 1 | carryJ;
-        edge[k] = w[1] << 1 | carryE;
-        carryJ = w[3] >> 63;
-        carryE = w[1] >> 63;
-    }
-};
-
 // A row's n strengths, as integers, compared with t[0 … 3] into `out`. Pixels past n
 // count as negative (below every threshold). Returns how many are above t[0].
-std::size_t AboveWordsSse(const float* s, int n, const std::int32_t* t, RowWords& out)
+} // namespace
+
+std::size_t sse2::AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
 {
     // Sixteen pixels per step: a threshold's four comparisons of four are packed into
     // bytes, in the pixels' order, and read with one movemask.
@@ -92,12 +76,11 @@ std::size_t AboveWordsSse(const float* s, int n, const std::int32_t* t, RowWords
     return rest + static_cast<std::size_t>(total);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
 // Thirty-two pixels per step: a threshold's four comparisons of eight are packed into
 // bytes (packing works within the register's halves, so a permutation puts the bytes
 // back in the pixels' order) and read with one movemask. (A lambda would not inherit the
 // function's target, so the loops are written out.)
-__attribute__((target("avx2"))) std::size_t AboveWordsAvx2(const float* s, int n, const std::int32_t* t, RowWords& out)
+[[gnu::target("avx2")]] std::size_t avx2::AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
 {
     __m256i vt[kAbove];
     for (int i = 0; i < kAbove; ++i) vt[i] = _mm256_set1_epi32(t[i]);
@@ -152,15 +135,8 @@ __attribute__((target("avx2"))) std::size_t AboveWordsAvx2(const float* s, int n
     for (const std::int32_t lane : lanes) total -= lane;
     return rest + static_cast<std::size_t>(total);
 }
-#endif
 
-std::size_t AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AboveWordsAvx2(s, n, t, out);
-#endif
-    return AboveWordsSse(s, n, t, out);
-}
+namespace {
 
 // Eight pixels of a row as 24 bytes: white where the bit is set, black elsewhere.
 constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
@@ -239,7 +215,7 @@ std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo,
         static_cast<std::int32_t>(strongLo << 16) - 1, static_cast<std::int32_t>(strongHi << 16 | 0xFFFFu),
         static_cast<std::int32_t>(joinLo << 16) - 1, static_cast<std::int32_t>(joinHi << 16 | 0xFFFFu)};
     RowWords out{Joinable(y), Edge(y), undecided};
-    const std::size_t counted = AboveWords(s, w_, thresholds, out);
+    const std::size_t counted = Kernels().aboveWords(s, w_, thresholds, out);
     const std::size_t used = (static_cast<std::size_t>(w_) + 63) / 64;
     if (used < words_) {
         out.joinable[used] = out.carryJ;

@@ -1,8 +1,7 @@
 #include "gfx/ops/edge/Isef.h"
 
-#include "gfx/CpuFeatures.h"
-
-#include <immintrin.h>
+#include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
 
 namespace ix::gfx::isef {
 
@@ -121,14 +120,13 @@ void AnticausalColumnsSse(const float* rows, int count, int x, int w, float b, b
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
 // With AVX2 the same arithmetic runs on eight lanes. Most of the time of these loops is
 // the divisions, which take the same time for eight lanes as for four. No fused
 // multiply-add is enabled, so every value is the same as the SSE loops'.
 
 // Eight rows of eight floats transposed: v[j] holds eight values of column j; after,
 // v[i] holds value i of each column.
-__attribute__((target("avx2"))) inline void Transpose8(__m256 (&v)[8])
+[[gnu::target("avx2")]] inline void Transpose8(__m256 (&v)[8])
 {
     const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
     const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
@@ -150,13 +148,13 @@ __attribute__((target("avx2"))) inline void Transpose8(__m256 (&v)[8])
 
 // Rows h·8 … h·8 + 7 of columns x … x + 7 of the interleaved rows: out[i] holds row
 // h·8 + i's eight values.
-__attribute__((target("avx2"))) inline void Untangle8(const float* rows, int x, int h, __m256 (&out)[8])
+[[gnu::target("avx2")]] inline void Untangle8(const float* rows, int x, int h, __m256 (&out)[8])
 {
     for (int j = 0; j < 8; ++j) out[j] = _mm256_loadu_ps(rows + kRows * (x + j) + 8 * h);
     Transpose8(out);
 }
 
-__attribute__((target("avx2"))) void InterleaveAvx2(const float* const* rows, int w, float* out)
+[[gnu::target("avx2")]] void InterleaveAvx2(const float* const* rows, int w, float* out)
 {
     int x = 0;
     for (; x + 8 <= w; x += 8) {
@@ -171,7 +169,7 @@ __attribute__((target("avx2"))) void InterleaveAvx2(const float* const* rows, in
     InterleaveSse(rows, x, w, out);
 }
 
-__attribute__((target("avx2"))) void SmoothRowsAvx2(float* rows, int w, float b, float* scratch)
+[[gnu::target("avx2")]] void SmoothRowsAvx2(float* rows, int w, float b, float* scratch)
 {
     static_assert(kRows == 16, "two registers an interleaved column");
     const __m256 va = _mm256_set1_ps(1.0f - b), vb = _mm256_set1_ps(b), norm = _mm256_set1_ps(1.0f + b);
@@ -198,8 +196,8 @@ __attribute__((target("avx2"))) void SmoothRowsAvx2(float* rows, int w, float b,
     _mm256_zeroupper();
 }
 
-__attribute__((target("avx2"))) void CausalColumnsAvx2(const float* rows, int count, int w, float b, bool first,
-                                                       float* state, float* const* out)
+[[gnu::target("avx2")]] void CausalColumnsAvx2(const float* rows, int count, int w, float b, bool first, float* state,
+                                               float* const* out)
 {
     const __m256 va = _mm256_set1_ps(1.0f - b), vb = _mm256_set1_ps(b);
     int x = 0;
@@ -218,8 +216,8 @@ __attribute__((target("avx2"))) void CausalColumnsAvx2(const float* rows, int co
     CausalColumnsSse(rows, count, x, w, b, first, state, out);
 }
 
-__attribute__((target("avx2"))) void AnticausalColumnsAvx2(const float* rows, int count, int w, float b, bool last,
-                                                           float* state, float* const* io)
+[[gnu::target("avx2")]] void AnticausalColumnsAvx2(const float* rows, int count, int w, float b, bool last,
+                                                   float* state, float* const* io)
 {
     const __m256 va = _mm256_set1_ps(1.0f - b), vb = _mm256_set1_ps(b), norm = _mm256_set1_ps(1.0f + b);
     int x = 0;
@@ -240,40 +238,55 @@ __attribute__((target("avx2"))) void AnticausalColumnsAvx2(const float* rows, in
     _mm256_zeroupper();
     AnticausalColumnsSse(rows, count, x, w, b, last, state, io);
 }
-#endif
 
 } // namespace
 
-void Interleave(const float* const* rows, int w, float* out)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return InterleaveAvx2(rows, w, out);
-#endif
-    InterleaveSse(rows, 0, w, out);
-}
+void Interleave(const float* const* rows, int w, float* out) { Kernels().isefInterleave(rows, w, out); }
 
-void SmoothRows(float* rows, int w, float b, float* scratch)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SmoothRowsAvx2(rows, w, b, scratch);
-#endif
-    SmoothRowsSse(rows, w, b, scratch);
-}
+void SmoothRows(float* rows, int w, float b, float* scratch) { Kernels().isefSmoothRows(rows, w, b, scratch); }
 
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return CausalColumnsAvx2(rows, count, w, b, first, state, out);
-#endif
-    CausalColumnsSse(rows, count, 0, w, b, first, state, out);
+    Kernels().isefCausal(rows, count, w, b, first, state, out);
 }
 
 void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AnticausalColumnsAvx2(rows, count, w, b, last, state, io);
-#endif
-    AnticausalColumnsSse(rows, count, 0, w, b, last, state, io);
+    Kernels().isefAnticausal(rows, count, w, b, last, state, io);
 }
 
 } // namespace ix::gfx::isef
+
+namespace ix::gfx {
+
+void sse2::IsefInterleave(const float* const* rows, int w, float* out) { isef::InterleaveSse(rows, 0, w, out); }
+void sse2::IsefSmoothRows(float* rows, int w, float b, float* scratch) { isef::SmoothRowsSse(rows, w, b, scratch); }
+void sse2::IsefCausal(const float* rows, int count, int w, float b, bool first, float* state, float* const* out)
+{
+    isef::CausalColumnsSse(rows, count, 0, w, b, first, state, out);
+}
+void sse2::IsefAnticausal(const float* rows, int count, int w, float b, bool last, float* state, float* const* io)
+{
+    isef::AnticausalColumnsSse(rows, count, 0, w, b, last, state, io);
+}
+
+[[gnu::target("avx2")]] void avx2::IsefInterleave(const float* const* rows, int w, float* out)
+{
+    isef::InterleaveAvx2(rows, w, out);
+}
+[[gnu::target("avx2")]] void avx2::IsefSmoothRows(float* rows, int w, float b, float* scratch)
+{
+    isef::SmoothRowsAvx2(rows, w, b, scratch);
+}
+[[gnu::target("avx2")]] void avx2::IsefCausal(const float* rows, int count, int w, float b, bool first, float* state,
+                                              float* const* out)
+{
+    isef::CausalColumnsAvx2(rows, count, w, b, first, state, out);
+}
+[[gnu::target("avx2")]] void avx2::IsefAnticausal(const float* rows, int count, int w, float b, bool last, float* state,
+                                                  float* const* io)
+{
+    isef::AnticausalColumnsAvx2(rows, count, w, b, last, state, io);
+}
+
+} // namespace ix::gfx

@@ -1,8 +1,8 @@
 #include "gfx/ops/relief/KernelRow.h"
 
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 
@@ -34,7 +34,12 @@ inline __m128i Finish4(__m128i sums, int divisor, __m128 scale, __m128i bias)
     return _mm_add_epi32(sums, bias);
 }
 
-void RowSse2(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
+#endif
+
+} // namespace
+
+#if defined(__SSE2__)
+void sse2::KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
 {
     const float scale = static_cast<float>(divisor);
     const __m128 vscale = _mm_set1_ps(scale);
@@ -59,17 +64,25 @@ void RowSse2(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, s
     }
     ScalarRow(taps, divisor, scale, bias, out, i, n);
 }
+#else
+void sse2::KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
+{
+    ScalarRow(taps, divisor, static_cast<float>(divisor), bias, out, 0, n);
+}
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) inline __m256i Finish8(__m128i sums16, int divisor, __m256 scale, __m256i bias)
+namespace {
+
+[[gnu::target("avx2")]] inline __m256i Finish8(__m128i sums16, int divisor, __m256 scale, __m256i bias)
 {
     __m256i sums = _mm256_cvtepi16_epi32(sums16);
     if (divisor != 1) sums = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sums), scale));
     return _mm256_add_epi32(sums, bias);
 }
 
-__attribute__((target("avx2"))) void RowAvx2(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out,
+} // namespace
+
+[[gnu::target("avx2")]] void avx2::KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out,
                                              std::size_t n)
 {
     const float scale = static_cast<float>(divisor);
@@ -95,20 +108,10 @@ __attribute__((target("avx2"))) void RowAvx2(const KernelTaps& taps, int divisor
     _mm256_zeroupper();
     ScalarRow(taps, divisor, scale, bias, out, i, n);
 }
-#endif
-
-} // namespace
 
 void KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return RowAvx2(taps, divisor, bias, out, n);
-#endif
-#if defined(__SSE2__)
-    RowSse2(taps, divisor, bias, out, n);
-#else
-    ScalarRow(taps, divisor, static_cast<float>(divisor), bias, out, 0, n);
-#endif
+    Kernels().kernelRow(taps, divisor, bias, out, n);
 }
 
 } // namespace ix::gfx
