@@ -21,9 +21,11 @@ constexpr SimdKernels kSse2 = {
     .expandCoverage = sse2::ExpandCoverage,
 };
 
-// SSSE3 adds the byte shuffle of the coverage expansion; SSE4.1 nothing yet.
+// SSSE3 adds the byte shuffle of the coverage expansion and the absolute value and sign
+// of the sharpening; SSE4.1 nothing yet.
 constexpr SimdKernels WithSsse3(SimdKernels k)
 {
+    k.sharpenRun = ssse3::SharpenRun;
     k.expandCoverage = ssse3::ExpandCoverage;
     return k;
 }

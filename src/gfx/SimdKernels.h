@@ -125,6 +125,7 @@ ExpandCoverageFn ExpandCoverage;
 } // namespace sse2
 
 namespace ssse3 {
+SharpenRunFn SharpenRun;
 ExpandCoverageFn ExpandCoverage;
 } // namespace ssse3
 

@@ -1,0 +1,182 @@
+// Lanes: the vector operations the pixel loops are written with once for every width.
+// A loop is a template over a lanes type (Sse2Lanes: 128-bit registers; Ssse3Lanes: the
+// same with SSSE3's absolute value and sign; Avx2Lanes: 256-bit registers) and each
+// instruction set's function in SimdKernels instantiates it under its own target
+// attribute and `gnu::flatten`, which inlines the loop and every operation into that one
+// function: the operations take their vectors by reference, so no vector crosses a call
+// of another instruction set.
+//
+// Operations named "in each half" work within 128-bit halves, as the instructions do:
+// a loop that unpacks and packs again with them gets its order back at either width.
+// The others keep the bytes' order in memory.
+#pragma once
+
+#include "gfx/Intrinsics.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ix::gfx {
+
+struct Sse2Lanes {
+    using Ints = __m128i;
+    using Floats = __m128;
+    static constexpr int kBytes = 16; // bytes a register holds
+    static constexpr int kWords = 8;  // 16-bit values a register holds
+
+    static void Zero(Ints& v) { v = _mm_setzero_si128(); }
+    static void Splat16(Ints& v, int x) { v = _mm_set1_epi16(static_cast<short>(x)); }
+    static void Splat32(Ints& v, int x) { v = _mm_set1_epi32(x); }
+    static void Splat(Floats& v, float x) { v = _mm_set1_ps(x); }
+    static void Load(Ints& v, const void* p) { v = _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static void Store(void* p, const Ints& v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+    // kWords bytes from p, zero-extended to 16 bits; kWords 16-bit values (saturated to
+    // 0..255) stored to p as bytes.
+    static void WidenBytes(Ints& words, const std::uint8_t* p)
+    {
+        words = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
+    static void NarrowToBytes(std::uint8_t* p, const Ints& words)
+    {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(words, words));
+    }
+    // The 16-bit values, sign-extended, as two registers of 32-bit values in order; and back,
+    // saturated.
+    static void WidenWords(Ints& low, Ints& high, const Ints& words)
+    {
+        low = _mm_srai_epi32(_mm_unpacklo_epi16(words, words), 16);
+        high = _mm_srai_epi32(_mm_unpackhi_epi16(words, words), 16);
+    }
+    static void NarrowInts(Ints& words, const Ints& low, const Ints& high) { words = _mm_packs_epi32(low, high); }
+    // Two registers of 16-bit values as one of bytes (saturated to 0..255), in order.
+    static void NarrowWords(Ints& bytes, const Ints& low, const Ints& high) { bytes = _mm_packus_epi16(low, high); }
+
+    // In each half.
+    static void UnpackLow8(Ints& v, const Ints& a, const Ints& b) { v = _mm_unpacklo_epi8(a, b); }
+    static void UnpackHigh8(Ints& v, const Ints& a, const Ints& b) { v = _mm_unpackhi_epi8(a, b); }
+    static void UnpackLow16(Ints& v, const Ints& a, const Ints& b) { v = _mm_unpacklo_epi16(a, b); }
+    static void UnpackHigh16(Ints& v, const Ints& a, const Ints& b) { v = _mm_unpackhi_epi16(a, b); }
+    static void PackSigned32(Ints& v, const Ints& a, const Ints& b) { v = _mm_packs_epi32(a, b); }
+    static void PackUnsigned16(Ints& v, const Ints& a, const Ints& b) { v = _mm_packus_epi16(a, b); }
+
+    static void Add16(Ints& a, const Ints& b) { a = _mm_add_epi16(a, b); }
+    static void Sub16(Ints& a, const Ints& b) { a = _mm_sub_epi16(a, b); }
+    static void MulLow16(Ints& a, const Ints& b) { a = _mm_mullo_epi16(a, b); }
+    static void MulHighUnsigned16(Ints& a, const Ints& b) { a = _mm_mulhi_epu16(a, b); }
+    static void ShiftRight16(Ints& a, int n) { a = _mm_srli_epi16(a, n); }
+    // |a|, and q with the sign of d (0 where d is 0, as long as q is 0 there too).
+    static void Abs16(Ints& v, const Ints& a) { v = _mm_max_epi16(a, _mm_sub_epi16(_mm_setzero_si128(), a)); }
+    static void Sign16(Ints& q, const Ints& d)
+    {
+        const __m128i negative = _mm_cmplt_epi16(d, _mm_setzero_si128());
+        q = _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
+    }
+    static void Add32(Ints& a, const Ints& b) { a = _mm_add_epi32(a, b); }
+    static void ShiftRightSigned32(Ints& a, int n) { a = _mm_srai_epi32(a, n); }
+    static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b) { v = _mm_madd_epi16(a, b); }
+
+    static void ToFloats(Floats& f, const Ints& v) { f = _mm_cvtepi32_ps(v); }
+    static void Truncated(Ints& v, const Floats& f) { v = _mm_cvttps_epi32(f); }
+    static void Add(Floats& a, const Floats& b) { a = _mm_add_ps(a, b); }
+    static void Div(Floats& a, const Floats& b) { a = _mm_div_ps(a, b); }
+    static void Min(Floats& a, const Floats& b) { a = _mm_min_ps(a, b); }
+    static void Sqrt(Floats& a) { a = _mm_sqrt_ps(a); }
+};
+
+struct Ssse3Lanes : Sse2Lanes {
+    [[gnu::target("ssse3")]] static void Abs16(Ints& v, const Ints& a) { v = _mm_abs_epi16(a); }
+    [[gnu::target("ssse3")]] static void Sign16(Ints& q, const Ints& d) { q = _mm_sign_epi16(q, d); }
+};
+
+struct Avx2Lanes {
+    using Ints = __m256i;
+    using Floats = __m256;
+    static constexpr int kBytes = 32;
+    static constexpr int kWords = 16;
+
+    [[gnu::target("avx2")]] static void Zero(Ints& v) { v = _mm256_setzero_si256(); }
+    [[gnu::target("avx2")]] static void Splat16(Ints& v, int x) { v = _mm256_set1_epi16(static_cast<short>(x)); }
+    [[gnu::target("avx2")]] static void Splat32(Ints& v, int x) { v = _mm256_set1_epi32(x); }
+    [[gnu::target("avx2")]] static void Splat(Floats& v, float x) { v = _mm256_set1_ps(x); }
+    [[gnu::target("avx2")]] static void Load(Ints& v, const void* p)
+    {
+        v = _mm256_loadu_si256(static_cast<const __m256i*>(p));
+    }
+    [[gnu::target("avx2")]] static void Store(void* p, const Ints& v)
+    {
+        _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+    }
+
+    [[gnu::target("avx2")]] static void WidenBytes(Ints& words, const std::uint8_t* p)
+    {
+        words = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    [[gnu::target("avx2")]] static void NarrowToBytes(std::uint8_t* p, const Ints& words)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+    }
+    [[gnu::target("avx2")]] static void WidenWords(Ints& low, Ints& high, const Ints& words)
+    {
+        low = _mm256_cvtepi16_epi32(_mm256_castsi256_si128(words));
+        high = _mm256_cvtepi16_epi32(_mm256_extracti128_si256(words, 1));
+    }
+    // The pack works in each half: the quarters put back in order.
+    [[gnu::target("avx2")]] static void NarrowInts(Ints& words, const Ints& low, const Ints& high)
+    {
+        words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+    }
+    [[gnu::target("avx2")]] static void NarrowWords(Ints& bytes, const Ints& low, const Ints& high)
+    {
+        bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    }
+
+    [[gnu::target("avx2")]] static void UnpackLow8(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_unpacklo_epi8(a, b);
+    }
+    [[gnu::target("avx2")]] static void UnpackHigh8(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_unpackhi_epi8(a, b);
+    }
+    [[gnu::target("avx2")]] static void UnpackLow16(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_unpacklo_epi16(a, b);
+    }
+    [[gnu::target("avx2")]] static void UnpackHigh16(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_unpackhi_epi16(a, b);
+    }
+    [[gnu::target("avx2")]] static void PackSigned32(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_packs_epi32(a, b);
+    }
+    [[gnu::target("avx2")]] static void PackUnsigned16(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_packus_epi16(a, b);
+    }
+
+    [[gnu::target("avx2")]] static void Add16(Ints& a, const Ints& b) { a = _mm256_add_epi16(a, b); }
+    [[gnu::target("avx2")]] static void Sub16(Ints& a, const Ints& b) { a = _mm256_sub_epi16(a, b); }
+    [[gnu::target("avx2")]] static void MulLow16(Ints& a, const Ints& b) { a = _mm256_mullo_epi16(a, b); }
+    [[gnu::target("avx2")]] static void MulHighUnsigned16(Ints& a, const Ints& b) { a = _mm256_mulhi_epu16(a, b); }
+    [[gnu::target("avx2")]] static void ShiftRight16(Ints& a, int n) { a = _mm256_srli_epi16(a, n); }
+    [[gnu::target("avx2")]] static void Abs16(Ints& v, const Ints& a) { v = _mm256_abs_epi16(a); }
+    [[gnu::target("avx2")]] static void Sign16(Ints& q, const Ints& d) { q = _mm256_sign_epi16(q, d); }
+    [[gnu::target("avx2")]] static void Add32(Ints& a, const Ints& b) { a = _mm256_add_epi32(a, b); }
+    [[gnu::target("avx2")]] static void ShiftRightSigned32(Ints& a, int n) { a = _mm256_srai_epi32(a, n); }
+    [[gnu::target("avx2")]] static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_madd_epi16(a, b);
+    }
+
+    [[gnu::target("avx2")]] static void ToFloats(Floats& f, const Ints& v) { f = _mm256_cvtepi32_ps(v); }
+    [[gnu::target("avx2")]] static void Truncated(Ints& v, const Floats& f) { v = _mm256_cvttps_epi32(f); }
+    [[gnu::target("avx2")]] static void Add(Floats& a, const Floats& b) { a = _mm256_add_ps(a, b); }
+    [[gnu::target("avx2")]] static void Div(Floats& a, const Floats& b) { a = _mm256_div_ps(a, b); }
+    [[gnu::target("avx2")]] static void Min(Floats& a, const Floats& b) { a = _mm256_min_ps(a, b); }
+    [[gnu::target("avx2")]] static void Sqrt(Floats& a) { a = _mm256_sqrt_ps(a); }
+};
+
+} // namespace ix::gfx
