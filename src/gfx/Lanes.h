@@ -23,6 +23,7 @@ struct Sse2Lanes {
     using Floats = __m128;
     static constexpr int kBytes = 16; // bytes a register holds
     static constexpr int kWords = 8;  // 16-bit values a register holds
+    static constexpr int kFloats = 4;
 
     static void Zero(Ints& v) { v = _mm_setzero_si128(); }
     static void Splat16(Ints& v, int x) { v = _mm_set1_epi16(static_cast<short>(x)); }
@@ -78,10 +79,16 @@ struct Sse2Lanes {
 
     static void ToFloats(Floats& f, const Ints& v) { f = _mm_cvtepi32_ps(v); }
     static void Truncated(Ints& v, const Floats& f) { v = _mm_cvttps_epi32(f); }
+    static void Load(Floats& v, const float* p) { v = _mm_loadu_ps(p); }
+    static void Store(float* p, const Floats& v) { _mm_storeu_ps(p, v); }
     static void Add(Floats& a, const Floats& b) { a = _mm_add_ps(a, b); }
+    static void Sub(Floats& a, const Floats& b) { a = _mm_sub_ps(a, b); }
+    static void Mul(Floats& a, const Floats& b) { a = _mm_mul_ps(a, b); }
     static void Div(Floats& a, const Floats& b) { a = _mm_div_ps(a, b); }
     static void Min(Floats& a, const Floats& b) { a = _mm_min_ps(a, b); }
     static void Sqrt(Floats& a) { a = _mm_sqrt_ps(a); }
+    // kFloats registers of kFloats values as a square, transposed: v[j][i] becomes v[i][j].
+    static void Transpose(Floats (&v)[kFloats]) { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
 };
 
 struct Ssse3Lanes : Sse2Lanes {
@@ -94,6 +101,7 @@ struct Avx2Lanes {
     using Floats = __m256;
     static constexpr int kBytes = 32;
     static constexpr int kWords = 16;
+    static constexpr int kFloats = 8;
 
     [[gnu::target("avx2")]] static void Zero(Ints& v) { v = _mm256_setzero_si256(); }
     [[gnu::target("avx2")]] static void Splat16(Ints& v, int x) { v = _mm256_set1_epi16(static_cast<short>(x)); }
@@ -173,10 +181,33 @@ struct Avx2Lanes {
 
     [[gnu::target("avx2")]] static void ToFloats(Floats& f, const Ints& v) { f = _mm256_cvtepi32_ps(v); }
     [[gnu::target("avx2")]] static void Truncated(Ints& v, const Floats& f) { v = _mm256_cvttps_epi32(f); }
+    [[gnu::target("avx2")]] static void Load(Floats& v, const float* p) { v = _mm256_loadu_ps(p); }
+    [[gnu::target("avx2")]] static void Store(float* p, const Floats& v) { _mm256_storeu_ps(p, v); }
     [[gnu::target("avx2")]] static void Add(Floats& a, const Floats& b) { a = _mm256_add_ps(a, b); }
+    [[gnu::target("avx2")]] static void Sub(Floats& a, const Floats& b) { a = _mm256_sub_ps(a, b); }
+    [[gnu::target("avx2")]] static void Mul(Floats& a, const Floats& b) { a = _mm256_mul_ps(a, b); }
     [[gnu::target("avx2")]] static void Div(Floats& a, const Floats& b) { a = _mm256_div_ps(a, b); }
     [[gnu::target("avx2")]] static void Min(Floats& a, const Floats& b) { a = _mm256_min_ps(a, b); }
     [[gnu::target("avx2")]] static void Sqrt(Floats& a) { a = _mm256_sqrt_ps(a); }
+    [[gnu::target("avx2")]] static void Transpose(Floats (&v)[kFloats])
+    {
+        const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+        const __m256 t4 = _mm256_unpacklo_ps(v[4], v[5]), t5 = _mm256_unpackhi_ps(v[4], v[5]);
+        const __m256 t6 = _mm256_unpacklo_ps(v[6], v[7]), t7 = _mm256_unpackhi_ps(v[6], v[7]);
+        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xEE);
+        const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xEE);
+        v[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+        v[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+        v[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+        v[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+        v[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+        v[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+        v[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+        v[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+    }
 };
 
 } // namespace ix::gfx
