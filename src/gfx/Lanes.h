@@ -24,6 +24,7 @@ struct Sse2Lanes {
     static constexpr int kBytes = 16; // bytes a register holds
     static constexpr int kWords = 8;  // 16-bit values a register holds
     static constexpr int kFloats = 4;
+    static constexpr int kInts = 4; // 32-bit values a register holds
 
     static void Zero(Ints& v) { v = _mm_setzero_si128(); }
     static void Splat16(Ints& v, int x) { v = _mm_set1_epi16(static_cast<short>(x)); }
@@ -76,6 +77,45 @@ struct Sse2Lanes {
     static void Add32(Ints& a, const Ints& b) { a = _mm_add_epi32(a, b); }
     static void ShiftRightSigned32(Ints& a, int n) { a = _mm_srai_epi32(a, n); }
     static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b) { v = _mm_madd_epi16(a, b); }
+    static void And(Ints& a, const Ints& b) { a = _mm_and_si128(a, b); }
+    static void Splat8(Ints& v, int x) { v = _mm_set1_epi8(static_cast<char>(x)); }
+
+    // Comparisons give all ones (true) or zeros per lane; four registers of 32-bit masks
+    // narrow to one of byte masks in order; a mask's sign bits as an integer, bit i lane i.
+    static void Greater32(Ints& v, const Ints& a, const Ints& b) { v = _mm_cmpgt_epi32(a, b); }
+    static void MasksToBytes(Ints& bytes, const Ints (&m)[4])
+    {
+        bytes = _mm_packs_epi16(_mm_packs_epi32(m[0], m[1]), _mm_packs_epi32(m[2], m[3]));
+    }
+    static std::uint32_t ByteSignBits(const Ints& v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
+    static std::uint32_t LaneSignBits32(const Ints& v)
+    {
+        return static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(v)));
+    }
+    // Sums of bytes into 64-bit lanes; the lanes of 64-bit and of 32-bit values added up.
+    static void AddByteSums(Ints& sums, const Ints& bytes)
+    {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, _mm_setzero_si128()));
+    }
+    static std::int64_t Total64(const Ints& v)
+    {
+        alignas(16) std::int64_t lanes[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return lanes[0] + lanes[1];
+    }
+    static std::int64_t Total32(const Ints& v)
+    {
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+        return std::int64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+    }
+    // Lane i becomes the sum of lanes 0 … i (modulo 2^32); every lane the last lane.
+    static void PrefixSums32(Ints& v)
+    {
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+        v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    }
+    static void LastLane32(Ints& v, const Ints& a) { v = _mm_shuffle_epi32(a, 0xFF); }
 
     static void ToFloats(Floats& f, const Ints& v) { f = _mm_cvtepi32_ps(v); }
     static void Truncated(Ints& v, const Floats& f) { v = _mm_cvttps_epi32(f); }
@@ -102,6 +142,7 @@ struct Avx2Lanes {
     static constexpr int kBytes = 32;
     static constexpr int kWords = 16;
     static constexpr int kFloats = 8;
+    static constexpr int kInts = 8;
 
     [[gnu::target("avx2")]] static void Zero(Ints& v) { v = _mm256_setzero_si256(); }
     [[gnu::target("avx2")]] static void Splat16(Ints& v, int x) { v = _mm256_set1_epi16(static_cast<short>(x)); }
@@ -177,6 +218,58 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b)
     {
         v = _mm256_madd_epi16(a, b);
+    }
+    [[gnu::target("avx2")]] static void And(Ints& a, const Ints& b) { a = _mm256_and_si256(a, b); }
+    [[gnu::target("avx2")]] static void Splat8(Ints& v, int x) { v = _mm256_set1_epi8(static_cast<char>(x)); }
+
+    [[gnu::target("avx2")]] static void Greater32(Ints& v, const Ints& a, const Ints& b)
+    {
+        v = _mm256_cmpgt_epi32(a, b);
+    }
+    // The packs work in each half: a permutation puts the bytes back in order.
+    [[gnu::target("avx2")]] static void MasksToBytes(Ints& bytes, const Ints (&m)[4])
+    {
+        bytes = _mm256_permutevar8x32_epi32(
+            _mm256_packs_epi16(_mm256_packs_epi32(m[0], m[1]), _mm256_packs_epi32(m[2], m[3])),
+            _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
+    [[gnu::target("avx2")]] static std::uint32_t ByteSignBits(const Ints& v)
+    {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+    [[gnu::target("avx2")]] static std::uint32_t LaneSignBits32(const Ints& v)
+    {
+        return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(v)));
+    }
+    [[gnu::target("avx2")]] static void AddByteSums(Ints& sums, const Ints& bytes)
+    {
+        sums = _mm256_add_epi64(sums, _mm256_sad_epu8(bytes, _mm256_setzero_si256()));
+    }
+    [[gnu::target("avx2")]] static std::int64_t Total64(const Ints& v)
+    {
+        alignas(32) std::int64_t lanes[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+        return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    }
+    [[gnu::target("avx2")]] static std::int64_t Total32(const Ints& v)
+    {
+        alignas(32) std::int32_t lanes[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+        std::int64_t total = 0;
+        for (const std::int32_t lane : lanes) total += lane;
+        return total;
+    }
+    // Each half's sums as SSE2's, then the lower half's total added to the upper half.
+    [[gnu::target("avx2")]] static void PrefixSums32(Ints& v)
+    {
+        v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
+        v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
+        const __m256i lower = _mm256_shuffle_epi32(v, 0xFF); // each half's total, in each of its lanes
+        v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lower, lower, 0x08));
+    }
+    [[gnu::target("avx2")]] static void LastLane32(Ints& v, const Ints& a)
+    {
+        v = _mm256_permutevar8x32_epi32(a, _mm256_set1_epi32(7));
     }
 
     [[gnu::target("avx2")]] static void ToFloats(Floats& f, const Ints& v) { f = _mm256_cvtepi32_ps(v); }

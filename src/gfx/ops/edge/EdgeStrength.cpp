@@ -1,6 +1,6 @@
 #include "gfx/ops/edge/EdgeStrength.h"
 
-#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
 #include "gfx/SimdKernels.h"
 
 #include <algorithm>
@@ -101,56 +101,48 @@ std::uint32_t sse2::EdgeInside(const std::uint8_t* crossing, const std::uint32_t
     return InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
 
+namespace {
+
 // The running totals of three rows of column sums at once (total[x] = col[0] + … +
-// col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
-// two shifted additions, the carry into the next group by one addition, so that the
-// three rows' chains of carries overlap.
-void sse2::RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+// col[x − 1], total[0] = 0, modulo 2^32), a register of columns at a time: each
+// register's sums by shifted additions, the carry into the next by one addition, so that
+// the three rows' chains of carries overlap. Integer sums, so the totals are the same on
+// every width.
+template <class L>
+void RunningTotalsLoop(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
 {
-    __m128i carry[3];
+    using V = typename L::Ints;
+    V carry[3];
     for (int i = 0; i < 3; ++i) {
         total[i][0] = 0;
-        carry[i] = _mm_setzero_si128();
+        L::Zero(carry[i]);
     }
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
+    for (; x + L::kInts <= w; x += L::kInts)
         for (int i = 0; i < 3; ++i) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col[i] + x));
-            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(total[i] + x + 1), _mm_add_epi32(v, carry[i]));
-            carry[i] = _mm_add_epi32(carry[i], _mm_shuffle_epi32(v, 0xFF));
+            V v, last;
+            L::Load(v, col[i] + x);
+            L::PrefixSums32(v);
+            L::LastLane32(last, v);
+            L::Add32(v, carry[i]);
+            L::Store(total[i] + x + 1, v);
+            L::Add32(carry[i], last);
         }
-    }
     for (int i = 0; i < 3; ++i)
         for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
 }
 
-// The same, eight columns at a time: the two halves' sums as above, then the lower half's
-// total added to the upper half. Integer sums, so the totals are the same.
-[[gnu::target("avx2")]] void avx2::RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3],
-                                                 int w)
+} // namespace
+
+[[gnu::flatten]] void sse2::RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
 {
-    __m256i carry[3];
-    for (int i = 0; i < 3; ++i) {
-        total[i][0] = 0;
-        carry[i] = _mm256_setzero_si256();
-    }
-    const __m256i last = _mm256_set1_epi32(7);
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        for (int i = 0; i < 3; ++i) {
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col[i] + x));
-            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
-            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
-            const __m256i lower = _mm256_shuffle_epi32(v, 0xFF); // each half's total, in each of its lanes
-            v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lower, lower, 0x08));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(total[i] + x + 1), _mm256_add_epi32(v, carry[i]));
-            carry[i] = _mm256_add_epi32(carry[i], _mm256_permutevar8x32_epi32(v, last));
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
+    RunningTotalsLoop<Sse2Lanes>(col, total, w);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void avx2::RunningTotals(const std::int32_t* const (&col)[3],
+                                                               std::uint32_t* const (&total)[3], int w)
+{
+    RunningTotalsLoop<Avx2Lanes>(col, total, w);
 }
 
 EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
