@@ -22,7 +22,7 @@ constexpr SimdKernels kSse2 = {
 };
 
 // SSSE3 adds the byte shuffle of the coverage expansion and the absolute value and sign
-// of the sharpening; SSE4.1 nothing yet.
+// of the sharpening; SSE4.1 the 32-bit multiply of the bump map's taps.
 constexpr SimdKernels WithSsse3(SimdKernels k)
 {
     k.sharpenRun = ssse3::SharpenRun;
@@ -30,6 +30,12 @@ constexpr SimdKernels WithSsse3(SimdKernels k)
     return k;
 }
 constexpr SimdKernels kSsse3 = WithSsse3(kSse2);
+constexpr SimdKernels WithSse41(SimdKernels k)
+{
+    k.addTap = sse41::AddTap;
+    return k;
+}
+constexpr SimdKernels kSse41 = WithSse41(kSsse3);
 
 constexpr SimdKernels kAvx2 = {
     .invertBytes = avx2::InvertBytes, .addTap = avx2::AddTap, .maxBytes = avx2::MaxBytes, .minBytes = avx2::MinBytes,
@@ -47,7 +53,7 @@ constexpr SimdKernels kAvx2 = {
 // clang-format on
 
 // One table per level, in SimdLevel's order.
-constexpr std::array<const SimdKernels*, kSimdLevels.size()> kTables = {&kSse2, &kSsse3, &kSsse3, &kAvx2};
+constexpr std::array<const SimdKernels*, kSimdLevels.size()> kTables = {&kSse2, &kSsse3, &kSse41, &kAvx2};
 
 } // namespace
 

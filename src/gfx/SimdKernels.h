@@ -4,7 +4,7 @@
 // Each loop is written once in its operation's file: a body the compiler vectorises, or
 // one written for vector lanes of any width, and compiled there for each instruction set
 // with a target attribute, as a function of that set's namespace (sse2::, ssse3::,
-// avx2::) declared below. A loop a set does not speed up has no function of its own in
+// sse41::, avx2::) declared below. A loop a set does not speed up has no function of its own in
 // it: that set's table keeps the narrower one. The operations call the loops through
 // Kernels(); the tests run every level's table that the processor has (KernelsFor) and
 // compare the bytes with the SSE2 floor's.
@@ -128,6 +128,10 @@ namespace ssse3 {
 SharpenRunFn SharpenRun;
 ExpandCoverageFn ExpandCoverage;
 } // namespace ssse3
+
+namespace sse41 {
+AddTapFn AddTap;
+} // namespace sse41
 
 namespace avx2 {
 InvertBytesFn InvertBytes;

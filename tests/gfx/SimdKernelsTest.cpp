@@ -39,6 +39,8 @@ TEST(SimdKernels, InUseIsTheTableOfTheLevelInUse)
     EXPECT_EQ(KernelsFor(SimdLevel::Avx2).sobelRow, &ix::gfx::avx2::SobelRow);
     EXPECT_EQ(KernelsFor(SimdLevel::Ssse3).expandCoverage, &ix::gfx::ssse3::ExpandCoverage);
     EXPECT_EQ(KernelsFor(SimdLevel::Sse2).expandCoverage, &ix::gfx::sse2::ExpandCoverage);
+    EXPECT_EQ(KernelsFor(SimdLevel::Sse41).addTap, &ix::gfx::sse41::AddTap);
+    EXPECT_EQ(KernelsFor(SimdLevel::Sse41).sharpenRun, &ix::gfx::ssse3::SharpenRun);
 }
 
 // The floor against the loops' definitions, written out one element at a time.

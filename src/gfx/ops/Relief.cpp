@@ -22,8 +22,8 @@ Bgr At(const Picture& p, int x, int y)
     return p.BgrRow(std::clamp(y, 0, p.Height() - 1))[std::clamp(x, 0, p.Width() - 1)];
 }
 
-// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; with AVX2 it
-// has a 32-bit multiply (SSE2 has none).
+// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; SSE4.1 and AVX2
+// have a 32-bit multiply (SSE2 has none).
 [[gnu::always_inline]] inline void AddTapBody(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
@@ -32,6 +32,10 @@ Bgr At(const Picture& p, int x, int y)
 } // namespace
 
 void sse2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+[[gnu::target("sse4.1")]] void sse41::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+{
+    AddTapBody(acc, s, k, n);
+}
 [[gnu::target("avx2")]] void avx2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     AddTapBody(acc, s, k, n);
