@@ -1,6 +1,6 @@
 #include "gfx/ops/Morphology.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace ix::gfx {
 namespace {
 
 // out = the larger (or smaller) of a and b, bytewise (out may be a): a loop the compiler
-// vectorises, built a second time for AVX2 on x86-64.
+// vectorises, built for each instruction set (SimdKernels).
 template <bool Maximum>
 [[gnu::always_inline]] inline void PickBody(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
                                             std::size_t n)
@@ -20,31 +20,28 @@ template <bool Maximum>
     for (std::size_t i = 0; i < n; ++i) out[i] = Maximum ? std::max(a[i], b[i]) : std::min(a[i], b[i]);
 }
 
-template <bool Maximum>
-void PickPlain(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+} // namespace
+
+void sse2::MaxBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
 {
-    PickBody<Maximum>(out, a, b, n);
+    PickBody<true>(out, a, b, n);
+}
+void sse2::MinBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n)
+{
+    PickBody<false>(out, a, b, n);
+}
+[[gnu::target("avx2")]] void avx2::MaxBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
+                                            std::size_t n)
+{
+    PickBody<true>(out, a, b, n);
+}
+[[gnu::target("avx2")]] void avx2::MinBytes(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
+                                            std::size_t n)
+{
+    PickBody<false>(out, a, b, n);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-template <bool Maximum>
-__attribute__((target("avx2"))) void PickAvx2(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b,
-                                              std::size_t n)
-{
-    PickBody<Maximum>(out, a, b, n);
-}
-#endif
-
-using PickFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::size_t);
-
-template <bool Maximum>
-PickFn ChosenPick()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return PickAvx2<Maximum>;
-#endif
-    return PickPlain<Maximum>;
-}
+namespace {
 
 // The window's maximum (or minimum) of every channel, in one pass down the picture: each
 // row's extremes along x (on a copy padded by its edge pixels) go into a ring of the rows
@@ -58,7 +55,7 @@ void Extreme(Picture& p, int radius)
     std::vector<std::uint8_t> padded(bytes + 2 * rim);
     const int ringRows = 2 * radius + 1;
     std::vector<std::uint8_t> ring(static_cast<std::size_t>(ringRows) * bytes);
-    const PickFn pick = ChosenPick<Maximum>();
+    PickBytesFn* const pick = Maximum ? Kernels().maxBytes : Kernels().minBytes;
     const auto slot = [&](int y) { return ring.data() + static_cast<std::size_t>(y % ringRows) * bytes; };
     const auto across = [&](int y) {
         const std::uint8_t* row = p.Row(y);

@@ -1,7 +1,7 @@
 #include "gfx/ops/Relief.h"
 
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/relief/KernelRow.h"
 
@@ -22,33 +22,24 @@ Bgr At(const Picture& p, int x, int y)
     return p.BgrRow(std::clamp(y, 0, p.Height() - 1))[std::clamp(x, 0, p.Width() - 1)];
 }
 
-// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; with AVX2 it
-// has a 32-bit multiply (SSE2 has none).
+// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; SSE4.1 and AVX2
+// have a 32-bit multiply (SSE2 has none).
 [[gnu::always_inline]] inline void AddTapBody(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
 }
 
-void AddTapPlain(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+} // namespace
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void AddTapAvx2(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+void sse2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+[[gnu::target("sse4.1")]] void sse41::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     AddTapBody(acc, s, k, n);
 }
-#endif
-
-using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std::size_t);
-
-AddTapFn AddTap()
+[[gnu::target("avx2")]] void avx2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AddTapAvx2;
-#endif
-    return AddTapPlain;
+    AddTapBody(acc, s, k, n);
 }
-
-} // namespace
 
 void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const SelectedArea& area)
 {
@@ -126,7 +117,7 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     load(padded[0], -1);
     load(padded[1], 0);
     const float scale = static_cast<float>(d);
-    const AddTapFn addTap = AddTap();
+    AddTapFn* const addTap = Kernels().addTap;
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
     // The dialog's kernels have small weights: their sums fit 16-bit lanes.
     KernelTaps taps;
