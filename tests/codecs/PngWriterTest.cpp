@@ -1,5 +1,5 @@
 // Our PNG writer: what it writes reads back identically through libpng (DecodePicture)
-// and through Pillow, at every level; the rows are filtered exactly as libpng filters
+// and through Pillow, at every level and in strips of any size; the rows are filtered exactly as libpng filters
 // them by default, so the file is never larger than libpng's at the same level only
 // because of the filters; and on a photograph the file is no larger than libpng's.
 #include "CodecTestSupport.h"
@@ -87,16 +87,18 @@ TEST_P(PngWriterPictures, ReadsBackIdenticallyAtEveryLevel)
 {
     Picture picture = GetParam().make();
     picture.SetDpi(150, 72);
-    for (const int level : {0, 1, 6, 9}) {
-        const Bytes file = WritePng(picture, level);
-        auto decoded = DecodePicture(file);
-        ASSERT_TRUE(decoded.has_value()) << "level " << level;
-        EXPECT_EQ(decoded->Format(), picture.Format()) << "level " << level;
-        EXPECT_EQ(decoded->HasAlpha(), picture.HasAlpha()) << "level " << level;
-        EXPECT_TRUE(SamePixels(*decoded, picture)) << "level " << level;
-        EXPECT_EQ(decoded->DpiX(), 150);
-        EXPECT_EQ(decoded->DpiY(), 72);
-    }
+    // Strips of one row each, of a few rows, and the whole picture in one.
+    for (const std::size_t strip : {std::size_t{1}, std::size_t{700}, std::size_t{8} << 20})
+        for (const int level : {0, 1, 6, 9}) {
+            const Bytes file = WritePng(picture, level, strip);
+            auto decoded = DecodePicture(file);
+            ASSERT_TRUE(decoded.has_value()) << "level " << level << ", strip " << strip;
+            EXPECT_EQ(decoded->Format(), picture.Format()) << "level " << level << ", strip " << strip;
+            EXPECT_EQ(decoded->HasAlpha(), picture.HasAlpha()) << "level " << level << ", strip " << strip;
+            EXPECT_TRUE(SamePixels(*decoded, picture)) << "level " << level << ", strip " << strip;
+            EXPECT_EQ(decoded->DpiX(), 150);
+            EXPECT_EQ(decoded->DpiY(), 72);
+        }
 }
 
 TEST_P(PngWriterPictures, PillowReadsTheSamePixels)
@@ -199,10 +201,14 @@ TEST(PngWriter, FiltersEveryRowAsLibpngDoes)
                                      ? (static_cast<std::size_t>(picture.Width()) + 7) / 8 + 1
                                      : static_cast<std::size_t>(picture.Width()) * 3 + 1;
         const std::size_t size = line * static_cast<std::size_t>(picture.Height());
-        const auto ours = FilteredRowsOf(WritePng(picture, 6), size);
         const auto theirs = FilteredRowsOf(WithLibpng(picture), size);
-        ASSERT_EQ(ours.size(), size);
-        EXPECT_EQ(ours, theirs) << picture.Width() << " x " << picture.Height();
+        ASSERT_EQ(theirs.size(), size);
+        // zlib checks the whole stream, strips joined included, and its Adler-32.
+        for (const std::size_t strip : {std::size_t{1}, std::size_t{2000}, std::size_t{8} << 20})
+            for (const int level : {0, 6}) {
+                const auto ours = FilteredRowsOf(WritePng(picture, level, strip), size);
+                EXPECT_EQ(ours, theirs) << picture.Width() << " x " << picture.Height() << ", strip " << strip;
+            }
     }
 }
 
