@@ -6,6 +6,7 @@
 #include "gfx/codecs/ExifOrientation.h"
 #include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/Quantize.h"
+#include "gfx/codecs/png/PngWriter.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
 #include <windows.h>
@@ -258,6 +259,9 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
 
 Bytes WicCodec::Encode(const Picture& picture, const EncodeOptions& options) const
 {
+    // PNG is written by our own writer: WIC's encoder is zlib-class, several times slower
+    // at the same size, and ignores the compression level.
+    if (format_ == Format::Png) return WritePng(picture, options.pngCompression);
     const FormatInfo& info = Info(format_);
     const char* name = info.name;
     if (!info.encodes) throw GfxError(std::string(name) + ": writing is not supported");
