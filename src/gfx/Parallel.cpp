@@ -214,10 +214,15 @@ int BandRows(int rows, std::int64_t rowCost)
 
 void ParallelBands(int rows, int bandRows, const RowBand& body)
 {
+    ParallelBands(rows, bandRows, body, kMaxThreads * 4);
+}
+
+void ParallelBands(int rows, int bandRows, const RowBand& body, int maxThreads)
+{
     if (rows <= 0) return;
     bandRows = std::clamp(bandRows, 1, rows);
     const int bands = (rows + bandRows - 1) / bandRows;
-    const int threads = runningBand ? 1 : ParallelThreads();
+    const int threads = runningBand ? 1 : std::min(ParallelThreads(), maxThreads);
     if (bands == 1 || threads <= 1) {
         // Still band by band: a caller may rely on the borders it prepared.
         for (int first = 0; first < rows; first += bandRows) body(first, std::min(rows, first + bandRows));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,35 @@ TEST(Parallel, BandsCoverEveryRowOnceForEachThreadCount)
             if (threads == 1) {
                 EXPECT_EQ(calls.bands.size(), 1u);
             }
+        }
+    }
+}
+
+// Bands that each hold much memory run on at most the threads the caller allows, and on
+// the calling thread alone when that is one; every row is still covered once.
+TEST(Parallel, BandsRunOnAtMostTheThreadsAllowed)
+{
+    ScopedParallelSettings settings(7, 0);
+    for (const int allowed : {1, 2, 3}) {
+        Calls calls;
+        std::atomic<int> running{0}, most{0};
+        ParallelBands(
+            200, 5,
+            [&](int first, int end) {
+                const int now = ++running;
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                Recording(calls)(first, end);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --running;
+            },
+            allowed);
+        SCOPED_TRACE(testing::Message() << allowed << " threads allowed");
+        ExpectTiled(calls.bands, 200);
+        EXPECT_LE(most.load(), allowed);
+        EXPECT_LE(static_cast<int>(calls.threads.size()), allowed);
+        if (allowed == 1) {
+            EXPECT_EQ(*calls.threads.begin(), std::this_thread::get_id());
         }
     }
 }
