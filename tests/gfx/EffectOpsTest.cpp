@@ -253,6 +253,14 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
         {"equalize luminance", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::Luminance, a); }},
         {"equalize channels", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::EachChannel, a); }},
         {"bump map", [](Picture& p, const SelectedArea& a) { BumpMap(p, 135, 45, 3, a); }},
+        {"user filter",
+         [](Picture& p, const SelectedArea& a) {
+             UserFilter(p, {0, -1, 0, -1, 5, -1, 0, -1, 0}, 1, 0, a);
+         }},
+        {"user filter, heavy weights",
+         [](Picture& p, const SelectedArea& a) {
+             UserFilter(p, {90, -40, 7, 60, 99, -80, 3, 0, 50}, 170, -20, a);
+         }},
         {"user filter, wide sums",
          [](Picture& p, const SelectedArea& a) {
              UserFilter(p, {1, 2, 1, 2, 1 << 20, 2, 1, 2, 1}, 1 << 20, 3, a);

@@ -1,8 +1,8 @@
 // The working-memory ceiling of one operation: buffers that add up past it are refused,
 // and per-thread scratch limits how many threads may work at once.
+#include "gfx/WorkingMemory.h"
 #include "gfx/GfxError.h"
 #include "gfx/Parallel.h"
-#include "gfx/WorkingMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,12 @@ TEST(WorkingMemory, PerThreadScratchLimitsTheThreads)
         int threads;
     };
     const Case cases[] = {
-        {0, 0, 7},                                   // no scratch: every thread
-        {0, 1 << 20, 7},                             // small scratch: every thread
-        {kCeiling - 3 * (1 << 20), 1 << 20, 3},      // room for three
-        {kCeiling - 3 * (1 << 20) + 1, 1 << 20, 2},  // one byte short of three
-        {kCeiling / 2, kCeiling, 1},                 // not even one more fits: the caller alone
-        {kCeiling, 1, 1},                            // the operation holds the ceiling already
+        {0, 0, 7},                                  // no scratch: every thread
+        {0, 1 << 20, 7},                            // small scratch: every thread
+        {kCeiling - 3 * (1 << 20), 1 << 20, 3},     // room for three
+        {kCeiling - 3 * (1 << 20) + 1, 1 << 20, 2}, // one byte short of three
+        {kCeiling / 2, kCeiling, 1},                // not even one more fits: the caller alone
+        {kCeiling, 1, 1},                           // the operation holds the ceiling already
         {std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(), 1},
     };
     for (const Case& c : cases)
