@@ -265,6 +265,10 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
          [](Picture& p, const SelectedArea& a) {
              UserFilter(p, {1, 2, 1, 2, 1 << 20, 2, 1, 2, 1}, 1 << 20, 3, a);
          }},
+        {"dilate", [](Picture& p, const SelectedArea& a) { Morphology(p, MorphOp::Dilate, 3, a); }},
+        {"erode", [](Picture& p, const SelectedArea& a) { Morphology(p, MorphOp::Erode, 1, a); }},
+        {"open", [](Picture& p, const SelectedArea& a) { Morphology(p, MorphOp::Open, 2, a); }},
+        {"close, wide", [](Picture& p, const SelectedArea& a) { Morphology(p, MorphOp::Close, 50, a); }},
         {"lens bulge", [](Picture& p, const SelectedArea& a) { Lens(p, 60, 90, 45, 55, a); }},
         {"lens pinch", [](Picture& p, const SelectedArea& a) { Lens(p, -80, 100, 50, 50, a); }},
         {"wave across", [](Picture& p, const SelectedArea& a) { Wave(p, 7, 23, 40, WaveDirection::Horizontal, a); }},

@@ -1,5 +1,6 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/BandBorders.h"
 #include "gfx/ClampByte.h"
 #include "gfx/CpuFeatures.h"
 #include "gfx/Parallel.h"
@@ -126,23 +127,13 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     }
     // Bands of rows at the same time. A band's first row reads the row above it and its
     // last row the row below it, which the neighbouring bands write in place: both are
-    // kept as they were, for every border between bands, before any band starts.
+    // kept as they were before any band starts.
     const int bandRows = BandRows(h, static_cast<std::int64_t>(bytes) * (taps.count + 1));
-    const int bands = (h + bandRows - 1) / bandRows;
-    std::vector<std::uint8_t> borders(2 * bytes * static_cast<std::size_t>(bands - 1));
-    for (int b = 1; b < bands; ++b) {
-        std::uint8_t* kept = borders.data() + 2 * bytes * static_cast<std::size_t>(b - 1);
-        std::copy_n(picture.Row(b * bandRows - 1), bytes, kept);
-        std::copy_n(picture.Row(b * bandRows), bytes, kept + bytes);
-    }
+    const BandBorders borders(h, bandRows, 1, bytes, [&](int y) { return picture.Row(y); });
     ParallelBands(h, bandRows, [&](int first, int end) {
-        const auto source = [&](int y) -> const std::uint8_t* {
+        const auto source = [&](int y) {
             y = std::clamp(y, 0, h - 1);
-            if (y == first - 1 && first > 0)
-                return borders.data() + 2 * bytes * static_cast<std::size_t>(first / bandRows - 1);
-            if (y == end && end < h)
-                return borders.data() + 2 * bytes * static_cast<std::size_t>(end / bandRows - 1) + bytes;
-            return picture.Row(y);
+            return borders.Row(y, first, end, picture.Row(y));
         };
         std::vector<std::uint8_t> pad(3 * (bytes + 6));
         std::vector<std::int32_t> sum(bytes);
