@@ -3,6 +3,7 @@
 #include "gfx/Lanes.h"
 #include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -384,6 +385,16 @@ public:
         acc_.resize(bytes_);
     }
 
+    // What a chain over `plane` holds: a ring of rows per stage but the last, and a few
+    // rows of sums, padding and column work.
+    static std::uint64_t Bytes(const BoxBlurPlane& plane, int radius, int passes)
+    {
+        const std::uint64_t row = static_cast<std::uint64_t>(plane.width) * static_cast<std::uint64_t>(plane.channels);
+        const auto slots = static_cast<std::uint64_t>(std::min(2 * radius + 2, plane.height));
+        return row * (slots * static_cast<std::uint64_t>(passes) + 4) +
+               row * 6 * (static_cast<std::uint64_t>(passes) + 1) + static_cast<std::uint64_t>(2 * radius + 1) * 4;
+    }
+
     // Row y of the result into `out` (rows in order, 0 <= y < height). `out` may be row y
     // of the source plane: the passes have read it by then.
     void Result(int y, std::uint8_t* out) { ColumnStep(stages_.size() - 1, y, out); }
@@ -586,8 +597,16 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
     const int bandRows = std::max(BandRows(plane.height, rowCost), 8 * halo);
     const int bands = (plane.height + bandRows - 1) / bandRows;
     if (bands <= 1) return false;
+    // Every band at work holds a chain over its rows and margins and a row: as many bands
+    // at once as fit beside the plane and the kept rows (one is what the plain run takes).
+    const std::size_t keptBytes = bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands);
+    BoxBlurPlane band = plane;
+    band.height = std::min(plane.height, bandRows + 2 * halo);
+    const int threads = ThreadsWithinMemory(BufferBytes(static_cast<std::int64_t>(bytes), plane.height, 1) + keptBytes,
+                                            Chain::Bytes(band, radius, passes) + bytes);
+    if (threads <= 1) return false;
     // Band b's kept rows: its first `halo`, then its last `halo`.
-    std::vector<std::uint8_t> kept(bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands));
+    std::vector<std::uint8_t> kept(keptBytes);
     const auto keptRow = [&](int y) -> std::uint8_t* {
         const int band = y / bandRows;
         const int first = band * bandRows;
@@ -598,23 +617,26 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
             return kept.data() + bytes * (slot + static_cast<std::size_t>(halo + y - (end - halo)));
         return nullptr;
     };
-    ParallelBands(plane.height, bandRows, [&](int first, int end) {
-        const int top = std::max(0, first - halo);
-        const int bottom = std::min(plane.height, end + halo);
-        BoxBlurPlane part = plane;
-        part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
-        part.height = bottom - top;
-        Chain chain(part, radius, passes, edge);
-        std::vector<std::uint8_t> scratch(bytes);
-        for (int y = top; y < end; ++y) {
-            if (y < first)
-                chain.Result(y - top, scratch.data()); // dropped
-            else if (std::uint8_t* row = keptRow(y))
-                chain.Result(y - top, row);
-            else
-                emit(chain, y - top, y, scratch.data());
-        }
-    });
+    ParallelBands(
+        plane.height, bandRows,
+        [&](int first, int end) {
+            const int top = std::max(0, first - halo);
+            const int bottom = std::min(plane.height, end + halo);
+            BoxBlurPlane part = plane;
+            part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+            part.height = bottom - top;
+            Chain chain(part, radius, passes, edge);
+            std::vector<std::uint8_t> scratch(bytes);
+            for (int y = top; y < end; ++y) {
+                if (y < first)
+                    chain.Result(y - top, scratch.data()); // dropped
+                else if (std::uint8_t* row = keptRow(y))
+                    chain.Result(y - top, row);
+                else
+                    emit(chain, y - top, y, scratch.data());
+            }
+        },
+        threads);
     for (int y = 0; y < plane.height; ++y)
         if (const std::uint8_t* row = keptRow(y)) late(y, row);
     return true;

@@ -1,6 +1,8 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/BandBorders.h"
 #include "gfx/ClampByte.h"
+#include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/relief/KernelRow.h"
@@ -105,17 +107,6 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     Picture out;
     if (!area.IsWhole()) out = picture;
     Picture& target = area.IsWhole() ? picture : out;
-    std::vector<std::uint8_t> pad(3 * (bytes + 6));
-    std::vector<std::int32_t> sum(bytes);
-    std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
-    const auto load = [&](std::uint8_t* line, int y) {
-        const std::uint8_t* src = picture.Row(std::clamp(y, 0, h - 1));
-        std::copy_n(src, 3, line);
-        std::copy_n(src, bytes, line + 3);
-        std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
-    };
-    load(padded[0], -1);
-    load(padded[1], 0);
     const float scale = static_cast<float>(d);
     AddTapFn* const addTap = Kernels().addTap;
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
@@ -125,28 +116,51 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
         if (kernel[k] == 0) continue;
         taps.weight[static_cast<std::size_t>(taps.count++)] = static_cast<std::int16_t>(kernel[k]);
     }
-    for (int y = 0; y < h; ++y) {
-        load(padded[2], y + 1);
-        std::uint8_t* o = target.Row(y);
-        if (weight <= KernelTaps::kMaxWeight) {
-            for (std::size_t k = 0, t = 0; k < 9; ++k)
-                if (kernel[k] != 0) taps.at[t++] = padded[k / 3] + 3 * (k % 3);
-            KernelRow(taps, static_cast<int>(d), shift, o, bytes);
-        } else {
-            std::int32_t* acc = sum.data();
-            std::fill_n(acc, bytes, 0);
-            for (int k = 0; k < 9; ++k) {
-                const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
-                if (kv == 0) continue;
-                addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
+    // Bands of rows at the same time. A band's first row reads the row above it and its
+    // last row the row below it, which the neighbouring bands write in place: both are
+    // kept as they were before any band starts.
+    const int bandRows = BandRows(h, static_cast<std::int64_t>(bytes) * (taps.count + 1));
+    const BandBorders borders(h, bandRows, 1, bytes, [&](int y) { return picture.Row(y); });
+    ParallelBands(h, bandRows, [&](int first, int end) {
+        const auto source = [&](int y) {
+            y = std::clamp(y, 0, h - 1);
+            return borders.Row(y, first, end, picture.Row(y));
+        };
+        std::vector<std::uint8_t> pad(3 * (bytes + 6));
+        std::vector<std::int32_t> sum(bytes);
+        std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
+        const auto load = [&](std::uint8_t* line, int y) {
+            const std::uint8_t* src = source(y);
+            std::copy_n(src, 3, line);
+            std::copy_n(src, bytes, line + 3);
+            std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
+        };
+        load(padded[0], first - 1);
+        load(padded[1], first);
+        KernelTaps bandTaps = taps;
+        for (int y = first; y < end; ++y) {
+            load(padded[2], y + 1);
+            std::uint8_t* o = target.Row(y);
+            if (weight <= KernelTaps::kMaxWeight) {
+                for (std::size_t k = 0, t = 0; k < 9; ++k)
+                    if (kernel[k] != 0) bandTaps.at[t++] = padded[k / 3] + 3 * (k % 3);
+                KernelRow(bandTaps, static_cast<int>(d), shift, o, bytes);
+            } else {
+                std::int32_t* acc = sum.data();
+                std::fill_n(acc, bytes, 0);
+                for (int k = 0; k < 9; ++k) {
+                    const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
+                    if (kv == 0) continue;
+                    addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
+                }
+                for (std::size_t i = 0; i < bytes; ++i) {
+                    const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
+                    o[i] = ClampByte(q + shift);
+                }
             }
-            for (std::size_t i = 0; i < bytes; ++i) {
-                const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
-                o[i] = ClampByte(q + shift);
-            }
+            std::rotate(padded, padded + 1, padded + 3);
         }
-        std::rotate(padded, padded + 1, padded + 3);
-    }
+    });
     if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 
