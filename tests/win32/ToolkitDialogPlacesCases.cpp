@@ -17,11 +17,14 @@
 #include "ui/SpinEdit.h"
 #include "ui/win32/ModalDialog.h"
 #include "win32/Harness.h"
+#include "win32/RealInput.h"
 #include "win32/ToolkitDriver.h"
 
 namespace {
 
 using namespace ix;
+using ixwin::PressKey;
+using ixwin::TypeText;
 
 struct PlacesForm {
     ui::Form form{"FormPlaces", "TFormOne"};
@@ -72,27 +75,6 @@ RECT ModelRect(const ui::Control& c)
 }
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
-
-void PressKey(WORD key)
-{
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-void TypeText(const std::wstring& text)
-{
-    for (wchar_t ch : text) {
-        INPUT input[2] = {};
-        input[0].type = input[1].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = input[1].ki.wScan = ch;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    }
-}
 
 } // namespace
 
