@@ -582,13 +582,10 @@ IX_CASE(ToolkitTextFieldsHaveAnEtchedBevelInsteadOfABorder)
 IX_CASE(ToolkitFileDialogsFollowTheRequestAndLeaveTheCurrentFolder)
 {
     ixwin::HostPage page(50, 50);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"ixtest_dialog_folder";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = ixwin::TempSubfolder(L"ixtest_dialog_folder");
     const std::wstring existing = folder + L"\\kept.png";
     CloseHandle(CreateFileW(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    SetCurrentDirectoryW(temp);
+    SetCurrentDirectoryW(ixwin::TempSubfolder(L"ixtest_current_folder").c_str());
     wchar_t before[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, before);
 
