@@ -72,3 +72,42 @@ IX_CASE(EmbeddedProfileConvertedToSrgb)
     IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3.png")) >= 10);
     IX_CHECK(Difference(Load("icc/broken-profile.jpg"), Load("icc/no-profile.jpg")) == 0);
 }
+
+// TIFF files carry the same orientation tag as JPEG: a file stored sideways loads upright
+// on Windows as on Linux. The files are the source pattern with the tag set (by Pillow
+// and ImageMagick); a quarter turn shows the stored column x as the row x.
+IX_CASE(TiffOrientationsLoadUpright)
+{
+    Picture source = Load("interop/source-rgba.png");
+    source.RemoveAlpha();
+    const int w = source.Width(), h = source.Height();
+    struct File {
+        const char* name;
+        bool clockwise; // orientation 6; otherwise 8
+        bool grey;
+    };
+    for (const File& f :
+         {File{"interop/orientation6.tif", true, false}, File{"interop/orientation6-grey.tif", true, true},
+          File{"interop/orientation8-tiled.tif", false, false}}) {
+        const Picture shown = Load(f.name);
+        if (shown.Width() != h || shown.Height() != w) {
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(f.name) + " loads " + std::to_string(shown.Width()) + " x " +
+                                     std::to_string(shown.Height()) + ", not upright");
+            continue;
+        }
+        int worst = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) {
+                const Point stored = f.clockwise ? Point{y, h - 1 - x} : Point{w - 1 - y, x};
+                const Color p = shown.Pixel({x, y}), q = source.Pixel(stored);
+                if (f.grey) {
+                    // Grey from the colours: only the order of light and dark is compared.
+                    worst = std::max(worst, std::abs(p.R() - (q.R() * 2 + q.G() * 7 + q.B()) / 10) > 40 ? 255 : 0);
+                    continue;
+                }
+                worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
+            }
+        if (worst > 1) ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + " differs from the source");
+    }
+}

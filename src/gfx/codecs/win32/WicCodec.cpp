@@ -251,8 +251,11 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
                       format_ == Format::Jpeg ? JpegIccProfile(data) : FrameProfile(factory.Get(), frame.Get()));
         result.push_back(std::move(picture));
     }
-    // WIC hands out the rows as stored; a camera's EXIF says how to hold them.
+    // WIC hands out the rows as stored; a camera's EXIF (JPEG) or the first directory's
+    // tag (TIFF) says how to hold them. Only the first picture is turned: the tag read
+    // here is the first directory's.
     if (format_ == Format::Jpeg) result.front() = Upright(std::move(result.front()), JpegOrientation(data));
+    if (format_ == Format::Tiff) result.front() = Upright(std::move(result.front()), ExifOrientation(data));
     return result;
 }
 
