@@ -1,6 +1,7 @@
 // Phone pictures and WebP on Windows: JPEG files of every EXIF orientation load upright
 // through WIC, and WebP (libwebp, linked in) is read and written losslessly. The
 // fixtures are those of the Linux tests (tests/data/orientation and modern).
+#include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
@@ -110,4 +111,48 @@ IX_CASE(TiffOrientationsLoadUpright)
             }
         if (worst > 1) ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + " differs from the source");
     }
+}
+
+// TIFF files with premultiplied ("associated") or straight alpha, 8 and 16 bits a
+// sample, decode through WIC to the colours and alpha of the picture they were written
+// from, as the Linux reader decodes them: premultiplied colours are divided out, losing
+// at most the precision the multiplication took (the tolerance, scaled by 255 / alpha).
+IX_CASE(TiffAlphaOfEveryKindDecodesAsOnLinux)
+{
+    const Picture source = Load("interop/source-rgba.png");
+    struct File {
+        const char* name;
+        int tolerance;
+    };
+    for (const File& f : {File{"interop/associated-alpha.tif", 1}, File{"interop/associated-alpha-lzw.tif", 1},
+                          File{"interop/associated-alpha-16.tif", 2}, File{"interop/unassociated-alpha-16.tif", 1}}) {
+        Picture got;
+        try {
+            got = Load(f.name);
+        } catch (const std::exception& e) {
+            ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + ": " + e.what());
+            continue;
+        }
+        if (got.Dimensions() != source.Dimensions()) {
+            ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + ": another size");
+            continue;
+        }
+        int alphaOff = 0, colourOff = 0;
+        for (int y = 0; y < got.Height(); ++y)
+            for (int x = 0; x < got.Width(); ++x) {
+                const int a = source.Alpha({x, y});
+                alphaOff = std::max(alphaOff, std::abs(got.Alpha({x, y}) - a));
+                if (a == 0) continue;
+                const Color p = got.Pixel({x, y}), q = source.Pixel({x, y});
+                const int worst = std::max({std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
+                if (worst > (f.tolerance * 255 + a - 1) / a) ++colourOff;
+            }
+        if (alphaOff > 0 || colourOff > 0)
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(f.name) + ": alpha off by " + std::to_string(alphaOff) + ", " +
+                                     std::to_string(colourOff) + " colours off");
+    }
+    // Cut short or overwritten, the 16-bit premultiplied file is refused or still sane.
+    IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/associated-alpha-16.tif"),
+                                         37) > 0);
 }
