@@ -672,3 +672,40 @@ IX_CASE(ToolkitFileDialogsFollowTheRequestAndLeaveTheCurrentFolder)
     DeleteFileW(existing.c_str());
     RemoveDirectoryW(folder.c_str());
 }
+
+// The colour dialog opens as the request sets it up: on the given colour, with the custom
+// colours folded away but the button that unfolds them at hand, no help button, and
+// owned by the active window, which waits disabled.
+IX_CASE(ToolkitColorDialogOpensFoldedAndOwned)
+{
+    ixwin::HostPage page(50, 50);
+    bool ownedByPage = false, pageDisabled = false, unfoldEnabled = false, helpShown = true;
+    LONG foldedWidth = 0, unfoldedWidth = 0;
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        ownedByPage = GetWindow(dialog, GW_OWNER) == page.page();
+        pageDisabled = !IsWindowEnabled(page.page());
+        HWND unfold = GetDlgItem(dialog, 719); // "Define Custom Colors"
+        unfoldEnabled = unfold && IsWindowEnabled(unfold) && IsWindowVisible(unfold);
+        HWND help = GetDlgItem(dialog, 1038); // pshHelp
+        helpShown = help && IsWindowVisible(help);
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        foldedWidth = r.right - r.left;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED), reinterpret_cast<LPARAM>(unfold));
+        GetWindowRect(dialog, &r);
+        unfoldedWidth = r.right - r.left;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    });
+    const auto c = ui::ThePlatform().ChooseColor({gfx::Color::FromRgb(10, 20, 30)});
+    IX_CHECK(c.has_value());
+    if (c) IX_CHECK(*c == gfx::Color::FromRgb(10, 20, 30)); // OK at once keeps the colour given
+    IX_CHECK(ownedByPage);
+    IX_CHECK(pageDisabled);
+    IX_CHECK(IsWindowEnabled(page.page()));
+    IX_CHECK(unfoldEnabled);
+    IX_CHECK(!helpShown);
+    IX_CHECK(unfoldedWidth > foldedWidth);
+}
