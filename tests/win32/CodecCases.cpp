@@ -212,3 +212,21 @@ IX_CASE(SaveIntoAMissingFolderFails)
     IX_CHECK(threw);
     IX_CHECK(!SavePictureFile(TempFolder() + "a.unknownextension", Colours(false)));
 }
+
+// The resolution travels with the picture through WIC's writers and readers as through
+// the Linux ones.
+IX_CASE(WicKeepsTheResolution)
+{
+    Picture p = Colours(false);
+    p.SetDpi(300, 150);
+    for (const char* name : {"a.bmp", "a.png", "a.tif", "a.jpg", "a.pcx"}) {
+        const auto bytes = EncodePicture(name, p);
+        const auto back = bytes ? DecodePicture(*bytes) : std::nullopt;
+        IX_CHECK(back.has_value());
+        if (!back) continue;
+        if (back->DpiX() != 300 || back->DpiY() != 150)
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(name) + " comes back at " + std::to_string(back->DpiX()) + " x " +
+                                     std::to_string(back->DpiY()) + " dpi");
+    }
+}
