@@ -43,7 +43,9 @@ std::chrono::milliseconds Watchdog::Longest() const
 
 std::string Watchdog::Description() const
 {
-    const std::lock_guard lock(mutex_);
+    // Also called from a crash report, where the crashed thread may hold the lock.
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return "seed " + std::to_string(seed_) + ", (the step is being recorded)";
     return "seed " + std::to_string(seed_) + ", " + description_;
 }
 

@@ -158,9 +158,13 @@ void DialogFuzzer::FileRound(HWND dialog)
 {
     if (host_.Roll(4) == 0) return;
     if (HWND types = GetDlgItem(dialog, kFileTypeCombo); types && host_.Roll(2) == 0) {
+        // One of the listed types, as an author can pick: wine's dialog frees its filter
+        // twice when told of a choice with nothing chosen, which no author can make.
         const auto count = static_cast<int>(SendMessageW(types, CB_GETCOUNT, 0, 0));
-        SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(host_.Roll(count + 2) - 1), 0);
-        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        if (count > 0) {
+            SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(host_.Roll(count)), 0);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypeCombo, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        }
     }
     HWND name = GetDlgItem(dialog, kFileNameCombo);
     if (!name) name = GetDlgItem(dialog, kFileNameEdit);

@@ -382,6 +382,17 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
     std::fprintf(stderr, "action fuzzer: CRASH: exception 0x%08lx\n",
                  static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
     PrintCodeAddress(info->ExceptionRecord->ExceptionAddress);
+    // How much of the thread's stack was left: a nearly exhausted stack means recursion.
+#if defined(__i386__)
+    const auto sp = static_cast<std::uintptr_t>(info->ContextRecord->Esp);
+#else
+    const auto sp = static_cast<std::uintptr_t>(info->ContextRecord->Rsp);
+#endif
+    MEMORY_BASIC_INFORMATION stack{};
+    if (VirtualQuery(reinterpret_cast<const void*>(sp), &stack, sizeof stack) != 0)
+        std::fprintf(stderr, "  stack: %lu bytes left of its reserve\n",
+                     static_cast<unsigned long>(sp - reinterpret_cast<std::uintptr_t>(stack.AllocationBase)));
+    std::fprintf(stderr, "%s", DialogFuzzer::State().c_str());
     PrintFrames(*info->ContextRecord);
     std::fprintf(stderr, "  %s\n", CurrentStep().c_str());
     EndProcess(5);
