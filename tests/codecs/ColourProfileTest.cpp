@@ -33,6 +33,8 @@ const ProfileCase kConverted[] = {
     {"display-p3.jpg", "display-p3.jpg"},
     {"display-p3.png", "display-p3.png"},
     {"adobe-rgb.png", "adobe-rgb.png"},
+    // Pillow reads no profile from a JP2 file: the PNG it was made from is the reference.
+    {"display-p3.jp2", "display-p3.png"},
 #ifdef IX_HAVE_WEBP
     {"display-p3.webp", "display-p3.webp"},
 #endif
