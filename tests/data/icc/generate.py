@@ -7,6 +7,7 @@ unpacked to the path given as the first argument, default its installed place).
   white, the sRGB tone curve), its profile made here by LittleCMS itself;
 - adobe-rgb.png: a PNG with an iCCP chunk of Adobe RGB (1998);
 - broken-profile.jpg: a JPEG whose APP2 profile is damaged (to be ignored);
+- degenerate-matrix.png: a PNG whose profile's colorant matrix is degenerate (ignored);
 - display-p3.jp2: the PNG's pixels in a JP2 file whose colour box carries the profile.
 """
 import ctypes
@@ -76,6 +77,18 @@ broken = bytearray(display_p3[:200])
 broken[128:132] = b"\xff\xff\xff\xff"
 picture.save("broken-profile.jpg", quality=95, subsampling=0, icc_profile=bytes(broken))
 picture.save("no-profile.jpg", quality=95, subsampling=0)
+# A profile that LittleCMS opens but that is no working RGB profile: its colorant matrix
+# is degenerate (all of it zero but a huge negative X for green), as in OpenJPEG's test
+# file relax.jp2, so every colour would come out at a corner of the gamut.
+degenerate = bytearray(display_p3)
+for k in range(int.from_bytes(degenerate[128:132], "big")):
+    signature = bytes(degenerate[132 + 12 * k:136 + 12 * k])
+    offset = int.from_bytes(degenerate[136 + 12 * k:140 + 12 * k], "big")
+    if signature in (b"rXYZ", b"gXYZ", b"bXYZ"):
+        degenerate[offset + 8:offset + 20] = bytes(12)
+        if signature == b"gXYZ":
+            degenerate[offset + 8:offset + 12] = b"\x80\x00\x00\x00"
+picture.save("degenerate-matrix.png", icc_profile=bytes(degenerate))
 # The same colours losslessly in the other formats that carry a profile: PNG (the source
 # of the others), WebP (ICCP chunk, by Pillow), AVIF (colr box, by libheif's heif-enc from
 # the PNG) and JPEG XL (by cjxl from the PNG).
