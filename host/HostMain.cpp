@@ -1,12 +1,12 @@
 #include "host/HostMain.h"
 
+#include "base/Cp1251.h"
 #include "host/DynamicLibrary.h"
 #include "host/EntryPoints.h"
 #include "host/Player.h"
 #include "host/ScriptError.h"
 #include "host/Stage.h"
 #include "host/Text.h"
-#include "text/Cp1251.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +26,7 @@ constexpr std::uintmax_t kMaxScriptSize = 16u << 20;
 std::filesystem::path FilePath(const std::string& cp1251)
 {
 #ifdef _WIN32
-    return std::filesystem::path(text::Cp1251ToUtf16(cp1251));
+    return std::filesystem::path(base::Cp1251ToUtf16(cp1251));
 #else
     return std::filesystem::path(ToUtf8(cp1251));
 #endif
@@ -35,9 +35,9 @@ std::filesystem::path FilePath(const std::string& cp1251)
 std::string PathText(const std::filesystem::path& p)
 {
 #ifdef _WIN32
-    return text::Utf16ToCp1251(p.u16string());
+    return base::Utf16ToCp1251(p.u16string());
 #else
-    return text::Utf8ToCp1251(p.string());
+    return base::Utf8ToCp1251(p.string());
 #endif
 }
 

@@ -2,11 +2,11 @@
 // each mismatch is reported with its line and counted; the play goes on.
 #include "host/Player.h"
 
+#include "base/Cp1251.h"
 #include "host/HostMain.h"
 #include "host/OutputFile.h"
 #include "host/ScriptError.h"
 #include "host/Words.h"
-#include "text/Cp1251.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +35,7 @@ std::string ColorText(const std::uint8_t* p)
 std::filesystem::path FilePath(const std::string& cp1251)
 {
 #ifdef _WIN32
-    std::u16string wide = text::Cp1251ToUtf16(cp1251);
+    std::u16string wide = base::Cp1251ToUtf16(cp1251);
     return std::filesystem::path(wide);
 #else
     return std::filesystem::path(ToUtf8(cp1251));

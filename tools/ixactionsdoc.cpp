@@ -8,13 +8,13 @@
 // Usage: ixactionsdoc LOCFILE [--pictures DIR] [--check|--write] DOCFILE
 //        ixactionsdoc LOCFILE [--pictures DIR]        (prints the reference)
 
+#include "base/Cp1251.h"
 #include "boundary/Catalogue.h"
 #include "editors/DialogClass.h"
 #include "editors/EditorSession.h"
 #include "editors/EditorSpec.h"
 #include "editors/EditorTexts.h"
 #include "editors/ParameterForm.h"
-#include "text/Cp1251.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +37,7 @@ std::map<std::string, std::string> ReadEnglish(const char* path)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 4 && line[3] == '*' && std::isdigit(static_cast<unsigned char>(line[0])))
-            texts.emplace(line.substr(0, 4), text::Cp1251ToUtf8(line.substr(4)));
+            texts.emplace(line.substr(0, 4), base::Cp1251ToUtf8(line.substr(4)));
     }
     return texts;
 }
@@ -185,11 +185,11 @@ std::string Reference(const std::map<std::string, std::string>& english, const P
     };
     for (const boundary::CatalogueRow& row : boundary::CatalogueRows()) {
         if (row.IsCategory()) {
-            md << "\n## " << text::Cp1251ToUtf8(row.name) << "\n";
+            md << "\n## " << base::Cp1251ToUtf8(row.name) << "\n";
             continue;
         }
         md << "\n### " << row.id << " `" << row.name << "`\n\n";
-        md << "- Hint (" << row.hintKey << "): " << text::Cp1251ToUtf8(row.defaultHint) << "\n";
+        md << "- Hint (" << row.hintKey << "): " << base::Cp1251ToUtf8(row.defaultHint) << "\n";
         md << "- English: " << englishOf(row.hintKey) << "\n";
         if (pictures.Has(row.name)) md << "- After: " << pictures.Image(row.name, row.name) << "\n";
         md << "- False when: " << FalseWhenOf(row.name) << "\n";

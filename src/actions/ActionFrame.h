@@ -15,10 +15,10 @@
 
 #include "actions/ActionRegistry.h"
 #include "actions/FailureCause.h"
+#include "base/Guarded.h"
+#include "base/Readings.h"
 #include "canvas/CanvasList.h"
 #include "gfx/ColorText.h"
-#include "text/Guarded.h"
-#include "text/Readings.h"
 
 #include <string_view>
 
@@ -40,7 +40,7 @@ bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept
         const canvas::EventScope inUse;
         canvas::TPicture* canvas = canvas::CanvasForAction(Param(params, 0));
         if (canvas == nullptr) {
-            text::RecordFinding({text::FindingKind::NoCanvas, std::string(Param(params, 0)), {}});
+            base::RecordFinding({base::FindingKind::NoCanvas, std::string(Param(params, 0)), {}});
         } else {
             work(*canvas);
             done = true;

@@ -38,15 +38,15 @@ void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_vie
             ruler.SetFont(font);
         }
     }
-    if (const auto on = text::ReadBoolean(inverted)) ruler.SetInverted(*on);
+    if (const auto on = base::ReadBoolean(inverted)) ruler.SetInverted(*on);
 }
 
 // The drawing area's new width or height for ixCanvasSetSize: at most the size recorded
 // at creation, at least 100.
 int BoundedSize(std::string_view requested, std::string_view recorded)
 {
-    const std::int32_t n = text::ReadIntegerOr(requested, 100);
-    const std::int32_t limit = text::ReadIntegerOr(recorded, 100);
+    const std::int32_t n = base::ReadIntegerOr(requested, 100);
+    const std::int32_t limit = base::ReadIntegerOr(recorded, 100);
     if (n >= limit) return limit;
     if (n <= 100) return 100;
     return n;
@@ -73,8 +73,8 @@ bool ExecCanvasCreateFile(const ActionParams& p)
         // goes with it, so the fill below reaches every pixel.
         view.Deselect();
         gfx::Picture& picture = view.CurrentLayer().picture;
-        picture.Resize({text::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
-        picture.Resize({picture.Width(), text::ReadIntegerOr(Param(p, 2), 1)});
+        picture.Resize({base::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
+        picture.Resize({picture.Width(), base::ReadIntegerOr(Param(p, 2), 1)});
         view.Update();
         if (Param(p, 3).empty()) {
             gfx::FillImage(view, gfx::colors::White);
@@ -87,7 +87,7 @@ bool ExecCanvasCreateFile(const ActionParams& p)
             // a black-and-white picture could not hold it.
             gfx::ToColourPicture(view);
             gfx::FillImage(view, kNearWhite);
-            gfx::SetTransparentColors(view, kNearWhite, kNearWhite, text::ReadIntegerOr(Param(p, 3), 0));
+            gfx::SetTransparentColors(view, kNearWhite, kNearWhite, base::ReadIntegerOr(Param(p, 3), 0));
         }
         RepaintView(c);
     });
@@ -97,7 +97,7 @@ bool ExecCanvasCenter(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.MainView().SetCentered(false);
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
+        if (const auto on = base::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
     });
 }
 
@@ -112,7 +112,7 @@ bool ExecCanvasBackground(const ActionParams& p)
             if (const auto style = gfx::BackgroundStyleByName(Param(p, 2)))
                 view.SetBackgroundStyle(*style);
             else
-                RecordNote(text::FindingKind::UnknownKeyword, Param(p, 2));
+                RecordNote(base::FindingKind::UnknownKeyword, Param(p, 2));
         }
     });
 }
@@ -136,7 +136,7 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = base::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // The drawing area gives up exactly the strip the ruler's panel takes, so that
         // nothing of it (its scroll bar at the bottom) lies hidden under the canvas's edge.
@@ -158,7 +158,7 @@ bool ExecCanvasVertRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = base::ReadBoolean(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // As for the horizontal ruler: the area gives up exactly the ruler's width.
         const int strip = c.VertRuler().Width();
@@ -189,14 +189,14 @@ bool ExecCanvasGetZoom(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::NumberZoom, std::string(Param(p, 1)));
-        boundary::SetHostVariable(Param(p, 1), text::FloatText(c.MainView().Zoom()));
+        boundary::SetHostVariable(Param(p, 1), base::FloatText(c.MainView().Zoom()));
     });
 }
 
 bool ExecCanvasGrid(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) {
+        if (const auto on = base::ReadBoolean(Param(p, 1))) {
             c.MainView().SetGridVisible(*on);
             RepaintView(c);
         }
@@ -205,7 +205,7 @@ bool ExecCanvasGrid(const ActionParams& p)
 
 bool ExecCanvasSetZoom(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(text::ReadIntegerOr(Param(p, 1), 100)); });
+    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(base::ReadIntegerOr(Param(p, 1), 100)); });
 }
 
 bool ExecCanvasSetCursor(const ActionParams& p)
@@ -216,7 +216,7 @@ bool ExecCanvasSetCursor(const ActionParams& p)
             c.ImageEnView1().SetCursor(*cursor);
             ui::ThePlatform().SetCurrentCursor(*cursor);
         } else {
-            RecordNote(text::FindingKind::UnknownKeyword, Param(p, 1));
+            RecordNote(base::FindingKind::UnknownKeyword, Param(p, 1));
         }
     });
 }
@@ -244,7 +244,7 @@ bool ExecCanvasCoordinates(const ActionParams& p)
 bool ExecCanvasFit(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
+        if (const auto on = base::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
     });
 }
 
@@ -280,7 +280,7 @@ bool ExecCanvasIsEmpty(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const gfx::Picture& picture = c.MainView().CurrentLayer().picture;
         const bool empty = picture.Width() < 2 && picture.Height() < 2;
-        boundary::SetHostVariable(Param(p, 1), text::BooleanText(empty));
+        boundary::SetHostVariable(Param(p, 1), base::BooleanText(empty));
     });
 }
 

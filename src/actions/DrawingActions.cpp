@@ -55,8 +55,8 @@ bool ArtBrush(const ActionParams& p, ToolCode code, const char* defaultSize, boo
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, defaultSize);
         if (hasPressure) c.SetSetting(State::BrushBlurPress, "1");
-        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (hasPressure && !text::HasNonDigit(Param(p, 2)))
+        if (!base::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (hasPressure && !base::HasNonDigit(Param(p, 2)))
             c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
         SetTool(c, code);
     });
@@ -67,7 +67,7 @@ void Figure(TPicture& c, const ActionParams& p, ToolCode code)
     SetTool(c, code);
     gfx::Pen& pen = c.Surface().pen;
     gfx::Brush& brush = c.Surface().brush;
-    pen.width = text::ReadIntegerOr(Param(p, 1), 1);
+    pen.width = base::ReadIntegerOr(Param(p, 1), 1);
     pen.color = ColourParam(Param(p, 2));
     pen.style = FigureStyle(Param(p, 3));
     brush.color = ColourParam(Param(p, 5));
@@ -92,7 +92,7 @@ bool ExecCanvasBrush(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Brush);
-        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
+        c.Surface().pen = {ColourParam(Param(p, 1)), base::ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
                            gfx::PenMode::Copy};
     });
 }
@@ -122,7 +122,7 @@ bool ExecCanvasLine(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Line);
-        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
+        c.Surface().pen = {ColourParam(Param(p, 1)), base::ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
                            gfx::PenMode::Copy};
     });
 }
@@ -167,9 +167,9 @@ bool ExecCanvasBrushGR(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, "2");
-        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
-        const std::int64_t size = text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
+        if (!base::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (base::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
+        const std::int64_t size = base::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
         const int side = static_cast<int>(std::min(2 * size, kMaxGradientSide));
         canvas::GradientComponent& gradient = c.Gradient1();
         gradient.SetSize({side, side});
@@ -205,7 +205,7 @@ bool ExecCanvasEraser(const ActionParams& p)
         SetTool(c, ToolCode::Eraser);
         c.SetSetting(State::TransparentNumber, std::string(Param(p, 2)));
         // The eraser draws in this colour, which the engine then makes transparent.
-        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), text::ReadIntegerOr(Param(p, 1), 5),
+        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), base::ReadIntegerOr(Param(p, 1), 5),
                            gfx::PenStyle::Solid, gfx::PenMode::Copy};
     });
 }

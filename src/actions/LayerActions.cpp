@@ -84,7 +84,7 @@ bool ExecLayersRotate(const ActionParams& p)
 bool ExecLayersVisible(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto show = text::ReadBoolean(Param(p, 1))) {
+        if (const auto show = base::ReadBoolean(Param(p, 1))) {
             c.MainView().CurrentLayer().visible = *show;
             c.RefreshView();
         }
@@ -103,7 +103,7 @@ bool ExecLayersMergeAll(const ActionParams& p)
 bool ExecLayersGetCount(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        boundary::SetHostVariable(Param(p, 1), text::IntegerText(c.MainView().Layers().Count()));
+        boundary::SetHostVariable(Param(p, 1), base::IntegerText(c.MainView().Layers().Count()));
     });
 }
 
@@ -117,7 +117,7 @@ bool ExecLayersMerge(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty() || Param(p, 2).empty()) return;
         // An index that names no layer throws, leaving the layers as they were.
-        c.MainView().Layers().Merge(text::ReadIntegerOr(Param(p, 1), 0), text::ReadIntegerOr(Param(p, 2), 0));
+        c.MainView().Layers().Merge(base::ReadIntegerOr(Param(p, 1), 0), base::ReadIntegerOr(Param(p, 2), 0));
         LayersRearranged(c);
     });
 }
@@ -133,7 +133,7 @@ bool ExecLayersEffect(const ActionParams& p)
 bool ExecLayersTransparent(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().CurrentLayer().transparency = text::ReadIntegerOr(Param(p, 1), 255);
+        c.MainView().CurrentLayer().transparency = base::ReadIntegerOr(Param(p, 1), 255);
         c.RefreshView();
     });
 }

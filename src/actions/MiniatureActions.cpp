@@ -96,15 +96,15 @@ bool ExecCanvasMiniatureSize(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
         ui::ImageViewHost& mini = c.TMPImageEn(n);
-        mini.SetWidth(text::ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
-        mini.SetHeight(text::ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
+        mini.SetWidth(base::ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
+        mini.SetHeight(base::ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
     });
 }
 
 bool ExecCanvasMiniatureVisible(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
-        const auto on = text::ReadBoolean(Param(p, 2));
+        const auto on = base::ReadBoolean(Param(p, 2));
         if (!on) return;
         ui::ImageViewHost& mini = c.TMPImageEn(n);
         if (*on) {

@@ -1,7 +1,7 @@
 #include "gfx/Blend.h"
 
+#include "base/RowTable.h"
 #include "gfx/ClampByte.h"
-#include "text/RowTable.h"
 
 #include <algorithm>
 #include <array>
@@ -235,7 +235,7 @@ constexpr std::array<ChunkRow, kBlendOpCount> kChunks = {{
     {BlendOp::Color, PixelChunk<OpColor>},
     {BlendOp::Luminosity, PixelChunk<OpLuminosity>},
 }};
-static_assert(text::InValueOrder(kChunks, &ChunkRow::op), "kChunks lists the operations in the order of BlendOp");
+static_assert(base::InValueOrder(kChunks, &ChunkRow::op), "kChunks lists the operations in the order of BlendOp");
 
 // A pixel row as its bytes (blue, green, red, blue, ...).
 const std::uint8_t* Bytes(const Bgr* p) { return reinterpret_cast<const std::uint8_t*>(p); }

@@ -3,7 +3,7 @@
 // writes them down.
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 
 #include <array>
 #include <optional>
@@ -98,7 +98,7 @@ inline constexpr std::array<std::string_view, kBlendOpCount> kBlendOpNames = {
 // The operation of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<BlendOp> BlendOpByName(std::string_view name)
 {
-    return text::ByName<BlendOp>(kBlendOpNames, name);
+    return base::ByName<BlendOp>(kBlendOpNames, name);
 }
 
 // Any stored number made into a valid operation: out-of-range numbers are Normal.

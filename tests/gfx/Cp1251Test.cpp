@@ -1,10 +1,10 @@
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace ix::text {
+namespace ix::base {
 namespace {
 
 std::string AllBytes()
@@ -81,4 +81,4 @@ TEST(Cp1251, Utf16PairsAndLoneSurrogatesBecomeOneQuestionMarkEach)
 }
 
 } // namespace
-} // namespace ix::text
+} // namespace ix::base

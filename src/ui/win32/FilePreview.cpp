@@ -1,8 +1,8 @@
 #include "ui/win32/FilePreview.h"
 
+#include "base/Guarded.h"
 #include "gfx/Resample.h"
 #include "gfx/codecs/PictureFile.h"
-#include "text/Guarded.h"
 #include "ui/win32/DibBlit.h"
 #include "ui/win32/WideText.h"
 
@@ -143,7 +143,7 @@ struct FilePreview::State {
         gfx::codecs::DecodeOptions options;
         options.allFrames = animate;
         options.limits.maxFrames = kMaxFrames;
-        text::Guarded([&] {
+        base::Guarded([&] {
             const auto pictures = gfx::codecs::LoadPictureFiles(Cp1251FromWide(path), options);
             if (!pictures) return;
             for (const gfx::Picture& p : *pictures) {

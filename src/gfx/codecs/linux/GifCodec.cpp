@@ -1,8 +1,8 @@
+#include "base/Guarded.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
 
 #include <gif_lib.h>
 
@@ -199,7 +199,7 @@ struct Sink {
 int WriteProc(GifFileType* gif, const GifByteType* data, int n)
 {
     auto* sink = static_cast<Sink*>(gif->UserData);
-    const bool grown = text::Guarded(false, [&] {
+    const bool grown = base::Guarded(false, [&] {
         sink->out->insert(sink->out->end(), data, data + n);
         return true;
     });

@@ -1,8 +1,8 @@
+#include "base/Guarded.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
 
 #include <png.h>
 
@@ -138,7 +138,7 @@ struct Sink {
 void WriteData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    const bool grown = text::Guarded(false, [&] {
+    const bool grown = base::Guarded(false, [&] {
         sink->out->insert(sink->out->end(), data, data + n);
         return true;
     });

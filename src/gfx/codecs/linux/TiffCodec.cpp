@@ -1,3 +1,4 @@
+#include "base/Guarded.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/CieLab.h"
@@ -5,7 +6,6 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
 
 #include <tiffio.h>
 
@@ -49,7 +49,7 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n)
     auto* f = static_cast<MemoryFile*>(h);
     if (!f->out || n < 0) return -1;
     const std::uint64_t end = f->pos + static_cast<std::uint64_t>(n);
-    if (!text::Guarded(false, [&] {
+    if (!base::Guarded(false, [&] {
             if (end > f->out->size()) f->out->resize(static_cast<std::size_t>(end));
             return true;
         }))

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ix::text {
+namespace ix::base {
 
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -29,4 +29,4 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
-} // namespace ix::text
+} // namespace ix::base

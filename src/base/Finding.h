@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ix::text {
+namespace ix::base {
 
 enum class FindingKind {
     // Failures: the action answers False.
@@ -48,4 +48,4 @@ std::optional<Finding> TakeFinding();
 std::string ReasonSentence(std::string_view action, const std::vector<std::string>& params,
                            const std::optional<Finding>& finding);
 
-} // namespace ix::text
+} // namespace ix::base

@@ -1,6 +1,6 @@
-#include "text/Finding.h"
+#include "base/Finding.h"
 
-namespace ix::text {
+namespace ix::base {
 namespace {
 
 std::optional<Finding>& Slot()
@@ -95,4 +95,4 @@ std::string ReasonSentence(std::string_view action, const std::vector<std::strin
     return line + ".";
 }
 
-} // namespace ix::text
+} // namespace ix::base

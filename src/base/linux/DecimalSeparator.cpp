@@ -1,12 +1,12 @@
 // The decimal separator off Windows: the C library's current numeric locale, which a
 // host sets with setlocale. A separator of more than one byte cannot travel in a
 // single-byte host string, so it falls back to the point.
-#include "text/DecimalSeparator.h"
+#include "base/DecimalSeparator.h"
 
 #include <clocale>
 #include <cstring>
 
-namespace ix::text {
+namespace ix::base {
 
 char DecimalSeparator()
 {
@@ -17,4 +17,4 @@ char DecimalSeparator()
     return point[0];
 }
 
-} // namespace ix::text
+} // namespace ix::base

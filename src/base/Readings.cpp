@@ -1,13 +1,13 @@
-#include "text/Readings.h"
+#include "base/Readings.h"
 
-#include "text/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace ix::text {
+namespace ix::base {
 
 namespace {
 
@@ -214,4 +214,4 @@ std::string FloatText(double value, char separator)
 
 std::string FloatText(double value) { return FloatText(value, DecimalSeparator()); }
 
-} // namespace ix::text
+} // namespace ix::base

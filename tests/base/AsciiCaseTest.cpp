@@ -1,5 +1,5 @@
 // ASCII-only case folding: A to Z fold, Windows-1251 letters and everything else do not.
-#include "text/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using ix::text::AsciiLowered;
-using ix::text::EqualsIgnoringAsciiCase;
+using ix::base::AsciiLowered;
+using ix::base::EqualsIgnoringAsciiCase;
 
 TEST(AsciiCase, FoldsOnlyTheAsciiLetters)
 {

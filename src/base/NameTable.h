@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-namespace ix::text {
+namespace ix::base {
 
 // The enumeration value whose name sits at the same index as `name`, or nothing.
 template <class Enum, std::size_t N>
@@ -33,4 +33,4 @@ constexpr std::optional<Value> ByName(const std::array<std::pair<std::string_vie
     return std::nullopt;
 }
 
-} // namespace ix::text
+} // namespace ix::base

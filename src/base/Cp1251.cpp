@@ -1,11 +1,11 @@
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
 
-namespace ix::text {
+namespace ix::base {
 namespace {
 
 // Code points of bytes 0x80 to 0xFF; bytes below 0x80 are ASCII.
@@ -157,4 +157,4 @@ std::string Utf16ToCp1251(std::u16string_view utf16)
     return out;
 }
 
-} // namespace ix::text
+} // namespace ix::base

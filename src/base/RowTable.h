@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ix::text {
+namespace ix::base {
 
 // Whether row i of `rows` holds value i, for every row.
 template <class Row, class Enum, std::size_t N>
@@ -31,4 +31,4 @@ constexpr std::array<std::string_view, N> NamesOf(const std::array<Row, N>& rows
     return names;
 }
 
-} // namespace ix::text
+} // namespace ix::base

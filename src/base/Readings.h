@@ -20,7 +20,7 @@
 // separator (DecimalSeparator.h). None of them allocates more than its input's size.
 #pragma once
 
-#include "text/DecimalSeparator.h"
+#include "base/DecimalSeparator.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ix::text {
+namespace ix::base {
 
 // The failure of a strict reading; the action guard turns it into False. `text` is the
 // text that could not be read, when the reading knows it, so that the failure log can
@@ -80,4 +80,4 @@ std::string BooleanText(bool value);         // "True" / "False"
 std::string FloatText(double value, char separator);
 std::string FloatText(double value); // with DecimalSeparator()
 
-} // namespace ix::text
+} // namespace ix::base

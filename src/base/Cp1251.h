@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace ix::text {
+namespace ix::base {
 
 // The Unicode code point of one Windows-1251 byte.
 char32_t Cp1251ToCodePoint(unsigned char byte);
@@ -25,4 +25,4 @@ std::string Utf8ToCp1251(std::string_view utf8);
 std::u16string Cp1251ToUtf16(std::string_view cp1251);
 std::string Utf16ToCp1251(std::u16string_view utf16);
 
-} // namespace ix::text
+} // namespace ix::base

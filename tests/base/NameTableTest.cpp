@@ -1,6 +1,6 @@
-// The one name-table lookup and the catch-all guard of the text layer.
-#include "text/NameTable.h"
-#include "text/Guarded.h"
+// The one name-table lookup and the catch-all guard of the base layer.
+#include "base/NameTable.h"
+#include "base/Guarded.h"
 
 #include <gtest/gtest.h>
 
@@ -26,26 +26,26 @@ TEST(NameTable, IndexTableGivesTheValueAtTheNamesPosition)
         {"Apple", Fruit::Apple}, {"Plum", Fruit::Plum}, {"Pear", Fruit::Pear},    {"apple", std::nullopt}, // exact case
         {"Plum ", std::nullopt}, {"", std::nullopt},    {"Cherry", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ix::text::ByName<Fruit>(kFruitNames, c.name), c.fruit) << c.name;
-    static_assert(ix::text::ByName<Fruit>(kFruitNames, "Pear") == Fruit::Pear, "usable at compile time");
+    for (const Case& c : cases) EXPECT_EQ(ix::base::ByName<Fruit>(kFruitNames, c.name), c.fruit) << c.name;
+    static_assert(ix::base::ByName<Fruit>(kFruitNames, "Pear") == Fruit::Pear, "usable at compile time");
 }
 
 TEST(NameTable, PairTableGivesThePairedValue)
 {
-    EXPECT_EQ(ix::text::ByName(kSizes, "M"), 20);
-    EXPECT_EQ(ix::text::ByName(kSizes, "L"), 30);
-    EXPECT_EQ(ix::text::ByName(kSizes, "m"), std::nullopt);
-    EXPECT_EQ(ix::text::ByName(kSizes, "XL"), std::nullopt);
+    EXPECT_EQ(ix::base::ByName(kSizes, "M"), 20);
+    EXPECT_EQ(ix::base::ByName(kSizes, "L"), 30);
+    EXPECT_EQ(ix::base::ByName(kSizes, "m"), std::nullopt);
+    EXPECT_EQ(ix::base::ByName(kSizes, "XL"), std::nullopt);
 }
 
 TEST(Guarded, ResultOrFallbackAndNothingEscapes)
 {
-    EXPECT_EQ(ix::text::Guarded(-1, [] { return 7; }), 7);
-    EXPECT_EQ(ix::text::Guarded(-1, []() -> int { throw std::runtime_error("x"); }), -1);
-    EXPECT_EQ(ix::text::Guarded(-1, []() -> int { throw 42; }), -1) << "not only std::exception";
+    EXPECT_EQ(ix::base::Guarded(-1, [] { return 7; }), 7);
+    EXPECT_EQ(ix::base::Guarded(-1, []() -> int { throw std::runtime_error("x"); }), -1);
+    EXPECT_EQ(ix::base::Guarded(-1, []() -> int { throw 42; }), -1) << "not only std::exception";
     int ran = 0;
-    ix::text::Guarded([&] { ++ran; });
-    ix::text::Guarded([&] {
+    ix::base::Guarded([&] { ++ran; });
+    ix::base::Guarded([&] {
         ++ran;
         throw std::logic_error("y");
     });

@@ -4,9 +4,9 @@
 // restarting the host.
 #pragma once
 
-namespace ix::text {
+namespace ix::base {
 
 // A single byte; '.' when the setting cannot be read or is not a single byte.
 char DecimalSeparator();
 
-} // namespace ix::text
+} // namespace ix::base

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace ix::text {
+namespace ix::base {
 
 // The body's result, or `fallback` when it throws.
 template <class Result, class Body>
@@ -29,4 +29,4 @@ void Guarded(Body&& body) noexcept
     }
 }
 
-} // namespace ix::text
+} // namespace ix::base

@@ -1,10 +1,10 @@
 // The decimal separator on Windows: the one the user chose in the regional settings,
 // read afresh at every call so that a change shows without restarting the host.
-#include "text/DecimalSeparator.h"
+#include "base/DecimalSeparator.h"
 
 #include <windows.h>
 
-namespace ix::text {
+namespace ix::base {
 
 char DecimalSeparator()
 {
@@ -15,4 +15,4 @@ char DecimalSeparator()
     return static_cast<char>(separator[0]);
 }
 
-} // namespace ix::text
+} // namespace ix::base
