@@ -72,6 +72,8 @@ IX_CASE(EmbeddedProfileConvertedToSrgb)
     IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3-jpg-pillow-srgb.png")) <= 2);
     IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3.png")) >= 10);
     IX_CHECK(Difference(Load("icc/broken-profile.jpg"), Load("icc/no-profile.jpg")) == 0);
+    // A JP2 colour box's profile (method 2); the stored colours are up to 60 levels off.
+    IX_CHECK(Difference(Load("icc/display-p3.jp2"), Load("icc/display-p3-png-pillow-srgb.png")) <= 2);
 }
 
 // TIFF files carry the same orientation tag as JPEG: a file stored sideways loads upright

@@ -3,6 +3,7 @@
 #include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/CieLab.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/jpeg2000/Jpeg2000Header.h"
 
@@ -336,6 +337,11 @@ std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& o
     const Image image = DecodeImage(data, container_, options.limits);
     std::vector<Picture> result;
     result.push_back(ToPicture(*image, options.limits));
+    // A JP2 colour box may name its colours by an ICC profile (methods 2 and 3), which
+    // OpenJPEG hands over with its length (the CIELab box comes without one). The profile
+    // describes the components as stored, so only RGB samples taken as they are get it.
+    if (image->icc_profile_buf && image->icc_profile_len > 0 && ModelOf(*image) == ColourModel::Rgb)
+        ConvertToSrgb(result.front(), ByteView(image->icc_profile_buf, image->icc_profile_len));
     return result;
 }
 
