@@ -10,7 +10,9 @@
 //
 // Param reads a parameter as text; a parameter the dispatcher did not hand over reads
 // as empty text. ColorOr is the nested colour guard: the colour text, or the preset
-// when the text cannot be read.
+// when the text is empty or cannot be read; ReadColorOrKeep gives nothing instead of a
+// preset, for a colour that stays as it was. Both leave a note for a text they could not
+// read, since the action still succeeds and the author sees only a colour they did not ask for.
 #pragma once
 
 #include "actions/ActionRegistry.h"
@@ -20,6 +22,7 @@
 #include "text/Guarded.h"
 #include "text/Readings.h"
 
+#include <optional>
 #include <string_view>
 
 namespace ix::actions {
@@ -29,7 +32,26 @@ inline std::string_view Param(const ActionParams& params, std::size_t index)
     return index < params.size() ? std::string_view(params[index]) : std::string_view();
 }
 
-inline gfx::Color ColorOr(std::string_view text, gfx::Color preset) { return gfx::TryReadColor(text).value_or(preset); }
+inline gfx::Color ColorOr(std::string_view text, gfx::Color preset)
+{
+    if (const auto colour = gfx::TryReadColor(text)) return *colour;
+    if (!text.empty()) RecordNote(text::FindingKind::DefaultColour, text, gfx::ColorText(preset));
+    return preset;
+}
+
+inline std::optional<gfx::Color> ReadColorOrKeep(std::string_view text)
+{
+    const auto colour = gfx::TryReadColor(text);
+    if (!colour && !text.empty()) RecordNote(text::FindingKind::ColourKept, text);
+    return colour;
+}
+
+// A colour text stored for a tool, which reads it only when it draws: a text it will not
+// be able to read is noted now, while the author can still tell which action gave it.
+inline void NoteToolColour(std::string_view text)
+{
+    if (!text.empty() && !gfx::TryReadColor(text)) RecordNote(text::FindingKind::ColourForTool, text);
+}
 
 template <typename Work>
 bool RunOnCanvas(const ActionParams& params, Work&& work) noexcept

@@ -32,7 +32,7 @@ void SetRulerColor(ui::Ruler& ruler, ui::Panel* corner, std::string_view text)
 void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_view inverted)
 {
     if (!colourText.empty()) {
-        if (const auto colour = gfx::TryReadColor(colourText)) {
+        if (const auto colour = ReadColorOrKeep(colourText)) {
             ui::Font font = ruler.Font();
             font.color = *colour;
             ruler.SetFont(font);
@@ -271,7 +271,7 @@ bool ExecCanvasColorBack(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty()) return;
-        if (const auto colour = gfx::TryReadColor(Param(p, 1))) c.SetWindowColor(*colour);
+        if (const auto colour = ReadColorOrKeep(Param(p, 1))) c.SetWindowColor(*colour);
     });
 }
 

@@ -106,6 +106,7 @@ bool ExecCanvasPixel(const ActionParams& p)
         pen.width = 1;
         pen.mode = gfx::PenMode::Copy;
         c.SetSetting(State::PixelSetColor, Param(p, 1).empty() ? std::string("0,0,0") : std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
     });
 }
 
@@ -150,6 +151,7 @@ bool ExecCanvasAirbrush(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Aero);
         c.SetSetting(State::ColorSprey, std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
         c.SetSetting(State::DiamSprey, std::string(Param(p, 2)));
         c.SetSetting(State::IntensiveSprey, std::string(Param(p, 3)));
     });
@@ -189,6 +191,7 @@ bool ExecCanvasBrushTParent(const ActionParams& p)
         c.SetSetting(State::BrushTransparentTransParent, std::string(Param(p, 4)));
         c.SetSetting(State::BrushTransparentBrushStyle, std::string(Param(p, 5)));
         c.SetSetting(State::BrushTransparentBrushColor, std::string(Param(p, 6)));
+        NoteToolColour(Param(p, 6));
         c.MainView().SetMouseInteract(gfx::miNone);
         SetTool(c, ToolCode::BrushTransparent);
     });

@@ -39,10 +39,11 @@ inline void RecordCaughtException() noexcept
     }
 }
 
-// A note: the action succeeds, but changed nothing for a reason the author may not expect.
-inline void RecordNote(text::FindingKind kind, std::string_view value) noexcept
+// A note: the action succeeds, but changed nothing (or not what was asked) for a reason
+// the author may not expect. `detail` is what the action did instead, when its kind says.
+inline void RecordNote(text::FindingKind kind, std::string_view value, std::string_view detail = {}) noexcept
 {
-    text::Guarded([&] { text::RecordFinding({kind, std::string(value), {}}); });
+    text::Guarded([&] { text::RecordFinding({kind, std::string(value), std::string(detail)}); });
 }
 
 } // namespace ix::actions

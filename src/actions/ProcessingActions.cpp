@@ -123,15 +123,19 @@ bool ExecProcAddShadow(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         double radius = 0;
         gfx::Color colour;
+        // The parameter being read, so that a skipped shadow's note names it.
+        std::string_view reading = Param(p, 1);
         try {
             const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
-            radius = text::ReadFloat(Param(p, 1));
+            radius = text::ReadFloat(reading);
             if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw text::ReadingError("radius out of range");
+            reading = Param(p, 5);
             if (items.size() < 3) throw text::ReadingError("colour needs three items");
             colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]),
                                          text::ReadInteger(items[2]));
-        } catch (const text::ReadingError&) {
-            return; // a bad radius or colour skips the shadow and is no failure
+        } catch (const text::ReadingError& e) {
+            // A bad radius or colour skips the shadow and is no failure.
+            return RecordNote(text::FindingKind::SkippedStep, reading, e.what());
         }
         const int intensity = text::ReadIntegerOr(Param(p, 4), 100);
         const int dx = text::ReadIntegerOr(Param(p, 2), 0);

@@ -1,5 +1,6 @@
 #include "plugin/Dispatch.h"
 
+#include "actions/ActionReasons.h"
 #include "boundary/FailureLog.h"
 #include "boundary/HostString.h"
 #include "text/Finding.h"
@@ -53,7 +54,9 @@ bool DispatchTable::Execute(std::int32_t id, char** params) const
     }
     text::ClearFinding();
     const bool done = target->execute(copies);
-    const std::optional<text::Finding> finding = text::TakeFinding();
+    // Only the notes the action reference lists for this action reach the log, so that the
+    // reference describes every note an author can read there.
+    const std::optional<text::Finding> finding = actions::Listed(id, text::TakeFinding());
     // The author asked for no log: nothing more happens, whatever the result.
     if (done && !(finding && text::IsNote(finding->kind))) return done;
     if (!boundary::FailureLogWanted()) return done;

@@ -67,6 +67,25 @@ const std::vector<Step> kSteps = {
      true,
      "note  ixCanvasSetCursor changed nothing: parameter 2 \"crHandPoint\": not a known keyword."},
     {110, {"Image1", "out.xyz"}, true, "note  ixCanvasSaveFile wrote nothing: parameter 2 \"out.xyz\""},
+    // A colour text that cannot be read: the action goes on with its default, or keeps the
+    // colour, or skips the step, and says which parameter held what.
+    {21,
+     {"Image1", "blue"},
+     true,
+     "note  ixCanvasPen used a default: parameter 2 \"blue\": not a colour (red,green,blue); 0,0,0 instead."},
+    {21, {"Image1", "0,0,255"}, true, nullptr},
+    {19,
+     {"Image1", "255;0;0"},
+     true,
+     "note  ixCanvasColorBack kept the colour: parameter 2 \"255;0;0\": not a colour (red,green,blue)."},
+    {29,
+     {"Image1", "blue", "10", "5"},
+     true,
+     "note  ixCanvasAirbrush stored a colour the tool cannot use: parameter 2 \"blue\""},
+    {83,
+     {"Image1", "4", "6", "6", "80", "0,0"},
+     true,
+     "note  ixProcAddShadow changed nothing: parameter 6 \"0,0\": cannot be read (colour needs three items)."},
     // A good save leaves no line.
     {110, {"Image1", "out.bmp"}, true, nullptr},
 };

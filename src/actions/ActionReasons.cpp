@@ -1,0 +1,106 @@
+#include "actions/ActionReasons.h"
+
+#include <algorithm>
+
+namespace ix::actions {
+
+namespace {
+
+using text::FindingKind;
+
+constexpr NoteRow kNoteRows[] = {
+    {5, FindingKind::DefaultColour, 2},     // ixCanvasBackground
+    {5, FindingKind::UnknownKeyword, 3},    //
+    {7, FindingKind::DefaultColour, 2},     // ixCanvasHorizRuler
+    {8, FindingKind::DefaultColour, 2},     // ixCanvasVertRuler
+    {9, FindingKind::ColourKept, 2},        // ixCanvasVRulerFont
+    {10, FindingKind::ColourKept, 2},       // ixCanvasHRulerFont
+    {14, FindingKind::UnknownKeyword, 2},   // ixCanvasSetCursor
+    {19, FindingKind::ColourKept, 2},       // ixCanvasColorBack
+    {21, FindingKind::DefaultColour, 2},    // ixCanvasPen
+    {22, FindingKind::DefaultColour, 2},    // ixCanvasBrush
+    {23, FindingKind::ColourForTool, 2},    // ixCanvasPixel
+    {25, FindingKind::DefaultColour, 2},    // ixCanvasLine
+    {26, FindingKind::DefaultColour, 3},    // ixCanvasRectangle: the pen
+    {26, FindingKind::DefaultColour, 6},    //   and the brush
+    {27, FindingKind::DefaultColour, 3},    // ixCanvasEllipse
+    {27, FindingKind::DefaultColour, 6},    //
+    {28, FindingKind::DefaultColour, 2},    // ixCanvasFloodFill
+    {29, FindingKind::ColourForTool, 2},    // ixCanvasAirbrush
+    {37, FindingKind::DefaultColour, 3},    // ixCanvasBrushGR: begin
+    {37, FindingKind::DefaultColour, 4},    //   and end
+    {38, FindingKind::ColourForTool, 7},    // ixCanvasBrushTParent
+    {49, FindingKind::DefaultColour, 2},    // ixSelectFloodFill
+    {53, FindingKind::DefaultColour, 3},    // ixSelectGradTparent: lower
+    {53, FindingKind::DefaultColour, 4},    //   and upper
+    {61, FindingKind::DefaultColour, 3},    // ixCanvasSelectStyle: outline
+    {61, FindingKind::DefaultColour, 4},    //   and fill
+    {62, FindingKind::DefaultColour, 2},    // ixSetRubberBandColor
+    {62, FindingKind::DefaultColour, 3},    //
+    {83, FindingKind::SkippedStep, 2},      // ixProcAddShadow: the radius
+    {83, FindingKind::SkippedStep, 6},      //   or the colour
+    {108, FindingKind::MissingFile, 2},     // ixCanvasLoadFile
+    {108, FindingKind::UnknownContent, 2},  //
+    {109, FindingKind::MissingFile, 2},     // ixLayersLoadFile
+    {109, FindingKind::UnknownContent, 2},  //
+    {110, FindingKind::NoFormatForName, 2}, // ixCanvasSaveFile
+    {111, FindingKind::NoFormatForName, 2}, // ixSaveFileMergeLayers
+};
+
+constexpr bool Ordered()
+{
+    for (std::size_t i = 1; i < std::size(kNoteRows); ++i) {
+        const NoteRow& a = kNoteRows[i - 1];
+        const NoteRow& b = kNoteRows[i];
+        if (a.id > b.id || (a.id == b.id && a.parameter > b.parameter)) return false;
+    }
+    return true;
+}
+static_assert(Ordered());
+
+constexpr std::string_view kCanvasActionFails =
+    "no canvas has the name in parameter 1 (an empty name included), or an error stops the work: a "
+    "picture past the memory ceiling, a file that cannot be read or written, a parameter the action reads "
+    "strictly, an error of a library or of the window system. What was done before the failure stays.";
+
+constexpr std::string_view kDialogFails =
+    "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was.";
+
+struct FalseWhenRow {
+    std::int32_t id;
+    std::string_view text;
+};
+
+constexpr FalseWhenRow kOwnFalseWhen[] = {
+    {1, "the host knows no object of that name, or gives no window for it, or the window cannot hold a canvas. "
+        "A canvas of that name made earlier is deleted first, even then."},
+    {2, "no canvas has that name."},
+    {93, kDialogFails}, // ixCanvasColorBox
+    {94, kDialogFails}, // ixCanvasOpenDialog
+    {95, kDialogFails}, // ixCanvasSaveDialog
+};
+
+} // namespace
+
+std::span<const NoteRow> NoteRows() { return kNoteRows; }
+
+bool MayNote(std::int32_t id, text::FindingKind kind)
+{
+    return std::any_of(std::begin(kNoteRows), std::end(kNoteRows),
+                       [&](const NoteRow& row) { return row.id == id && row.kind == kind; });
+}
+
+std::optional<text::Finding> Listed(std::int32_t id, std::optional<text::Finding> finding)
+{
+    if (finding && text::IsNote(finding->kind) && !MayNote(id, finding->kind)) return std::nullopt;
+    return finding;
+}
+
+std::string_view FalseWhen(std::int32_t id)
+{
+    for (const FalseWhenRow& row : kOwnFalseWhen)
+        if (row.id == id) return row.text;
+    return kCanvasActionFails;
+}
+
+} // namespace ix::actions
