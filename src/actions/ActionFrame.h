@@ -46,6 +46,24 @@ inline std::optional<gfx::Color> ReadColorOrKeep(std::string_view text)
     return colour;
 }
 
+// A text that is not empty and names none of the action's keywords is noted: the action
+// goes on as if none had been given, which the author may not expect of a misspelt word.
+inline void NoteUnknownKeyword(std::string_view text)
+{
+    if (!text.empty()) RecordNote(text::FindingKind::UnknownKeyword, text);
+}
+
+// A keyword of the action's list, or nothing (noted as above).
+template <class Value>
+std::optional<Value> Keyword(std::optional<Value> found, std::string_view text)
+{
+    if (!found) NoteUnknownKeyword(text);
+    return found;
+}
+
+// "True" or "False" in any letter case, or nothing, noted as a keyword is.
+inline std::optional<bool> BooleanKeyword(std::string_view text) { return Keyword(text::ReadBoolean(text), text); }
+
 // A colour text stored for a tool, which reads it only when it draws: a text it will not
 // be able to read is noted now, while the author can still tell which action gave it.
 inline void NoteToolColour(std::string_view text)

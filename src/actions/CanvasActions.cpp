@@ -38,7 +38,7 @@ void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_vie
             ruler.SetFont(font);
         }
     }
-    if (const auto on = text::ReadBoolean(inverted)) ruler.SetInverted(*on);
+    if (const auto on = BooleanKeyword(inverted)) ruler.SetInverted(*on);
 }
 
 // The drawing area's new width or height for ixCanvasSetSize: at most the size recorded
@@ -97,7 +97,7 @@ bool ExecCanvasCenter(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.MainView().SetCentered(false);
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetCentered(*on);
     });
 }
 
@@ -108,12 +108,8 @@ bool ExecCanvasBackground(const ActionParams& p)
         view.SetBackgroundColor(gfx::colors::Black);
         if (!Param(p, 1).empty()) view.SetBackgroundColor(ColorOr(Param(p, 1), gfx::colors::Black));
         view.SetBackgroundStyle(gfx::BackgroundStyle::Chessboard);
-        if (!Param(p, 2).empty()) {
-            if (const auto style = gfx::BackgroundStyleByName(Param(p, 2)))
-                view.SetBackgroundStyle(*style);
-            else
-                RecordNote(text::FindingKind::UnknownKeyword, Param(p, 2));
-        }
+        if (const auto style = Keyword(gfx::BackgroundStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetBackgroundStyle(*style);
     });
 }
 
@@ -122,13 +118,15 @@ bool ExecCanvasWallPaper(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
         const std::string_view file = Param(p, 1);
+        if (!file.empty() && !gfx::codecs::FileExists(file)) RecordNote(text::FindingKind::MissingFile, file);
         if (!file.empty() && gfx::codecs::FileExists(file)) {
             auto picture = gfx::codecs::LoadPictureFile(file);
             if (!picture) throw gfx::GfxError("wallpaper: not a picture");
             view.SetWallpaper(std::move(*picture));
         }
         view.SetWallpaperStyle(gfx::WallpaperStyle::Normal);
-        if (const auto style = gfx::WallpaperStyleByName(Param(p, 2))) view.SetWallpaperStyle(*style);
+        if (const auto style = Keyword(gfx::WallpaperStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetWallpaperStyle(*style);
     });
 }
 
@@ -136,7 +134,7 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // The drawing area gives up exactly the strip the ruler's panel takes, so that
         // nothing of it (its scroll bar at the bottom) lies hidden under the canvas's edge.
@@ -158,7 +156,7 @@ bool ExecCanvasVertRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // As for the horizontal ruler: the area gives up exactly the ruler's width.
         const int strip = c.VertRuler().Width();
@@ -196,7 +194,7 @@ bool ExecCanvasGetZoom(const ActionParams& p)
 bool ExecCanvasGrid(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) {
+        if (const auto on = BooleanKeyword(Param(p, 1))) {
             c.MainView().SetGridVisible(*on);
             RepaintView(c);
         }
@@ -211,12 +209,10 @@ bool ExecCanvasSetZoom(const ActionParams& p)
 bool ExecCanvasSetCursor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto cursor = CursorByName(Param(p, 1))) {
+        if (const auto cursor = Keyword(CursorByName(Param(p, 1)), Param(p, 1))) {
             c.MainView().SetCursor(*cursor);
             c.ImageEnView1().SetCursor(*cursor);
             ui::ThePlatform().SetCurrentCursor(*cursor);
-        } else {
-            RecordNote(text::FindingKind::UnknownKeyword, Param(p, 1));
         }
     });
 }
@@ -244,7 +240,7 @@ bool ExecCanvasCoordinates(const ActionParams& p)
 bool ExecCanvasFit(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetAutoFit(*on);
     });
 }
 
@@ -261,7 +257,7 @@ bool ExecCanvasSetSize(const ActionParams& p)
         } else if (keyword == "Height") {
             view.SetHeight(BoundedSize(Param(p, 2), c.Setting(State::SizeHeight)));
         } else {
-            return;
+            return NoteUnknownKeyword(keyword);
         }
         RepaintView(c);
     });

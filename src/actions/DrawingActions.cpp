@@ -35,18 +35,19 @@ void SetTool(TPicture& c, ToolCode code) { c.SetSetting(State::Tools, std::strin
 // The pen styles a line may take: the rectangle's five without "DashDotDot".
 gfx::PenStyle LineStyle(std::string_view text)
 {
-    const auto style = gfx::PenStyleByName(text);
-    return style && *style != gfx::PenStyle::DashDotDot ? *style : gfx::PenStyle::Solid;
+    auto style = gfx::PenStyleByName(text);
+    if (style == gfx::PenStyle::DashDotDot) style.reset();
+    return Keyword(style, text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::PenStyle FigureStyle(std::string_view text)
 {
-    return text.empty() ? gfx::PenStyle::Solid : gfx::PenStyleByName(text).value_or(gfx::PenStyle::Solid);
+    return Keyword(gfx::PenStyleByName(text), text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::BrushStyle FillStyle(std::string_view text)
 {
-    return text.empty() ? gfx::BrushStyle::Solid : gfx::BrushStyleByName(text).value_or(gfx::BrushStyle::Solid);
+    return Keyword(gfx::BrushStyleByName(text), text).value_or(gfx::BrushStyle::Solid);
 }
 
 // The artistic brushes (ids 30 to 36): size and pressure stored as digit strings.
@@ -177,7 +178,8 @@ bool ExecCanvasBrushGR(const ActionParams& p)
         gradient.SetSize({side, side});
         gradient.SetBeginColor(ColourParam(Param(p, 2)));
         gradient.SetEndColor(ColourParam(Param(p, 3)));
-        gradient.SetStyle(gfx::GradientStyleByName(Param(p, 4)).value_or(gfx::GradientStyle::Custom));
+        gradient.SetStyle(
+            Keyword(gfx::GradientStyleByName(Param(p, 4)), Param(p, 4)).value_or(gfx::GradientStyle::Custom));
         SetTool(c, ToolCode::BrushGradient);
     });
 }

@@ -69,6 +69,8 @@ bool ExecLayersMove(const ActionParams& p)
         } else if (direction == "Down") {
             layers.MoveCurrentDown();
             c.RefreshView();
+        } else {
+            NoteUnknownKeyword(direction);
         }
     });
 }
@@ -84,7 +86,7 @@ bool ExecLayersRotate(const ActionParams& p)
 bool ExecLayersVisible(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto show = text::ReadBoolean(Param(p, 1))) {
+        if (const auto show = BooleanKeyword(Param(p, 1))) {
             c.MainView().CurrentLayer().visible = *show;
             c.RefreshView();
         }
@@ -125,7 +127,8 @@ bool ExecLayersMerge(const ActionParams& p)
 bool ExecLayersEffect(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().CurrentLayer().blend = gfx::BlendOpByName(Param(p, 1)).value_or(gfx::BlendOp::Normal);
+        c.MainView().CurrentLayer().blend =
+            Keyword(gfx::BlendOpByName(Param(p, 1)), Param(p, 1)).value_or(gfx::BlendOp::Normal);
         c.RefreshView();
     });
 }

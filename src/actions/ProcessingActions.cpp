@@ -65,7 +65,7 @@ bool ExecProcRemovePixel(const ActionParams& p)
 bool ExecProcRemoveNoise(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const std::optional<bool> all = text::ReadBoolean(Param(p, 1));
+        const std::optional<bool> all = BooleanKeyword(Param(p, 1));
         if (!all) return;
         const int passes = text::ReadIntegerOr(Param(p, 2), 1);
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
@@ -102,7 +102,7 @@ bool ExecProcFlip(const ActionParams& p)
         else if (direction == "Vertical")
             gfx::Flip(Current(c), gfx::FlipDirection::Vertical);
         else
-            return;
+            return NoteUnknownKeyword(direction);
         c.RefreshView();
     });
 }
@@ -244,7 +244,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
         // The author's negative comes after the corner rule, which would otherwise undo
         // it for every mask with a pure black or white corner.
-        if (text::ReadBoolean(Param(p, 2)).value_or(false)) gfx::Negative(mask);
+        if (BooleanKeyword(Param(p, 2)).value_or(false)) gfx::Negative(mask);
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();

@@ -95,6 +95,7 @@ bool ExecSelectMagicWand(const ActionParams& p)
         gfx::MagicWandMode wand = gfx::MagicWandMode::Global;
         if (mode == "Inclusive") wand = gfx::MagicWandMode::Inclusive;
         if (mode == "Exclusive") wand = gfx::MagicWandMode::Exclusive;
+        if (wand == gfx::MagicWandMode::Global && mode != "Global") NoteUnknownKeyword(mode);
         view.SetMagicWandMode(wand);
     });
 }
@@ -280,7 +281,7 @@ bool ExecCanvasSelectStyle(const ActionParams& p)
         style.fillStyle = gfx::GripFill::Solid;
         style.size = text::ReadIntegerOr(Param(p, 1), 5);
         style.shape = gfx::GripShape::Circle;
-        if (const auto extended = text::ReadBoolean(Param(p, 4))) {
+        if (const auto extended = BooleanKeyword(Param(p, 4))) {
             style.extended = *extended;
             c.MainView().SetGripStyle(style);
         }

@@ -55,7 +55,7 @@ inline constexpr std::array<FindingRow, 12> kFindingRows = {{
     {FindingKind::LibraryError, "failed", "error: {}", "the message of a library or of the window system"},
     {FindingKind::MissingFile, "changed nothing", "no such file", ""},
     {FindingKind::UnknownContent, "changed nothing", "not a picture this build can read", ""},
-    {FindingKind::UnknownKeyword, "changed nothing", "not a known keyword", ""},
+    {FindingKind::UnknownKeyword, "ignored a keyword", "not one it knows", ""},
     {FindingKind::NoFormatForName, "wrote nothing", "the extension names no format this build writes", ""},
     {FindingKind::DefaultColour, "used a default", "not a colour (red,green,blue); {} instead", "the default"},
     {FindingKind::ColourKept, "kept the colour", "not a colour (red,green,blue)", ""},

@@ -65,7 +65,7 @@ const std::vector<Step> kSteps = {
     {14,
      {"Image1", "crHandPoint"},
      true,
-     "note  ixCanvasSetCursor changed nothing: parameter 2 \"crHandPoint\": not a known keyword."},
+     "note  ixCanvasSetCursor ignored a keyword: parameter 2 \"crHandPoint\": not one it knows."},
     {110, {"Image1", "out.xyz"}, true, "note  ixCanvasSaveFile wrote nothing: parameter 2 \"out.xyz\""},
     // A colour text that cannot be read: the action goes on with its default, or keeps the
     // colour, or skips the step, and says which parameter held what.

@@ -37,7 +37,7 @@ TEST(ReasonSentence, NamesTheActionTheParameterAndTheValueForEveryKind)
          "ixAct changed nothing: parameter 2 \"w.txt\": not a picture this build can read."},
         {{FindingKind::UnknownKeyword, "Stripes", {}},
          {"I", "0,0,0", "Stripes"},
-         "ixAct changed nothing: parameter 3 \"Stripes\": not a known keyword."},
+         "ixAct ignored a keyword: parameter 3 \"Stripes\": not one it knows."},
         {{FindingKind::NoFormatForName, "o.xyz", {}},
          {"I", "o.xyz"},
          "ixAct wrote nothing: parameter 2 \"o.xyz\": the extension names no format this build writes."},
