@@ -9,64 +9,78 @@ namespace {
 using text::FindingKind;
 
 constexpr NoteRow kNoteRows[] = {
-    {4, FindingKind::UnknownKeyword, 2},                                          // ixCanvasCenter
-    {5, FindingKind::DefaultColour, 2},                                           // ixCanvasBackground
-    {5, FindingKind::UnknownKeyword, 3},    {6, FindingKind::MissingFile, 2},     // ixCanvasWallPaper
-    {6, FindingKind::UnknownKeyword, 3},    {7, FindingKind::DefaultColour, 2},   // ixCanvasHorizRuler
-    {7, FindingKind::UnknownKeyword, 3},    {8, FindingKind::DefaultColour, 2},   // ixCanvasVertRuler
-    {8, FindingKind::UnknownKeyword, 3},    {9, FindingKind::ColourKept, 2},      // ixCanvasVRulerFont
-    {9, FindingKind::UnknownKeyword, 3},    {10, FindingKind::ColourKept, 2},     // ixCanvasHRulerFont
-    {10, FindingKind::UnknownKeyword, 3},   {12, FindingKind::UnknownKeyword, 2}, // ixCanvasGrid
-    {14, FindingKind::UnknownKeyword, 2},                                         // ixCanvasSetCursor
-    {17, FindingKind::UnknownKeyword, 2},                                         // ixCanvasFit
-    {18, FindingKind::UnknownKeyword, 2},                                         // ixCanvasSetSize
-    {19, FindingKind::ColourKept, 2},                                             // ixCanvasColorBack
-    {21, FindingKind::DefaultColour, 2},                                          // ixCanvasPen
-    {22, FindingKind::DefaultColour, 2},                                          // ixCanvasBrush
-    {23, FindingKind::ColourForTool, 2},                                          // ixCanvasPixel
-    {25, FindingKind::DefaultColour, 2},                                          // ixCanvasLine
-    {25, FindingKind::UnknownKeyword, 3},                                         // the line style
-    {26, FindingKind::DefaultColour, 3},                                          // ixCanvasRectangle: the pen
-    {26, FindingKind::UnknownKeyword, 4},                                         // its style
-    {26, FindingKind::UnknownKeyword, 5},                                         // the fill style
-    {26, FindingKind::DefaultColour, 6},                                          // and the fill colour
-    {27, FindingKind::DefaultColour, 3},                                          // ixCanvasEllipse, as the rectangle
-    {27, FindingKind::UnknownKeyword, 4},   {27, FindingKind::UnknownKeyword, 5},
-    {27, FindingKind::DefaultColour, 6},    {28, FindingKind::DefaultColour, 2},  // ixCanvasFloodFill
-    {28, FindingKind::UnknownKeyword, 3},   {29, FindingKind::ColourForTool, 2},  // ixCanvasAirbrush
-    {37, FindingKind::DefaultColour, 3},                                          // ixCanvasBrushGR: begin
-    {37, FindingKind::DefaultColour, 4},                                          // and end
-    {37, FindingKind::UnknownKeyword, 5},                                         // the gradient style
-    {38, FindingKind::ColourForTool, 7},                                          // ixCanvasBrushTParent
-    {42, FindingKind::UnknownKeyword, 2},                                         // ixSelectMagicWand
-    {49, FindingKind::DefaultColour, 2},                                          // ixSelectFloodFill
-    {53, FindingKind::DefaultColour, 3},                                          // ixSelectGradTparent: lower
-    {53, FindingKind::DefaultColour, 4},                                          // and upper
-    {61, FindingKind::DefaultColour, 3},                                          // ixCanvasSelectStyle: outline
-    {61, FindingKind::DefaultColour, 4},                                          // and fill
-    {61, FindingKind::UnknownKeyword, 5},                                         // extended
-    {62, FindingKind::DefaultColour, 2},                                          // ixSetRubberBandColor
-    {62, FindingKind::DefaultColour, 3},    {64, FindingKind::UnknownKeyword, 2}, // ixCanvasMiniatureSelSave
-    {65, FindingKind::UnknownKeyword, 2},                                         // ixCanvasMiniatureExtract
-    {66, FindingKind::UnknownKeyword, 2},                                         // ixCanvasMiniatureSize
-    {67, FindingKind::UnknownKeyword, 2}, // ixCanvasMiniatureVisible: the miniature
-    {67, FindingKind::UnknownKeyword, 3}, // and the flag
-    {68, FindingKind::UnknownKeyword, 2}, // ixCanvasMiniatureLabel
-    {69, FindingKind::UnknownKeyword, 2}, // ixCanvasMiniatureSub
-    {70, FindingKind::UnknownKeyword, 2}, // ixCanvasMiniatureFile
-    {70, FindingKind::MissingFile, 3},      {70, FindingKind::UnknownContent, 3},
-    {78, FindingKind::UnknownKeyword, 2},                                           // ixProcRemoveNoise
-    {81, FindingKind::UnknownKeyword, 2},                                           // ixProcFlip
-    {83, FindingKind::SkippedStep, 2},                                              // ixProcAddShadow: the radius
-    {83, FindingKind::SkippedStep, 6},                                              // or the colour
-    {91, FindingKind::UnknownKeyword, 3},                                           // ixCanvasSetMask
-    {99, FindingKind::UnknownKeyword, 2},                                           // ixLayersMove
-    {101, FindingKind::UnknownKeyword, 2},                                          // ixLayersVisible
-    {106, FindingKind::UnknownKeyword, 2},                                          // ixLayersEffect
-    {108, FindingKind::MissingFile, 2},                                             // ixCanvasLoadFile
-    {108, FindingKind::UnknownContent, 2},  {109, FindingKind::MissingFile, 2},     // ixLayersLoadFile
-    {109, FindingKind::UnknownContent, 2},  {110, FindingKind::NoFormatForName, 2}, // ixCanvasSaveFile
-    {111, FindingKind::NoFormatForName, 2},                                         // ixSaveFileMergeLayers
+    {4, FindingKind::UnknownKeyword, 2},    // ixCanvasCenter
+    {5, FindingKind::DefaultColour, 2},     // ixCanvasBackground
+    {5, FindingKind::UnknownKeyword, 3},    // ixCanvasBackground
+    {6, FindingKind::MissingFile, 2},       // ixCanvasWallPaper
+    {6, FindingKind::UnknownKeyword, 3},    // ixCanvasWallPaper
+    {7, FindingKind::DefaultColour, 2},     // ixCanvasHorizRuler
+    {7, FindingKind::UnknownKeyword, 3},    // ixCanvasHorizRuler
+    {8, FindingKind::DefaultColour, 2},     // ixCanvasVertRuler
+    {8, FindingKind::UnknownKeyword, 3},    // ixCanvasVertRuler
+    {9, FindingKind::ColourKept, 2},        // ixCanvasVRulerFont
+    {9, FindingKind::UnknownKeyword, 3},    // ixCanvasVRulerFont
+    {10, FindingKind::ColourKept, 2},       // ixCanvasHRulerFont
+    {10, FindingKind::UnknownKeyword, 3},   // ixCanvasHRulerFont
+    {12, FindingKind::UnknownKeyword, 2},   // ixCanvasGrid
+    {14, FindingKind::UnknownKeyword, 2},   // ixCanvasSetCursor
+    {17, FindingKind::UnknownKeyword, 2},   // ixCanvasFit
+    {18, FindingKind::UnknownKeyword, 2},   // ixCanvasSetSize
+    {19, FindingKind::ColourKept, 2},       // ixCanvasColorBack
+    {21, FindingKind::DefaultColour, 2},    // ixCanvasPen
+    {22, FindingKind::DefaultColour, 2},    // ixCanvasBrush
+    {23, FindingKind::ColourForTool, 2},    // ixCanvasPixel
+    {25, FindingKind::DefaultColour, 2},    // ixCanvasLine
+    {25, FindingKind::UnknownKeyword, 3},   // ixCanvasLine
+    {26, FindingKind::DefaultColour, 3},    // ixCanvasRectangle
+    {26, FindingKind::UnknownKeyword, 4},   // ixCanvasRectangle
+    {26, FindingKind::UnknownKeyword, 5},   // ixCanvasRectangle
+    {26, FindingKind::DefaultColour, 6},    // ixCanvasRectangle
+    {27, FindingKind::DefaultColour, 3},    // ixCanvasEllipse
+    {27, FindingKind::UnknownKeyword, 4},   // ixCanvasEllipse
+    {27, FindingKind::UnknownKeyword, 5},   // ixCanvasEllipse
+    {27, FindingKind::DefaultColour, 6},    // ixCanvasEllipse
+    {28, FindingKind::DefaultColour, 2},    // ixCanvasFloodFill
+    {28, FindingKind::UnknownKeyword, 3},   // ixCanvasFloodFill
+    {29, FindingKind::ColourForTool, 2},    // ixCanvasAirbrush
+    {37, FindingKind::DefaultColour, 3},    // ixCanvasBrushGR
+    {37, FindingKind::DefaultColour, 4},    // ixCanvasBrushGR
+    {37, FindingKind::UnknownKeyword, 5},   // ixCanvasBrushGR
+    {38, FindingKind::ColourForTool, 7},    // ixCanvasBrushTParent
+    {42, FindingKind::UnknownKeyword, 2},   // ixSelectMagicWand
+    {49, FindingKind::DefaultColour, 2},    // ixSelectFloodFill
+    {53, FindingKind::DefaultColour, 3},    // ixSelectGradTparent
+    {53, FindingKind::DefaultColour, 4},    // ixSelectGradTparent
+    {61, FindingKind::DefaultColour, 3},    // ixCanvasSelectStyle
+    {61, FindingKind::DefaultColour, 4},    // ixCanvasSelectStyle
+    {61, FindingKind::UnknownKeyword, 5},   // ixCanvasSelectStyle
+    {62, FindingKind::DefaultColour, 2},    // ixSetRubberBandColor
+    {62, FindingKind::DefaultColour, 3},    // ixSetRubberBandColor
+    {64, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureSelSave
+    {65, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureExtract
+    {66, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureSize
+    {67, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureVisible
+    {67, FindingKind::UnknownKeyword, 3},   // ixCanvasMiniatureVisible
+    {68, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureLabel
+    {69, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureSub
+    {70, FindingKind::UnknownKeyword, 2},   // ixCanvasMiniatureFile
+    {70, FindingKind::MissingFile, 3},      // ixCanvasMiniatureFile
+    {70, FindingKind::UnknownContent, 3},   // ixCanvasMiniatureFile
+    {78, FindingKind::UnknownKeyword, 2},   // ixProcRemoveNoise
+    {81, FindingKind::UnknownKeyword, 2},   // ixProcFlip
+    {83, FindingKind::SkippedStep, 2},      // ixProcAddShadow
+    {83, FindingKind::SkippedStep, 6},      // ixProcAddShadow
+    {91, FindingKind::UnknownKeyword, 3},   // ixCanvasSetMask
+    {92, FindingKind::UnknownKeyword, 2},   // ixCanvasResample
+    {99, FindingKind::UnknownKeyword, 2},   // ixLayersMove
+    {101, FindingKind::UnknownKeyword, 2},  // ixLayersVisible
+    {106, FindingKind::UnknownKeyword, 2},  // ixLayersEffect
+    {108, FindingKind::MissingFile, 2},     // ixCanvasLoadFile
+    {108, FindingKind::UnknownContent, 2},  // ixCanvasLoadFile
+    {109, FindingKind::MissingFile, 2},     // ixLayersLoadFile
+    {109, FindingKind::UnknownContent, 2},  // ixLayersLoadFile
+    {110, FindingKind::NoFormatForName, 2}, // ixCanvasSaveFile
+    {111, FindingKind::NoFormatForName, 2}, // ixSaveFileMergeLayers
 };
 
 constexpr bool Ordered()

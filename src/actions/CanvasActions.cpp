@@ -121,7 +121,7 @@ bool ExecCanvasWallPaper(const ActionParams& p)
         if (!file.empty() && !gfx::codecs::FileExists(file)) RecordNote(text::FindingKind::MissingFile, file);
         if (!file.empty() && gfx::codecs::FileExists(file)) {
             auto picture = gfx::codecs::LoadPictureFile(file);
-            if (!picture) throw gfx::GfxError("wallpaper: not a picture");
+            if (!picture) throw gfx::GfxError("not a picture this build can read", file);
             view.SetWallpaper(std::move(*picture));
         }
         view.SetWallpaperStyle(gfx::WallpaperStyle::Normal);
@@ -223,7 +223,7 @@ bool ExecCanvasLoadCursor(const ActionParams& p)
         // A file that cannot be loaded fails the action and leaves the slot and the
         // view's cursor as they were.
         if (!ui::ThePlatform().LoadCursorFile(1, std::string(Param(p, 1))))
-            throw gfx::GfxError("cursor: the file gives no cursor");
+            throw gfx::GfxError("the file gives no cursor", Param(p, 1));
         c.MainView().SetCursor(1);
         c.ImageEnView1().SetCursor(1);
     });

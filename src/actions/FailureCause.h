@@ -26,7 +26,7 @@ inline void RecordCaughtException() noexcept
         } catch (const text::ReadingError& e) {
             text::RecordFinding({text::FindingKind::NotRead, e.text(), e.what()});
         } catch (const gfx::GfxError& e) {
-            text::RecordFinding({text::FindingKind::Refused, {}, e.what()});
+            text::RecordFinding({text::FindingKind::Refused, e.value(), e.what()});
         } catch (const std::bad_alloc&) {
             text::RecordFinding({text::FindingKind::Refused, {}, "out of memory"});
         } catch (const std::exception& e) {

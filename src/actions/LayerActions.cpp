@@ -6,6 +6,7 @@
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
 #include "canvas/ToolCode.h"
+#include "gfx/GfxError.h"
 #include "gfx/view/ViewProcessor.h"
 
 namespace ix::actions {
@@ -118,8 +119,13 @@ bool ExecLayersMerge(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty() || Param(p, 2).empty()) return;
-        // An index that names no layer throws, leaving the layers as they were.
-        c.MainView().Layers().Merge(text::ReadIntegerOr(Param(p, 1), 0), text::ReadIntegerOr(Param(p, 2), 0));
+        // An index that names no layer fails, leaving the layers as they were.
+        gfx::LayerStack& layers = c.MainView().Layers();
+        const int first = text::ReadIntegerOr(Param(p, 1), 0);
+        const int second = text::ReadIntegerOr(Param(p, 2), 0);
+        if (first < 0 || first >= layers.Count()) throw gfx::GfxError("no layer has that number", Param(p, 1));
+        if (second < 0 || second >= layers.Count()) throw gfx::GfxError("no layer has that number", Param(p, 2));
+        layers.Merge(first, second);
         LayersRearranged(c);
     });
 }

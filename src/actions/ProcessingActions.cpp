@@ -225,7 +225,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 3);
-        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
+        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
         gfx::ImageView& view = c.MainView();
         const gfx::Size size = Current(c).Dimensions();
         if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
@@ -263,10 +263,11 @@ bool ExecCanvasResample(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const auto it = std::find(gfx::kResampleFilterNames.begin(), gfx::kResampleFilterNames.end(), Param(p, 1));
-        if (it == gfx::kResampleFilterNames.end()) return;
+        if (it == gfx::kResampleFilterNames.end()) return NoteUnknownKeyword(Param(p, 1));
         const auto filter = static_cast<gfx::ResampleFilter>(it - gfx::kResampleFilterNames.begin());
         const gfx::Size size{text::ReadIntegerOr(Param(p, 2), 100), text::ReadIntegerOr(Param(p, 3), 100)};
-        if (size.width <= 0 || size.height <= 0) throw text::ReadingError("resample: size must be positive");
+        if (size.width <= 0) throw gfx::GfxError("the size must be positive", Param(p, 2));
+        if (size.height <= 0) throw gfx::GfxError("the size must be positive", Param(p, 3));
         gfx::Resample(Current(c), size, filter);
         c.RefreshView();
     });

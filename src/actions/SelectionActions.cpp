@@ -52,9 +52,9 @@ bool SelectTool(const ActionParams& p, ToolCode tool, gfx::MouseInteract interac
 // fails the action.
 gfx::Picture LoadParameterPicture(std::string_view file)
 {
-    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such picture file");
+    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
     std::optional<gfx::Picture> picture = gfx::codecs::LoadPictureFile(file);
-    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture");
+    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture this build can read", file);
     if (picture->Format() != gfx::PixelFormat::Bgr24) picture->ConvertTo(gfx::PixelFormat::Bgr24);
     return std::move(*picture);
 }

@@ -163,6 +163,7 @@ const std::vector<NoteCase> kNoteCases = {
     {83, FindingKind::SkippedStep, 2, {"@", "6", "6", "80", "0,0,0"}},
     {83, FindingKind::SkippedStep, 6, {"4", "6", "6", "80", "@"}},
     {91, FindingKind::UnknownKeyword, 3, {"0", "@", "%mask"}},
+    {92, FindingKind::UnknownKeyword, 2, {"@", "32", "24"}},
     {99, FindingKind::UnknownKeyword, 2, {"@"}},
     {101, FindingKind::UnknownKeyword, 2, {"@"}},
     {106, FindingKind::UnknownKeyword, 2, {"@"}},

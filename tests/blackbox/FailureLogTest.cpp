@@ -86,6 +86,16 @@ const std::vector<Step> kSteps = {
      {"Image1", "4", "6", "6", "80", "0,0"},
      true,
      "note  ixProcAddShadow changed nothing: parameter 6 \"0,0\": cannot be read (colour needs three items)."},
+    // A refusal names the parameter that held the value at fault.
+    {105, {"Image1", "0", "5"}, false, "FAILED  ixLayersMerge failed: parameter 3 \"5\": no layer has that number."},
+    {92,
+     {"Image1", "Bicubic", "10", "-5"},
+     false,
+     "FAILED  ixCanvasResample failed: parameter 4 \"-5\": the size must be positive."},
+    {91,
+     {"Image1", "0", "False", "nomask.png"},
+     false,
+     "FAILED  ixCanvasSetMask failed: parameter 4 \"nomask.png\": no such file."},
     // A good save leaves no line.
     {110, {"Image1", "out.bmp"}, true, nullptr},
 };
