@@ -35,7 +35,10 @@ inline std::string_view Param(const ActionParams& params, std::size_t index)
 inline gfx::Color ColorOr(std::string_view text, gfx::Color preset)
 {
     if (const auto colour = gfx::TryReadColor(text)) return *colour;
-    if (!text.empty()) RecordNote(text::FindingKind::DefaultColour, text, gfx::ColorText(preset));
+    // The note, its text included, is made inside a guard of its own: a colour reading
+    // with a default never fails the action.
+    if (!text.empty())
+        text::Guarded([&] { RecordNote(text::FindingKind::DefaultColour, text, gfx::ColorText(preset)); });
     return preset;
 }
 
