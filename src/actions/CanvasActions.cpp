@@ -32,13 +32,13 @@ void SetRulerColor(ui::Ruler& ruler, ui::Panel* corner, std::string_view text)
 void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_view inverted)
 {
     if (!colourText.empty()) {
-        if (const auto colour = gfx::TryReadColor(colourText)) {
+        if (const auto colour = ReadColorOrKeep(colourText)) {
             ui::Font font = ruler.Font();
             font.color = *colour;
             ruler.SetFont(font);
         }
     }
-    if (const auto on = base::ReadBoolean(inverted)) ruler.SetInverted(*on);
+    if (const auto on = BooleanKeyword(inverted)) ruler.SetInverted(*on);
 }
 
 // The drawing area's new width or height for ixCanvasSetSize: at most the size recorded
@@ -97,7 +97,7 @@ bool ExecCanvasCenter(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.MainView().SetCentered(false);
-        if (const auto on = base::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetCentered(*on);
     });
 }
 
@@ -108,12 +108,8 @@ bool ExecCanvasBackground(const ActionParams& p)
         view.SetBackgroundColor(gfx::colors::Black);
         if (!Param(p, 1).empty()) view.SetBackgroundColor(ColorOr(Param(p, 1), gfx::colors::Black));
         view.SetBackgroundStyle(gfx::BackgroundStyle::Chessboard);
-        if (!Param(p, 2).empty()) {
-            if (const auto style = gfx::BackgroundStyleByName(Param(p, 2)))
-                view.SetBackgroundStyle(*style);
-            else
-                RecordNote(base::FindingKind::UnknownKeyword, Param(p, 2));
-        }
+        if (const auto style = Keyword(gfx::BackgroundStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetBackgroundStyle(*style);
     });
 }
 
@@ -122,13 +118,15 @@ bool ExecCanvasWallPaper(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
         const std::string_view file = Param(p, 1);
+        if (!file.empty() && !gfx::codecs::FileExists(file)) RecordNote(base::FindingKind::MissingFile, file);
         if (!file.empty() && gfx::codecs::FileExists(file)) {
             auto picture = gfx::codecs::LoadPictureFile(file);
-            if (!picture) throw gfx::GfxError("wallpaper: not a picture");
+            if (!picture) throw gfx::GfxError("not a picture this build can read", file);
             view.SetWallpaper(std::move(*picture));
         }
         view.SetWallpaperStyle(gfx::WallpaperStyle::Normal);
-        if (const auto style = gfx::WallpaperStyleByName(Param(p, 2))) view.SetWallpaperStyle(*style);
+        if (const auto style = Keyword(gfx::WallpaperStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetWallpaperStyle(*style);
     });
 }
 
@@ -136,7 +134,7 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
-        const auto show = base::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // The drawing area gives up exactly the strip the ruler's panel takes, so that
         // nothing of it (its scroll bar at the bottom) lies hidden under the canvas's edge.
@@ -158,7 +156,7 @@ bool ExecCanvasVertRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
-        const auto show = base::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // As for the horizontal ruler: the area gives up exactly the ruler's width.
         const int strip = c.VertRuler().Width();
@@ -196,7 +194,7 @@ bool ExecCanvasGetZoom(const ActionParams& p)
 bool ExecCanvasGrid(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = base::ReadBoolean(Param(p, 1))) {
+        if (const auto on = BooleanKeyword(Param(p, 1))) {
             c.MainView().SetGridVisible(*on);
             RepaintView(c);
         }
@@ -211,12 +209,10 @@ bool ExecCanvasSetZoom(const ActionParams& p)
 bool ExecCanvasSetCursor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto cursor = CursorByName(Param(p, 1))) {
+        if (const auto cursor = Keyword(CursorByName(Param(p, 1)), Param(p, 1))) {
             c.MainView().SetCursor(*cursor);
             c.ImageEnView1().SetCursor(*cursor);
             ui::ThePlatform().SetCurrentCursor(*cursor);
-        } else {
-            RecordNote(base::FindingKind::UnknownKeyword, Param(p, 1));
         }
     });
 }
@@ -227,7 +223,7 @@ bool ExecCanvasLoadCursor(const ActionParams& p)
         // A file that cannot be loaded fails the action and leaves the slot and the
         // view's cursor as they were.
         if (!ui::ThePlatform().LoadCursorFile(1, std::string(Param(p, 1))))
-            throw gfx::GfxError("cursor: the file gives no cursor");
+            throw gfx::GfxError("the file gives no cursor", Param(p, 1));
         c.MainView().SetCursor(1);
         c.ImageEnView1().SetCursor(1);
     });
@@ -244,7 +240,7 @@ bool ExecCanvasCoordinates(const ActionParams& p)
 bool ExecCanvasFit(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = base::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetAutoFit(*on);
     });
 }
 
@@ -261,7 +257,7 @@ bool ExecCanvasSetSize(const ActionParams& p)
         } else if (keyword == "Height") {
             view.SetHeight(BoundedSize(Param(p, 2), c.Setting(State::SizeHeight)));
         } else {
-            return;
+            return NoteUnknownKeyword(keyword);
         }
         RepaintView(c);
     });
@@ -271,7 +267,7 @@ bool ExecCanvasColorBack(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty()) return;
-        if (const auto colour = gfx::TryReadColor(Param(p, 1))) c.SetWindowColor(*colour);
+        if (const auto colour = ReadColorOrKeep(Param(p, 1))) c.SetWindowColor(*colour);
     });
 }
 

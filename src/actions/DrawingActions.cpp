@@ -35,18 +35,19 @@ void SetTool(TPicture& c, ToolCode code) { c.SetSetting(State::Tools, std::strin
 // The pen styles a line may take: the rectangle's five without "DashDotDot".
 gfx::PenStyle LineStyle(std::string_view text)
 {
-    const auto style = gfx::PenStyleByName(text);
-    return style && *style != gfx::PenStyle::DashDotDot ? *style : gfx::PenStyle::Solid;
+    auto style = gfx::PenStyleByName(text);
+    if (style == gfx::PenStyle::DashDotDot) style.reset();
+    return Keyword(style, text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::PenStyle FigureStyle(std::string_view text)
 {
-    return text.empty() ? gfx::PenStyle::Solid : gfx::PenStyleByName(text).value_or(gfx::PenStyle::Solid);
+    return Keyword(gfx::PenStyleByName(text), text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::BrushStyle FillStyle(std::string_view text)
 {
-    return text.empty() ? gfx::BrushStyle::Solid : gfx::BrushStyleByName(text).value_or(gfx::BrushStyle::Solid);
+    return Keyword(gfx::BrushStyleByName(text), text).value_or(gfx::BrushStyle::Solid);
 }
 
 // The artistic brushes (ids 30 to 36): size and pressure stored as digit strings.
@@ -106,6 +107,7 @@ bool ExecCanvasPixel(const ActionParams& p)
         pen.width = 1;
         pen.mode = gfx::PenMode::Copy;
         c.SetSetting(State::PixelSetColor, Param(p, 1).empty() ? std::string("0,0,0") : std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
     });
 }
 
@@ -150,6 +152,7 @@ bool ExecCanvasAirbrush(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Aero);
         c.SetSetting(State::ColorSprey, std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
         c.SetSetting(State::DiamSprey, std::string(Param(p, 2)));
         c.SetSetting(State::IntensiveSprey, std::string(Param(p, 3)));
     });
@@ -175,7 +178,8 @@ bool ExecCanvasBrushGR(const ActionParams& p)
         gradient.SetSize({side, side});
         gradient.SetBeginColor(ColourParam(Param(p, 2)));
         gradient.SetEndColor(ColourParam(Param(p, 3)));
-        gradient.SetStyle(gfx::GradientStyleByName(Param(p, 4)).value_or(gfx::GradientStyle::Custom));
+        gradient.SetStyle(
+            Keyword(gfx::GradientStyleByName(Param(p, 4)), Param(p, 4)).value_or(gfx::GradientStyle::Custom));
         SetTool(c, ToolCode::BrushGradient);
     });
 }
@@ -189,6 +193,7 @@ bool ExecCanvasBrushTParent(const ActionParams& p)
         c.SetSetting(State::BrushTransparentTransParent, std::string(Param(p, 4)));
         c.SetSetting(State::BrushTransparentBrushStyle, std::string(Param(p, 5)));
         c.SetSetting(State::BrushTransparentBrushColor, std::string(Param(p, 6)));
+        NoteToolColour(Param(p, 6));
         c.MainView().SetMouseInteract(gfx::miNone);
         SetTool(c, ToolCode::BrushTransparent);
     });

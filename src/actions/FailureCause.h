@@ -26,7 +26,7 @@ inline void RecordCaughtException() noexcept
         } catch (const base::ReadingError& e) {
             base::RecordFinding({base::FindingKind::NotRead, e.text(), e.what()});
         } catch (const gfx::GfxError& e) {
-            base::RecordFinding({base::FindingKind::Refused, {}, e.what()});
+            base::RecordFinding({base::FindingKind::Refused, e.value(), e.what()});
         } catch (const std::bad_alloc&) {
             base::RecordFinding({base::FindingKind::Refused, {}, "out of memory"});
         } catch (const std::exception& e) {
@@ -39,10 +39,11 @@ inline void RecordCaughtException() noexcept
     }
 }
 
-// A note: the action succeeds, but changed nothing for a reason the author may not expect.
-inline void RecordNote(base::FindingKind kind, std::string_view value) noexcept
+// A note: the action succeeds, but changed nothing (or not what was asked) for a reason
+// the author may not expect. `detail` is what the action did instead, when its kind says.
+inline void RecordNote(base::FindingKind kind, std::string_view value, std::string_view detail = {}) noexcept
 {
-    base::Guarded([&] { base::RecordFinding({kind, std::string(value), {}}); });
+    base::Guarded([&] { base::RecordFinding({kind, std::string(value), std::string(detail)}); });
 }
 
 } // namespace ix::actions

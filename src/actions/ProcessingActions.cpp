@@ -65,7 +65,7 @@ bool ExecProcRemovePixel(const ActionParams& p)
 bool ExecProcRemoveNoise(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const std::optional<bool> all = base::ReadBoolean(Param(p, 1));
+        const std::optional<bool> all = BooleanKeyword(Param(p, 1));
         if (!all) return;
         const int passes = base::ReadIntegerOr(Param(p, 2), 1);
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
@@ -102,7 +102,7 @@ bool ExecProcFlip(const ActionParams& p)
         else if (direction == "Vertical")
             gfx::Flip(Current(c), gfx::FlipDirection::Vertical);
         else
-            return;
+            return NoteUnknownKeyword(direction);
         c.RefreshView();
     });
 }
@@ -123,15 +123,19 @@ bool ExecProcAddShadow(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         double radius = 0;
         gfx::Color colour;
+        // The parameter being read, so that a skipped shadow's note names it.
+        std::string_view reading = Param(p, 1);
         try {
             const std::vector<std::string> items = base::SplitDelimited(Param(p, 5));
-            radius = base::ReadFloat(Param(p, 1));
+            radius = base::ReadFloat(reading);
             if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw base::ReadingError("radius out of range");
+            reading = Param(p, 5);
             if (items.size() < 3) throw base::ReadingError("colour needs three items");
             colour = gfx::Color::FromRgb(base::ReadInteger(items[0]), base::ReadInteger(items[1]),
                                          base::ReadInteger(items[2]));
-        } catch (const base::ReadingError&) {
-            return; // a bad radius or colour skips the shadow and is no failure
+        } catch (const base::ReadingError& e) {
+            // A bad radius or colour skips the shadow and is no failure.
+            return RecordNote(base::FindingKind::SkippedStep, reading, e.what());
         }
         const int intensity = base::ReadIntegerOr(Param(p, 4), 100);
         const int dx = base::ReadIntegerOr(Param(p, 2), 0);
@@ -221,7 +225,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 3);
-        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
+        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
         gfx::ImageView& view = c.MainView();
         const gfx::Size size = Current(c).Dimensions();
         if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
@@ -240,7 +244,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
         if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
         // The author's negative comes after the corner rule, which would otherwise undo
         // it for every mask with a pure black or white corner.
-        if (base::ReadBoolean(Param(p, 2)).value_or(false)) gfx::Negative(mask);
+        if (BooleanKeyword(Param(p, 2)).value_or(false)) gfx::Negative(mask);
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();
@@ -259,10 +263,11 @@ bool ExecCanvasResample(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const auto it = std::find(gfx::kResampleFilterNames.begin(), gfx::kResampleFilterNames.end(), Param(p, 1));
-        if (it == gfx::kResampleFilterNames.end()) return;
+        if (it == gfx::kResampleFilterNames.end()) return NoteUnknownKeyword(Param(p, 1));
         const auto filter = static_cast<gfx::ResampleFilter>(it - gfx::kResampleFilterNames.begin());
         const gfx::Size size{base::ReadIntegerOr(Param(p, 2), 100), base::ReadIntegerOr(Param(p, 3), 100)};
-        if (size.width <= 0 || size.height <= 0) throw base::ReadingError("resample: size must be positive");
+        if (size.width <= 0) throw gfx::GfxError("the size must be positive", Param(p, 2));
+        if (size.height <= 0) throw gfx::GfxError("the size must be positive", Param(p, 3));
         gfx::Resample(Current(c), size, filter);
         c.RefreshView();
     });

@@ -52,9 +52,9 @@ bool SelectTool(const ActionParams& p, ToolCode tool, gfx::MouseInteract interac
 // fails the action.
 gfx::Picture LoadParameterPicture(std::string_view file)
 {
-    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such picture file");
+    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
     std::optional<gfx::Picture> picture = gfx::codecs::LoadPictureFile(file);
-    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture");
+    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture this build can read", file);
     if (picture->Format() != gfx::PixelFormat::Bgr24) picture->ConvertTo(gfx::PixelFormat::Bgr24);
     return std::move(*picture);
 }
@@ -95,6 +95,7 @@ bool ExecSelectMagicWand(const ActionParams& p)
         gfx::MagicWandMode wand = gfx::MagicWandMode::Global;
         if (mode == "Inclusive") wand = gfx::MagicWandMode::Inclusive;
         if (mode == "Exclusive") wand = gfx::MagicWandMode::Exclusive;
+        if (wand == gfx::MagicWandMode::Global && mode != "Global") NoteUnknownKeyword(mode);
         view.SetMagicWandMode(wand);
     });
 }
@@ -280,7 +281,7 @@ bool ExecCanvasSelectStyle(const ActionParams& p)
         style.fillStyle = gfx::GripFill::Solid;
         style.size = base::ReadIntegerOr(Param(p, 1), 5);
         style.shape = gfx::GripShape::Circle;
-        if (const auto extended = base::ReadBoolean(Param(p, 4))) {
+        if (const auto extended = BooleanKeyword(Param(p, 4))) {
             style.extended = *extended;
             c.MainView().SetGripStyle(style);
         }

@@ -49,9 +49,24 @@ std::string Tail(const std::string& culprit, std::string_view sentence)
     return culprit + ": " + std::string(sentence);
 }
 
+// `reason` with its "{}" replaced by `detail`.
+std::string Filled(std::string_view reason, std::string_view detail)
+{
+    const std::size_t at = reason.find("{}");
+    if (at == std::string_view::npos) return std::string(reason);
+    std::string filled(reason.substr(0, at));
+    filled.append(detail);
+    filled.append(reason.substr(at + 2));
+    return filled;
+}
+
 } // namespace
 
+const FindingRow& RowOf(FindingKind kind) { return kFindingRows[static_cast<std::size_t>(kind)]; }
+
 bool IsNote(FindingKind kind) { return kind >= FindingKind::MissingFile; }
+
+std::string ReasonInReference(const FindingRow& row) { return Filled(row.reason, row.detailInReference); }
 
 void RecordFinding(Finding finding)
 {
@@ -72,26 +87,17 @@ std::string ReasonSentence(std::string_view action, const std::vector<std::strin
                            const std::optional<Finding>& finding)
 {
     std::string line(action);
-    line += " failed";
-    if (!finding) return line + ".";
+    if (!finding) return line + " failed.";
     const Finding& f = *finding;
-    const std::string firstName = params.empty() ? std::string() : Quoted(params[0]);
-    switch (f.kind) {
-    case FindingKind::NoCanvas: return line + ": there is no canvas named " + firstName + ".";
-    case FindingKind::NotRead: return line + ": " + Tail(Culprit(params, f), "cannot be read (" + f.detail + ").");
-    case FindingKind::Refused: return line + ": " + Tail(Culprit(params, f), f.detail + ".");
-    case FindingKind::LibraryError: return line + ": " + Tail(Culprit(params, f), "error: " + f.detail + ".");
-    case FindingKind::MissingFile:
-        return std::string(action) + " changed nothing: " + Tail(Culprit(params, f), "no such file.");
-    case FindingKind::UnknownContent:
-        return std::string(action) +
-               " changed nothing: " + Tail(Culprit(params, f), "not a picture this build can read.");
-    case FindingKind::UnknownKeyword:
-        return std::string(action) + " changed nothing: " + Tail(Culprit(params, f), "not a known keyword.");
-    case FindingKind::NoFormatForName:
-        return std::string(action) +
-               " wrote nothing: " + Tail(Culprit(params, f), "the extension names no format this build writes.");
-    }
+    const FindingRow& row = RowOf(f.kind);
+    line += ' ';
+    line += row.outcome;
+    line += ": ";
+    // The missing canvas is named by parameter 1 in the reason itself.
+    if (f.kind == FindingKind::NoCanvas)
+        line += Filled(row.reason, params.empty() ? std::string() : Quoted(params[0]));
+    else
+        line += Tail(Culprit(params, f), Filled(row.reason, f.detail));
     return line + ".";
 }
 

@@ -1,5 +1,6 @@
 #include "plugin/Dispatch.h"
 
+#include "actions/ActionReasons.h"
 #include "base/Finding.h"
 #include "boundary/FailureLog.h"
 #include "boundary/HostString.h"
@@ -53,7 +54,9 @@ bool DispatchTable::Execute(std::int32_t id, char** params) const
     }
     base::ClearFinding();
     const bool done = target->execute(copies);
-    const std::optional<base::Finding> finding = base::TakeFinding();
+    // Only the notes the action reference lists for this action reach the log, so that the
+    // reference describes every note an author can read there.
+    const std::optional<base::Finding> finding = actions::Listed(id, base::TakeFinding());
     // The author asked for no log: nothing more happens, whatever the result.
     if (done && !(finding && base::IsNote(finding->kind))) return done;
     if (!boundary::FailureLogWanted()) return done;
