@@ -5,6 +5,7 @@
 // quarters of the picture with photo-like discs on it.
 #pragma once
 
+#include "PeakMemory.h"
 #include "gfx/Parallel.h"
 #include "gfx/Picture.h"
 
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include <algorithm>
 #include <vector>
@@ -94,10 +96,12 @@ inline const gfx::Picture& Photo()
 
 // Times op(picture) on a fresh copy of `source` in every iteration; the copy is not timed.
 // Returns the last result, for the check against the peer.
+// Reports the peak memory of the operation (PeakMemory.h) as well.
 template <typename Op>
 gfx::Picture OnFreshCopies(benchmark::State& state, const gfx::Picture& source, Op&& op)
 {
     gfx::Picture p;
+    const PeakMemory peak;
     for (auto _ : state) {
         state.PauseTiming();
         p = source;
@@ -105,6 +109,7 @@ gfx::Picture OnFreshCopies(benchmark::State& state, const gfx::Picture& source, 
         op(p);
         benchmark::DoNotOptimize(p.Row(0));
     }
+    peak.Report(state);
     return p;
 }
 
@@ -121,20 +126,22 @@ inline gfx::ScopedParallelSettings ThreadsOf(const benchmark::State& state)
 }
 
 // Peers run on one thread, as we do; vips also gets its cache switched off so every
-// iteration computes.
+// iteration computes. For the all-core table (tools/bench sets IX_BENCH_ALL_CORES) they
+// keep their own defaults: OpenCV's thread count and libvips' concurrency.
 inline void PeersSingleThreaded()
 {
     static const bool done = [] {
+        const bool allCores = std::getenv("IX_BENCH_ALL_CORES") != nullptr;
 #ifdef IX_HAVE_OPENCV
-        cv::setNumThreads(1);
+        if (!allCores) cv::setNumThreads(1);
 #endif
 #ifdef IX_HAVE_VIPS
         if (VIPS_INIT("ixbench") == 0) {
-            vips_concurrency_set(1);
+            if (!allCores) vips_concurrency_set(1);
             vips_cache_set_max(0);
         }
 #endif
-        return true;
+        return allCores;
     }();
     (void)done;
 }

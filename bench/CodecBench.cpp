@@ -1,7 +1,8 @@
 // Codec.<FORMAT>.<Save|Load>: a 4000 × 3000 24-bit picture encoded to and decoded from
 // memory, ours beside the same done directly with the library (libpng, libjpeg-turbo,
 // libtiff; for BMP, the header and rows written and read by hand). Both sides use the
-// same settings: PNG zlib level 6 with libpng's default filters, JPEG quality 90 with
+// same settings: PNG level 6 with libpng's default filters (ours compresses with
+// libdeflate, libpng with zlib; each save reports its file size as "bytes"), JPEG quality 90 with
 // libjpeg's defaults, TIFF LZW in libtiff's default strips, BMP 24-bit bottom-up. The
 // direct loaders allocate their own pixel buffer, as ours allocates a Picture.
 #include "gfx/codecs/Codecs.h"
@@ -55,10 +56,13 @@ const Bytes& Encoded(const char* name)
 void SaveOurs(benchmark::State& state, const char* name)
 {
     const Picture& p = Photo();
+    std::size_t size = 0;
     for (auto _ : state) {
         auto bytes = EncodePicture(name, p);
         benchmark::DoNotOptimize(bytes->data());
+        size = bytes->size();
     }
+    state.counters["bytes"] = static_cast<double>(size);
 }
 
 void LoadOurs(benchmark::State& state, const char* name)
@@ -83,6 +87,7 @@ void PngSaveDirect(benchmark::State& state)
     const Picture& p = Photo();
     std::vector<png_bytep> rows(static_cast<std::size_t>(p.Height()));
     for (int y = 0; y < p.Height(); ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(p.Row(y));
+    std::size_t size = 0;
     for (auto _ : state) {
         Bytes out;
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -98,7 +103,9 @@ void PngSaveDirect(benchmark::State& state)
         png_write_end(png, info);
         png_destroy_write_struct(&png, &info);
         benchmark::DoNotOptimize(out.data());
+        size = out.size();
     }
+    state.counters["bytes"] = static_cast<double>(size);
 }
 
 struct PngSource {

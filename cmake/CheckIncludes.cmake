@@ -4,7 +4,7 @@
 #
 # The table is the one in docs/architecture.md: rows of the form
 #
-#   | `src/gfx` | `text` |
+#   | `src/gfx` | `base` |
 #
 # name a folder of the tree (relative to SOURCE_DIR) and the first path components its
 # files may include besides their own folder's ("—" for none). An include is checked when

@@ -17,6 +17,11 @@ ix_debian_static_library(
 # Deflate (PSD channels saved with ZIP compression), built with our CMake list.
 ix_debian_static_library(ix_zlib PACKAGE zlib LIBRARY lib/libz.a CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/zlib)
 
+# The compressor of the PNG files we write (gfx/codecs/png/PngWriter.cpp), built with our
+# CMake list (libdeflate's own build is a Makefile).
+ix_debian_static_library(ix_libdeflate PACKAGE libdeflate LIBRARY lib/libdeflate.a
+                         CMAKE_LIST ${CMAKE_CURRENT_LIST_DIR}/debian/libdeflate)
+
 # Camera raw, built with our CMake list (LibRaw's own build is autotools). Its headers
 # include winsock2.h for the byte order functions.
 ix_debian_static_library(

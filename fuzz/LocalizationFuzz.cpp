@@ -2,9 +2,9 @@
 // beside this program; the lines LineReader gives, the header check and the text found
 // for a key are compared with a plain reading of the same bytes held in memory, and every
 // text found must survive the Windows-1251 round trips the window system makes of it.
+#include "base/Cp1251.h"
 #include "boundary/LineReader.h"
 #include "boundary/Localization.h"
-#include "text/Cp1251.h"
 
 #include <array>
 #include <cstddef>
@@ -93,8 +93,8 @@ void CheckText(const std::vector<std::string>& plain, std::string_view key)
     }
     const std::string text = boundary::LocalizedText(key, "default");
     Require(text == expected);
-    Require(ix::text::Utf16ToCp1251(ix::text::Cp1251ToUtf16(text)) == text);
-    Require(ix::text::Utf8ToCp1251(ix::text::Cp1251ToUtf8(text)) == text);
+    Require(ix::base::Utf16ToCp1251(ix::base::Cp1251ToUtf16(text)) == text);
+    Require(ix::base::Utf8ToCp1251(ix::base::Cp1251ToUtf8(text)) == text);
 }
 
 } // namespace
@@ -116,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(plain, "002*");
     if (!plain.empty() && plain.back().size() >= 4) CheckText(plain, std::string_view(plain.back()).substr(0, 4));
     // Whatever bytes a text holds, reading them as UTF-8 must not fail.
-    (void)ix::text::Utf8ToCp1251(bytes);
+    (void)ix::base::Utf8ToCp1251(bytes);
     return 0;
 }

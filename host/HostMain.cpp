@@ -1,13 +1,15 @@
 #include "host/HostMain.h"
 
+#include "base/Cp1251.h"
 #include "host/DynamicLibrary.h"
 #include "host/EntryPoints.h"
 #include "host/Player.h"
 #include "host/ScriptError.h"
 #include "host/Stage.h"
 #include "host/Text.h"
-#include "text/Cp1251.h"
+#include "host/ThreadCount.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 namespace ix::host {
 namespace {
@@ -26,7 +29,7 @@ constexpr std::uintmax_t kMaxScriptSize = 16u << 20;
 std::filesystem::path FilePath(const std::string& cp1251)
 {
 #ifdef _WIN32
-    return std::filesystem::path(text::Cp1251ToUtf16(cp1251));
+    return std::filesystem::path(base::Cp1251ToUtf16(cp1251));
 #else
     return std::filesystem::path(ToUtf8(cp1251));
 #endif
@@ -35,9 +38,9 @@ std::filesystem::path FilePath(const std::string& cp1251)
 std::string PathText(const std::filesystem::path& p)
 {
 #ifdef _WIN32
-    return text::Utf16ToCp1251(p.u16string());
+    return base::Utf16ToCp1251(p.u16string());
 #else
-    return text::Utf8ToCp1251(p.string());
+    return base::Utf8ToCp1251(p.string());
 #endif
 }
 
@@ -56,7 +59,32 @@ std::string ReadScript(const std::string& path)
     return *text;
 }
 
-void Usage() { std::fprintf(stderr, "usage: ixhost [--plugin FILE] [--out DIR] [--verbose] SCRIPT\n"); }
+void Usage()
+{
+    std::fprintf(stderr, "usage: ixhost [--plugin FILE] [--out DIR] [--verbose] [--check-unload] SCRIPT\n");
+}
+
+// After the plug-in is unloaded no thread it started may be left. A thread that has just
+// left its work may still be ending (on Windows it releases the module as its last step),
+// so the count is given a moment to settle.
+bool ThreadsSettleTo(int before)
+{
+    if (before < 0) {
+        std::fprintf(stderr, "the threads of the process cannot be counted\n");
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        const int now = ProcessThreadCount();
+        if (now >= 0 && now <= before) return true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "%d thread(s) left after the plug-in was unloaded (%d before it was loaded)\n", now,
+                         before);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 } // namespace
 
@@ -65,13 +93,15 @@ int HostMain(const std::vector<std::string>& args)
     // Line by line, so that the host's report and the plug-in's effects interleave in logs.
     std::setvbuf(stdout, nullptr, _IOLBF, 1024);
     std::string plugin, out = ".", script;
-    bool verbose = false;
+    bool verbose = false, checkUnload = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if ((a == "--plugin" || a == "--out") && i + 1 < args.size()) {
             (a == "--plugin" ? plugin : out) = args[++i];
         } else if (a == "--verbose" || a == "-v") {
             verbose = true;
+        } else if (a == "--check-unload") {
+            checkUnload = true;
         } else if (!a.empty() && a[0] == '-') {
             Usage();
             return kScriptFault;
@@ -101,14 +131,16 @@ int HostMain(const std::vector<std::string>& args)
         options.outDir = out;
         options.verbose = verbose;
 
-        std::unique_ptr<DynamicLibrary> library = DynamicLibrary::Open(plugin);
-        EntryPoints entryPoints = ResolveEntryPoints(*library);
+        options.threadsAtLoad = ProcessThreadCount();
         int failures = 0;
         {
+            std::unique_ptr<DynamicLibrary> library = DynamicLibrary::Open(plugin);
+            EntryPoints entryPoints = ResolveEntryPoints(*library);
             std::unique_ptr<Stage> stage = CreateStage(*library);
             Player player(entryPoints, *stage, std::move(program), options);
             failures = player.Play();
         }
+        if (checkUnload && !ThreadsSettleTo(options.threadsAtLoad)) ++failures;
         if (failures > 0) {
             std::fprintf(stderr, "%s: %d expectation(s) failed\n", name.c_str(), failures);
             return kFailedExpectations;

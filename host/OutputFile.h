@@ -2,7 +2,7 @@
 // Windows-1251 name as each target spells file names (UTF-8 on Linux, UTF-16 on Windows).
 #pragma once
 
-#include "text/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,7 +11,7 @@
 
 namespace ix::host {
 
-using OutputFile = text::UniqueHandle<std::FILE, std::fclose>;
+using OutputFile = base::UniqueHandle<std::FILE, std::fclose>;
 
 // Opened for writing in binary; null when it cannot be.
 OutputFile OpenOutputFile(const std::string& path);

@@ -33,6 +33,7 @@ struct PlayOptions {
     std::string scriptDir;  // Windows-1251: the value of ${here}
     std::string outDir;     // Windows-1251: the value of ${out}
     bool verbose = false;
+    int threadsAtLoad = -1; // the process's threads before the plug-in was loaded (-1: unknown)
 };
 
 class Player {

@@ -1,12 +1,13 @@
 // Expectations: `expect` compares what the plug-in did with what the script says, and
 // each mismatch is reported with its line and counted; the play goes on.
 #include "host/Player.h"
+#include "host/ThreadCount.h"
 
+#include "base/Cp1251.h"
 #include "host/HostMain.h"
 #include "host/OutputFile.h"
 #include "host/ScriptError.h"
 #include "host/Words.h"
-#include "text/Cp1251.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +36,7 @@ std::string ColorText(const std::uint8_t* p)
 std::filesystem::path FilePath(const std::string& cp1251)
 {
 #ifdef _WIN32
-    std::u16string wide = text::Cp1251ToUtf16(cp1251);
+    std::u16string wide = base::Cp1251ToUtf16(cp1251);
     return std::filesystem::path(wide);
 #else
     return std::filesystem::path(ToUtf8(cp1251));
@@ -131,6 +132,16 @@ void Player::DoExpect(const Statement& s, const Args& a)
         else if (lastReasons_.find(ToUtf8(a[1])) == std::string::npos)
             Fail(line, "the reason is \"" + lastReasons_.substr(0, lastReasons_.find_last_not_of('\n') + 1) +
                            "\", expected it to hold " + Quote(a[1]));
+    } else if (SameName(what, "workers")) {
+        // `expect workers running`: the plug-in's worker threads are running, the process
+        // has more threads than before the plug-in was loaded.
+        WantArgs(a, 2, 2, line);
+        if (!SameName(a[1], "running")) throw ScriptError(line, "the form is `expect workers running`");
+        const int now = ProcessThreadCount();
+        if (options_.threadsAtLoad < 0 || now < 0)
+            throw ScriptError(line, "the threads of the process cannot be counted");
+        if (now <= options_.threadsAtLoad)
+            Fail(line, "the process has " + std::to_string(now) + " threads, as many as before the plug-in was loaded");
     } else if (SameName(what, "answer")) {
         WantArgs(a, 2, 2, line);
         if (!lastAnswer_) throw ScriptError(line, "no control message has been sent yet");

@@ -1,6 +1,6 @@
 #include "host/Text.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,12 +11,12 @@ std::optional<std::string> ScriptTextToCp1251(std::string_view utf8)
 {
     // The conversion turns every character it cannot hold into '?': a round trip that does
     // not give the text back shows such a character.
-    std::string cp1251 = text::Utf8ToCp1251(utf8);
-    if (text::Cp1251ToUtf8(cp1251) != utf8) return std::nullopt;
+    std::string cp1251 = base::Utf8ToCp1251(utf8);
+    if (base::Cp1251ToUtf8(cp1251) != utf8) return std::nullopt;
     return cp1251;
 }
 
-std::string ToUtf8(std::string_view cp1251) { return text::Cp1251ToUtf8(cp1251); }
+std::string ToUtf8(std::string_view cp1251) { return base::Cp1251ToUtf8(cp1251); }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -2,19 +2,23 @@
 // editor table and the English localization file, so that the reference can never drift
 // from the code. With --check it compares instead and fails when the file is stale.
 // With --pictures it shows beside each action the gallery's picture of it (NAME.png in
-// that folder, written by examples/gallery.ixs; tools/lib/gallery.py keeps them current),
-// linked relative to the reference's own folder.
+// that folder, and NAME-before.png when the action starts from a picture of its own;
+// written by examples/gallery.ixs, kept current by tools/lib/gallery.py), linked relative
+// to the reference's own folder. The failure log's sentences and each action's notes come
+// from the tables the plug-in logs by (text/Finding.h, actions/ActionReasons.h).
 //
 // Usage: ixactionsdoc LOCFILE [--pictures DIR] [--check|--write] DOCFILE
 //        ixactionsdoc LOCFILE [--pictures DIR]        (prints the reference)
 
+#include "actions/ActionReasons.h"
+#include "base/Cp1251.h"
+#include "base/Finding.h"
 #include "boundary/Catalogue.h"
 #include "editors/DialogClass.h"
 #include "editors/EditorSession.h"
 #include "editors/EditorSpec.h"
 #include "editors/EditorTexts.h"
 #include "editors/ParameterForm.h"
-#include "text/Cp1251.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +41,7 @@ std::map<std::string, std::string> ReadEnglish(const char* path)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() >= 4 && line[3] == '*' && std::isdigit(static_cast<unsigned char>(line[0])))
-            texts.emplace(line.substr(0, 4), text::Cp1251ToUtf8(line.substr(4)));
+            texts.emplace(line.substr(0, 4), base::Cp1251ToUtf8(line.substr(4)));
     }
     return texts;
 }
@@ -105,35 +109,34 @@ std::string Details(const editors::Field& f, const editors::ParameterForm& form)
     return out;
 }
 
-// When an action returns False. Every action works on the canvas named by parameter 1
-// (actions/ActionFrame.h) unless this table says otherwise.
-constexpr std::string_view kCanvasActionFails =
-    "no canvas has the name in parameter 1 (an empty name included), or an error stops the work: a "
-    "picture past the memory ceiling, a file that cannot be read or written, a parameter the action reads "
-    "strictly, an error of a library or of the window system. What was done before the failure stays.";
-
-struct FalseWhen {
-    std::string_view action;
-    std::string_view text;
-};
-
-constexpr FalseWhen kFalseWhen[] = {
-    {"ixCanvasCreate", "the host knows no object of that name, or gives no window for it, or the window "
-                       "cannot hold a canvas. A canvas of that name made earlier is deleted first, even then."},
-    {"ixCanvasDelete", "no canvas has that name."},
-    {"ixCanvasColorBox",
-     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
-    {"ixCanvasOpenDialog",
-     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
-    {"ixCanvasSaveDialog",
-     "an error stops the dialog; a cancelled dialog returns True and leaves the variable as it was."},
-};
-
-std::string_view FalseWhenOf(std::string_view action)
+// The notes an action can leave in the failure log, as the log words them.
+std::string NotesOf(std::int32_t id)
 {
-    for (const FalseWhen& f : kFalseWhen)
-        if (f.action == action) return f.text;
-    return kCanvasActionFails;
+    std::string notes;
+    for (const actions::NoteRow& note : actions::NoteRows()) {
+        if (note.id != id) continue;
+        const base::FindingRow& row = base::RowOf(note.kind);
+        notes += (notes.empty() ? "`" : "; `") + std::string(row.outcome) + ": parameter " +
+                 std::to_string(note.parameter) + " \"…\": " + base::ReasonInReference(row) + "`";
+    }
+    return notes;
+}
+
+// What the log says of a failure, the same for every action.
+void FailureLogIntro(std::ostringstream& md)
+{
+    md << "\nAn author who puts a file named `ixCanvas.log` beside the host's program file gets one line in it for "
+          "every action that answers False, `ACTION failed: REASON.`, and for every note, an action that answers "
+          "True but changed nothing or not what was asked, `ACTION OUTCOME: REASON.`. A failure's reason is one "
+          "of:\n\n";
+    for (const base::FindingRow& row : base::kFindingRows) {
+        if (base::IsNote(row.kind)) continue;
+        md << "- `" << base::ReasonInReference(row) << "`";
+        if (row.kind != base::FindingKind::NoCanvas)
+            md << ", with the parameter and value at fault before it when known";
+        md << "\n";
+    }
+    md << "\nThe notes each action can leave are listed with it.\n";
 }
 
 // Where the gallery's pictures are: the folder on disk and the same folder as the
@@ -157,7 +160,8 @@ void GalleryIntro(std::ostringstream& md, const Pictures& pictures)
 {
     if (!pictures.Has("before")) return;
     md << "\nThe pictures show each action that changes what is seen, played by the gallery publication "
-          "(`examples/gallery.ixs`) on this picture, the same before every action:\n\n"
+          "(`examples/gallery.ixs`) on this picture, the same before every action that shows no picture "
+          "before of its own:\n\n"
        << pictures.Image("before", "the picture before") << "\n";
     if (pictures.Has("blend-sheet"))
         md << "\nThe 38 blend operations of layers and the transparent brush (`ixCanvasBrushTParent`, "
@@ -178,6 +182,7 @@ std::string Reference(const std::map<std::string, std::string>& english, const P
           "docs/actions.md`; the pictures: `tools/lib/check-actions-doc --update`).\n\n"
           "Number fields take their parameter by rule D (a digits-only text is shown, anything else keeps the "
           "start value, or the *else* value) or rule P (the same, but 0 counts as no number).\n";
+    FailureLogIntro(md);
     GalleryIntro(md, pictures);
     const auto englishOf = [&](const std::string& key) {
         const auto found = english.find(key);
@@ -185,14 +190,17 @@ std::string Reference(const std::map<std::string, std::string>& english, const P
     };
     for (const boundary::CatalogueRow& row : boundary::CatalogueRows()) {
         if (row.IsCategory()) {
-            md << "\n## " << text::Cp1251ToUtf8(row.name) << "\n";
+            md << "\n## " << base::Cp1251ToUtf8(row.name) << "\n";
             continue;
         }
         md << "\n### " << row.id << " `" << row.name << "`\n\n";
-        md << "- Hint (" << row.hintKey << "): " << text::Cp1251ToUtf8(row.defaultHint) << "\n";
+        md << "- Hint (" << row.hintKey << "): " << base::Cp1251ToUtf8(row.defaultHint) << "\n";
         md << "- English: " << englishOf(row.hintKey) << "\n";
+        const std::string before = row.name + "-before";
+        if (pictures.Has(before)) md << "- Before: " << pictures.Image(before, before) << "\n";
         if (pictures.Has(row.name)) md << "- After: " << pictures.Image(row.name, row.name) << "\n";
-        md << "- False when: " << FalseWhenOf(row.name) << "\n";
+        md << "- False when: " << actions::FalseWhen(row.id) << "\n";
+        if (const std::string notes = NotesOf(row.id); !notes.empty()) md << "- Notes: " << notes << "\n";
         const editors::EditorSpec* spec = editors::FindEditorSpec(row.id);
         if (spec == nullptr) {
             md << "- Dialog: none\n";

@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <string>
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace {
 
 int rows = 0;
 
-std::string Utf8(const char* cp1251) { return cp1251 ? ix::text::Cp1251ToUtf8(cp1251) : std::string("(null)"); }
+std::string Utf8(const char* cp1251) { return cp1251 ? ix::base::Cp1251ToUtf8(cp1251) : std::string("(null)"); }
 
 const char* TypeName(std::uint8_t code)
 {

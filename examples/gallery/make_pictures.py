@@ -3,7 +3,9 @@
 
 photo.png   a photo-like scene (sky, sun, hills, a tree, grain), so that every action
             that changes what is seen has edges, soft gradients and noise to work on;
-overlay.png a colour wheel over a grey ramp, the upper picture of the blend sheet.
+overlay.png a colour wheel over a grey ramp, the upper picture of the blend sheet;
+page.png    lines of dark words on a light page, turned by 4 degrees, as a scan that the
+            straightening action (ixProcTextRotate) turns back.
 
 Deterministic (its own random generator) and standard library only; run it again only
 when the gallery should show another picture.
@@ -85,6 +87,28 @@ def overlay():
     return rows
 
 
+def page():
+    turn = math.radians(4)
+    rows = []
+    for y in range(H):
+        row = []
+        for x in range(W):
+            # the point turned back onto the upright page
+            cx, cy = x - W / 2, y - H / 2
+            u = cx * math.cos(turn) - cy * math.sin(turn) + W / 2
+            v = cx * math.sin(turn) + cy * math.cos(turn) + H / 2
+            ink = False
+            line = (v - 12) / 9
+            if 0 <= line < 9 and (v - 12) % 9 < 4 and 12 <= u < 116:
+                n = int(line)  # each line's words start a little further on; the last line is short
+                ink = (u - 12 + 3 * n) % 14 < 11 and not (n == 8 and u > 70)
+            level = 30 if ink else 250
+            row += [level, level, level]
+        rows.append(row)
+    return rows
+
+
 here = os.path.dirname(os.path.abspath(__file__))
 write_png(os.path.join(here, "photo.png"), W, H, photo())
 write_png(os.path.join(here, "overlay.png"), W, H, overlay())
+write_png(os.path.join(here, "page.png"), W, H, page())

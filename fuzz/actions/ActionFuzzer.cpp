@@ -1,21 +1,26 @@
-// The action fuzzer: drives libixcanvas.so through the eight entry points and the
-// headless window system as a hostile host would, and fails on any crash, sanitizer
-// report, step that hangs, or memory growth over the run.
+// The action fuzzer: drives the plug-in through the eight entry points and the window
+// system as a hostile host would, and fails on any crash, sanitizer report, step that
+// hangs, or growth of memory (or, on Windows, of GDI and USER objects and handles) over
+// the run. On Linux it drives libixcanvas.so and its headless window system; on Windows
+// it loads ixCanvas.qlp as a host does, with real windows and the system's dialogs and
+// clipboard (see Stage.h).
 //
 //   ixfuzz_actions [--seed N] [--seeds K] [--steps N] [--seconds S] [--step-limit-ms M]
-//                  [--max-growth-mb G] [--data DIR] [--verbose]
+//                  [--max-growth-mb G] [--max-object-growth N] [--checkpoint N]
+//                  [--data DIR] [--plugin FILE] [--verbose]
 //
 // Every step is drawn from the seed: an action with parameters from the hostile
 // dictionary, a design-time edit whose dialog gets random answers, a mouse gesture
 // with any button, a host control message, a paint, hostile clipboard contents, a
 // canvas created, deleted or all closed, a host rectangle resized or destroyed. Host
 // callbacks and modal loops run nested steps. The same seed and step count replay the
-// same run; a finding prints the seed and the step to replay.
+// same run; a finding prints the seed and the step to replay. Exit codes: 3 a hang, 4
+// growth, 5 a crash (Windows; on Linux the sanitizers report crashes).
 #include "FuzzHost.h"
 #include "HostileValues.h"
+#include "Stage.h"
 #include "Watchdog.h"
 
-#include <ixcanvas/headless.h>
 #include <ixcanvas/plugin.h>
 
 #include <algorithm>
@@ -27,9 +32,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ixfuzz {
@@ -42,33 +48,22 @@ struct Options {
     std::uint64_t steps = 2000;
     double seconds = 0; // 0: no time bound
     int stepLimitMs = 2000;
-    long maxGrowthMb = 0; // 0: not checked
+    long maxGrowthMb = 0;           // 0: not checked
+    long maxObjectGrowth = 0;       // window-system objects and handles; 0: not checked
+    std::uint64_t checkpoint = 500; // steps between checkpoints
     std::string dataDir = IXFUZZ_TEST_DATA;
+    std::string plugin = IXFUZZ_PLUGIN;
     bool verbose = false;
 };
 
-std::int64_t ResidentBytes()
+// The watchdog of the running seed, which tells a crash report the step.
+Watchdog*& CurrentWatchdog()
 {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<std::int64_t>(resident) * sysconf(_SC_PAGESIZE);
+    static Watchdog* watchdog = nullptr;
+    return watchdog;
 }
 
-// The process's peak resident memory so far (VmHWM), or 0 where the system does not say.
-std::int64_t PeakResidentBytes()
-{
-    long long kib = 0;
-    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmHWM: %lld kB", &kib) == 1) break;
-        std::fclose(f);
-    }
-    return static_cast<std::int64_t>(kib) * 1024;
-}
+std::string DescribeCurrentStep() { return CurrentWatchdog() ? CurrentWatchdog()->Description() : std::string(); }
 
 std::string Shorten(const std::string& text)
 {
@@ -80,11 +75,12 @@ std::string Shorten(const std::string& text)
 
 class Fuzzer {
 public:
-    Fuzzer(const Options& options, std::uint64_t seed, const std::string& workDir)
-        : options_(options), random_(seed),
-          values_(workDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}), host_(random_, values_),
-          watchdog_(std::chrono::milliseconds(options.stepLimitMs), seed), seed_(seed)
+    Fuzzer(Stage& stage, const Options& options, std::uint64_t seed, const std::string& workDir)
+        : options_(options), stage_(stage), random_(seed),
+          values_(workDir, workDir, {"Rect1", "Rect2", "\xD5\xEE\xEB\xF1\xF2", "rect1"}),
+          host_(stage, random_, values_), watchdog_(std::chrono::milliseconds(options.stepLimitMs), seed), seed_(seed)
     {
+        CurrentWatchdog() = &watchdog_;
         host_.nested = [this] { Step(); };
         for (const auto& [id, info] : host_.Actions()) ids_.push_back(id);
         // Files of every kind to load: the kept malformed ones and a few real pictures.
@@ -92,43 +88,30 @@ public:
             if (entry.path().extension() != ".py") malformed_.push_back(entry.path().string());
         std::sort(malformed_.begin(), malformed_.end());
     }
+    ~Fuzzer() { CurrentWatchdog() = nullptr; }
+    Fuzzer(const Fuzzer&) = delete;
+    Fuzzer& operator=(const Fuzzer&) = delete;
 
     // Runs until the step count or the time is reached; returns the steps made.
     std::uint64_t Run()
     {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 3; ++i) Create();
-        std::int64_t baseline = 0;
         for (step_ = 0; step_ < options_.steps; ++step_) {
             if (options_.seconds > 0 &&
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > options_.seconds)
                 break;
             Step();
-            if (step_ % 500 == 499) {
-                // A checkpoint: everything the run made is released; what stays is growth.
-                qlMessage(2, 0, 0);
-                ixh_clipboard_clear();
-                const std::int64_t now = ResidentBytes();
-                for (int i = 0; i < 3; ++i) Create();
-                if (baseline == 0) baseline = now;
-                firstResident_ = baseline;
-                lastResident_ = now;
-                if (options_.maxGrowthMb > 0 && now - baseline > options_.maxGrowthMb * (std::int64_t{1} << 20)) {
-                    std::fprintf(stderr, "action fuzzer: MEMORY GROWTH of %lld MiB by step %llu (seed %llu)\n",
-                                 static_cast<long long>((now - baseline) >> 20), static_cast<unsigned long long>(step_),
-                                 static_cast<unsigned long long>(seed_));
-                    std::exit(4);
-                }
-            }
+            if (step_ % options_.checkpoint == options_.checkpoint - 1) Checkpoint();
         }
         return step_;
     }
 
     const Watchdog& Dog() const { return watchdog_; }
+    // Readings at the first and the last checkpoint (every canvas closed).
+    const MemoryReading& First() const { return first_; }
+    const MemoryReading& Last() const { return last_; }
     std::uint64_t Execs() const { return execs_; }
-    // Resident memory at the first and the last checkpoint (every canvas closed).
-    std::int64_t FirstResident() const { return firstResident_; }
-    std::int64_t LastResident() const { return lastResident_; }
     std::uint64_t Successes() const { return successes_; }
     // The actions that returned True at least once, and those that never did.
     std::size_t ActionsReached() const { return succeeded_.size(); }
@@ -136,17 +119,47 @@ public:
     {
         std::string list;
         for (const std::int32_t id : ids_)
-            if (succeeded_.count(id) == 0) list += " " + std::to_string(id);
+            if (succeeded_.count(id) == 0) list.append(" ").append(std::to_string(id));
         return list;
     }
 
 private:
     int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
+    // Everything the run made is released; what stays is growth, measured from the first
+    // checkpoint (the plug-in's one-time set-up is done by then).
+    void Checkpoint()
+    {
+        Begin("checkpoint");
+        stage_.Plugin().message(2, 0, 0);
+        stage_.SetClipboardAvailable(true);
+        stage_.ClearClipboard();
+        stage_.Settle();
+        const MemoryReading now = stage_.Memory();
+        for (int i = 0; i < 3; ++i) Create();
+        if (!measured_) first_ = now;
+        measured_ = true;
+        last_ = now;
+        const auto growth = [&](const char* what, std::int64_t first, std::int64_t last, std::int64_t limit) {
+            if (limit <= 0 || first < 0 || last < 0 || last - first <= limit) return;
+            std::fprintf(stderr, "action fuzzer: GROWTH of %s from %lld to %lld by step %llu (seed %llu)\n", what,
+                         static_cast<long long>(first), static_cast<long long>(last),
+                         static_cast<unsigned long long>(step_), static_cast<unsigned long long>(seed_));
+            EndProcess(4);
+        };
+        growth("resident bytes", first_.resident, now.resident, options_.maxGrowthMb * (std::int64_t{1} << 20));
+        growth("GDI and USER objects", first_.guiObjects, now.guiObjects, options_.maxObjectGrowth);
+        growth("handles", first_.handles, now.handles, options_.maxObjectGrowth);
+        growth("windows", first_.windows, now.windows, options_.maxObjectGrowth);
+    }
+
     void Begin(std::string description)
     {
         if (options_.verbose)
-            std::fprintf(stderr, "[%llu/%d] %s\n", static_cast<unsigned long long>(step_), host_.depth,
+            std::fprintf(stderr, "[%llu/%d %lld ms] %s\n", static_cast<unsigned long long>(step_), host_.depth,
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - begun_)
+                                                    .count()),
                          description.c_str());
         watchdog_.Begin(step_,
                         "step " + std::to_string(step_) + " depth " + std::to_string(host_.depth) + ": " + description);
@@ -154,7 +167,12 @@ private:
 
     void Step()
     {
-        const int kind = Roll(100);
+        StepOfKind(Roll(100));
+        stage_.Settle();
+    }
+
+    void StepOfKind(int kind)
+    {
         if (kind < 42)
             Exec();
         else if (kind < 50)
@@ -199,18 +217,11 @@ private:
         for (const auto& p : params) description += " [" + Shorten(p) + "]";
         Begin(description);
         std::vector<char*> strings;
-        for (const std::string& p : params) {
-            if (Roll(40) == 0) {
-                strings.push_back(nullptr);
-                continue;
-            }
-            char* block = static_cast<char*>(std::malloc(p.size() + 1));
-            std::memcpy(block, p.c_str(), p.size() + 1);
-            strings.push_back(block);
-        }
+        for (const std::string& p : params) strings.push_back(Roll(40) == 0 ? nullptr : NewHostString(p));
         strings.push_back(nullptr);
-        const bool result = (edit ? qlEditAction(id, strings.data()) : qlExecAction(id, strings.data())) != 0;
-        for (char* s : strings) std::free(s); // an editor may have replaced them: free what is there now
+        const ix::host::EntryPoints& plugin = stage_.Plugin();
+        const bool result = (edit ? plugin.editAction(id, strings.data()) : plugin.execAction(id, strings.data())) != 0;
+        for (char* s : strings) FreeHostString(s); // an editor may have replaced them: free what is there now
         return result;
     }
 
@@ -245,13 +256,13 @@ private:
         Call(true, id, Params(InfoOf(id)));
     }
 
-    ixh_window SomeCanvasWindow()
+    Window SomeCanvasWindow()
     {
         const auto& names = host_.RectangleNames();
-        const ixh_window rect = host_.Rectangle(names[static_cast<std::size_t>(Roll(static_cast<int>(names.size())))]);
-        const int n = ixh_window_child_count(rect);
-        if (n <= 0) return rect;
-        return ixh_window_child(rect, Roll(n));
+        const Window rect = host_.Rectangle(names[static_cast<std::size_t>(Roll(static_cast<int>(names.size())))]);
+        const std::vector<Window> children = stage_.Children(rect);
+        if (children.empty()) return rect;
+        return children[static_cast<std::size_t>(Roll(static_cast<int>(children.size())))];
     }
 
     int Coordinate()
@@ -262,37 +273,39 @@ private:
 
     void Gesture()
     {
-        const ixh_window w = SomeCanvasWindow();
+        const Window w = SomeCanvasWindow();
         const int button = Roll(3);
         Begin("gesture on " + std::to_string(w) + " button " + std::to_string(button));
-        if (Roll(10) != 0) ixh_mouse_down(w, button, Coordinate(), Coordinate());
+        if (Roll(10) != 0) stage_.MouseDown(w, button, Coordinate(), Coordinate());
         for (int moves = Roll(8); moves > 0; --moves) {
-            ixh_mouse_move(w, Coordinate(), Coordinate());
+            if (Roll(8) == 0)
+                stage_.Wheel(w, Coordinate(), Coordinate(), (Roll(7) - 3) * 120 + (Roll(4) == 0 ? Roll(240) : 0),
+                             Roll(3) == 0, Roll(3) == 0);
+            else
+                stage_.MouseMove(w, Coordinate(), Coordinate());
             host_.MaybeNested(2);
         }
-        if (Roll(10) != 0) ixh_mouse_up(w, Roll(6) == 0 ? Roll(3) : button, Coordinate(), Coordinate());
+        if (Roll(10) != 0) stage_.MouseUp(w, Roll(6) == 0 ? Roll(3) : button, Coordinate(), Coordinate());
     }
 
     void Clicks()
     {
-        const ixh_window w = SomeCanvasWindow();
+        const Window w = SomeCanvasWindow();
         Begin("clicks on " + std::to_string(w));
         if (Roll(2))
-            ixh_mouse_click(w, Roll(3), Coordinate(), Coordinate());
+            stage_.Click(w, Roll(3), Coordinate(), Coordinate());
         else
-            ixh_mouse_double_click(w, Coordinate(), Coordinate());
+            stage_.DoubleClick(w, Coordinate(), Coordinate());
     }
 
     void HostMessage()
     {
-        const ixh_window w = SomeCanvasWindow();
+        const Window w = SomeCanvasWindow();
         const int code = Roll(12) - 1;
         Begin("message 1274 code " + std::to_string(code) + " to " + std::to_string(w));
-        ixh_dc dc = 0;
-        if (code == 5 && Roll(4) != 0) dc = ixh_dc_create(Roll(300), Roll(300));
-        std::int64_t result = 0;
-        ixh_window_send_message(w, 1274, static_cast<std::uint64_t>(code), static_cast<std::int64_t>(dc), &result);
-        if (dc != 0) ixh_dc_destroy(dc);
+        const bool dc = code == 5 && Roll(4) != 0;
+        const int width = dc ? Roll(300) : 0, height = dc ? Roll(300) : 0;
+        stage_.HostControl(w, code, width, height);
     }
 
     void Create()
@@ -315,17 +328,14 @@ private:
     void CloseAll()
     {
         Begin("qlMessage " + std::to_string(Roll(4) == 0 ? 1 : 2));
-        qlMessage(2, 0, 0);
+        stage_.Plugin().message(2, 0, 0);
     }
 
     void Paint()
     {
-        const ixh_window w = SomeCanvasWindow();
+        const Window w = SomeCanvasWindow();
         Begin("paint " + std::to_string(w));
-        int width = 0, height = 0;
-        if (!ixh_window_client_size(w, &width, &height) || width <= 0 || height <= 0) return;
-        std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        ixh_window_render_rgba(w, rgba.data(), rgba.size());
+        stage_.Paint(w);
     }
 
     void HostileClipboard()
@@ -335,7 +345,7 @@ private:
         const char* format = kFormats[Roll(7)];
         Begin(std::string("clipboard ") + format);
         if (Roll(8) == 0) {
-            ixh_clipboard_set_available(Roll(3) != 0);
+            stage_.SetClipboardAvailable(Roll(3) != 0);
             return;
         }
         std::vector<unsigned char> bytes;
@@ -349,7 +359,7 @@ private:
             bytes.resize(static_cast<std::size_t>(Roll(200)));
             for (auto& b : bytes) b = static_cast<unsigned char>(Roll(4) == 0 ? 0xFF : Roll(256));
         }
-        ixh_clipboard_set(format, bytes.data(), bytes.size());
+        stage_.SetClipboard(format, bytes);
     }
 
     void ResizeRectangle()
@@ -357,11 +367,9 @@ private:
         const std::string& name = host_.RectangleNames()[static_cast<std::size_t>(Roll(3))];
         const int width = Roll(6) == 0 ? 0 : Roll(400), height = Roll(6) == 0 ? 0 : Roll(300);
         Begin("resize " + Shorten(name) + " to " + std::to_string(width) + " x " + std::to_string(height));
-        ixh_window_set_bounds(host_.Rectangle(name), 0, 0, width, height);
+        if (const Window rect = host_.Rectangle(name); stage_.Exists(rect)) stage_.SetSize(rect, width, height);
         // The host tells the canvas (control message code 4: resize to the rectangle).
-        const ixh_window canvas = SomeCanvasWindow();
-        std::int64_t result = 0;
-        ixh_window_send_message(canvas, 1274, 4, 0, &result);
+        stage_.HostControl(SomeCanvasWindow(), 4, 0, 0);
     }
 
     void DestroyRectangle()
@@ -375,18 +383,20 @@ private:
     void About()
     {
         Begin("about");
-        qlAbout();
+        stage_.Plugin().about();
     }
 
     const Options& options_;
+    Stage& stage_;
     std::mt19937_64 random_;
     HostileValues values_;
     FuzzHost host_;
     Watchdog watchdog_;
     std::uint64_t seed_;
     std::uint64_t step_ = 0;
-    std::int64_t firstResident_ = 0;
-    std::int64_t lastResident_ = 0;
+    const std::chrono::steady_clock::time_point begun_ = std::chrono::steady_clock::now();
+    bool measured_ = false;
+    MemoryReading first_, last_;
     std::vector<std::int32_t> ids_;
     std::vector<std::string> malformed_;
     std::uint64_t execs_ = 0, successes_ = 0;
@@ -417,6 +427,12 @@ Options Parse(int argc, char** argv)
             o.stepLimitMs = std::stoi(next());
         else if (a == "--max-growth-mb")
             o.maxGrowthMb = std::stol(next());
+        else if (a == "--max-object-growth")
+            o.maxObjectGrowth = std::stol(next());
+        else if (a == "--checkpoint")
+            o.checkpoint = std::max<std::uint64_t>(1, std::stoull(next()));
+        else if (a == "--plugin")
+            o.plugin = next();
         else if (a == "--data")
             o.dataDir = next();
         else if (a == "--verbose")
@@ -437,30 +453,45 @@ int main(int argc, char** argv)
 {
     using namespace ixfuzz;
     const Options options = Parse(argc, argv);
-    char pattern[] = "/tmp/ixfuzz-XXXXXX";
-    const char* work = mkdtemp(pattern);
-    if (work == nullptr) return 2;
+    ReportCrashesOf(&DescribeCurrentStep);
+    // A fresh scratch folder of its own, under the system's folder for temporary files.
+    std::error_code error;
+    std::filesystem::path scratch;
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100 && scratch.empty(); ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path(error) / ("ixfuzz-" + std::to_string(entropy()));
+        if (!error && std::filesystem::create_directory(candidate, error)) scratch = candidate;
+    }
+    if (scratch.empty()) return 2;
+    const std::string work = scratch.string();
     // The actions save pictures wherever a file name points, and the dictionary's file
     // names include the kept malformed files: the fuzzer works on copies of them, never
     // on the source tree.
     std::error_code copied;
-    std::filesystem::copy(options.dataDir + "/malformed", std::string(work) + "/malformed", copied);
+    std::filesystem::copy(options.dataDir + "/malformed", work + "/malformed", copied);
     if (copied) {
         std::fprintf(stderr, "cannot copy %s/malformed: %s\n", options.dataDir.c_str(), copied.message().c_str());
         return 2;
     }
     // Any text may reach an action as a file name: relative ones land in the scratch folder.
-    if (chdir(work) != 0) return 2;
+    std::filesystem::current_path(scratch, error);
+    if (error) return 2;
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < options.seeds; ++k) {
         const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(k);
         Options one = options;
         if (options.seconds > 0) one.seconds = options.seconds / options.seeds;
         const auto begun = std::chrono::steady_clock::now();
-        std::uint64_t steps = 0;
+        std::unique_ptr<Stage> stage;
+        try {
+            stage = CreateStage(options.plugin);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "action fuzzer: cannot set up: %s\n", e.what());
+            return 2;
+        }
         {
-            Fuzzer fuzzer(one, seed, work);
-            steps = fuzzer.Run();
+            Fuzzer fuzzer(*stage, one, seed, work);
+            const std::uint64_t steps = fuzzer.Run();
             std::printf(
                 "seed %llu: %llu steps, %llu actions (%llu True, %zu ids True) in %.1f s; longest step %lld ms: %s\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(steps),
@@ -468,16 +499,23 @@ int main(int argc, char** argv)
                 fuzzer.ActionsReached(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
                 static_cast<long long>(fuzzer.Dog().Longest().count()), fuzzer.Dog().LongestDescription().c_str());
-            std::printf("seed %llu: resident %lld MiB at the first checkpoint, %lld MiB at the last; peak %lld MiB\n",
-                        static_cast<unsigned long long>(seed), static_cast<long long>(fuzzer.FirstResident() >> 20),
-                        static_cast<long long>(fuzzer.LastResident() >> 20),
-                        static_cast<long long>(PeakResidentBytes() >> 20));
+            std::printf("seed %llu: resident %lld MiB at the first checkpoint, %lld MiB at the last; peak %lld MiB; "
+                        "window-system objects %lld -> %lld, handles %lld -> %lld, windows %lld -> %lld "
+                        "(-1: not counted)\n",
+                        static_cast<unsigned long long>(seed), static_cast<long long>(fuzzer.First().resident >> 20),
+                        static_cast<long long>(fuzzer.Last().resident >> 20),
+                        static_cast<long long>(stage->Memory().peak >> 20),
+                        static_cast<long long>(fuzzer.First().guiObjects),
+                        static_cast<long long>(fuzzer.Last().guiObjects),
+                        static_cast<long long>(fuzzer.First().handles), static_cast<long long>(fuzzer.Last().handles),
+                        static_cast<long long>(fuzzer.First().windows), static_cast<long long>(fuzzer.Last().windows));
             if (options.verbose) std::printf("never True:%s\n", fuzzer.NeverTrue().c_str());
             std::fflush(stdout);
         }
+        stage.reset();
     }
-    std::error_code error;
-    std::filesystem::remove_all(work, error);
+    std::filesystem::current_path(scratch.parent_path(), error);
+    std::filesystem::remove_all(scratch, error);
     std::printf("action fuzzer: %d seed(s) from %llu, no findings, %.1f s\n", options.seeds,
                 static_cast<unsigned long long>(options.seed),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -1,7 +1,8 @@
 #include "Watchdog.h"
 
+#include "Stage.h"
+
 #include <cstdio>
-#include <unistd.h>
 
 namespace ixfuzz {
 
@@ -40,6 +41,14 @@ std::chrono::milliseconds Watchdog::Longest() const
     return longest_;
 }
 
+std::string Watchdog::Description() const
+{
+    // Also called from a crash report, where the crashed thread may hold the lock.
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return "seed " + std::to_string(seed_) + ", (the step is being recorded)";
+    return "seed " + std::to_string(seed_) + ", " + description_;
+}
+
 std::string Watchdog::LongestDescription() const
 {
     const std::lock_guard lock(mutex_);
@@ -57,8 +66,9 @@ void Watchdog::Watch()
             std::fprintf(stderr, "action fuzzer: HANG: step %llu ran over %lld ms (seed %llu)\n  %s\n",
                          static_cast<unsigned long long>(step_), static_cast<long long>(limit_.count()),
                          static_cast<unsigned long long>(seed_), description_.c_str());
+            std::fprintf(stderr, "%s", OpenWindows().c_str());
             std::fflush(stderr);
-            _exit(3);
+            EndProcess(3);
         }
     }
 }

@@ -23,6 +23,8 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
     void Begin(std::uint64_t step, std::string description);
+    // The step running now, with the seed to replay it.
+    std::string Description() const;
     // The longest step so far.
     std::chrono::milliseconds Longest() const;
     std::string LongestDescription() const;

@@ -7,6 +7,7 @@
 #include "host/win32/ScreenCapture.h"
 #include "host/win32/WindowControls.h"
 #include "host/win32/WindowTexts.h"
+#include "host/win32/WindowTree.h"
 
 #include <string>
 #include <vector>
@@ -22,11 +23,6 @@ constexpr int kFileNameCombo = 1148, kFileNameEdit = 1152, kFileTypeCombo = 1136
 constexpr int kMessageText = 0xFFFF;
 
 DialogDriver* running = nullptr;
-
-void Click(HWND dialog, int id)
-{
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
 
 struct NameSearch {
     std::string name;
@@ -75,18 +71,6 @@ HWND FindButton(HWND form, std::vector<std::wstring> texts)
     return search.found;
 }
 
-struct TopSearch {
-    HWND page;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectTop(HWND w, LPARAM context)
-{
-    auto* search = reinterpret_cast<TopSearch*>(context);
-    if (w != search->page && IsWindowVisible(w) && IsWindowEnabled(w)) search->found.push_back(w);
-    return TRUE;
-}
-
 } // namespace
 
 DialogDriver::DialogDriver(DialogAnswers& answers, HWND page) : answers_(answers), page_(page)
@@ -109,9 +93,7 @@ void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR, DWORD)
 void DialogDriver::Look()
 {
     busy_ = true;
-    TopSearch search{page_, {}};
-    EnumThreadWindows(GetCurrentThreadId(), &CollectTop, reinterpret_cast<LPARAM>(&search));
-    for (HWND w : search.found) {
+    for (HWND w : AnswerableWindows(page_)) {
         auto it = answered_.find(w);
         if (it == answered_.end()) {
             answered_[w] = 0;
@@ -157,40 +139,40 @@ void DialogDriver::AnswerMessageBox(HWND box)
         id = SameName(v, "cancel") ? IDCANCEL : SameName(v, "yes") ? IDYES : SameName(v, "no") ? IDNO : IDOK;
         answers_.messageBoxes.pop_front();
     }
-    Click(box, id);
+    PostButtonClick(box, id);
 }
 
 void DialogDriver::AnswerColorDialog(HWND dialog)
 {
     if (answers_.colors.empty()) {
         answers_.notes.push_back("a colour dialog was shown with no answer queued: cancelled");
-        Click(dialog, IDCANCEL);
+        PostButtonClick(dialog, IDCANCEL);
         return;
     }
     ChoiceAnswer a = answers_.colors.front();
     answers_.colors.pop_front();
     if (a.cancel) {
-        Click(dialog, IDCANCEL);
+        PostButtonClick(dialog, IDCANCEL);
         return;
     }
     std::array<std::uint8_t, 4> c = ReadColor(a.value, a.line);
     SetDlgItemInt(dialog, kColorRed, c[0], FALSE);
     SetDlgItemInt(dialog, kColorGreen, c[1], FALSE);
     SetDlgItemInt(dialog, kColorBlue, c[2], FALSE);
-    Click(dialog, IDOK);
+    PostButtonClick(dialog, IDOK);
 }
 
 void DialogDriver::AnswerFileDialog(HWND dialog)
 {
     if (answers_.files.empty()) {
         answers_.notes.push_back("a file dialog was shown with no answer queued: cancelled");
-        Click(dialog, IDCANCEL);
+        PostButtonClick(dialog, IDCANCEL);
         return;
     }
     ChoiceAnswer a = answers_.files.front();
     answers_.files.pop_front();
     if (a.cancel) {
-        Click(dialog, IDCANCEL);
+        PostButtonClick(dialog, IDCANCEL);
         return;
     }
     if (a.filterIndex > 0) {
@@ -202,7 +184,7 @@ void DialogDriver::AnswerFileDialog(HWND dialog)
     HWND name = GetDlgItem(dialog, kFileNameCombo);
     if (!name) name = GetDlgItem(dialog, kFileNameEdit);
     SetWindowTextW(name, Wide(a.value).c_str());
-    Click(dialog, IDOK);
+    PostButtonClick(dialog, IDOK);
 }
 
 void DialogDriver::AnswerForm(HWND form)

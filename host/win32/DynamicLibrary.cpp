@@ -1,7 +1,7 @@
 #include "host/DynamicLibrary.h"
 
+#include "base/Cp1251.h"
 #include "host/ScriptError.h"
-#include "text/Cp1251.h"
 
 #include <windows.h>
 
@@ -22,7 +22,7 @@ private:
 
 std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path)
 {
-    std::u16string wide = text::Cp1251ToUtf16(path);
+    std::u16string wide = base::Cp1251ToUtf16(path);
     HMODULE module = LoadLibraryW(reinterpret_cast<const wchar_t*>(wide.c_str()));
     if (!module) {
         throw ScriptError(0, "cannot load the plug-in (system error " + std::to_string(GetLastError()) + ")");

@@ -1,6 +1,6 @@
 #include "host/HostMain.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +8,6 @@
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> args;
-    for (int i = 0; i < argc; ++i) args.push_back(ix::text::Utf16ToCp1251(reinterpret_cast<const char16_t*>(argv[i])));
+    for (int i = 0; i < argc; ++i) args.push_back(ix::base::Utf16ToCp1251(reinterpret_cast<const char16_t*>(argv[i])));
     return ix::host::HostMain(args);
 }

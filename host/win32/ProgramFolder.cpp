@@ -1,6 +1,6 @@
 #include "host/HostMain.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <windows.h>
 
@@ -16,7 +16,7 @@ std::string ProgramFolder()
     if (n == 0 || n >= std::size(buffer)) return ".";
     std::u16string path(reinterpret_cast<const char16_t*>(buffer), n);
     std::size_t slash = path.find_last_of(u"\\/");
-    return slash == std::u16string::npos ? "." : text::Utf16ToCp1251(path.substr(0, slash));
+    return slash == std::u16string::npos ? "." : base::Utf16ToCp1251(path.substr(0, slash));
 }
 
 const char* DefaultPluginName() { return "ixCanvas.qlp"; }

@@ -8,6 +8,7 @@
 #include "host/ScriptError.h"
 #include "host/win32/DialogDriver.h"
 #include "host/win32/ScreenCapture.h"
+#include "host/win32/WindowTree.h"
 
 #include <windows.h>
 
@@ -24,19 +25,14 @@ constexpr int kMaxSettleMessages = 10000;
 HWND AsWindow(WindowId w) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(w)); }
 WindowId AsId(HWND w) { return static_cast<WindowId>(reinterpret_cast<INT_PTR>(w)); }
 
-LRESULT CALLBACK HostWindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(w, message, wParam, lParam);
-}
-
 class WindowStage : public Stage {
 public:
     WindowStage()
     {
         instance_ = GetModuleHandleW(nullptr);
         pageBrush_ = CreateSolidBrush(kPageColor);
-        RegisterClassOnce(L"IxHostPage", pageBrush_);
-        RegisterClassOnce(L"IxHostObject", static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RegisterPlainClass(L"IxHostPage", pageBrush_);
+        RegisterPlainClass(L"IxHostObject", static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
     ~WindowStage() override
     {
@@ -155,17 +151,6 @@ public:
     }
 
 private:
-    void RegisterClassOnce(const wchar_t* name, HBRUSH background)
-    {
-        WNDCLASSW c{};
-        c.lpfnWndProc = &HostWindowProc;
-        c.hInstance = instance_;
-        c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        c.hbrBackground = background;
-        c.lpszClassName = name;
-        RegisterClassW(&c);
-    }
-
     static WPARAM Flag(MouseButton b)
     {
         return b == MouseButton::Right ? MK_RBUTTON : b == MouseButton::Middle ? MK_MBUTTON : MK_LBUTTON;

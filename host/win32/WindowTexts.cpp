@@ -1,16 +1,16 @@
 #include "host/win32/WindowTexts.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace ix::host {
 
 std::wstring Wide(const std::string& cp1251)
 {
-    const std::u16string u = text::Cp1251ToUtf16(cp1251);
+    const std::u16string u = base::Cp1251ToUtf16(cp1251);
     return std::wstring(u.begin(), u.end());
 }
 
-std::string Narrow(const std::wstring& wide) { return text::Utf16ToCp1251(std::u16string(wide.begin(), wide.end())); }
+std::string Narrow(const std::wstring& wide) { return base::Utf16ToCp1251(std::u16string(wide.begin(), wide.end())); }
 
 std::wstring WindowText(HWND w)
 {

@@ -32,21 +32,21 @@ void SetRulerColor(ui::Ruler& ruler, ui::Panel* corner, std::string_view text)
 void SetRulerFont(ui::Ruler& ruler, std::string_view colourText, std::string_view inverted)
 {
     if (!colourText.empty()) {
-        if (const auto colour = gfx::TryReadColor(colourText)) {
+        if (const auto colour = ReadColorOrKeep(colourText)) {
             ui::Font font = ruler.Font();
             font.color = *colour;
             ruler.SetFont(font);
         }
     }
-    if (const auto on = text::ReadBoolean(inverted)) ruler.SetInverted(*on);
+    if (const auto on = BooleanKeyword(inverted)) ruler.SetInverted(*on);
 }
 
 // The drawing area's new width or height for ixCanvasSetSize: at most the size recorded
 // at creation, at least 100.
 int BoundedSize(std::string_view requested, std::string_view recorded)
 {
-    const std::int32_t n = text::ReadIntegerOr(requested, 100);
-    const std::int32_t limit = text::ReadIntegerOr(recorded, 100);
+    const std::int32_t n = base::ReadIntegerOr(requested, 100);
+    const std::int32_t limit = base::ReadIntegerOr(recorded, 100);
     if (n >= limit) return limit;
     if (n <= 100) return 100;
     return n;
@@ -73,8 +73,8 @@ bool ExecCanvasCreateFile(const ActionParams& p)
         // goes with it, so the fill below reaches every pixel.
         view.Deselect();
         gfx::Picture& picture = view.CurrentLayer().picture;
-        picture.Resize({text::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
-        picture.Resize({picture.Width(), text::ReadIntegerOr(Param(p, 2), 1)});
+        picture.Resize({base::ReadIntegerOr(Param(p, 1), 1), picture.Height()});
+        picture.Resize({picture.Width(), base::ReadIntegerOr(Param(p, 2), 1)});
         view.Update();
         if (Param(p, 3).empty()) {
             gfx::FillImage(view, gfx::colors::White);
@@ -87,7 +87,7 @@ bool ExecCanvasCreateFile(const ActionParams& p)
             // a black-and-white picture could not hold it.
             gfx::ToColourPicture(view);
             gfx::FillImage(view, kNearWhite);
-            gfx::SetTransparentColors(view, kNearWhite, kNearWhite, text::ReadIntegerOr(Param(p, 3), 0));
+            gfx::SetTransparentColors(view, kNearWhite, kNearWhite, base::ReadIntegerOr(Param(p, 3), 0));
         }
         RepaintView(c);
     });
@@ -97,7 +97,7 @@ bool ExecCanvasCenter(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.MainView().SetCentered(false);
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetCentered(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetCentered(*on);
     });
 }
 
@@ -108,12 +108,8 @@ bool ExecCanvasBackground(const ActionParams& p)
         view.SetBackgroundColor(gfx::colors::Black);
         if (!Param(p, 1).empty()) view.SetBackgroundColor(ColorOr(Param(p, 1), gfx::colors::Black));
         view.SetBackgroundStyle(gfx::BackgroundStyle::Chessboard);
-        if (!Param(p, 2).empty()) {
-            if (const auto style = gfx::BackgroundStyleByName(Param(p, 2)))
-                view.SetBackgroundStyle(*style);
-            else
-                RecordNote(text::FindingKind::UnknownKeyword, Param(p, 2));
-        }
+        if (const auto style = Keyword(gfx::BackgroundStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetBackgroundStyle(*style);
     });
 }
 
@@ -122,13 +118,15 @@ bool ExecCanvasWallPaper(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         gfx::ImageView& view = c.MainView();
         const std::string_view file = Param(p, 1);
+        if (!file.empty() && !gfx::codecs::FileExists(file)) RecordNote(base::FindingKind::MissingFile, file);
         if (!file.empty() && gfx::codecs::FileExists(file)) {
             auto picture = gfx::codecs::LoadPictureFile(file);
-            if (!picture) throw gfx::GfxError("wallpaper: not a picture");
+            if (!picture) throw gfx::GfxError("not a picture this build can read", file);
             view.SetWallpaper(std::move(*picture));
         }
         view.SetWallpaperStyle(gfx::WallpaperStyle::Normal);
-        if (const auto style = gfx::WallpaperStyleByName(Param(p, 2))) view.SetWallpaperStyle(*style);
+        if (const auto style = Keyword(gfx::WallpaperStyleByName(Param(p, 2)), Param(p, 2)))
+            view.SetWallpaperStyle(*style);
     });
 }
 
@@ -136,7 +134,7 @@ bool ExecCanvasHorizRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.HorizRuler(), &c.pnl2(), Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // The drawing area gives up exactly the strip the ruler's panel takes, so that
         // nothing of it (its scroll bar at the bottom) lies hidden under the canvas's edge.
@@ -158,7 +156,7 @@ bool ExecCanvasVertRuler(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetRulerColor(c.VertRuler(), nullptr, Param(p, 1));
-        const auto show = text::ReadBoolean(Param(p, 2));
+        const auto show = BooleanKeyword(Param(p, 2));
         ui::ImageViewHost& view = c.ImageEnView1();
         // As for the horizontal ruler: the area gives up exactly the ruler's width.
         const int strip = c.VertRuler().Width();
@@ -189,14 +187,14 @@ bool ExecCanvasGetZoom(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::NumberZoom, std::string(Param(p, 1)));
-        boundary::SetHostVariable(Param(p, 1), text::FloatText(c.MainView().Zoom()));
+        boundary::SetHostVariable(Param(p, 1), base::FloatText(c.MainView().Zoom()));
     });
 }
 
 bool ExecCanvasGrid(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) {
+        if (const auto on = BooleanKeyword(Param(p, 1))) {
             c.MainView().SetGridVisible(*on);
             RepaintView(c);
         }
@@ -205,18 +203,16 @@ bool ExecCanvasGrid(const ActionParams& p)
 
 bool ExecCanvasSetZoom(const ActionParams& p)
 {
-    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(text::ReadIntegerOr(Param(p, 1), 100)); });
+    return RunOnCanvas(p, [&](TPicture& c) { c.MainView().SetZoom(base::ReadIntegerOr(Param(p, 1), 100)); });
 }
 
 bool ExecCanvasSetCursor(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto cursor = CursorByName(Param(p, 1))) {
+        if (const auto cursor = Keyword(CursorByName(Param(p, 1)), Param(p, 1))) {
             c.MainView().SetCursor(*cursor);
             c.ImageEnView1().SetCursor(*cursor);
             ui::ThePlatform().SetCurrentCursor(*cursor);
-        } else {
-            RecordNote(text::FindingKind::UnknownKeyword, Param(p, 1));
         }
     });
 }
@@ -227,7 +223,7 @@ bool ExecCanvasLoadCursor(const ActionParams& p)
         // A file that cannot be loaded fails the action and leaves the slot and the
         // view's cursor as they were.
         if (!ui::ThePlatform().LoadCursorFile(1, std::string(Param(p, 1))))
-            throw gfx::GfxError("cursor: the file gives no cursor");
+            throw gfx::GfxError("the file gives no cursor", Param(p, 1));
         c.MainView().SetCursor(1);
         c.ImageEnView1().SetCursor(1);
     });
@@ -244,7 +240,7 @@ bool ExecCanvasCoordinates(const ActionParams& p)
 bool ExecCanvasFit(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto on = text::ReadBoolean(Param(p, 1))) c.MainView().SetAutoFit(*on);
+        if (const auto on = BooleanKeyword(Param(p, 1))) c.MainView().SetAutoFit(*on);
     });
 }
 
@@ -261,7 +257,7 @@ bool ExecCanvasSetSize(const ActionParams& p)
         } else if (keyword == "Height") {
             view.SetHeight(BoundedSize(Param(p, 2), c.Setting(State::SizeHeight)));
         } else {
-            return;
+            return NoteUnknownKeyword(keyword);
         }
         RepaintView(c);
     });
@@ -271,7 +267,7 @@ bool ExecCanvasColorBack(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty()) return;
-        if (const auto colour = gfx::TryReadColor(Param(p, 1))) c.SetWindowColor(*colour);
+        if (const auto colour = ReadColorOrKeep(Param(p, 1))) c.SetWindowColor(*colour);
     });
 }
 
@@ -280,7 +276,7 @@ bool ExecCanvasIsEmpty(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const gfx::Picture& picture = c.MainView().CurrentLayer().picture;
         const bool empty = picture.Width() < 2 && picture.Height() < 2;
-        boundary::SetHostVariable(Param(p, 1), text::BooleanText(empty));
+        boundary::SetHostVariable(Param(p, 1), base::BooleanText(empty));
     });
 }
 

@@ -49,7 +49,7 @@ bool ExecCanvasClipboardTest(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture&) {
         const std::string_view variable = Param(p, 1);
         if (variable.empty()) return;
-        boundary::SetHostVariable(variable, text::BooleanText(ClipboardHasPicture(SystemClipboard())));
+        boundary::SetHostVariable(variable, base::BooleanText(ClipboardHasPicture(SystemClipboard())));
     });
 }
 

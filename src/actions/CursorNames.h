@@ -3,7 +3,7 @@
 // cross-hair. Compared exactly (case-sensitive).
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 #include "ui/Cursors.h"
 
 #include <array>
@@ -37,6 +37,6 @@ inline constexpr std::array<std::pair<std::string_view, int>, 21> kCursorNames =
     {"Pixel", ui::cursors::ViewCross},
 }};
 
-constexpr std::optional<int> CursorByName(std::string_view name) { return text::ByName(kCursorNames, name); }
+constexpr std::optional<int> CursorByName(std::string_view name) { return base::ByName(kCursorNames, name); }
 
 } // namespace ix::actions

@@ -35,18 +35,19 @@ void SetTool(TPicture& c, ToolCode code) { c.SetSetting(State::Tools, std::strin
 // The pen styles a line may take: the rectangle's five without "DashDotDot".
 gfx::PenStyle LineStyle(std::string_view text)
 {
-    const auto style = gfx::PenStyleByName(text);
-    return style && *style != gfx::PenStyle::DashDotDot ? *style : gfx::PenStyle::Solid;
+    auto style = gfx::PenStyleByName(text);
+    if (style == gfx::PenStyle::DashDotDot) style.reset();
+    return Keyword(style, text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::PenStyle FigureStyle(std::string_view text)
 {
-    return text.empty() ? gfx::PenStyle::Solid : gfx::PenStyleByName(text).value_or(gfx::PenStyle::Solid);
+    return Keyword(gfx::PenStyleByName(text), text).value_or(gfx::PenStyle::Solid);
 }
 
 gfx::BrushStyle FillStyle(std::string_view text)
 {
-    return text.empty() ? gfx::BrushStyle::Solid : gfx::BrushStyleByName(text).value_or(gfx::BrushStyle::Solid);
+    return Keyword(gfx::BrushStyleByName(text), text).value_or(gfx::BrushStyle::Solid);
 }
 
 // The artistic brushes (ids 30 to 36): size and pressure stored as digit strings.
@@ -55,8 +56,8 @@ bool ArtBrush(const ActionParams& p, ToolCode code, const char* defaultSize, boo
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, defaultSize);
         if (hasPressure) c.SetSetting(State::BrushBlurPress, "1");
-        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (hasPressure && !text::HasNonDigit(Param(p, 2)))
+        if (!base::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (hasPressure && !base::HasNonDigit(Param(p, 2)))
             c.SetSetting(State::BrushBlurPress, std::string(Param(p, 2)));
         SetTool(c, code);
     });
@@ -67,7 +68,7 @@ void Figure(TPicture& c, const ActionParams& p, ToolCode code)
     SetTool(c, code);
     gfx::Pen& pen = c.Surface().pen;
     gfx::Brush& brush = c.Surface().brush;
-    pen.width = text::ReadIntegerOr(Param(p, 1), 1);
+    pen.width = base::ReadIntegerOr(Param(p, 1), 1);
     pen.color = ColourParam(Param(p, 2));
     pen.style = FigureStyle(Param(p, 3));
     brush.color = ColourParam(Param(p, 5));
@@ -92,7 +93,7 @@ bool ExecCanvasBrush(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Brush);
-        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
+        c.Surface().pen = {ColourParam(Param(p, 1)), base::ReadIntegerOr(Param(p, 2), 2), gfx::PenStyle::Solid,
                            gfx::PenMode::Copy};
     });
 }
@@ -106,6 +107,7 @@ bool ExecCanvasPixel(const ActionParams& p)
         pen.width = 1;
         pen.mode = gfx::PenMode::Copy;
         c.SetSetting(State::PixelSetColor, Param(p, 1).empty() ? std::string("0,0,0") : std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
     });
 }
 
@@ -122,7 +124,7 @@ bool ExecCanvasLine(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Line);
-        c.Surface().pen = {ColourParam(Param(p, 1)), text::ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
+        c.Surface().pen = {ColourParam(Param(p, 1)), base::ReadIntegerOr(Param(p, 3), 1), LineStyle(Param(p, 2)),
                            gfx::PenMode::Copy};
     });
 }
@@ -150,6 +152,7 @@ bool ExecCanvasAirbrush(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         SetTool(c, ToolCode::Aero);
         c.SetSetting(State::ColorSprey, std::string(Param(p, 1)));
+        NoteToolColour(Param(p, 1));
         c.SetSetting(State::DiamSprey, std::string(Param(p, 2)));
         c.SetSetting(State::IntensiveSprey, std::string(Param(p, 3)));
     });
@@ -167,15 +170,16 @@ bool ExecCanvasBrushGR(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         c.SetSetting(State::BrushBlurSize, "2");
-        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
-        if (text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
-        const std::int64_t size = text::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
+        if (!base::HasNonDigit(Param(p, 1))) c.SetSetting(State::BrushBlurSize, std::string(Param(p, 1)));
+        if (base::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2) < 2) c.SetSetting(State::BrushBlurSize, "2");
+        const std::int64_t size = base::ReadIntegerOr(c.Setting(State::BrushBlurSize), 2);
         const int side = static_cast<int>(std::min(2 * size, kMaxGradientSide));
         canvas::GradientComponent& gradient = c.Gradient1();
         gradient.SetSize({side, side});
         gradient.SetBeginColor(ColourParam(Param(p, 2)));
         gradient.SetEndColor(ColourParam(Param(p, 3)));
-        gradient.SetStyle(gfx::GradientStyleByName(Param(p, 4)).value_or(gfx::GradientStyle::Custom));
+        gradient.SetStyle(
+            Keyword(gfx::GradientStyleByName(Param(p, 4)), Param(p, 4)).value_or(gfx::GradientStyle::Custom));
         SetTool(c, ToolCode::BrushGradient);
     });
 }
@@ -189,6 +193,7 @@ bool ExecCanvasBrushTParent(const ActionParams& p)
         c.SetSetting(State::BrushTransparentTransParent, std::string(Param(p, 4)));
         c.SetSetting(State::BrushTransparentBrushStyle, std::string(Param(p, 5)));
         c.SetSetting(State::BrushTransparentBrushColor, std::string(Param(p, 6)));
+        NoteToolColour(Param(p, 6));
         c.MainView().SetMouseInteract(gfx::miNone);
         SetTool(c, ToolCode::BrushTransparent);
     });
@@ -205,7 +210,7 @@ bool ExecCanvasEraser(const ActionParams& p)
         SetTool(c, ToolCode::Eraser);
         c.SetSetting(State::TransparentNumber, std::string(Param(p, 2)));
         // The eraser draws in this colour, which the engine then makes transparent.
-        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), text::ReadIntegerOr(Param(p, 1), 5),
+        c.Surface().pen = {gfx::Color::FromRgb(224, 224, 224), base::ReadIntegerOr(Param(p, 1), 5),
                            gfx::PenStyle::Solid, gfx::PenMode::Copy};
     });
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Finding.h"
+#include "base/Guarded.h"
+#include "base/Readings.h"
 #include "gfx/GfxError.h"
-#include "text/Finding.h"
-#include "text/Guarded.h"
-#include "text/Readings.h"
 
 namespace ix::actions {
 
@@ -23,26 +23,27 @@ inline void RecordCaughtException() noexcept
     try {
         try {
             throw;
-        } catch (const text::ReadingError& e) {
-            text::RecordFinding({text::FindingKind::NotRead, e.text(), e.what()});
+        } catch (const base::ReadingError& e) {
+            base::RecordFinding({base::FindingKind::NotRead, e.text(), e.what()});
         } catch (const gfx::GfxError& e) {
-            text::RecordFinding({text::FindingKind::Refused, {}, e.what()});
+            base::RecordFinding({base::FindingKind::Refused, e.value(), e.what()});
         } catch (const std::bad_alloc&) {
-            text::RecordFinding({text::FindingKind::Refused, {}, "out of memory"});
+            base::RecordFinding({base::FindingKind::Refused, {}, "out of memory"});
         } catch (const std::exception& e) {
-            text::RecordFinding({text::FindingKind::LibraryError, {}, e.what()});
+            base::RecordFinding({base::FindingKind::LibraryError, {}, e.what()});
         } catch (...) {
-            text::RecordFinding({text::FindingKind::LibraryError, {}, "unknown exception"});
+            base::RecordFinding({base::FindingKind::LibraryError, {}, "unknown exception"});
         }
     } catch (...) {
         // Recording needs memory too; without it the action still answers False.
     }
 }
 
-// A note: the action succeeds, but changed nothing for a reason the author may not expect.
-inline void RecordNote(text::FindingKind kind, std::string_view value) noexcept
+// A note: the action succeeds, but changed nothing (or not what was asked) for a reason
+// the author may not expect. `detail` is what the action did instead, when its kind says.
+inline void RecordNote(base::FindingKind kind, std::string_view value, std::string_view detail = {}) noexcept
 {
-    text::Guarded([&] { text::RecordFinding({kind, std::string(value), {}}); });
+    base::Guarded([&] { base::RecordFinding({kind, std::string(value), std::string(detail)}); });
 }
 
 } // namespace ix::actions

@@ -37,11 +37,11 @@ bool ExecCanvasLoadFile(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 1);
-        if (!gfx::codecs::FileExists(file)) return RecordNote(text::FindingKind::MissingFile, file);
+        if (!gfx::codecs::FileExists(file)) return RecordNote(base::FindingKind::MissingFile, file);
         const gfx::codecs::Bytes bytes = gfx::codecs::ReadWholeFile(file);
         const gfx::codecs::Codec* codec = gfx::codecs::CodecForContent(bytes);
         // not a picture we know: nothing changes
-        if (codec == nullptr) return RecordNote(text::FindingKind::UnknownContent, file);
+        if (codec == nullptr) return RecordNote(base::FindingKind::UnknownContent, file);
         if (c.LoadPsdLayers() && codec->Kind() == gfx::codecs::Format::Psd) {
             std::vector<gfx::Layer> layers = gfx::codecs::DecodePsdLayers(bytes, gfx::codecs::DecodeLimits{});
             if (layers.empty()) return;
@@ -59,10 +59,10 @@ bool ExecLayersLoadFile(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 1);
-        if (!gfx::codecs::FileExists(file)) return RecordNote(text::FindingKind::MissingFile, file);
+        if (!gfx::codecs::FileExists(file)) return RecordNote(base::FindingKind::MissingFile, file);
         auto document = gfx::codecs::LoadLayerFile(file);
         // no layer-file signature
-        if (!document || document->layers.empty()) return RecordNote(text::FindingKind::UnknownContent, file);
+        if (!document || document->layers.empty()) return RecordNote(base::FindingKind::UnknownContent, file);
         c.MainView().Layers().Replace(std::move(document->layers), document->currentIndex);
         ShowNewContent(c);
     });
@@ -74,7 +74,7 @@ bool ExecCanvasSaveFile(const ActionParams& p)
         // Nothing written for a private format or an unknown extension is not a failure;
         // an offered format this build cannot write throws, and the action fails.
         if (!gfx::codecs::SaveByFileName(Param(p, 1), c.MainView().CurrentLayer().picture))
-            RecordNote(text::FindingKind::NoFormatForName, Param(p, 1));
+            RecordNote(base::FindingKind::NoFormatForName, Param(p, 1));
     });
 }
 
@@ -86,7 +86,7 @@ bool ExecSaveFileMergeLayers(const ActionParams& p)
         const gfx::Picture merged = gfx::ComposeAll(view.Layers(), view.BackgroundColor());
         view.Refresh();
         if (!gfx::codecs::SaveByFileName(Param(p, 1), merged))
-            RecordNote(text::FindingKind::NoFormatForName, Param(p, 1));
+            RecordNote(base::FindingKind::NoFormatForName, Param(p, 1));
     });
 }
 

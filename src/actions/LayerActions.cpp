@@ -6,6 +6,7 @@
 #include "actions/ActionFrame.h"
 #include "boundary/HostSlots.h"
 #include "canvas/ToolCode.h"
+#include "gfx/GfxError.h"
 #include "gfx/view/ViewProcessor.h"
 
 namespace ix::actions {
@@ -69,6 +70,8 @@ bool ExecLayersMove(const ActionParams& p)
         } else if (direction == "Down") {
             layers.MoveCurrentDown();
             c.RefreshView();
+        } else {
+            NoteUnknownKeyword(direction);
         }
     });
 }
@@ -84,7 +87,7 @@ bool ExecLayersRotate(const ActionParams& p)
 bool ExecLayersVisible(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto show = text::ReadBoolean(Param(p, 1))) {
+        if (const auto show = BooleanKeyword(Param(p, 1))) {
             c.MainView().CurrentLayer().visible = *show;
             c.RefreshView();
         }
@@ -103,7 +106,7 @@ bool ExecLayersMergeAll(const ActionParams& p)
 bool ExecLayersGetCount(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        boundary::SetHostVariable(Param(p, 1), text::IntegerText(c.MainView().Layers().Count()));
+        boundary::SetHostVariable(Param(p, 1), base::IntegerText(c.MainView().Layers().Count()));
     });
 }
 
@@ -116,8 +119,13 @@ bool ExecLayersMerge(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         if (Param(p, 1).empty() || Param(p, 2).empty()) return;
-        // An index that names no layer throws, leaving the layers as they were.
-        c.MainView().Layers().Merge(text::ReadIntegerOr(Param(p, 1), 0), text::ReadIntegerOr(Param(p, 2), 0));
+        // An index that names no layer fails, leaving the layers as they were.
+        gfx::LayerStack& layers = c.MainView().Layers();
+        const int first = base::ReadIntegerOr(Param(p, 1), 0);
+        const int second = base::ReadIntegerOr(Param(p, 2), 0);
+        if (first < 0 || first >= layers.Count()) throw gfx::GfxError("no layer has that number", Param(p, 1));
+        if (second < 0 || second >= layers.Count()) throw gfx::GfxError("no layer has that number", Param(p, 2));
+        layers.Merge(first, second);
         LayersRearranged(c);
     });
 }
@@ -125,7 +133,8 @@ bool ExecLayersMerge(const ActionParams& p)
 bool ExecLayersEffect(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().CurrentLayer().blend = gfx::BlendOpByName(Param(p, 1)).value_or(gfx::BlendOp::Normal);
+        c.MainView().CurrentLayer().blend =
+            Keyword(gfx::BlendOpByName(Param(p, 1)), Param(p, 1)).value_or(gfx::BlendOp::Normal);
         c.RefreshView();
     });
 }
@@ -133,7 +142,7 @@ bool ExecLayersEffect(const ActionParams& p)
 bool ExecLayersTransparent(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().CurrentLayer().transparency = text::ReadIntegerOr(Param(p, 1), 255);
+        c.MainView().CurrentLayer().transparency = base::ReadIntegerOr(Param(p, 1), 255);
         c.RefreshView();
     });
 }

@@ -38,7 +38,7 @@ template <typename Work>
 bool OnMiniature(const ActionParams& p, Work&& work)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        if (const auto n = MiniatureNumber(Param(p, 1))) work(c, *n);
+        if (const auto n = Keyword(MiniatureNumber(Param(p, 1)), Param(p, 1))) work(c, *n);
     });
 }
 
@@ -66,7 +66,7 @@ bool ExecCanvasMiniatureSelSave(const ActionParams& p)
 bool ExecCanvasMiniatureExtract(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const auto n = MiniatureNumber(Param(p, 1));
+        const auto n = Keyword(MiniatureNumber(Param(p, 1)), Param(p, 1));
         if (!n) return; // with or without a selection, an unknown miniature draws nothing
         gfx::ImageView& main = c.MainView();
         const gfx::Picture& stored = c.MiniatureView(*n).Layers().At(0).picture;
@@ -96,15 +96,15 @@ bool ExecCanvasMiniatureSize(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
         ui::ImageViewHost& mini = c.TMPImageEn(n);
-        mini.SetWidth(text::ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
-        mini.SetHeight(text::ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
+        mini.SetWidth(base::ReadIntegerOr(Param(p, 2), kDefaultMiniatureWidth));
+        mini.SetHeight(base::ReadIntegerOr(Param(p, 3), kDefaultMiniatureHeight));
     });
 }
 
 bool ExecCanvasMiniatureVisible(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
-        const auto on = text::ReadBoolean(Param(p, 2));
+        const auto on = BooleanKeyword(Param(p, 2));
         if (!on) return;
         ui::ImageViewHost& mini = c.TMPImageEn(n);
         if (*on) {
@@ -131,11 +131,12 @@ bool ExecCanvasMiniatureFile(const ActionParams& p)
 {
     return OnMiniature(p, [&](TPicture& c, int n) {
         const std::string_view file = Param(p, 2);
-        if (file.empty() || !gfx::codecs::FileExists(file)) return;
+        if (file.empty()) return;
+        if (!gfx::codecs::FileExists(file)) return RecordNote(base::FindingKind::MissingFile, file);
         // As for the canvas's own load: a file in no format we know loads nothing and is no
         // failure; a damaged file of a known format or a read error fails in the guard.
         auto picture = gfx::codecs::LoadPictureFile(file);
-        if (!picture) return;
+        if (!picture) return RecordNote(base::FindingKind::UnknownContent, file);
         StorePicture(c, n, std::move(*picture));
     });
 }

@@ -52,8 +52,8 @@ int TenthRoundedEven(int side)
 bool ExecProcRemovePixel(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const int groupSize = text::ReadInteger(Param(p, 2));
-        const int colour = text::ReadInteger(Param(p, 1));
+        const int groupSize = base::ReadInteger(Param(p, 2));
+        const int colour = base::ReadInteger(Param(p, 1));
         if (groupSize <= 0) return; // no group that small: not even the conversion
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
             gfx::RemoveIsolatedPixels(picture, colour, groupSize, rect);
@@ -65,9 +65,9 @@ bool ExecProcRemovePixel(const ActionParams& p)
 bool ExecProcRemoveNoise(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        const std::optional<bool> all = text::ReadBoolean(Param(p, 1));
+        const std::optional<bool> all = BooleanKeyword(Param(p, 1));
         if (!all) return;
-        const int passes = text::ReadIntegerOr(Param(p, 2), 1);
+        const int passes = base::ReadIntegerOr(Param(p, 2), 1);
         gfx::ThroughSelection(Current(c), Area(c), [&](gfx::Picture& picture, const gfx::Rect& rect) {
             gfx::RemoveNoise(picture, passes, *all, rect);
         });
@@ -102,7 +102,7 @@ bool ExecProcFlip(const ActionParams& p)
         else if (direction == "Vertical")
             gfx::Flip(Current(c), gfx::FlipDirection::Vertical);
         else
-            return;
+            return NoteUnknownKeyword(direction);
         c.RefreshView();
     });
 }
@@ -111,8 +111,8 @@ bool ExecProcReflection(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view text = Param(p, 1);
-        if (text.empty() || text::ReadIntegerOr(text, 0) < 0 || text::ReadIntegerOr(text, 200) > 200) return;
-        gfx::SelectedReflection(Current(c), Area(c), text::ReadInteger(text), 200);
+        if (text.empty() || base::ReadIntegerOr(text, 0) < 0 || base::ReadIntegerOr(text, 200) > 200) return;
+        gfx::SelectedReflection(Current(c), Area(c), base::ReadInteger(text), 200);
         c.MainView().Update();
         c.RefreshView();
     });
@@ -123,19 +123,23 @@ bool ExecProcAddShadow(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         double radius = 0;
         gfx::Color colour;
+        // The parameter being read, so that a skipped shadow's note names it.
+        std::string_view reading = Param(p, 1);
         try {
-            const std::vector<std::string> items = text::SplitDelimited(Param(p, 5));
-            radius = text::ReadFloat(Param(p, 1));
-            if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw text::ReadingError("radius out of range");
-            if (items.size() < 3) throw text::ReadingError("colour needs three items");
-            colour = gfx::Color::FromRgb(text::ReadInteger(items[0]), text::ReadInteger(items[1]),
-                                         text::ReadInteger(items[2]));
-        } catch (const text::ReadingError&) {
-            return; // a bad radius or colour skips the shadow and is no failure
+            const std::vector<std::string> items = base::SplitDelimited(Param(p, 5));
+            radius = base::ReadFloat(reading);
+            if (!(radius >= 0.0 && radius <= gfx::kMaxShadowRadius)) throw base::ReadingError("radius out of range");
+            reading = Param(p, 5);
+            if (items.size() < 3) throw base::ReadingError("colour needs three items");
+            colour = gfx::Color::FromRgb(base::ReadInteger(items[0]), base::ReadInteger(items[1]),
+                                         base::ReadInteger(items[2]));
+        } catch (const base::ReadingError& e) {
+            // A bad radius or colour skips the shadow and is no failure.
+            return RecordNote(base::FindingKind::SkippedStep, reading, e.what());
         }
-        const int intensity = text::ReadIntegerOr(Param(p, 4), 100);
-        const int dx = text::ReadIntegerOr(Param(p, 2), 0);
-        const int dy = text::ReadIntegerOr(Param(p, 3), 0);
+        const int intensity = base::ReadIntegerOr(Param(p, 4), 100);
+        const int dx = base::ReadIntegerOr(Param(p, 2), 0);
+        const int dy = base::ReadIntegerOr(Param(p, 3), 0);
         gfx::AddSoftShadow(Current(c), radius, dx, dy, colour, intensity);
         c.RefreshView();
     });
@@ -164,7 +168,7 @@ bool ExecProcTextRotate(const ActionParams& p)
         view.Update();
         view.Fit();
         c.RefreshView();
-        boundary::SetHostVariable(Param(p, 1), text::FloatText(angle));
+        boundary::SetHostVariable(Param(p, 1), base::FloatText(angle));
     });
 }
 
@@ -191,14 +195,14 @@ bool ExecCanvasGetNumColor(const ActionParams& p)
         // With a selection its bounding rectangle is counted, whatever its shape.
         const gfx::Picture& picture = Current(c);
         const int count = gfx::CountColors(picture, Area(c).Box(picture.Dimensions()));
-        boundary::SetHostVariable(Param(p, 1), text::IntegerText(count));
+        boundary::SetHostVariable(Param(p, 1), base::IntegerText(count));
     });
 }
 
 bool ExecCanvasConvertTo(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        gfx::ReduceColors(Current(c), text::ReadIntegerOr(Param(p, 1), 0));
+        gfx::ReduceColors(Current(c), base::ReadIntegerOr(Param(p, 1), 0));
         c.RefreshView();
     });
 }
@@ -221,7 +225,7 @@ bool ExecCanvasSetMask(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view file = Param(p, 3);
-        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such mask file");
+        if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
         gfx::ImageView& view = c.MainView();
         const gfx::Size size = Current(c).Dimensions();
         if (size.IsEmpty()) throw gfx::GfxError("no picture to lay a mask over");
@@ -234,13 +238,13 @@ bool ExecCanvasSetMask(const ActionParams& p)
         mask = std::move(*loaded);
         // Every later step reads three colour bytes per pixel.
         mask.ConvertTo(gfx::PixelFormat::Bgr24);
-        const int angle = text::ReadIntegerOr(Param(p, 1), 0);
+        const int angle = base::ReadIntegerOr(Param(p, 1), 0);
         if (angle > 0) gfx::Rotate(mask, angle, false, temporary.BackgroundColor());
         gfx::Resample(mask, size, gfx::ResampleFilter::rfFastLinear);
         if (mask.Pixel({0, 0}) == gfx::colors::Black) gfx::Negative(mask); // light corners
         // The author's negative comes after the corner rule, which would otherwise undo
         // it for every mask with a pure black or white corner.
-        if (text::ReadBoolean(Param(p, 2)).value_or(false)) gfx::Negative(mask);
+        if (BooleanKeyword(Param(p, 2)).value_or(false)) gfx::Negative(mask);
         mask.RemoveAlpha();
 
         gfx::LayerStack& layers = view.Layers();
@@ -259,10 +263,11 @@ bool ExecCanvasResample(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const auto it = std::find(gfx::kResampleFilterNames.begin(), gfx::kResampleFilterNames.end(), Param(p, 1));
-        if (it == gfx::kResampleFilterNames.end()) return;
+        if (it == gfx::kResampleFilterNames.end()) return NoteUnknownKeyword(Param(p, 1));
         const auto filter = static_cast<gfx::ResampleFilter>(it - gfx::kResampleFilterNames.begin());
-        const gfx::Size size{text::ReadIntegerOr(Param(p, 2), 100), text::ReadIntegerOr(Param(p, 3), 100)};
-        if (size.width <= 0 || size.height <= 0) throw text::ReadingError("resample: size must be positive");
+        const gfx::Size size{base::ReadIntegerOr(Param(p, 2), 100), base::ReadIntegerOr(Param(p, 3), 100)};
+        if (size.width <= 0) throw gfx::GfxError("the size must be positive", Param(p, 2));
+        if (size.height <= 0) throw gfx::GfxError("the size must be positive", Param(p, 3));
         gfx::Resample(Current(c), size, filter);
         c.RefreshView();
     });

@@ -52,9 +52,9 @@ bool SelectTool(const ActionParams& p, ToolCode tool, gfx::MouseInteract interac
 // fails the action.
 gfx::Picture LoadParameterPicture(std::string_view file)
 {
-    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such picture file");
+    if (file.empty() || !gfx::codecs::FileExists(file)) throw gfx::GfxError("no such file", file);
     std::optional<gfx::Picture> picture = gfx::codecs::LoadPictureFile(file);
-    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture");
+    if (!picture || picture->IsEmpty()) throw gfx::GfxError("not a picture this build can read", file);
     if (picture->Format() != gfx::PixelFormat::Bgr24) picture->ConvertTo(gfx::PixelFormat::Bgr24);
     return std::move(*picture);
 }
@@ -82,7 +82,7 @@ void SelCutToClip(gfx::ImageView& view, ui::Clipboard& clipboard)
 bool ExecSelectIntensity(const ActionParams& p)
 {
     return RunOnCanvas(p,
-                       [&](TPicture& c) { c.MainView().SetSelectionIntensity(text::ReadIntegerOr(Param(p, 1), 255)); });
+                       [&](TPicture& c) { c.MainView().SetSelectionIntensity(base::ReadIntegerOr(Param(p, 1), 255)); });
 }
 
 bool ExecSelectMagicWand(const ActionParams& p)
@@ -95,6 +95,7 @@ bool ExecSelectMagicWand(const ActionParams& p)
         gfx::MagicWandMode wand = gfx::MagicWandMode::Global;
         if (mode == "Inclusive") wand = gfx::MagicWandMode::Inclusive;
         if (mode == "Exclusive") wand = gfx::MagicWandMode::Exclusive;
+        if (wand == gfx::MagicWandMode::Global && mode != "Global") NoteUnknownKeyword(mode);
         view.SetMagicWandMode(wand);
     });
 }
@@ -102,7 +103,7 @@ bool ExecSelectMagicWand(const ActionParams& p)
 bool ExecMagicWandTolerance(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().SetMagicWandTolerance(text::ReadIntegerOr(Param(p, 1), gfx::kDefaultMagicWandTolerance));
+        c.MainView().SetMagicWandTolerance(base::ReadIntegerOr(Param(p, 1), gfx::kDefaultMagicWandTolerance));
         c.RefreshView();
     });
 }
@@ -119,7 +120,7 @@ bool ExecCoordinateSelect(const ActionParams& p)
         const int values[] = {b.x1, b.y1, b.x2, b.y2};
         for (std::size_t i = 0; i < 4; ++i) {
             const std::string_view variable = Param(p, i + 1);
-            if (!variable.empty()) boundary::SetHostVariable(variable, text::IntegerText(values[i]));
+            if (!variable.empty()) boundary::SetHostVariable(variable, base::IntegerText(values[i]));
         }
     });
 }
@@ -173,7 +174,7 @@ bool ExecSelectTransparent(const ActionParams& p)
         c.SetSetting(State::Tools, std::string(ToolName(ToolCode::Transparent)));
         c.MainView().SetMouseInteract(gfx::miNone);
         c.SetSetting(State::TransparentNumber, "255");
-        if (!text::HasNonDigit(Param(p, 1))) c.SetSetting(State::TransparentNumber, std::string(Param(p, 1)));
+        if (!base::HasNonDigit(Param(p, 1))) c.SetSetting(State::TransparentNumber, std::string(Param(p, 1)));
     });
 }
 
@@ -182,7 +183,7 @@ bool ExecSelectGradTparent(const ActionParams& p)
     return RunOnCanvas(p, [&](TPicture& c) {
         const gfx::Color lower = ColorOr(Param(p, 2), gfx::colors::Black);
         const gfx::Color upper = ColorOr(Param(p, 3), gfx::colors::Black);
-        const std::int32_t alpha = text::ReadIntegerOr(Param(p, 1), 255);
+        const std::int32_t alpha = base::ReadIntegerOr(Param(p, 1), 255);
         gfx::SetTransparentColors(c.MainView(), lower, upper, alpha & 0xFF);
         c.RefreshView();
     });
@@ -191,7 +192,7 @@ bool ExecSelectGradTparent(const ActionParams& p)
 bool ExecSelectFeather(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
-        c.MainView().FeatherSelection(text::ReadIntegerOr(Param(p, 1), 1));
+        c.MainView().FeatherSelection(base::ReadIntegerOr(Param(p, 1), 1));
         c.RefreshView();
     });
 }
@@ -253,8 +254,8 @@ bool ExecSelectBlur(const ActionParams& p)
 {
     return RunOnCanvas(p, [&](TPicture& c) {
         const std::string_view radius = Param(p, 1);
-        if (text::HasNonDigit(radius)) return;
-        const std::int32_t r = text::ReadInteger(radius);
+        if (base::HasNonDigit(radius)) return;
+        const std::int32_t r = base::ReadInteger(radius);
         if (r <= 0) return;
         gfx::ImageView& view = c.MainView();
         gfx::Blur(view.CurrentLayer().picture, r, gfx::CurrentLayerArea(view));
@@ -278,9 +279,9 @@ bool ExecCanvasSelectStyle(const ActionParams& p)
         style.outline = ColorOr(Param(p, 2), gfx::colors::Black);
         style.fill = ColorOr(Param(p, 3), gfx::colors::White);
         style.fillStyle = gfx::GripFill::Solid;
-        style.size = text::ReadIntegerOr(Param(p, 1), 5);
+        style.size = base::ReadIntegerOr(Param(p, 1), 5);
         style.shape = gfx::GripShape::Circle;
-        if (const auto extended = text::ReadBoolean(Param(p, 4))) {
+        if (const auto extended = BooleanKeyword(Param(p, 4))) {
             style.extended = *extended;
             c.MainView().SetGripStyle(style);
         }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace ix::boundary {
 namespace {
@@ -202,7 +202,7 @@ std::vector<CatalogueRow> BuildRows()
         row.name = std::string(source.name);
         for (char digit : source.types) row.types.push_back(static_cast<std::uint8_t>(digit - '0'));
         row.hintKey = std::string(source.hintKey);
-        row.defaultHint = text::Utf8ToCp1251(source.hintUtf8);
+        row.defaultHint = base::Utf8ToCp1251(source.hintUtf8);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/Cp1251.h"
+#include "base/Guarded.h"
 #include "boundary/ProgramFolder.h"
-#include "text/Cp1251.h"
-#include "text/Guarded.h"
 
 namespace ix::boundary {
 namespace {
@@ -66,12 +66,12 @@ std::string FailureLogLine(std::string_view time, std::string_view action, const
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    return text::Cp1251ToUtf8(line);
+    return base::Cp1251ToUtf8(line);
 }
 
 void AppendToFailureLog(const std::filesystem::path& path, std::string_view line, std::size_t bound) noexcept
 {
-    text::Guarded([&] {
+    base::Guarded([&] {
         if (!IsRegularFile(path)) return;
         {
             std::ofstream out(path, std::ios::binary | std::ios::app);

@@ -4,7 +4,7 @@
 // break still counts; NUL bytes are ordinary characters; only the first `keep` bytes of a
 // line are kept and the rest is skipped, however long the line is.
 
-#include "text/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -27,7 +27,7 @@ public:
 private:
     bool Fill();
 
-    text::UniqueHandle<std::FILE, std::fclose> file_;
+    base::UniqueHandle<std::FILE, std::fclose> file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t length_ = 0;
     std::size_t position_ = 0;

@@ -1,9 +1,9 @@
 #include "boundary/Localization.h"
 
+#include "base/AsciiCase.h"
 #include "boundary/LineReader.h"
 #include "boundary/Maker.h"
 #include "boundary/ProgramFolder.h"
-#include "text/AsciiCase.h"
 
 #include <cstddef>
 #include <system_error>
@@ -49,7 +49,7 @@ std::string LocalizedText(std::string_view key, std::string_view defaultText)
     std::string line;
     while (reader.Next(line, kKeyLength + kMaxTextLength)) {
         if (line.size() >= kKeyLength &&
-            text::EqualsIgnoringAsciiCase(std::string_view(line).substr(0, kKeyLength), key)) {
+            base::EqualsIgnoringAsciiCase(std::string_view(line).substr(0, kKeyLength), key)) {
             return line.substr(kKeyLength);
         }
     }
@@ -81,7 +81,7 @@ HeaderCheck CheckLocalizationHeader()
         if (!reader.Next(line, kHeaderKeep)) {
             return reader.Failed() ? HeaderCheck::NoFile : HeaderCheck::Modified;
         }
-        if (!text::EqualsIgnoringAsciiCase(line, expected)) return HeaderCheck::Modified;
+        if (!base::EqualsIgnoringAsciiCase(line, expected)) return HeaderCheck::Modified;
     }
     return HeaderCheck::Valid;
 }

@@ -1,6 +1,6 @@
 #include "canvas/CanvasList.h"
-#include "text/Guarded.h"
-#include "text/Readings.h"
+#include "base/Guarded.h"
+#include "base/Readings.h"
 
 #include "boundary/HostSlots.h"
 #include "canvas/CanvasName.h"
@@ -55,7 +55,7 @@ bool EventScope::Open() { return EventDepth() > 0; }
 void DestroyRetiredCanvases()
 {
     if (EventScope::Open()) return;
-    text::Guarded([] {
+    base::Guarded([] {
         Registry dying = std::move(Retired());
         Retired().clear();
         dying.clear();
@@ -86,7 +86,7 @@ TPicture* CanvasForAction(std::string_view name)
 
 bool DeleteCanvas(std::string_view name)
 {
-    return text::Guarded(false, [&] {
+    return base::Guarded(false, [&] {
         DestroyRetiredCanvases();
         const std::int32_t index = FindCanvas(name);
         if (index < 0) return false;
@@ -104,12 +104,12 @@ bool DeleteCanvas(std::string_view name)
 
 bool CreateCanvas(std::string_view name)
 {
-    return text::Guarded(false, [&] {
+    return base::Guarded(false, [&] {
         DeleteCanvas(name);
 
         const auto answer = boundary::AskInterface(boundary::InterfaceRequest::ObjectWindow, name);
         if (!answer) return false;
-        const auto handle = text::TryReadInteger(answer->text);
+        const auto handle = base::TryReadInteger(answer->text);
         if (!handle) return false;
         // No window to hold a canvas: no canvas exists, and every later action on the
         // name would fail, so the creation reports failure too.
@@ -151,7 +151,7 @@ void CloseAllCanvases()
     DestroyRetiredCanvases();
     auto& list = CanvasListSlot();
     if (!list) return;
-    text::Guarded([&] {
+    base::Guarded([&] {
         for (auto& canvas : *list)
             if (canvas) canvas->Close();
     });

@@ -5,12 +5,12 @@
 // such as Cyrillic ones match only in identical case.
 #pragma once
 
-#include "text/AsciiCase.h"
+#include "base/AsciiCase.h"
 
 #include <string_view>
 
 namespace ix::canvas {
 
-constexpr bool SameCanvasName(std::string_view a, std::string_view b) { return text::EqualsIgnoringAsciiCase(a, b); }
+constexpr bool SameCanvasName(std::string_view a, std::string_view b) { return base::EqualsIgnoringAsciiCase(a, b); }
 
 } // namespace ix::canvas

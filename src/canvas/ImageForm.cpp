@@ -1,10 +1,10 @@
 // The canvas window's components, their settings and the form-creation handler.
+#include "base/Guarded.h"
 #include "canvas/CanvasList.h"
 #include "canvas/CanvasView.h"
 #include "canvas/StrokeState.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/view/ViewProcessor.h"
-#include "text/Guarded.h"
 #include "ui/Cursors.h"
 
 #include <chrono>
@@ -49,7 +49,7 @@ std::string Numbered(const char* name, int n)
 template <typename F>
 void GuardedEvent(F&& f) noexcept
 {
-    text::Guarded([&] {
+    base::Guarded([&] {
         const EventScope scope;
         f();
     });
@@ -138,7 +138,7 @@ void TImageForm::CreateComponents()
     // The control shows the view's own cross-hair, the view's default cursor.
     imageEnView1_->SetCursor(ui::cursors::ViewCross);
     mainView_ = &CanvasView::Install(*imageEnView1_, [this](const ui::MouseEvent& e) {
-        text::Guarded([&] {
+        base::Guarded([&] {
             if (ClaimsPress(e.button)) mainView_->SetMouseInteract(gfx::miNone);
         });
     });
@@ -211,7 +211,7 @@ TPicture::TPicture() : TImageForm("TPicture")
 {
     onMessage = [this](ui::Form&, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
         if (message != CM_HOSTCONTROL) return 0;
-        return text::Guarded(std::intptr_t{0}, [&] { return HostControl(wParam, lParam); });
+        return base::Guarded(std::intptr_t{0}, [&] { return HostControl(wParam, lParam); });
     };
 }
 

@@ -7,8 +7,8 @@
 // CANCEL) starts none. Codes compare exactly (case-sensitive); any other text is no tool.
 #pragma once
 
-#include "text/NameTable.h"
-#include "text/RowTable.h"
+#include "base/NameTable.h"
+#include "base/RowTable.h"
 
 #include <array>
 #include <cstddef>
@@ -84,13 +84,13 @@ inline constexpr std::array<ToolRow, kToolCodeCount> kToolRows = {{
     {ToolCode::MagicWand, "MAGIC_WAND", ""},
     {ToolCode::Cancel, "CANCEL", ""},
 }};
-static_assert(text::InValueOrder(kToolRows, &ToolRow::code), "kToolRows lists the tools in the order of ToolCode");
+static_assert(base::InValueOrder(kToolRows, &ToolRow::code), "kToolRows lists the tools in the order of ToolCode");
 
-inline constexpr std::array<std::string_view, kToolCodeCount> kToolCodeNames = text::NamesOf(kToolRows);
+inline constexpr std::array<std::string_view, kToolCodeCount> kToolCodeNames = base::NamesOf(kToolRows);
 
 constexpr std::optional<ToolCode> ToolCodeByName(std::string_view name)
 {
-    return text::ByName<ToolCode>(kToolCodeNames, name);
+    return base::ByName<ToolCode>(kToolCodeNames, name);
 }
 
 constexpr std::string_view ToolName(ToolCode code) { return kToolRows[static_cast<std::size_t>(code)].name; }

@@ -1,14 +1,14 @@
 // The tool engine: the main view's mouse handlers find the tool of the canvas's tool code
 // (canvas/tools/) and hand it the press, the moves and the release of a gesture; and the
 // drawing helpers the tools share (pointer conversion, refreshes, the transparent colour).
+#include "base/Guarded.h"
+#include "base/Readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/GestureState.h"
 #include "canvas/ToolCode.h"
 #include "canvas/UnitFORM.h"
 #include "canvas/tools/Tool.h"
 #include "gfx/view/ViewProcessor.h"
-#include "text/Guarded.h"
-#include "text/Readings.h"
 
 #include <algorithm>
 #include <string_view>
@@ -37,7 +37,7 @@ void TImageForm::EndGesture()
     // code still holds it); the gesture is over even when that step fails.
     const auto code = ToolCodeByName(Setting(State::Tools));
     if (code && Running(*code))
-        if (const Tool* tool = ToolFor(*code)) text::Guarded([&] { tool->Release(*this, *code, gesture.last); });
+        if (const Tool* tool = ToolFor(*code)) base::Guarded([&] { tool->Release(*this, *code, gesture.last); });
     gesture.mode.clear();
     gesture.canvas = nullptr;
 }
@@ -66,7 +66,7 @@ gfx::Point TImageForm::PointerToBitmap(int x, int y) const
 void TImageForm::MakeColorTransparent()
 {
     const gfx::Color colour = TheGestureState().transparentColor;
-    gfx::SetTransparentColors(MainView(), colour, colour, text::ReadIntegerOr(Setting(State::TransparentNumber), 0));
+    gfx::SetTransparentColors(MainView(), colour, colour, base::ReadIntegerOr(Setting(State::TransparentNumber), 0));
 }
 
 void TImageForm::RefreshView()
@@ -118,9 +118,9 @@ void TImageForm::ImageEnView1MouseMove(int X, int Y)
     const gfx::Point at = PointerToBitmap(X, Y);
     // The host sees 1-based picture coordinates, for any position and any tool.
     if (const std::string& vx = Setting(State::VariableX); !vx.empty())
-        boundary::SetHostVariable(vx, text::IntegerText(std::int64_t{at.x} + 1));
+        boundary::SetHostVariable(vx, base::IntegerText(std::int64_t{at.x} + 1));
     if (const std::string& vy = Setting(State::VariableY); !vy.empty())
-        boundary::SetHostVariable(vy, text::IntegerText(std::int64_t{at.y} + 1));
+        boundary::SetHostVariable(vy, base::IntegerText(std::int64_t{at.y} + 1));
     const auto code = ToolCodeByName(Setting(State::Tools));
     if (!code) return;
     const Tool* tool = ToolFor(*code);

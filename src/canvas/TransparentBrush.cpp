@@ -5,6 +5,7 @@
 // The brush layer is always a layer of its own, added at the press on top of the others
 // and removed at the release, so a picture with several layers loses none of them; with
 // a single layer this is layer 1 over the background, stamping into layer 0.
+#include "base/Readings.h"
 #include "canvas/GestureState.h"
 #include "canvas/StrokeState.h"
 #include "canvas/TransparentStamp.h"
@@ -14,7 +15,6 @@
 #include "gfx/Painter.h"
 #include "gfx/Resample.h"
 #include "gfx/view/ViewProcessor.h"
-#include "text/Readings.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ namespace {
 
 bool AntiAliasOn(const TImageForm& form)
 {
-    return text::ReadBoolean(form.Setting(State::BrushTransparentAntiAlias)) == true;
+    return base::ReadBoolean(form.Setting(State::BrushTransparentAntiAlias)) == true;
 }
 
 } // namespace
@@ -34,7 +34,7 @@ void TImageForm::CreateBrush(int X, int Y)
     // Every setting is read and checked before anything changes: a size that cannot be
     // drawn fails the press with the layers as they were and no stamp of an earlier
     // stroke left to paint with.
-    std::int64_t s = text::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
+    std::int64_t s = base::ReadIntegerOr(Setting(State::BrushTransparentBrushSize), 1);
     if (s == 1) SetSetting(State::BrushTransparentAntiAlias, "false");
     const bool antiAlias = AntiAliasOn(*this);
     if (antiAlias) s = 2 * s;
@@ -46,7 +46,7 @@ void TImageForm::CreateBrush(int X, int Y)
     } else {
         outline = fill = gfx::colors::Black;
     }
-    const int opacity = std::clamp(text::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255);
+    const int opacity = std::clamp(base::ReadIntegerOr(Setting(State::BrushTransparentTransParent), 255), 0, 255);
 
     GestureState& gesture = TheGestureState();
     gfx::LayerStack& layers = MainView().Layers();

@@ -1,11 +1,11 @@
 // The canvas window's reports and subroutines: rulers following the main view, the zoom
 // report, ruler clicks, the click on the main view, and the miniatures' mouse handling.
+#include "base/Readings.h"
 #include "boundary/HostSlots.h"
 #include "canvas/GestureState.h"
 #include "canvas/RulerSpacing.h"
 #include "canvas/ToolCode.h"
 #include "canvas/UnitFORM.h"
-#include "text/Readings.h"
 
 namespace ix::canvas {
 
@@ -24,7 +24,7 @@ void TImageForm::ImageEnView1ViewChange()
         ruler->SetLabelFrequency(spacing.labelFrequency);
     }
     const std::string& variable = Setting(State::NumberZoom);
-    if (!variable.empty()) boundary::SetHostVariable(variable, text::FloatText(view.Zoom()));
+    if (!variable.empty()) boundary::SetHostVariable(variable, base::FloatText(view.Zoom()));
 }
 
 void TImageForm::HorizRulerClick()
@@ -43,7 +43,7 @@ void TImageForm::ImageEnView1Click()
 {
     if (ToolCodeByName(Setting(State::Tools)) == ToolCode::Transparent) MakeColorTransparent();
     const std::string& variable = Setting(State::LayersCurrent);
-    if (!variable.empty()) boundary::SetHostVariable(variable, text::IntegerText(MainView().Layers().CurrentIndex()));
+    if (!variable.empty()) boundary::SetHostVariable(variable, base::IntegerText(MainView().Layers().CurrentIndex()));
 }
 
 void TImageForm::MiniatureMouseDown(int n, ui::MouseButton button, int x, int y)

@@ -18,7 +18,7 @@
 #include "editors/EditViborPlus.h"
 #include "editors/SpinComboPlus.h"
 
-#include "text/RowTable.h"
+#include "base/RowTable.h"
 
 #include <array>
 
@@ -56,7 +56,7 @@ constexpr std::array<ClassRow, kDialogClassCount> kClasses = {{
     {DialogClass::Mini, "TFormMini", &Make<TFormMini>},
     {DialogClass::Combo3, "TFormCombo3", &Make<TFormCombo3>},
 }};
-static_assert(text::InValueOrder(kClasses, &ClassRow::dialog),
+static_assert(base::InValueOrder(kClasses, &ClassRow::dialog),
               "kClasses lists the classes in the order of DialogClass");
 
 } // namespace

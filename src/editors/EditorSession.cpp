@@ -1,16 +1,16 @@
 #include "editors/EditorSession.h"
 
+#include "base/Cp1251.h"
 #include "boundary/Catalogue.h"
 #include "boundary/HostString.h"
 #include "boundary/Localization.h"
-#include "text/Cp1251.h"
 #include "ui/GradientLabel.h"
 
 #include <climits>
 
 namespace ix::editors {
 
-std::string Text1251(std::string_view utf8) { return text::Utf8ToCp1251(utf8); }
+std::string Text1251(std::string_view utf8) { return base::Utf8ToCp1251(utf8); }
 
 std::string Localized(std::string_view key, std::string_view defaultUtf8)
 {

@@ -1,9 +1,9 @@
 #include "editors/Pickers.h"
 
+#include "base/Cp1251.h"
 #include "boundary/HostSlots.h"
 #include "gfx/ColorText.h"
 #include "gfx/codecs/FileFilters.h"
-#include "text/Cp1251.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 
@@ -41,9 +41,9 @@ void ShowSubroutineList(ui::LabeledEdit& field)
     const auto answer = boundary::AskInterface(boundary::InterfaceRequest::SubroutineList, field.Text());
     if (!answer) return;
     if (answer->answered && !answer->text.empty())
-        ui::ShowMessage(text::Utf8ToCp1251("Список подпрограмм") + "\r\r" + answer->text);
+        ui::ShowMessage(base::Utf8ToCp1251("Список подпрограмм") + "\r\r" + answer->text);
     else
-        ui::ShowMessage(text::Utf8ToCp1251("Подпрограммы отсутствуют"));
+        ui::ShowMessage(base::Utf8ToCp1251("Подпрограммы отсутствуют"));
 }
 
 void PickColor(ui::Form& form, ColorDialogState& dialog, ui::LabeledEdit& field)

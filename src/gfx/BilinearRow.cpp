@@ -1,6 +1,5 @@
 #include "gfx/BilinearRow.h"
 
-#include "gfx/CpuFeatures.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/Picture.h"
 
@@ -47,9 +46,14 @@ inline int Word(const std::uint8_t* p)
     return w;
 }
 
+#endif
+
+} // namespace
+
+#if defined(__SSE2__)
 // Four pixels per step; the taps are loaded one word at a time (SSE2 has no gather).
-void BilinearRowSse2(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
-                     std::int64_t dv, std::uint8_t* out, int count)
+void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
+                       std::int64_t dv, std::uint8_t* out, int count)
 {
     const __m128i full = _mm_set1_epi32(256);
     int i = 0;
@@ -82,16 +86,21 @@ void BilinearRowSse2(const std::uint8_t* base, std::size_t stride, std::int64_t 
     }
     BilinearRowPlain(base, stride, u, v, du, dv, out + 3 * i, count - i);
 }
+#else
+void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
+                       std::int64_t dv, std::uint8_t* out, int count)
+{
+    BilinearRowPlain(base, stride, u, v, du, dv, out, count);
+}
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
 // Eight pixels per step with AVX2: the taps gathered, the same arithmetic as the SSE2
 // variant in 32-bit integers (top · 256 + (bottom − top) · fy, one multiply per channel),
 // the 24 result bytes packed by a shuffle and stored as two 16-byte writes while the run
 // has room for them beyond its step.
-__attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, std::size_t stride, std::int64_t u,
-                                                     std::int64_t v, std::int64_t du, std::int64_t dv,
-                                                     std::uint8_t* out, int count)
+[[gnu::target("avx2")]] void avx2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_t u,
+                                               std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
+                                               int count)
 {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
@@ -152,9 +161,6 @@ __attribute__((target("avx2"))) void BilinearRowAvx2(const std::uint8_t* base, s
     _mm256_zeroupper();
     BilinearRowPlain(base, stride, u, v, du, dv, out + 3 * i, count - i);
 }
-#endif
-
-} // namespace
 
 void BilinearRowPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
                       std::int64_t dv, std::uint8_t* out, int count)
@@ -172,26 +178,15 @@ void BilinearRowPlain(const std::uint8_t* base, std::size_t stride, std::int64_t
     }
 }
 
-BilinearRowFn PickBilinearRow(const Picture& pic, std::int64_t du, std::int64_t dv)
+BilinearRowFn* PickBilinearRow(const Picture& pic, std::int64_t du, std::int64_t dv)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
     // 32-bit lanes: coordinates of the picture and eight steps, and byte offsets.
     const std::int64_t limit = std::int64_t{1} << (31 - kTurnFraction);
     const bool fits = pic.Width() < limit / 2 && pic.Height() < limit / 2 &&
                       std::llabs(du) * 8 < (std::int64_t{1} << 30) && std::llabs(dv) * 8 < (std::int64_t{1} << 30) &&
                       static_cast<std::int64_t>(pic.Stride()) * pic.Height() <
                           (std::int64_t{1} << 31) - 4 * static_cast<std::int64_t>(pic.Stride());
-    if (HasAvx2() && fits) return BilinearRowAvx2;
-#else
-    (void)pic;
-    (void)du;
-    (void)dv;
-#endif
-#if defined(__SSE2__)
-    return BilinearRowSse2;
-#else
-    return BilinearRowPlain;
-#endif
+    return fits ? Kernels().bilinearRow : sse2::BilinearRow;
 }
 
 } // namespace ix::gfx

@@ -7,6 +7,8 @@
 // is rounded once: every variant (plain, SSE2, AVX2) gives the same bytes.
 #pragma once
 
+#include "gfx/SimdKernels.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,13 +19,10 @@ class Picture;
 inline constexpr int kTurnFraction = 16;
 inline constexpr std::int64_t kTurnOne = std::int64_t{1} << kTurnFraction;
 
-using BilinearRowFn = void (*)(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v,
-                               std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
-
-// The fastest variant the processor runs for these steps over this picture: vector lanes
-// hold 32-bit coordinates and byte offsets, so a picture or step beyond them gets the
-// plain loop.
-BilinearRowFn PickBilinearRow(const Picture& pic, std::int64_t du, std::int64_t dv);
+// The fastest variant the processor runs for these steps over this picture (SimdKernels):
+// AVX2's lanes hold 32-bit coordinates and byte offsets, so a picture or step beyond them
+// gets the SSE2 loop.
+BilinearRowFn* PickBilinearRow(const Picture& pic, std::int64_t du, std::int64_t dv);
 
 // The plain loop, one pixel at a time (the reference the vector variants agree with).
 void BilinearRowPlain(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,

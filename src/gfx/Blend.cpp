@@ -1,20 +1,15 @@
 #include "gfx/Blend.h"
 
+#include "base/RowTable.h"
 #include "gfx/ClampByte.h"
-#include "text/RowTable.h"
+#include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <tmmintrin.h>
-#define IX_BLEND_SSSE3 1
-#else
-#define IX_BLEND_SSSE3 0
-#endif
 
 namespace ix::gfx {
 
@@ -235,7 +230,7 @@ constexpr std::array<ChunkRow, kBlendOpCount> kChunks = {{
     {BlendOp::Color, PixelChunk<OpColor>},
     {BlendOp::Luminosity, PixelChunk<OpLuminosity>},
 }};
-static_assert(text::InValueOrder(kChunks, &ChunkRow::op), "kChunks lists the operations in the order of BlendOp");
+static_assert(base::InValueOrder(kChunks, &ChunkRow::op), "kChunks lists the operations in the order of BlendOp");
 
 // A pixel row as its bytes (blue, green, red, blue, ...).
 const std::uint8_t* Bytes(const Bgr* p) { return reinterpret_cast<const std::uint8_t*>(p); }
@@ -263,15 +258,16 @@ void MixCoverage(const std::uint8_t* f, const std::uint8_t* cov, std::uint8_t* d
     }
 }
 
+} // namespace
+
 // cov[3i..3i+2] := a[i]: one coverage byte per colour byte.
-void ExpandCoverage(const std::uint8_t* a, std::uint8_t* cov, int n)
+void sse2::ExpandCoverage(const std::uint8_t* a, std::uint8_t* cov, int n)
 {
     for (int i = 0; i < n; ++i) cov[3 * i] = cov[3 * i + 1] = cov[3 * i + 2] = a[i];
 }
 
-#if IX_BLEND_SSSE3
 // The same sixteen pixels at a time with byte shuffles, where the processor has them.
-__attribute__((target("ssse3"))) void ExpandCoverageSsse3(const std::uint8_t* a, std::uint8_t* cov, int n)
+[[gnu::target("ssse3")]] void ssse3::ExpandCoverage(const std::uint8_t* a, std::uint8_t* cov, int n)
 {
     const __m128i m0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
     const __m128i m1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
@@ -284,23 +280,8 @@ __attribute__((target("ssse3"))) void ExpandCoverageSsse3(const std::uint8_t* a,
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_shuffle_epi8(v, m1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), _mm_shuffle_epi8(v, m2));
     }
-    ExpandCoverage(a + i, cov + 3 * i, n - i);
+    sse2::ExpandCoverage(a + i, cov + 3 * i, n - i);
 }
-
-using ExpandFn = void (*)(const std::uint8_t*, std::uint8_t*, int);
-ExpandFn Expander()
-{
-    static const ExpandFn fn = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") ? ExpandCoverageSsse3 : ExpandCoverage;
-    }();
-    return fn;
-}
-#else
-constexpr auto Expander() { return ExpandCoverage; }
-#endif
-
-} // namespace
 
 Bgr BlendColor(BlendOp op, Bgr src, Bgr dst)
 {
@@ -321,7 +302,7 @@ void BlendRow(BlendOp op, const Bgr* src, const std::uint8_t* srcAlpha, Bgr* dst
     if (count <= 0 || t == 0) return;
     const ChunkFn fn = ChunkOf(op);
     const bool normal = fn == kChunks[0].chunk;
-    const auto expand = Expander();
+    ExpandCoverageFn* const expand = Kernels().expandCoverage;
     constexpr int kChunkPixels = 256;
     std::uint8_t f[kChunkPixels * 3];
     std::uint8_t cov[kChunkPixels * 3];

@@ -3,8 +3,8 @@
 // docs/blend-operations.md writes them down.
 #pragma once
 
-#include "text/NameTable.h"
-#include "text/RowTable.h"
+#include "base/NameTable.h"
+#include "base/RowTable.h"
 
 #include <array>
 #include <optional>
@@ -102,15 +102,15 @@ inline constexpr std::array<BlendOpRow, kBlendOpCount> kBlendOpRows = {{
     {BlendOp::Color, "Color"},
     {BlendOp::Luminosity, "Luminosity"},
 }};
-static_assert(text::InValueOrder(kBlendOpRows, &BlendOpRow::op),
+static_assert(base::InValueOrder(kBlendOpRows, &BlendOpRow::op),
               "kBlendOpRows lists the operations in the order of BlendOp");
 
-inline constexpr std::array<std::string_view, kBlendOpCount> kBlendOpNames = text::NamesOf(kBlendOpRows);
+inline constexpr std::array<std::string_view, kBlendOpCount> kBlendOpNames = base::NamesOf(kBlendOpRows);
 
 // The operation of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<BlendOp> BlendOpByName(std::string_view name)
 {
-    return text::ByName<BlendOp>(kBlendOpNames, name);
+    return base::ByName<BlendOp>(kBlendOpNames, name);
 }
 
 // Any stored number made into a valid operation: out-of-range numbers are Normal.

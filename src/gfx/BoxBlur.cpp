@@ -1,8 +1,9 @@
 #include "gfx/BoxBlur.h"
 
-#include "gfx/CpuFeatures.h"
-#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -71,8 +72,8 @@ struct MultiplyHighDivider {
     }
 };
 
-// Row kernels, written plainly for the compiler to vectorise; compiled twice on x86-64
-// (SSE2 and AVX2, chosen at run time).
+// Row kernels, written plainly for the compiler to vectorise; built for each instruction
+// set (SimdKernels).
 [[gnu::always_inline]] inline void SumTapsBody(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
                                                std::size_t n)
 {
@@ -100,7 +101,7 @@ struct MultiplyHighDivider {
     }
 }
 
-// The multiply-high division of 16-bit sums, written with SSE2 (and AVX2) intrinsics:
+// The multiply-high division of 16-bit sums, written with vector operations (Lanes):
 // compilers do not find the multiply-high themselves.
 inline std::uint8_t Quotient16(std::uint16_t sum, int r, std::uint16_t mul, int shift)
 {
@@ -108,152 +109,72 @@ inline std::uint8_t Quotient16(std::uint16_t sum, int r, std::uint16_t mul, int 
     return static_cast<std::uint8_t>(((static_cast<std::uint32_t>(x) * mul) >> 16) >> shift);
 }
 
-#if defined(__SSE2__)
-// 16 quotients of the sums at s (two vectors of eight), packed to bytes.
-inline __m128i Quotients16(__m128i lo, __m128i hi, __m128i r, __m128i mul, __m128i shift)
+// The same for a register of sums, in place.
+template <class L>
+void Quotients(typename L::Ints& sums, const typename L::Ints& r, const typename L::Ints& mul, int shift)
 {
-    lo = _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(lo, r), mul), shift);
-    hi = _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(hi, r), mul), shift);
-    return _mm_packus_epi16(lo, hi);
-}
-#endif
-
-void Column16Plain(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
-                   std::size_t n, int r, std::uint16_t mul, int shift)
-{
-    std::size_t j = 0;
-#if defined(__SSE2__)
-    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift), zero = _mm_setzero_si128();
-    for (; j + 16 <= n; j += 16) {
-        __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + j));
-        __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sum + j + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + j));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sub + j));
-        lo = _mm_sub_epi16(_mm_add_epi16(lo, _mm_unpacklo_epi8(a, zero)), _mm_unpacklo_epi8(b, zero));
-        hi = _mm_sub_epi16(_mm_add_epi16(hi, _mm_unpackhi_epi8(a, zero)), _mm_unpackhi_epi8(b, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sum + j), lo);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sum + j + 8), hi);
-    }
-#endif
-    for (; j < n; ++j) {
-        out[j] = Quotient16(sum[j], r, mul, shift);
-        sum[j] = static_cast<std::uint16_t>(sum[j] + add[j] - sub[j]);
-    }
+    L::Add16(sums, r);
+    L::MulHighUnsigned16(sums, mul);
+    L::ShiftRight16(sums, shift);
 }
 
-// A whole pass for windows whose sums fit 16 bits: value j is the rounded mean of
-// at[0][j] .. at[taps − 1][j] (the window's values along a row, or down a column), summed
-// in registers and divided at once, so nothing but the output is written.
-void Taps16Plain(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r, std::uint16_t mul,
-                 int shift)
+// Whole registers of the column pass with 16-bit sums from j on: the quotients of the
+// sums written out, then the sums moved down one row. Returns where it stopped.
+template <class L>
+std::size_t Column16Loop(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                         std::size_t j, std::size_t n, int r, std::uint16_t mul, int shift)
 {
-    std::size_t j = 0;
-#if defined(__SSE2__)
-    const __m128i vr = _mm_set1_epi16(static_cast<short>(r)), vm = _mm_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift), zero = _mm_setzero_si128();
-    for (; j + 16 <= n; j += 16) {
-        __m128i lo = zero, hi = zero;
-        for (int k = 0; k < taps; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at[k] + j));
-            lo = _mm_add_epi16(lo, _mm_unpacklo_epi8(v, zero));
-            hi = _mm_add_epi16(hi, _mm_unpackhi_epi8(v, zero));
+    using V = typename L::Ints;
+    V vr, vm;
+    L::Splat16(vr, r);
+    L::Splat16(vm, mul);
+    for (; j + L::kBytes <= n; j += L::kBytes) {
+        V sums[2], quotients[2], bytes;
+        for (int h = 0; h < 2; ++h) {
+            L::Load(sums[h], sum + j + h * L::kWords);
+            quotients[h] = sums[h];
+            Quotients<L>(quotients[h], vr, vm, shift);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Quotients16(lo, hi, vr, vm, vs));
+        L::NarrowWords(bytes, quotients[0], quotients[1]);
+        L::Store(out + j, bytes);
+        for (int h = 0; h < 2; ++h) {
+            V a, b;
+            L::WidenBytes(a, add + j + h * L::kWords);
+            L::WidenBytes(b, sub + j + h * L::kWords);
+            L::Add16(sums[h], a);
+            L::Sub16(sums[h], b);
+            L::Store(sum + j + h * L::kWords, sums[h]);
+        }
     }
-#endif
-    for (; j < n; ++j) {
-        std::uint16_t sum = 0;
-        for (int k = 0; k < taps; ++k) sum = static_cast<std::uint16_t>(sum + at[k][j]);
-        out[j] = Quotient16(sum, r, mul, shift);
-    }
+    return j;
 }
 
-void SumTapsPlain(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
-{
-    SumTapsBody(pad, step, taps, acc, n);
-}
-void DividePlain(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
-{
-    DivideBody(acc, out, n, r, inv);
-}
-void ColumnPlain(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n,
-                 int r, float inv)
-{
-    ColumnBody(sum, add, sub, out, n, r, inv);
-}
-
-struct Kernels {
-    void (*sumTaps)(const std::uint8_t*, int, int, std::uint16_t*, std::size_t) = SumTapsPlain;
-    void (*divide)(const std::uint16_t*, std::uint8_t*, std::size_t, int, float) = DividePlain;
-    void (*column)(std::int32_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
-                   float) = ColumnPlain;
-    void (*column16)(std::uint16_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
-                     std::uint16_t, int) = Column16Plain;
-    void (*taps16)(const std::uint8_t* const*, int, std::uint8_t*, std::size_t, int, std::uint16_t, int) = Taps16Plain;
-};
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SumTapsAvx2(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
-                                                 std::size_t n)
-{
-    SumTapsBody(pad, step, taps, acc, n);
-}
-__attribute__((target("avx2"))) void DivideAvx2(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
-                                                float inv)
-{
-    DivideBody(acc, out, n, r, inv);
-}
-__attribute__((target("avx2"))) void Column16Avx2(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
-                                                  std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
-{
-    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift);
-    std::size_t j = 0;
-    for (; j + 32 <= n; j += 32) {
-        __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + j));
-        __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sum + j + 16));
-        const __m256i qlo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
-        const __m256i qhi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(qlo, qhi), 0xD8));
-        const __m128i* a = reinterpret_cast<const __m128i*>(add + j);
-        const __m128i* b = reinterpret_cast<const __m128i*>(sub + j);
-        lo = _mm256_sub_epi16(_mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(a))),
-                              _mm256_cvtepu8_epi16(_mm_loadu_si128(b)));
-        hi = _mm256_sub_epi16(_mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(a + 1))),
-                              _mm256_cvtepu8_epi16(_mm_loadu_si128(b + 1)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j), lo);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sum + j + 16), hi);
-    }
-    Column16Plain(sum + j, add + j, sub + j, out + j, n - j, r, mul, shift);
-}
 // Taps > 0 fixes the window's width at compile time (the loads unrolled); 0 takes `taps`.
-template <int Taps>
-__attribute__((target("avx2"))) void Taps16Avx2Body(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                    std::size_t n, int r, std::uint16_t mul, int shift)
+// Whole registers from j on; returns where it stopped.
+template <class L, int Taps>
+std::size_t Taps16Loop(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t j, std::size_t n, int r,
+                       std::uint16_t mul, int shift)
 {
-    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift);
+    using V = typename L::Ints;
+    V vr, vm;
+    L::Splat16(vr, r);
+    L::Splat16(vm, mul);
     const int count = Taps > 0 ? Taps : taps;
-    std::size_t j = 0;
-    for (; j + 32 <= n; j += 32) {
-        __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-        for (int k = 0; k < count; ++k) {
-            const __m128i* q = reinterpret_cast<const __m128i*>(at[k] + j);
-            lo = _mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(q)));
-            hi = _mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)));
-        }
-        lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
-        hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j),
-                            _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    for (; j + L::kBytes <= n; j += L::kBytes) {
+        V sums[2], bytes;
+        L::Zero(sums[0]);
+        L::Zero(sums[1]);
+        for (int k = 0; k < count; ++k)
+            for (int h = 0; h < 2; ++h) {
+                V v;
+                L::WidenBytes(v, at[k] + j + h * L::kWords);
+                L::Add16(sums[h], v);
+            }
+        for (V& q : sums) Quotients<L>(q, vr, vm, shift);
+        L::NarrowWords(bytes, sums[0], sums[1]);
+        L::Store(out + j, bytes);
     }
-    if (j == n) return;
-    const std::uint8_t* rest[kMaxDirectTaps];
-    for (int k = 0; k < count; ++k) rest[k] = at[k] + j;
-    Taps16Plain(rest, count, out + j, n - j, r, mul, shift);
+    return j;
 }
 
 // A wide window whose taps are evenly spaced (a row pass: one pixel apart) summed in
@@ -273,80 +194,175 @@ bool EvenlySpaced(const std::uint8_t* const* at, int taps)
     return true;
 }
 
-__attribute__((target("avx2"))) void SpacedTaps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                      std::size_t n, int r, std::uint16_t mul, int shift)
+// Whole chunks while the block sums, worked out a register at a time, read inside the
+// row; returns where it stopped.
+template <class L>
+std::size_t SpacedTaps16Loop(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r,
+                             std::uint16_t mul, int shift)
 {
+    using V = typename L::Ints;
     const std::ptrdiff_t d = at[1] - at[0];
     const int blocks = taps / kBlock;
     const std::size_t reach = static_cast<std::size_t>(d) * static_cast<std::size_t>(kBlock * (blocks - 1));
     alignas(32) std::uint16_t sums[kChunk + kMaxDirectTaps * 4 + 32];
-    const __m256i vr = _mm256_set1_epi16(static_cast<short>(r)), vm = _mm256_set1_epi16(static_cast<short>(mul));
-    const __m128i vs = _mm_cvtsi32_si128(shift);
+    V vr, vm;
+    L::Splat16(vr, r);
+    L::Splat16(vm, mul);
     std::size_t j0 = 0;
-    // Whole chunks while the block sums, worked out 16 at a time, read inside the row.
-    for (; j0 + kChunk + 16 <= n; j0 += kChunk) {
+    for (; j0 + kChunk + L::kWords <= n; j0 += kChunk) {
         // The block sums of every value the chunk's windows start a block at.
-        for (std::size_t i = 0; i < kChunk + reach; i += 16) {
-            __m256i v = _mm256_setzero_si256();
-            for (int k = 0; k < kBlock; ++k)
-                v = _mm256_add_epi16(
-                    v, _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at[k] + j0 + i))));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sums + i), v);
+        for (std::size_t i = 0; i < kChunk + reach; i += L::kWords) {
+            V v;
+            L::Zero(v);
+            for (int k = 0; k < kBlock; ++k) {
+                V bytes;
+                L::WidenBytes(bytes, at[k] + j0 + i);
+                L::Add16(v, bytes);
+            }
+            L::Store(sums + i, v);
         }
-        for (std::size_t j = 0; j < kChunk; j += 32) {
-            __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-            for (int b = 0; b < blocks; ++b) {
-                const std::uint16_t* s = sums + j + static_cast<std::size_t>(d) * static_cast<std::size_t>(kBlock * b);
-                lo = _mm256_add_epi16(lo, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
-                hi = _mm256_add_epi16(hi, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 16)));
-            }
-            for (int k = blocks * kBlock; k < taps; ++k) {
-                const __m128i* q = reinterpret_cast<const __m128i*>(at[k] + j0 + j);
-                lo = _mm256_add_epi16(lo, _mm256_cvtepu8_epi16(_mm_loadu_si128(q)));
-                hi = _mm256_add_epi16(hi, _mm256_cvtepu8_epi16(_mm_loadu_si128(q + 1)));
-            }
-            lo = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(lo, vr), vm), vs);
-            hi = _mm256_srl_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(hi, vr), vm), vs);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j0 + j),
-                                _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+        for (std::size_t j = 0; j < kChunk; j += L::kBytes) {
+            V window[2], bytes;
+            L::Zero(window[0]);
+            L::Zero(window[1]);
+            for (int b = 0; b < blocks; ++b)
+                for (int h = 0; h < 2; ++h) {
+                    V v;
+                    L::Load(v, sums + j + static_cast<std::size_t>(d) * static_cast<std::size_t>(kBlock * b) +
+                                   static_cast<std::size_t>(h * L::kWords));
+                    L::Add16(window[h], v);
+                }
+            for (int k = blocks * kBlock; k < taps; ++k)
+                for (int h = 0; h < 2; ++h) {
+                    V v;
+                    L::WidenBytes(v, at[k] + j0 + j + h * L::kWords);
+                    L::Add16(window[h], v);
+                }
+            for (V& q : window) Quotients<L>(q, vr, vm, shift);
+            L::NarrowWords(bytes, window[0], window[1]);
+            L::Store(out + j0 + j, bytes);
         }
     }
-    if (j0 == n) return;
-    const std::uint8_t* rest[kMaxDirectTaps];
-    for (int k = 0; k < taps; ++k) rest[k] = at[k] + j0;
-    Taps16Avx2Body<0>(rest, taps, out + j0, n - j0, r, mul, shift);
+    return j0;
 }
 
-__attribute__((target("avx2"))) void Taps16Avx2(const std::uint8_t* const* at, int taps, std::uint8_t* out,
-                                                std::size_t n, int r, std::uint16_t mul, int shift)
+// The taps from j on, moved there, for a loop that starts at 0.
+struct TapsFrom {
+    const std::uint8_t* at[kMaxDirectTaps];
+
+    TapsFrom(const std::uint8_t* const* taps, int count, std::size_t j)
+    {
+        for (int k = 0; k < count; ++k) at[k] = taps[k] + j;
+    }
+};
+
+// Quotient16's scalar loops after the vector ones.
+void Column16Rest(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                  std::size_t j, std::size_t n, int r, std::uint16_t mul, int shift)
 {
-    if (taps >= 2 * kBlock && EvenlySpaced(at, taps)) return SpacedTaps16Avx2(at, taps, out, n, r, mul, shift);
-    // The small windows of the common blurs (deviations up to about 3) unrolled.
-    switch (taps) {
-    case 3: return Taps16Avx2Body<3>(at, taps, out, n, r, mul, shift);
-    case 5: return Taps16Avx2Body<5>(at, taps, out, n, r, mul, shift);
-    case 7: return Taps16Avx2Body<7>(at, taps, out, n, r, mul, shift);
-    default: return Taps16Avx2Body<0>(at, taps, out, n, r, mul, shift);
+    for (; j < n; ++j) {
+        out[j] = Quotient16(sum[j], r, mul, shift);
+        sum[j] = static_cast<std::uint16_t>(sum[j] + add[j] - sub[j]);
     }
 }
-__attribute__((target("avx2"))) void ColumnAvx2(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
-                                                std::uint8_t* out, std::size_t n, int r, float inv)
+
+void Taps16Rest(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t j, std::size_t n, int r,
+                std::uint16_t mul, int shift)
+{
+    for (; j < n; ++j) {
+        std::uint16_t sum = 0;
+        for (int k = 0; k < taps; ++k) sum = static_cast<std::uint16_t>(sum + at[k][j]);
+        out[j] = Quotient16(sum, r, mul, shift);
+    }
+}
+
+// A whole pass for windows whose sums fit 16 bits: value j is the rounded mean of
+// at[0][j] .. at[taps − 1][j] (the window's values along a row, or down a column), summed
+// in registers and divided at once, so nothing but the output is written. Wide evenly
+// spaced windows go by block sums, the small windows of the common blurs (deviations up
+// to about 3) unrolled.
+template <class L>
+std::size_t Taps16Any(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r,
+                      std::uint16_t mul, int shift)
+{
+    if (taps >= 2 * kBlock && EvenlySpaced(at, taps)) {
+        const std::size_t j = SpacedTaps16Loop<L>(at, taps, out, n, r, mul, shift);
+        if (j == n) return j;
+        const TapsFrom rest(at, taps, j);
+        return j + Taps16Loop<L, 0>(rest.at, taps, out + j, 0, n - j, r, mul, shift);
+    }
+    switch (taps) {
+    case 3: return Taps16Loop<L, 3>(at, taps, out, 0, n, r, mul, shift);
+    case 5: return Taps16Loop<L, 5>(at, taps, out, 0, n, r, mul, shift);
+    case 7: return Taps16Loop<L, 7>(at, taps, out, 0, n, r, mul, shift);
+    default: return Taps16Loop<L, 0>(at, taps, out, 0, n, r, mul, shift);
+    }
+}
+
+} // namespace
+
+[[gnu::flatten]] void sse2::BoxColumn16(std::uint16_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                        std::uint8_t* out, std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    Column16Rest(sum, add, sub, out, Column16Loop<Sse2Lanes>(sum, add, sub, out, 0, n, r, mul, shift), n, r, mul,
+                 shift);
+}
+
+[[gnu::flatten]] void sse2::BoxTaps16(const std::uint8_t* const* at, int taps, std::uint8_t* out, std::size_t n, int r,
+                                      std::uint16_t mul, int shift)
+{
+    Taps16Rest(at, taps, out, Taps16Any<Sse2Lanes>(at, taps, out, n, r, mul, shift), n, r, mul, shift);
+}
+
+void sse2::BoxSumTaps(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n)
+{
+    SumTapsBody(pad, step, taps, acc, n);
+}
+void sse2::BoxDivide(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    DivideBody(acc, out, n, r, inv);
+}
+void sse2::BoxColumn(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out,
+                     std::size_t n, int r, float inv)
 {
     ColumnBody(sum, add, sub, out, n, r, inv);
 }
-#endif
 
-const Kernels& ChosenKernels()
+[[gnu::target("avx2")]] void avx2::BoxSumTaps(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc,
+                                              std::size_t n)
 {
-    static const Kernels k = [] {
-        Kernels chosen;
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2()) chosen = {SumTapsAvx2, DivideAvx2, ColumnAvx2, Column16Avx2, Taps16Avx2};
-#endif
-        return chosen;
-    }();
-    return k;
+    SumTapsBody(pad, step, taps, acc, n);
 }
+[[gnu::target("avx2")]] void avx2::BoxDivide(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r,
+                                             float inv)
+{
+    DivideBody(acc, out, n, r, inv);
+}
+[[gnu::target("avx2"), gnu::flatten]] void avx2::BoxColumn16(std::uint16_t* sum, const std::uint8_t* add,
+                                                             const std::uint8_t* sub, std::uint8_t* out, std::size_t n,
+                                                             int r, std::uint16_t mul, int shift)
+{
+    std::size_t j = Column16Loop<Avx2Lanes>(sum, add, sub, out, 0, n, r, mul, shift);
+    j = Column16Loop<Sse2Lanes>(sum, add, sub, out, j, n, r, mul, shift);
+    Column16Rest(sum, add, sub, out, j, n, r, mul, shift);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void avx2::BoxTaps16(const std::uint8_t* const* at, int taps, std::uint8_t* out,
+                                                           std::size_t n, int r, std::uint16_t mul, int shift)
+{
+    std::size_t j = Taps16Any<Avx2Lanes>(at, taps, out, n, r, mul, shift);
+    if (j == n) return;
+    const TapsFrom rest(at, taps, j);
+    Taps16Rest(rest.at, taps, out + j, Taps16Loop<Sse2Lanes, 0>(rest.at, taps, out + j, 0, n - j, r, mul, shift), n - j,
+               r, mul, shift);
+}
+
+[[gnu::target("avx2")]] void avx2::BoxColumn(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub,
+                                             std::uint8_t* out, std::size_t n, int r, float inv)
+{
+    ColumnBody(sum, add, sub, out, n, r, inv);
+}
+namespace {
 
 // The passes as a chain of stages pulled row by row. Stage 0 is the first row pass of
 // the source rows; stage k (1..passes − 1) is the k-th column pass over stage k − 1
@@ -356,7 +372,7 @@ const Kernels& ChosenKernels()
 class Chain {
 public:
     Chain(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge)
-        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(ChosenKernels()),
+        : plane_(plane), r_(radius), edge_(edge), div_(radius), div16_(radius), k_(Kernels()),
           bytes_(static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels)),
           slots_(std::min(2 * radius + 2, plane.height)), stages_(static_cast<std::size_t>(passes) + 1)
     {
@@ -367,6 +383,16 @@ public:
         // One pixel more than the window needs: the running sum reads one past its end.
         pad_.resize(bytes_ + static_cast<std::size_t>(2 * r_ + 1) * static_cast<std::size_t>(plane.channels));
         acc_.resize(bytes_);
+    }
+
+    // What a chain over `plane` holds: a ring of rows per stage but the last, and a few
+    // rows of sums, padding and column work.
+    static std::uint64_t Bytes(const BoxBlurPlane& plane, int radius, int passes)
+    {
+        const std::uint64_t row = static_cast<std::uint64_t>(plane.width) * static_cast<std::uint64_t>(plane.channels);
+        const auto slots = static_cast<std::uint64_t>(std::min(2 * radius + 2, plane.height));
+        return row * (slots * static_cast<std::uint64_t>(passes) + 4) +
+               row * 6 * (static_cast<std::uint64_t>(passes) + 1) + static_cast<std::uint64_t>(2 * radius + 1) * 4;
     }
 
     // Row y of the result into `out` (rows in order, 0 <= y < height). `out` may be row y
@@ -418,7 +444,7 @@ private:
             const std::uint8_t* last = Input(k, y + r_); // first: it may advance stage k − 1
             for (int t = -r_; t < r_; ++t) at_[static_cast<std::size_t>(t + r_)] = Input(k, y + t);
             at_[static_cast<std::size_t>(2 * r_)] = last;
-            k_.taps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(at_.data(), 2 * r_ + 1, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         std::vector<std::int32_t>& sum = stages_[k].sum;
@@ -434,11 +460,11 @@ private:
         if (div16_.fast) {
             std::vector<std::uint16_t>& sum16 = stages_[k].sum16;
             if (y == 0) sum16.assign(sum.begin(), sum.end());
-            k_.column16(sum16.data(), add, sub, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxColumn16(sum16.data(), add, sub, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
         if (div_.fast) {
-            k_.column(sum.data(), add, sub, out, bytes_, r_, div_.inv);
+            k_.boxColumn(sum.data(), add, sub, out, bytes_, r_, div_.inv);
             return;
         }
         for (std::size_t j = 0; j < bytes_; ++j) {
@@ -461,7 +487,7 @@ private:
             // Inside, every window lies in the row: read it where it is; only the ends,
             // whose windows reach past the edge, are worked out value by value.
             EdgeValues(in, out, 0, margin);
-            k_.taps16(TapPointers(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(TapPointers(in, taps), taps, out + margin, bytes_ - 2 * margin, r_, div16_.mul, div16_.shift);
             EdgeValues(in, out, bytes_ - margin, bytes_);
             return;
         }
@@ -470,12 +496,12 @@ private:
         for (std::size_t i = margin + bytes_; i < pad_.size(); ++i)
             pad_[i] = edge_ == BlurEdge::Zero ? 0 : in[bytes_ - ch + i % ch];
         if (div16_.fast) {
-            k_.taps16(TapPointers(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
+            k_.boxTaps16(TapPointers(pad_.data(), taps), taps, out, bytes_, r_, div16_.mul, div16_.shift);
             return;
         }
-        k_.sumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
+        k_.boxSumTaps(pad_.data(), plane_.channels, taps, acc_.data(), bytes_);
         if (div_.fast) {
-            k_.divide(acc_.data(), out, bytes_, r_, div_.inv);
+            k_.boxDivide(acc_.data(), out, bytes_, r_, div_.inv);
         } else {
             for (std::size_t j = 0; j < bytes_; ++j) out[j] = static_cast<std::uint8_t>((acc_[j] + r_) / div_.w);
         }
@@ -538,7 +564,7 @@ private:
     BlurEdge edge_;
     Divider div_;
     MultiplyHighDivider div16_;
-    const Kernels& k_;
+    const SimdKernels& k_;
     std::size_t bytes_;
     int slots_;
     std::vector<Stage> stages_;
@@ -571,8 +597,16 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
     const int bandRows = std::max(BandRows(plane.height, rowCost), 8 * halo);
     const int bands = (plane.height + bandRows - 1) / bandRows;
     if (bands <= 1) return false;
+    // Every band at work holds a chain over its rows and margins and a row: as many bands
+    // at once as fit beside the plane and the kept rows (one is what the plain run takes).
+    const std::size_t keptBytes = bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands);
+    BoxBlurPlane band = plane;
+    band.height = std::min(plane.height, bandRows + 2 * halo);
+    const int threads = ThreadsWithinMemory(BufferBytes(static_cast<std::int64_t>(bytes), plane.height, 1) + keptBytes,
+                                            Chain::Bytes(band, radius, passes) + bytes);
+    if (threads <= 1) return false;
     // Band b's kept rows: its first `halo`, then its last `halo`.
-    std::vector<std::uint8_t> kept(bytes * 2 * static_cast<std::size_t>(halo) * static_cast<std::size_t>(bands));
+    std::vector<std::uint8_t> kept(keptBytes);
     const auto keptRow = [&](int y) -> std::uint8_t* {
         const int band = y / bandRows;
         const int first = band * bandRows;
@@ -583,23 +617,26 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
             return kept.data() + bytes * (slot + static_cast<std::size_t>(halo + y - (end - halo)));
         return nullptr;
     };
-    ParallelBands(plane.height, bandRows, [&](int first, int end) {
-        const int top = std::max(0, first - halo);
-        const int bottom = std::min(plane.height, end + halo);
-        BoxBlurPlane part = plane;
-        part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
-        part.height = bottom - top;
-        Chain chain(part, radius, passes, edge);
-        std::vector<std::uint8_t> scratch(bytes);
-        for (int y = top; y < end; ++y) {
-            if (y < first)
-                chain.Result(y - top, scratch.data()); // dropped
-            else if (std::uint8_t* row = keptRow(y))
-                chain.Result(y - top, row);
-            else
-                emit(chain, y - top, y, scratch.data());
-        }
-    });
+    ParallelBands(
+        plane.height, bandRows,
+        [&](int first, int end) {
+            const int top = std::max(0, first - halo);
+            const int bottom = std::min(plane.height, end + halo);
+            BoxBlurPlane part = plane;
+            part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+            part.height = bottom - top;
+            Chain chain(part, radius, passes, edge);
+            std::vector<std::uint8_t> scratch(bytes);
+            for (int y = top; y < end; ++y) {
+                if (y < first)
+                    chain.Result(y - top, scratch.data()); // dropped
+                else if (std::uint8_t* row = keptRow(y))
+                    chain.Result(y - top, row);
+                else
+                    emit(chain, y - top, y, scratch.data());
+            }
+        },
+        threads);
     for (int y = 0; y < plane.height; ++y)
         if (const std::uint8_t* row = keptRow(y)) late(y, row);
     return true;

@@ -1,16 +1,16 @@
 #include "gfx/ColorText.h"
 
-#include "text/Readings.h"
+#include "base/Readings.h"
 
 namespace ix::gfx {
 
 std::optional<Color> TryReadColor(std::string_view text)
 {
-    const auto items = text::SplitDelimited(text);
+    const auto items = base::SplitDelimited(text);
     if (items.size() < 3) return std::nullopt;
     int component[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const auto value = text::TryReadInteger(items[static_cast<std::size_t>(i)]);
+        const auto value = base::TryReadInteger(items[static_cast<std::size_t>(i)]);
         if (!value) return std::nullopt;
         component[i] = *value & 0xFF;
     }
@@ -20,7 +20,7 @@ std::optional<Color> TryReadColor(std::string_view text)
 Color ReadColor(std::string_view text)
 {
     if (const auto color = TryReadColor(text)) return *color;
-    throw text::ReadingError("not a colour", text);
+    throw base::ReadingError("not a colour", text);
 }
 
 std::string ColorText(Color color)

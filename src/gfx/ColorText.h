@@ -1,7 +1,7 @@
 // ColorText: a Color as scripts write it, "R,G,B" in decimal.
 //
 // The reading splits the text by the delimited-text rules of the form framework's string
-// lists (text/Readings.h) and reads each of the first three items strictly; each
+// lists (base/Readings.h) and reads each of the first three items strictly; each
 // component keeps its low 8 bits (300 becomes 44).
 #pragma once
 
@@ -16,7 +16,7 @@ namespace ix::gfx {
 // Nothing when there are fewer than three items or one of the first three is not an
 // integer.
 std::optional<Color> TryReadColor(std::string_view text);
-// Throws text::ReadingError when the reading fails, so that it ends an action in its guard.
+// Throws base::ReadingError when the reading fails, so that it ends an action in its guard.
 Color ReadColor(std::string_view text);
 // "R,G,B", decimal, no blanks.
 std::string ColorText(Color color);

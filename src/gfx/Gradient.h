@@ -24,7 +24,7 @@
 //   RadialRect    begin at the centre, end along the whole border (rectangular rings)
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
@@ -76,7 +76,7 @@ inline constexpr std::array<std::string_view, kGradientStyleCount> kGradientStyl
 // The style of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<GradientStyle> GradientStyleByName(std::string_view name)
 {
-    return text::ByName<GradientStyle>(kGradientStyleNames, name);
+    return base::ByName<GradientStyle>(kGradientStyleNames, name);
 }
 
 // A new opaque picture of `size` in that style. Throws GfxError for a refused size.

@@ -7,7 +7,7 @@
 // initialised: the operation writes each before reading it.
 #pragma once
 
-#include "text/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 #include <cstddef>
 #include <limits>
@@ -42,7 +42,7 @@ private:
         return n * sizeof(T);
     }
 
-    text::UniqueHandle<T, detail::FreeLarge> items_;
+    base::UniqueHandle<T, detail::FreeLarge> items_;
     std::size_t size_;
 };
 

@@ -22,7 +22,7 @@
 // Everything is clipped to the picture; coordinates far outside cost nothing.
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 
 #include "gfx/Color.h"
 #include "gfx/FloodFill.h"
@@ -46,11 +46,11 @@ inline constexpr std::array<std::string_view, 8> kBrushStyleNames = {
 // Exact (case-sensitive) keyword lookups.
 constexpr std::optional<PenStyle> PenStyleByName(std::string_view name)
 {
-    return text::ByName<PenStyle>(kPenStyleNames, name);
+    return base::ByName<PenStyle>(kPenStyleNames, name);
 }
 constexpr std::optional<BrushStyle> BrushStyleByName(std::string_view name)
 {
-    return text::ByName<BrushStyle>(kBrushStyleNames, name);
+    return base::ByName<BrushStyle>(kBrushStyleNames, name);
 }
 
 struct Pen {

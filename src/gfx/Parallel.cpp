@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace ix::gfx {
 namespace {
@@ -82,11 +84,18 @@ public:
             job.seats = helpers; // workers left from a larger count stay out
             job_ = &job;
             ++generation_; // never 0, the generation a new worker starts from
+            JoinLeft();
             while (workers_ < helpers && !startFailed_) {
+                // Room first: a worker that leaves must not need an allocation.
+                joinable_.reserve(joinable_.size() + 1);
+                left_.reserve(joinable_.size() + 1);
                 ++workers_;
-                if (!StartWorkerThread(&Pool::WorkerEntry, this)) {
+                std::thread thread;
+                if (!StartWorkerThread(&Pool::WorkerEntry, this, thread)) {
                     --workers_;
                     startFailed_ = true; // this machine or host gives us no threads
+                } else if (thread.joinable()) {
+                    joinable_.push_back(std::move(thread));
                 }
             }
             wake_.notify_all();
@@ -104,6 +113,7 @@ public:
         stopping_ = true;
         wake_.notify_all();
         done_.wait(lock, [&] { return workers_ == 0; });
+        JoinLeft();
         stopping_ = false;
         startFailed_ = false;
     }
@@ -151,7 +161,22 @@ private:
             if (--active_ == 0) done_.notify_all();
         }
         --workers_;
+        left_.push_back(std::this_thread::get_id());
         done_.notify_all();
+    }
+
+    // Joins the workers that have left their loop (under the pool's lock). They hold the
+    // lock no more and only return, so this waits for no more than their last steps.
+    void JoinLeft()
+    {
+        for (const std::thread::id id : left_) {
+            const auto thread = std::find_if(joinable_.begin(), joinable_.end(),
+                                             [id](const std::thread& t) { return t.get_id() == id; });
+            if (thread == joinable_.end()) continue; // a thread the platform keeps track of itself
+            thread->join();
+            joinable_.erase(thread);
+        }
+        left_.clear();
     }
 
     std::mutex mutex_;
@@ -166,6 +191,8 @@ private:
     int active_ = 0;
     bool stopping_ = false;
     bool startFailed_ = false;
+    std::vector<std::thread> joinable_; // the workers to join (Linux)
+    std::vector<std::thread::id> left_; // workers that have left their loop, to be joined
 };
 
 } // namespace
@@ -187,10 +214,15 @@ int BandRows(int rows, std::int64_t rowCost)
 
 void ParallelBands(int rows, int bandRows, const RowBand& body)
 {
+    ParallelBands(rows, bandRows, body, kMaxThreads * 4);
+}
+
+void ParallelBands(int rows, int bandRows, const RowBand& body, int maxThreads)
+{
     if (rows <= 0) return;
     bandRows = std::clamp(bandRows, 1, rows);
     const int bands = (rows + bandRows - 1) / bandRows;
-    const int threads = runningBand ? 1 : ParallelThreads();
+    const int threads = runningBand ? 1 : std::min(ParallelThreads(), maxThreads);
     if (bands == 1 || threads <= 1) {
         // Still band by band: a caller may rely on the borders it prepared.
         for (int first = 0; first < rows; first += bandRows) body(first, std::min(rows, first + bandRows));

@@ -39,6 +39,9 @@ void ParallelRows(int rows, std::int64_t rowCost, const RowBand& body);
 // ParallelBands runs bands of exactly that height (the last may be shorter).
 int BandRows(int rows, std::int64_t rowCost);
 void ParallelBands(int rows, int bandRows, const RowBand& body);
+// The same on at most maxThreads threads at once (the caller's included), for bands that
+// each hold much memory (ThreadsWithinMemory).
+void ParallelBands(int rows, int bandRows, const RowBand& body, int maxThreads);
 
 // The number of threads (callers included) a large job is spread over now.
 int ParallelThreads();

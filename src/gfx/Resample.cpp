@@ -1,8 +1,10 @@
 #include "gfx/Resample.h"
 
 #include "gfx/CheckedAllocation.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +13,6 @@
 #include <new>
 #include <numbers>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define IX_RESAMPLE_SSE2 1
-#else
-#define IX_RESAMPLE_SSE2 0
-#endif
 
 namespace ix::gfx {
 
@@ -244,7 +239,7 @@ inline std::uint8_t FromFixed(int acc)
     return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
 // One row of 3-channel pixels scaled along x, two taps per pair multiply-add.
 void HorizontalRowSse2(const std::uint8_t* s, std::uint8_t* d, int dstW, const Axis& axis)
 {
@@ -297,7 +292,7 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
                 }
                 continue;
             }
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
             // Four-byte loads read one byte past a pixel: not on the buffer's last row.
             if (C == 3 && y + 1 < rows) {
                 HorizontalRowSse2(s, d, dstW, axis);
@@ -316,88 +311,69 @@ void HorizontalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t
     });
 }
 
-#if IX_RESAMPLE_SSE2
-// `bytes` (a multiple of 16) bytes of one output row: the weighted sum of `taps` source
-// rows, two rows at a time with 16-bit pair multiply-adds.
-void VerticalRowSse2(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d,
-                     std::size_t bytes)
+// Whole registers of one output row, from x on: the weighted sum of `taps` source rows,
+// two rows at a time with 16-bit pair multiply-adds. Returns where it stopped.
+template <class L>
+std::size_t ColumnTapsLoop(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps,
+                           std::uint8_t* d, std::size_t x, std::size_t bytes)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi32(kWeightOne >> 1);
-    for (std::size_t x = 0; x < bytes; x += 16) {
-        __m128i acc0 = half, acc1 = half, acc2 = half, acc3 = half;
+    typename L::Ints zero, half;
+    L::Zero(zero);
+    L::Splat32(half, kWeightOne >> 1);
+    for (; x + L::kBytes <= bytes; x += L::kBytes) {
+        typename L::Ints acc[4] = {half, half, half, half};
         for (int k = 0; k < taps; k += 2) {
             const std::uint8_t* r0 = first + static_cast<std::size_t>(k) * stride + x;
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0));
-            __m128i b = zero;
+            typename L::Ints a, b = zero, weights, pairs[2], widened;
+            L::Load(a, r0);
             std::int16_t w1 = 0;
             if (k + 1 < taps) {
-                b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + stride));
+                L::Load(b, r0 + stride);
                 w1 = w[k + 1];
             }
-            const __m128i wk =
-                _mm_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
-                               static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
-            const __m128i lo = _mm_unpacklo_epi8(a, b);
-            const __m128i hi = _mm_unpackhi_epi8(a, b);
-            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), wk));
-            acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), wk));
-            acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), wk));
-            acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), wk));
+            L::Splat32(weights, static_cast<int>(static_cast<std::uint16_t>(w[k])) |
+                                    static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
+            // In each half the bytes of the two rows interleaved, widened to pairs of words.
+            L::UnpackLow8(pairs[0], a, b);
+            L::UnpackHigh8(pairs[1], a, b);
+            for (int q = 0; q < 4; ++q) {
+                if (q % 2 == 0)
+                    L::UnpackLow8(widened, pairs[q / 2], zero);
+                else
+                    L::UnpackHigh8(widened, pairs[q / 2], zero);
+                L::MulAddPairs16(widened, widened, weights);
+                L::Add32(acc[q], widened);
+            }
         }
-        const __m128i p0 = _mm_packs_epi32(_mm_srai_epi32(acc0, kWeightBits), _mm_srai_epi32(acc1, kWeightBits));
-        const __m128i p1 = _mm_packs_epi32(_mm_srai_epi32(acc2, kWeightBits), _mm_srai_epi32(acc3, kWeightBits));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(p0, p1));
+        for (auto& v : acc) L::ShiftRightSigned32(v, kWeightBits);
+        typename L::Ints low, high, packed;
+        L::PackSigned32(low, acc[0], acc[1]);
+        L::PackSigned32(high, acc[2], acc[3]);
+        L::PackUnsigned16(packed, low, high); // the halves' order comes back
+        L::Store(d + x, packed);
     }
+    return x;
 }
-#endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-// The same 32 bytes at a time where the processor has 256-bit integer vectors. The
-// unpacks and packs work within each 128-bit half, so the bytes come out in order.
-__attribute__((target("avx2"))) void VerticalRowAvx2(const std::uint8_t* first, std::size_t stride,
-                                                     const std::int16_t* w, int taps, std::uint8_t* d,
-                                                     std::size_t bytes)
+} // namespace
+
+// `bytes` (a multiple of 16) bytes of one output row.
+[[gnu::flatten]] void sse2::ColumnTaps(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps,
+                                       std::uint8_t* d, std::size_t bytes)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi32(kWeightOne >> 1);
-    std::size_t x = 0;
-    for (; x + 32 <= bytes; x += 32) {
-        __m256i acc0 = half, acc1 = half, acc2 = half, acc3 = half;
-        for (int k = 0; k < taps; k += 2) {
-            const std::uint8_t* r0 = first + static_cast<std::size_t>(k) * stride + x;
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0));
-            __m256i b = zero;
-            std::int16_t w1 = 0;
-            if (k + 1 < taps) {
-                b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + stride));
-                w1 = w[k + 1];
-            }
-            const __m256i wk =
-                _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(w[k])) |
-                                  static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
-            const __m256i lo = _mm256_unpacklo_epi8(a, b);
-            const __m256i hi = _mm256_unpackhi_epi8(a, b);
-            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wk));
-            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), wk));
-            acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), wk));
-            acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), wk));
-        }
-        const __m256i p0 =
-            _mm256_packs_epi32(_mm256_srai_epi32(acc0, kWeightBits), _mm256_srai_epi32(acc1, kWeightBits));
-        const __m256i p1 =
-            _mm256_packs_epi32(_mm256_srai_epi32(acc2, kWeightBits), _mm256_srai_epi32(acc3, kWeightBits));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(p0, p1));
-    }
-    if (x < bytes) VerticalRowSse2(first + x, stride, w, taps, d + x, bytes - x);
+    ColumnTapsLoop<Sse2Lanes>(first, stride, w, taps, d, 0, bytes);
 }
 
-using VerticalRowFn = void (*)(const std::uint8_t*, std::size_t, const std::int16_t*, int, std::uint8_t*, std::size_t);
-VerticalRowFn VerticalRow() { return HasAvx2() ? VerticalRowAvx2 : VerticalRowSse2; }
-#elif IX_RESAMPLE_SSE2
-constexpr auto VerticalRow() { return VerticalRowSse2; }
-#endif
+// 32 bytes at a time, and a last 16 if there is one.
+[[gnu::target("avx2"), gnu::flatten]] void avx2::ColumnTaps(const std::uint8_t* first, std::size_t stride,
+                                                            const std::int16_t* w, int taps, std::uint8_t* d,
+                                                            std::size_t bytes)
+{
+    const std::size_t x = ColumnTapsLoop<Avx2Lanes>(first, stride, w, taps, d, 0, bytes);
+    ColumnTapsLoop<Sse2Lanes>(first, stride, w, taps, d, x, bytes);
+}
+
+namespace {
 
 // One plane scaled along y: each output row is a weighted sum of whole source rows.
 void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* dst, std::size_t dstStride,
@@ -426,9 +402,9 @@ void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* 
             const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(y) * taps;
             const std::uint8_t* first =
                 src + static_cast<std::size_t>(axis.start[static_cast<std::size_t>(y)]) * srcStride;
-#if IX_RESAMPLE_SSE2
+#if defined(__SSE2__)
             const std::size_t vectorBytes = rowBytes & ~std::size_t{15};
-            VerticalRow()(first, srcStride, w, taps, d, vectorBytes);
+            Kernels().columnTaps(first, srcStride, w, taps, d, vectorBytes);
             for (std::size_t x = vectorBytes; x < rowBytes; ++x) {
                 int sum = kWeightOne >> 1;
                 for (int k = 0; k < taps; ++k) sum += w[k] * first[static_cast<std::size_t>(k) * srcStride + x];

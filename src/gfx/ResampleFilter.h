@@ -2,7 +2,7 @@
 // their one name table. docs/resampling.md says what each filter computes.
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 
 #include <array>
 #include <optional>
@@ -38,7 +38,7 @@ inline constexpr std::array<std::string_view, kResampleFilterCount> kResampleFil
 // The filter of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<ResampleFilter> ResampleFilterByName(std::string_view name)
 {
-    return text::ByName<ResampleFilter>(kResampleFilterNames, name);
+    return base::ByName<ResampleFilter>(kResampleFilterNames, name);
 }
 
 // Any stored number made into a valid filter: out-of-range numbers are rfNone.

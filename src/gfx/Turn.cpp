@@ -283,7 +283,7 @@ void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTur
     const std::size_t stride = pic.Stride();
     const std::uint8_t* base = pic.Row(0);
     const int n = part.Width(), h = part.Height();
-    const BilinearRowFn interior = PickBilinearRow(pic, du, dv);
+    BilinearRowFn* const interior = PickBilinearRow(pic, du, dv);
     const double rowsPerPixel = std::abs(static_cast<double>(dv)) / kOne;
     const int tileWidth = rowsPerPixel * n <= kTileSourceRows
                               ? std::max(n, 1)

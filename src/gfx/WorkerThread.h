@@ -1,6 +1,8 @@
-// WorkerThread: the platform's part of the parallel pool (Parallel.h): starting a
-// detached worker thread and counting the processors the process may use.
+// WorkerThread: the platform's part of the parallel pool (Parallel.h): starting a worker
+// thread and counting the processors the process may use.
 #pragma once
+
+#include <thread>
 
 namespace ix::gfx {
 
@@ -9,9 +11,12 @@ using WorkerMain = void (*)(void* argument);
 // The name a worker thread carries where the system keeps thread names (Linux).
 inline constexpr char kWorkerName[] = "ix-worker";
 
-// Runs main(argument) on a new thread; false when no thread could be created. On
-// Windows the thread keeps the module that holds our code loaded until main has returned.
-bool StartWorkerThread(WorkerMain main, void* argument) noexcept;
+// Runs main(argument) on a new thread; false when no thread could be created. On Linux
+// `joinable` receives the thread, which the pool joins once main has returned: a library
+// that is unloaded must not have a thread still leaving its code. On Windows the thread
+// keeps the module that holds our code loaded until it has left it, and `joinable` stays
+// empty.
+bool StartWorkerThread(WorkerMain main, void* argument, std::thread& joinable) noexcept;
 
 // The processors this process may run on (at least 1).
 int UsableProcessors() noexcept;

@@ -1,6 +1,9 @@
 #include "gfx/WorkingMemory.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
+
+#include <algorithm>
 
 #include <limits>
 #include <string>
@@ -33,6 +36,15 @@ void CheckWorkingMemory(std::initializer_list<std::uint64_t> buffers, const char
             throw GfxError(std::string(what) + ": needs more memory than one operation may take");
         total += bytes;
     }
+}
+
+int ThreadsWithinMemory(std::uint64_t held, std::uint64_t perThread)
+{
+    const int threads = std::max(1, ParallelThreads());
+    if (perThread == 0) return threads;
+    if (held >= Picture::kMaxBytes) return 1;
+    const std::uint64_t fit = (Picture::kMaxBytes - held) / perThread;
+    return static_cast<int>(std::clamp<std::uint64_t>(fit, 1, static_cast<std::uint64_t>(threads)));
 }
 
 } // namespace ix::gfx

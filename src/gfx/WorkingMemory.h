@@ -22,4 +22,11 @@ std::uint64_t BufferBytes(std::int64_t width, std::int64_t height, std::uint64_t
 // buffers add up to more than the picture ceiling.
 void CheckWorkingMemory(std::initializer_list<std::uint64_t> buffers, const char* what);
 
+// Scratch of a parallel operation counts once for every thread that works on it at the
+// same time: the threads (at most ParallelThreads(), at least 1) that may each hold
+// `perThread` bytes while the operation already holds `held`, all within the ceiling.
+// Fewer threads give the same result, only later; one thread is what the operation
+// needs anyway.
+int ThreadsWithinMemory(std::uint64_t held, std::uint64_t perThread);
+
 } // namespace ix::gfx

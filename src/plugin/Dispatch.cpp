@@ -1,8 +1,9 @@
 #include "plugin/Dispatch.h"
 
+#include "actions/ActionReasons.h"
+#include "base/Finding.h"
 #include "boundary/FailureLog.h"
 #include "boundary/HostString.h"
-#include "text/Finding.h"
 
 namespace ix::plugin {
 
@@ -51,17 +52,19 @@ bool DispatchTable::Execute(std::int32_t id, char** params) const
     for (int i = 0; i < target->parameterCount; ++i) {
         copies.push_back(params ? boundary::HostStringText(params[i]) : std::string());
     }
-    text::ClearFinding();
+    base::ClearFinding();
     const bool done = target->execute(copies);
-    const std::optional<text::Finding> finding = text::TakeFinding();
+    // Only the notes the action reference lists for this action reach the log, so that the
+    // reference describes every note an author can read there.
+    const std::optional<base::Finding> finding = actions::Listed(id, base::TakeFinding());
     // The author asked for no log: nothing more happens, whatever the result.
-    if (done && !(finding && text::IsNote(finding->kind))) return done;
+    if (done && !(finding && base::IsNote(finding->kind))) return done;
     if (!boundary::FailureLogWanted()) return done;
     const std::string& name = names_[static_cast<std::size_t>(id)];
     // A note left by an action that then failed for an unrecorded cause explains nothing.
-    const std::optional<text::Finding> cause =
-        done || (finding && !text::IsNote(finding->kind)) ? finding : std::nullopt;
-    const std::string reason = text::ReasonSentence(name, copies, cause);
+    const std::optional<base::Finding> cause =
+        done || (finding && !base::IsNote(finding->kind)) ? finding : std::nullopt;
+    const std::string reason = base::ReasonSentence(name, copies, cause);
     boundary::AppendToFailureLog(boundary::FailureLogPath(),
                                  boundary::FailureLogLine(boundary::LogTime(), name, copies, done, reason));
     return done;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/Guarded.h"
 #include "boundary/HostSlots.h"
 #include "boundary/HostString.h"
 #include "boundary/Localization.h"
@@ -16,7 +17,6 @@
 #include "plugin/Export.h"
 #include "plugin/MessageBox.h"
 #include "plugin/Registration.h"
-#include "text/Guarded.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ IxBool AsHostBool(bool value) { return value ? 1 : 0; }
 
 IX_EXPORT void IX_HOSTCALL qlInitPlugIn(std::int32_t hostWindow, char** title, char** publisher, char** hint)
 {
-    text::Guarded([&] {
+    base::Guarded([&] {
         boundary::Host().hostWindow = hostWindow;
         if (title) boundary::SetHostString(*title, "ixCanvas 2.0");
         if (publisher) boundary::SetHostString(*publisher, boundary::kMakerCredit);
@@ -40,7 +40,7 @@ IX_EXPORT void IX_HOSTCALL qlInitPlugIn(std::int32_t hostWindow, char** title, c
 
 IX_EXPORT void IX_HOSTCALL qlRegisterPlugIn(IxAddActionProc addAction, void* value2, void* value3, IxSetVarProc setVar)
 {
-    text::Guarded([&] {
+    base::Guarded([&] {
         if (boundary::CheckLocalizationHeader() == boundary::HeaderCheck::Modified) {
             plugin::ShowMessage(boundary::kLocalizationWarning);
         }
@@ -65,17 +65,17 @@ IX_EXPORT void IX_HOSTCALL qlRegisterInterfaceAccess(IxInterfaceAccess proc)
 
 IX_EXPORT IxBool IX_HOSTCALL qlExecAction(std::int32_t id, char** params)
 {
-    return text::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Execute(id, params)); });
+    return base::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Execute(id, params)); });
 }
 
 IX_EXPORT IxBool IX_HOSTCALL qlEditAction(std::int32_t id, char** params)
 {
-    return text::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Edit(id, params)); });
+    return base::Guarded(IxBool{0}, [&] { return AsHostBool(plugin::DispatchTable::Instance().Edit(id, params)); });
 }
 
 IX_EXPORT void IX_HOSTCALL qlMessage(std::int32_t code, std::int32_t, std::int32_t)
 {
-    text::Guarded([&] {
+    base::Guarded([&] {
         if (code != kCloseAllCanvases) return;
         canvas::CloseAllCanvases();
         // The host may unload the plug-in next: no worker thread may be left in it.
@@ -85,7 +85,7 @@ IX_EXPORT void IX_HOSTCALL qlMessage(std::int32_t code, std::int32_t, std::int32
 
 IX_EXPORT void IX_HOSTCALL qlAbout()
 {
-    text::Guarded([] { plugin::ShowAboutBox(); });
+    base::Guarded([] { plugin::ShowAboutBox(); });
 }
 
 // The definitions above must keep the types the ABI header gives hosts.

@@ -1,6 +1,6 @@
 #include "ui/Form.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/Button.h"
 #include "ui/Render.h"
 #include "ui/SurfacePainter.h"
@@ -26,7 +26,7 @@ ModalResult Form::ShowModal()
     modal_ = true;
     const bool wasVisible = Visible();
     SetVisible(true); // shown for the modal run, without a window of its own headless
-    ModalResult r = text::Guarded(ModalResult::Cancel, [&] { return ThePlatform().RunModal(*this); });
+    ModalResult r = base::Guarded(ModalResult::Cancel, [&] { return ThePlatform().RunModal(*this); });
     modal_ = false;
     SetVisible(wasVisible);
     if (r == ModalResult::None) r = ModalResult::Cancel;
@@ -129,7 +129,7 @@ void Form::ClientDoubleClick(gfx::Point p) { router_.DoubleClick(p); }
 std::intptr_t Form::ClientMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
     if (!onMessage) return 0;
-    return text::Guarded(std::intptr_t{0}, [&] { return onMessage(*this, message, wParam, lParam); });
+    return base::Guarded(std::intptr_t{0}, [&] { return onMessage(*this, message, wParam, lParam); });
 }
 
 void Form::ClientBoundsChanged(const gfx::Rect& bounds)

@@ -1,6 +1,6 @@
 #include "ui/MessageBox.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/Platform.h"
 
 namespace ix::ui {
@@ -11,7 +11,7 @@ MessageBoxAnswer ShowMessage(const std::string& text, MessageBoxKind kind, const
     r.text = text;
     r.caption = caption;
     r.kind = kind;
-    return text::Guarded(MessageBoxAnswer::Ok, [&] { return ThePlatform().ShowMessageBox(r); });
+    return base::Guarded(MessageBoxAnswer::Ok, [&] { return ThePlatform().ShowMessageBox(r); });
 }
 
 } // namespace ix::ui

@@ -1,6 +1,6 @@
 #include "ui/MouseRouter.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/Control.h"
 
 namespace ix::ui {
@@ -62,7 +62,7 @@ void MouseRouter::Down(MouseButton button, gfx::Point p)
     }
     buttons_ |= ButtonBit(button);
     if (button == MouseButton::Left) leftPressed_.Set(target);
-    text::Guarded([&] { target->HandleMouseDown({button, Local(*target, p).x, Local(*target, p).y}); });
+    base::Guarded([&] { target->HandleMouseDown({button, Local(*target, p).x, Local(*target, p).y}); });
 }
 
 void MouseRouter::Move(gfx::Point p)
@@ -71,7 +71,7 @@ void MouseRouter::Move(gfx::Point p)
     Control* target = Receiver(p);
     if (!target || !target->EffectivelyEnabled()) return;
     const gfx::Point l = Local(*target, p);
-    text::Guarded([&] { target->HandleMouseMove({MouseButton::Left, l.x, l.y}); });
+    base::Guarded([&] { target->HandleMouseMove({MouseButton::Left, l.x, l.y}); });
 }
 
 void MouseRouter::Up(MouseButton button, gfx::Point p)
@@ -89,7 +89,7 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
     // The handler may destroy the whole tree, this router with it (a canvas deleted by
     // the subroutine its click runs): touch nothing of ours afterwards unless it lives.
     const std::weak_ptr<const int> rootLife = root_.LifeToken();
-    text::Guarded([&] { target->HandleMouseUp({button, l.x, l.y}); });
+    base::Guarded([&] { target->HandleMouseUp({button, l.x, l.y}); });
     if (rootLife.expired() || button != MouseButton::Left) return;
     Control* pressed = leftPressed_.Get();
     leftPressed_.Set(nullptr);
@@ -97,7 +97,7 @@ void MouseRouter::Up(MouseButton button, gfx::Point p)
     if (life.expired()) return;
     if (pressed && pressed == target && VisibleInTree(*target) && target->EffectivelyEnabled() &&
         target->ClientRect().Contains(Local(*target, p)))
-        text::Guarded([&] { target->HandleClick(); });
+        base::Guarded([&] { target->HandleClick(); });
 }
 
 void MouseRouter::Wheel(gfx::Point p, int delta, bool shift, bool ctrl)
@@ -108,7 +108,7 @@ void MouseRouter::Wheel(gfx::Point p, int delta, bool shift, bool ctrl)
         const gfx::Point l = Local(*c, p);
         bool taken = false;
         const std::weak_ptr<const int> life = c->LifeToken();
-        text::Guarded([&] { taken = c->HandleMouseWheel({l.x, l.y, delta, shift, ctrl}); });
+        base::Guarded([&] { taken = c->HandleMouseWheel({l.x, l.y, delta, shift, ctrl}); });
         if (taken || life.expired()) return;
     }
 }
@@ -118,7 +118,7 @@ void MouseRouter::DoubleClick(gfx::Point p)
     if (!root_.Enabled()) return;
     Control* target = Receiver(p);
     if (!target || !target->EffectivelyEnabled()) return;
-    text::Guarded([&] { target->HandleDoubleClick(); });
+    base::Guarded([&] { target->HandleDoubleClick(); });
 }
 
 } // namespace ix::ui

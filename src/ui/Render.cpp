@@ -1,6 +1,6 @@
 #include "ui/Render.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/Control.h"
 #include "ui/PaintContext.h"
 
@@ -19,7 +19,7 @@ void RenderTreeWithout(Control& root, gfx::Surface& surface, gfx::Point origin, 
     if (area.IsEmpty()) return;
     PaintContext ctx{surface, origin, area, text};
     // One broken control must not stop the window from painting.
-    text::Guarded([&] { root.Paint(ctx); });
+    base::Guarded([&] { root.Paint(ctx); });
     for (const auto& child : root.Children())
         if (child->Visible() && !leaveOut.count(child.get()))
             RenderTreeWithout(*child, surface, origin + child->Bounds().TopLeft(), area, text, leaveOut);

@@ -1,4 +1,4 @@
-#include "text/Readings.h"
+#include "base/Readings.h"
 #include "gfx/ColorText.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-using namespace ix::text;
+using namespace ix::base;
 using ix::gfx::Color;
 using ix::gfx::ColorText;
 using ix::gfx::ReadColor;

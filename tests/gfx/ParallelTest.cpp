@@ -66,6 +66,35 @@ TEST(Parallel, BandsCoverEveryRowOnceForEachThreadCount)
     }
 }
 
+// Bands that each hold much memory run on at most the threads the caller allows, and on
+// the calling thread alone when that is one; every row is still covered once.
+TEST(Parallel, BandsRunOnAtMostTheThreadsAllowed)
+{
+    ScopedParallelSettings settings(7, 0);
+    for (const int allowed : {1, 2, 3}) {
+        Calls calls;
+        std::atomic<int> running{0}, most{0};
+        ParallelBands(
+            200, 5,
+            [&](int first, int end) {
+                const int now = ++running;
+                for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                Recording(calls)(first, end);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --running;
+            },
+            allowed);
+        SCOPED_TRACE(testing::Message() << allowed << " threads allowed");
+        ExpectTiled(calls.bands, 200);
+        EXPECT_LE(most.load(), allowed);
+        EXPECT_LE(static_cast<int>(calls.threads.size()), allowed);
+        if (allowed == 1) {
+            EXPECT_EQ(*calls.threads.begin(), std::this_thread::get_id());
+        }
+    }
+}
+
 TEST(Parallel, NoRowsCallsNothing)
 {
     ScopedParallelSettings settings(4, 0);
@@ -182,22 +211,23 @@ int WorkerThreads()
     return n;
 }
 
-// What the plug-in's "close all" message relies on before the host may unload it.
+// What the plug-in's "close all" message and the library's unloading (the pool's
+// destructor) rely on: when StopWorkers returns, every worker thread has ended, not only
+// left the pool; none is still running the library's code on its way out.
 TEST(Parallel, StopWorkersLeavesNoWorkerThread)
 {
     StopWorkers();
-    {
-        ScopedParallelSettings settings(4, 0);
-        ParallelRows(400, 1, [](int, int) {});
+    // Many workers on few processors: some are still on their way out when the last one
+    // has left the pool.
+    for (int round = 0; round < 20; ++round) {
+        {
+            ScopedParallelSettings settings(kMaxThreads, 0);
+            ParallelRows(1000, 1, [](int, int) {});
+        }
+        ASSERT_GT(WorkerThreads(), 0);
+        StopWorkers();
+        ASSERT_EQ(WorkerThreads(), 0) << "round " << round;
     }
-    EXPECT_GT(WorkerThreads(), 0);
-    StopWorkers();
-    // A worker has left the pool when StopWorkers returns; the system ends it just after,
-    // well before idle workers would end by themselves.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kIdleSeconds / 2);
-    while (WorkerThreads() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(WorkerThreads(), 0);
 }
 
 TEST(Parallel, ThreadCountFollowsTheSettings)

@@ -13,15 +13,15 @@ file(COPY "${PROJECT_DIR}/src" "${PROJECT_DIR}/host" DESTINATION "${WORK_DIR}")
 # file to add | line it holds | PASS or FAIL
 set(cases
   "src/gfx/ProbeInclude.h|#include \"canvas/UnitFORM.h\"|FAIL"
-  "src/text/ProbeInclude.h|#include \"gfx/Color.h\"|FAIL"
+  "src/base/ProbeInclude.h|#include \"gfx/Color.h\"|FAIL"
   "src/ui/ProbeInclude.cpp|#include \"boundary/HostSlots.h\"|FAIL"
   "src/canvas/ProbeInclude.cpp|#  include <ixcanvas/plugin.h>|FAIL"
   "src/editors/ProbeInclude.cpp|#include \"canvas/UnitFORM.h\"|FAIL"
   "host/ProbeInclude.cpp|#include \"gfx/Picture.h\"|FAIL"
   "src/gfx/codecs/win32/ProbeInclude.cpp|#include \"ui/Form.h\"|FAIL"
-  "src/gfx/ProbeInclude.h|#include \"text/Cp1251.h\"|PASS"
+  "src/gfx/ProbeInclude.h|#include \"base/Cp1251.h\"|PASS"
   "src/actions/ProbeInclude.cpp|#include \"canvas/UnitFORM.h\"|PASS"
-  "host/ProbeInclude.cpp|#include \"text/Cp1251.h\"|PASS"
+  "host/ProbeInclude.cpp|#include \"base/Cp1251.h\"|PASS"
   "src/ui/ProbeInclude.cpp|#include <windows.h>|PASS"
   "src/plugin/ProbeInclude.cpp|#include \"editors/EditorRegistry.h\"|PASS")
 

@@ -93,6 +93,38 @@ IX_CASE(WicPngAndTiffKeepAlphaExactly)
     IX_CHECK(!back.HasAlpha());
 }
 
+// PNG is written by our own writer (WIC reads it): every kind of picture comes back exactly
+// from WIC's decoder at every level, and the level is honoured, which WIC's encoder does
+// not offer.
+IX_CASE(OurPngReadBackByWic)
+{
+    Picture photo(Size{257, 9});
+    std::uint32_t noise = 5;
+    for (int y = 0; y < photo.Height(); ++y)
+        for (int x = 0; x < photo.Width(); ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const int n = static_cast<int>(noise >> 29);
+            photo.SetPixel({x, y},
+                           Color::FromRgb((x / 3 + n) & 0xFF, (y * 9 + x / 5) & 0xFF, ((x + y) / 4 + n) & 0xFF));
+        }
+    Picture blackWhite(Size{21, 11}, colors::White, PixelFormat::BlackWhite1);
+    for (int y = 0; y < blackWhite.Height(); ++y)
+        for (int x = 0; x < blackWhite.Width(); ++x)
+            if ((x * 7 + y * 3) % 5 < 2) blackWhite.SetPixel({x, y}, colors::Black);
+    for (const Picture& original : {photo, Colours(true), Colours(false), blackWhite})
+        for (const int level : {0, 1, 6, 9}) {
+            EncodeOptions options;
+            options.pngCompression = level;
+            const Picture back = Trip("a.png", original, Format::Png, options);
+            IX_CHECK(SamePixels(back, original));
+            IX_CHECK(back.Format() == original.Format());
+        }
+    EncodeOptions stored, packed;
+    stored.pngCompression = 0;
+    packed.pngCompression = 9;
+    IX_CHECK(EncodePicture("a.png", photo, packed)->size() < EncodePicture("a.png", photo, stored)->size() / 2);
+}
+
 IX_CASE(WicJpegHonoursQuality)
 {
     const Picture original = Smooth();
@@ -179,4 +211,22 @@ IX_CASE(SaveIntoAMissingFolderFails)
     }
     IX_CHECK(threw);
     IX_CHECK(!SavePictureFile(TempFolder() + "a.unknownextension", Colours(false)));
+}
+
+// The resolution travels with the picture through WIC's writers and readers as through
+// the Linux ones.
+IX_CASE(WicKeepsTheResolution)
+{
+    Picture p = Colours(false);
+    p.SetDpi(300, 150);
+    for (const char* name : {"a.bmp", "a.png", "a.tif", "a.jpg", "a.pcx"}) {
+        const auto bytes = EncodePicture(name, p);
+        const auto back = bytes ? DecodePicture(*bytes) : std::nullopt;
+        IX_CHECK(back.has_value());
+        if (!back) continue;
+        if (back->DpiX() != 300 || back->DpiY() != 150)
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(name) + " comes back at " + std::to_string(back->DpiX()) + " x " +
+                                     std::to_string(back->DpiY()) + " dpi");
+    }
 }

@@ -5,12 +5,15 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "win32/Harness.h"
 #include "win32/PluginLibrary.h"
+#include "win32/RealInput.h"
 #include "win32/RegisterCall.h"
 #include "win32/ToolkitDriver.h"
 
@@ -250,4 +253,121 @@ IX_CASE(EditorsAnswerTheKeyboardThroughTheDialogManager)
     IX_CHECK(focusAfterTab != nullptr && focusAfterTab == secondField);
     IX_CHECK(ok);
     IX_CHECK_EQ(params[1], std::string("42"));
+}
+
+namespace {
+
+// The up-down arrows whose buddy is `field`, or null.
+HWND ArrowsOf(HWND dialog, HWND field)
+{
+    for (HWND arrows : ixwin::ChildrenOfClass(dialog, UPDOWN_CLASSW))
+        if (reinterpret_cast<HWND>(SendMessageW(arrows, UDM_GETBUDDY, 0, 0)) == field) return arrows;
+    return nullptr;
+}
+
+} // namespace
+
+// An editor used as a user uses it, by real input only: the line's style list dropped by
+// a click and its third row clicked, the width field clicked, emptied and typed into,
+// its up arrow clicked once, and Enter pressed; then a second edit ended by Cancel.
+IX_CASE(EditorsTakeRealMouseAndKeyboard)
+{
+    PluginLibrary library;
+    library.RegisterCallbacks();
+    ixwin::HostPage page(50, 50);
+    Params params({"Rect1", "0,0,0", "Solid", "3"});
+    bool seen = false, listOpened = false;
+    int step = 0, ticks = 0;
+    bool ok = Edit(
+        library, 25, L"ixCanvasLine", params,
+        [&](HWND dialog) {
+            if (++ticks > 80) { // the input went nowhere: end it, the checks fail
+                PostMessageW(dialog, WM_CLOSE, 0, 0);
+                return true;
+            }
+            HWND combo = ixwin::NamedChild(dialog, L"ComboBox1");
+            HWND width = ixwin::NamedChild(dialog, L"se2");
+            COMBOBOXINFO info{};
+            info.cbSize = sizeof info;
+            const bool open = GetComboBoxInfo(combo, &info) && info.hwndList && IsWindowVisible(info.hwndList);
+            RECT r{};
+            switch (step) {
+            case 0:
+                SetForegroundWindow(dialog);
+                GetClientRect(combo, &r);
+                ixwin::QueueClickAt(combo, r.right - 8, r.bottom / 2);
+                ++step;
+                return false;
+            case 1: {
+                if (!open) return false;
+                listOpened = true;
+                const auto row = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+                ixwin::QueueClickAt(info.hwndList, 10, 2 * row + row / 2);
+                ++step;
+                return false;
+            }
+            case 2:
+                if (open) return false;
+                GetClientRect(width, &r);
+                ixwin::QueueClickAt(width, r.right / 2, r.bottom / 2);
+                ixwin::PressKey(VK_END);
+                for (int i = 0; i < 4; ++i) ixwin::PressKey(VK_BACK);
+                ixwin::TypeText(L"7");
+                ++step;
+                return false;
+            case 3: {
+                HWND arrows = ArrowsOf(dialog, width);
+                if (!arrows) return false;
+                GetClientRect(arrows, &r);
+                ixwin::QueueClickAt(arrows, r.right / 2, r.bottom / 4);
+                ++step;
+                return false;
+            }
+            case 4:
+                ixwin::PressKey(VK_RETURN);
+                ++step;
+                return false;
+            default: return false; // Enter ends the dialog and the driver with it
+            }
+        },
+        &seen);
+    CheckCleanCall();
+    IX_CHECK(seen && listOpened && ok);
+    IX_CHECK_EQ(params[2], std::string("Dot"));
+    IX_CHECK_EQ(params[3], std::string("8"));
+
+    // Neither button is the Esc button: Escape leaves the editor open, and Cancel clicked
+    // ends it with the typing thrown away.
+    Params kept({"Rect1", "0,0,0", "Solid", "3"});
+    seen = false;
+    step = 0;
+    bool openAfterEscape = false;
+    ok = Edit(
+        library, 25, L"ixCanvasLine", kept,
+        [&](HWND dialog) {
+            ++step;
+            if (step == 1) {
+                SetForegroundWindow(dialog); // the keys go where the focus is once it is in front
+                SetFocus(ixwin::NamedChild(dialog, L"se2"));
+            } else if (step == 2) {
+                ixwin::TypeText(L"99");
+                ixwin::PressKey(VK_ESCAPE);
+            } else if (step == 10) {
+                openAfterEscape = true;
+                HWND cancel = ixwin::NamedChild(dialog, L"ButtonCancel50");
+                RECT r{};
+                GetClientRect(cancel, &r);
+                ixwin::QueueClickAt(cancel, r.right / 2, r.bottom / 2);
+            } else if (step > 60) {
+                PostMessageW(dialog, WM_CLOSE, 0, 0); // the click went nowhere; the checks fail
+                return true;
+            }
+            return false;
+        },
+        &seen);
+    IX_CHECK(seen);
+    IX_CHECK(openAfterEscape);
+    IX_CHECK(step <= 60);
+    IX_CHECK(!ok);
+    IX_CHECK(kept.strings == kept.before);
 }

@@ -1,6 +1,7 @@
 // Phone pictures and WebP on Windows: JPEG files of every EXIF orientation load upright
 // through WIC, and WebP (libwebp, linked in) is read and written losslessly. The
 // fixtures are those of the Linux tests (tests/data/orientation and modern).
+#include "win32/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
@@ -71,4 +72,89 @@ IX_CASE(EmbeddedProfileConvertedToSrgb)
     IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3-jpg-pillow-srgb.png")) <= 2);
     IX_CHECK(Difference(Load("icc/display-p3.jpg"), Load("icc/display-p3.png")) >= 10);
     IX_CHECK(Difference(Load("icc/broken-profile.jpg"), Load("icc/no-profile.jpg")) == 0);
+    // A JP2 colour box's profile (method 2); the stored colours are up to 60 levels off.
+    IX_CHECK(Difference(Load("icc/display-p3.jp2"), Load("icc/display-p3-png-pillow-srgb.png")) <= 2);
+}
+
+// TIFF files carry the same orientation tag as JPEG: a file stored sideways loads upright
+// on Windows as on Linux. The files are the source pattern with the tag set (by Pillow
+// and ImageMagick); a quarter turn shows the stored column x as the row x.
+IX_CASE(TiffOrientationsLoadUpright)
+{
+    Picture source = Load("interop/source-rgba.png");
+    source.RemoveAlpha();
+    const int w = source.Width(), h = source.Height();
+    struct File {
+        const char* name;
+        bool clockwise; // orientation 6; otherwise 8
+        bool grey;
+    };
+    for (const File& f :
+         {File{"interop/orientation6.tif", true, false}, File{"interop/orientation6-grey.tif", true, true},
+          File{"interop/orientation8-tiled.tif", false, false}}) {
+        const Picture shown = Load(f.name);
+        if (shown.Width() != h || shown.Height() != w) {
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(f.name) + " loads " + std::to_string(shown.Width()) + " x " +
+                                     std::to_string(shown.Height()) + ", not upright");
+            continue;
+        }
+        int worst = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x = 0; x < shown.Width(); ++x) {
+                const Point stored = f.clockwise ? Point{y, h - 1 - x} : Point{w - 1 - y, x};
+                const Color p = shown.Pixel({x, y}), q = source.Pixel(stored);
+                if (f.grey) {
+                    // Grey from the colours: only the order of light and dark is compared.
+                    worst = std::max(worst, std::abs(p.R() - (q.R() * 2 + q.G() * 7 + q.B()) / 10) > 40 ? 255 : 0);
+                    continue;
+                }
+                worst = std::max({worst, std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
+            }
+        if (worst > 1) ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + " differs from the source");
+    }
+}
+
+// TIFF files with premultiplied ("associated") or straight alpha, 8 and 16 bits a
+// sample, decode through WIC to the colours and alpha of the picture they were written
+// from, as the Linux reader decodes them: premultiplied colours are divided out, losing
+// at most the precision the multiplication took (the tolerance, scaled by 255 / alpha).
+IX_CASE(TiffAlphaOfEveryKindDecodesAsOnLinux)
+{
+    const Picture source = Load("interop/source-rgba.png");
+    struct File {
+        const char* name;
+        int tolerance;
+    };
+    for (const File& f : {File{"interop/associated-alpha.tif", 1}, File{"interop/associated-alpha-lzw.tif", 1},
+                          File{"interop/associated-alpha-16.tif", 2}, File{"interop/unassociated-alpha-16.tif", 1}}) {
+        Picture got;
+        try {
+            got = Load(f.name);
+        } catch (const std::exception& e) {
+            ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + ": " + e.what());
+            continue;
+        }
+        if (got.Dimensions() != source.Dimensions()) {
+            ixwin::ReportFailure(__FILE__, __LINE__, std::string(f.name) + ": another size");
+            continue;
+        }
+        int alphaOff = 0, colourOff = 0;
+        for (int y = 0; y < got.Height(); ++y)
+            for (int x = 0; x < got.Width(); ++x) {
+                const int a = source.Alpha({x, y});
+                alphaOff = std::max(alphaOff, std::abs(got.Alpha({x, y}) - a));
+                if (a == 0) continue;
+                const Color p = got.Pixel({x, y}), q = source.Pixel({x, y});
+                const int worst = std::max({std::abs(p.R() - q.R()), std::abs(p.G() - q.G()), std::abs(p.B() - q.B())});
+                if (worst > (f.tolerance * 255 + a - 1) / a) ++colourOff;
+            }
+        if (alphaOff > 0 || colourOff > 0)
+            ixwin::ReportFailure(__FILE__, __LINE__,
+                                 std::string(f.name) + ": alpha off by " + std::to_string(alphaOff) + ", " +
+                                     std::to_string(colourOff) + " colours off");
+    }
+    // Cut short or overwritten, the 16-bit premultiplied file is refused or still sane.
+    IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/associated-alpha-16.tif"),
+                                         37) > 0);
 }

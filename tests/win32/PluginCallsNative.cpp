@@ -5,6 +5,7 @@
 #if !defined(__i386__)
 
 #include "ixcanvas/plugin.h"
+#include "win32/HostAnswers.h"
 #include "win32/PluginLibrary.h"
 #include "win32/RegisterCall.h"
 
@@ -22,12 +23,11 @@ void IX_HOSTCALL AddAction(std::int32_t id, const char* name, const char* hint,
 {
     ixtest::ixtestRecordAddAction(id, name, hint, types, typesHigh, count);
 }
-void IX_HOSTCALL SetVar(const char*, const char*) { ++ixHostCallbackCalls; }
+void IX_HOSTCALL SetVar(const char* name, const char* value) { ixtestRecordVariable(name, value); }
 void IX_HOSTCALL ScriptProcessor(const char*) { ++ixHostCallbackCalls; }
-IxBool IX_HOSTCALL InterfaceAccess(std::int32_t, char**)
+IxBool IX_HOSTCALL InterfaceAccess(std::int32_t code, char** text)
 {
-    ++ixHostCallbackCalls;
-    return 0;
+    return static_cast<IxBool>(ixtestAnswerInterface(code, text));
 }
 
 template <typename Function>

@@ -72,7 +72,10 @@ _IxAddActionThunk:
 
     .globl _IxSetVarThunk
 _IxSetVarThunk:
-    incl  _ixHostCallbackCalls
+    pushl %edx
+    pushl %eax
+    call  _ixtestRecordVariable
+    addl  $8, %esp
     ret
 
     .globl _IxScriptProcessorThunk
@@ -82,8 +85,10 @@ _IxScriptProcessorThunk:
 
     .globl _IxInterfaceAccessThunk
 _IxInterfaceAccessThunk:
-    incl  _ixHostCallbackCalls
-    xorl  %eax, %eax
+    pushl %edx
+    pushl %eax
+    call  _ixtestAnswerInterface
+    addl  $8, %esp
     ret
 )");
 

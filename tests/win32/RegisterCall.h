@@ -18,8 +18,9 @@ extern std::int32_t ixRegistersClobbered;
 
 // Host callbacks as a Quillary-like host implements them. AddActionProc takes id, name,
 // hint in registers and the open array (pointer, highest index) and count on the stack,
-// and passes them to ixtestRecordAddAction. The others count their calls in
-// ixHostCallbackCalls; InterfaceAccess answers False.
+// and passes them to ixtestRecordAddAction. SetVar and InterfaceAccess pass theirs to
+// ixtestRecordVariable and ixtestAnswerInterface (HostAnswers.h); ScriptProcessor counts
+// its calls in ixHostCallbackCalls, as those two do.
 void IxAddActionThunk();
 void IxSetVarThunk();
 void IxScriptProcessorThunk();

@@ -574,3 +574,138 @@ IX_CASE(ToolkitTextFieldsHaveAnEtchedBevelInsteadOfABorder)
     IX_CHECK_EQ(static_cast<unsigned long>(inner), static_cast<unsigned long>(GetSysColor(COLOR_BTNHIGHLIGHT)));
     IX_CHECK_EQ(static_cast<unsigned long>(outerFar), static_cast<unsigned long>(GetSysColor(COLOR_BTNHIGHLIGHT)));
 }
+
+// The file dialogs as the request sets them up: its title, folder, file name and list
+// type; no read-only box; owned by the active window, which waits disabled; a bare name
+// typed comes back in the given folder; saving over a file asks nothing; and the
+// program's current folder stays as it was.
+IX_CASE(ToolkitFileDialogsFollowTheRequestAndLeaveTheCurrentFolder)
+{
+    ixwin::HostPage page(50, 50);
+    const std::wstring folder = ixwin::TempSubfolder(L"ixtest_dialog_folder");
+    const std::wstring existing = folder + L"\\kept.png";
+    CloseHandle(CreateFileW(existing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    SetCurrentDirectoryW(ixwin::TempSubfolder(L"ixtest_current_folder").c_str());
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+
+    struct Seen {
+        std::wstring caption, name;
+        int type = -1;
+        bool readOnlyShown = true, ownedByPage = false, pageDisabled = false, asked = false;
+    };
+    // Reads what the dialog shows, types `answer` and presses OK; should the dialog still
+    // be there on a later tick, something asked a question: it is cancelled.
+    auto drive = [&page](Seen& seen, const std::wstring& answer) {
+        return [&seen, answer, &page, ticks = 0]() mutable {
+            HWND dialog = ixwin::FindThreadWindow(L"#32770");
+            if (!dialog) return false;
+            if (ticks++ > 0) {
+                seen.asked = true;
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return false;
+            }
+            seen.caption = TextOf(dialog);
+            wchar_t name[MAX_PATH] = {};
+            GetDlgItemTextW(dialog, 1148, name, MAX_PATH);
+            seen.name = name;
+            seen.type = static_cast<int>(SendDlgItemMessageW(dialog, 0x470, CB_GETCURSEL, 0, 0)); // cmb1
+            HWND readOnly = GetDlgItem(dialog, 0x410);                                            // chx1
+            seen.readOnlyShown = readOnly && IsWindowVisible(readOnly);
+            seen.ownedByPage = GetWindow(dialog, GW_OWNER) == page.page();
+            seen.pageDisabled = !IsWindowEnabled(page.page());
+            SetDlgItemTextW(dialog, 1148, answer.c_str());
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return false;
+        };
+    };
+    auto sameName = [](const std::string& a, const std::wstring& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char x, wchar_t y) { return towlower(static_cast<unsigned char>(x)) == towlower(y); });
+    };
+
+    ui::FileDialogRequest open;
+    open.title = "\xC2\xFB\xE1\xEE\xF0 \xF0\xE8\xF1\xF3\xED\xEA\xE0"; // "Выбор рисунка"
+    open.initialDir = std::string(folder.begin(), folder.end());      // ASCII
+    open.fileName = "start.png";
+    open.filter = "PNG (*.png)|*.png|All (*.*)|*.*";
+    open.filterIndex = 0; // below the first: the first
+    {
+        Seen seen;
+        ixwin::TimerDriver driver(drive(seen, L"chosen.png"));
+        const auto r = ui::ThePlatform().ChooseFile(open);
+        IX_CHECK(seen.caption == L"\u0412\u044B\u0431\u043E\u0440 \u0440\u0438\u0441\u0443\u043D\u043A\u0430");
+        IX_CHECK(seen.name == L"start.png");
+        IX_CHECK_EQ(seen.type, 0);
+        IX_CHECK(!seen.readOnlyShown);
+        IX_CHECK(seen.ownedByPage);
+        IX_CHECK(seen.pageDisabled);
+        IX_CHECK(!seen.asked);
+        IX_CHECK(r.has_value());
+        if (r) {
+            IX_CHECK(sameName(r->fileName, folder + L"\\chosen.png"));
+            IX_CHECK_EQ(r->filterIndex, 1);
+        }
+    }
+    IX_CHECK(IsWindowEnabled(page.page()));
+
+    ui::FileDialogRequest save = open;
+    save.kind = ui::FileDialogKind::Save;
+    save.title.clear();
+    save.filterIndex = 2;
+    {
+        Seen seen;
+        ixwin::TimerDriver driver(drive(seen, existing));
+        const auto r = ui::ThePlatform().ChooseFile(save);
+        IX_CHECK_EQ(seen.type, 1);
+        IX_CHECK(!seen.caption.empty()); // the system's own title
+        IX_CHECK(!seen.asked);           // replacing the file is the author's business
+        IX_CHECK(r.has_value());
+        if (r) {
+            IX_CHECK(sameName(r->fileName, existing));
+            IX_CHECK_EQ(r->filterIndex, 2);
+        }
+    }
+    wchar_t after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, after);
+    IX_CHECK(std::wstring(after) == before);
+    DeleteFileW(existing.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+// The colour dialog opens as the request sets it up: on the given colour, with the custom
+// colours folded away but the button that unfolds them at hand, no help button, and
+// owned by the active window, which waits disabled.
+IX_CASE(ToolkitColorDialogOpensFoldedAndOwned)
+{
+    ixwin::HostPage page(50, 50);
+    bool ownedByPage = false, pageDisabled = false, unfoldEnabled = false, helpShown = true;
+    LONG foldedWidth = 0, unfoldedWidth = 0;
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        ownedByPage = GetWindow(dialog, GW_OWNER) == page.page();
+        pageDisabled = !IsWindowEnabled(page.page());
+        HWND unfold = GetDlgItem(dialog, 719); // "Define Custom Colors"
+        unfoldEnabled = unfold && IsWindowEnabled(unfold) && IsWindowVisible(unfold);
+        HWND help = GetDlgItem(dialog, 1038); // pshHelp
+        helpShown = help && IsWindowVisible(help);
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        foldedWidth = r.right - r.left;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(719, BN_CLICKED), reinterpret_cast<LPARAM>(unfold));
+        GetWindowRect(dialog, &r);
+        unfoldedWidth = r.right - r.left;
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    });
+    const auto c = ui::ThePlatform().ChooseColor({gfx::Color::FromRgb(10, 20, 30)});
+    IX_CHECK(c.has_value());
+    if (c) IX_CHECK(*c == gfx::Color::FromRgb(10, 20, 30)); // OK at once keeps the colour given
+    IX_CHECK(ownedByPage);
+    IX_CHECK(pageDisabled);
+    IX_CHECK(IsWindowEnabled(page.page()));
+    IX_CHECK(unfoldEnabled);
+    IX_CHECK(!helpShown);
+    IX_CHECK(unfoldedWidth > foldedWidth);
+}

@@ -1,7 +1,8 @@
 // What a user of a modal form sees and does on Windows: every native control fills the
 // place the form gives it (drop-down lists whatever their font, spin edits with their
-// arrows, check boxes we draw ourselves), and real keyboard input (SendInput, as a user
-// types) moves through and changes the controls as the dialog manager does.
+// arrows, check boxes we draw ourselves), and real keyboard and mouse input (SendInput,
+// as a user types and clicks) moves through and changes the controls as the dialog
+// manager does.
 
 #include <windows.h>
 
@@ -17,11 +18,14 @@
 #include "ui/SpinEdit.h"
 #include "ui/win32/ModalDialog.h"
 #include "win32/Harness.h"
+#include "win32/RealInput.h"
 #include "win32/ToolkitDriver.h"
 
 namespace {
 
 using namespace ix;
+using ixwin::PressKey;
+using ixwin::TypeText;
 
 struct PlacesForm {
     ui::Form form{"FormPlaces", "TFormOne"};
@@ -72,27 +76,6 @@ RECT ModelRect(const ui::Control& c)
 }
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
-
-void PressKey(WORD key)
-{
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = input[1].ki.wVk = key;
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
-}
-
-void TypeText(const std::wstring& text)
-{
-    for (wchar_t ch : text) {
-        INPUT input[2] = {};
-        input[0].type = input[1].type = INPUT_KEYBOARD;
-        input[0].ki.wScan = input[1].ki.wScan = ch;
-        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
-        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        SendInput(2, input, sizeof(INPUT));
-    }
-}
 
 } // namespace
 
@@ -177,4 +160,94 @@ IX_CASE(ToolkitModalFormTakesRealKeyboardInput)
     IX_CHECK_EQ(f.combos[0]->ItemIndex(), 0);
     IX_CHECK_EQ(f.combos[1]->ItemIndex(), 1);
     IX_CHECK_EQ(f.spin->Value(), 42);
+}
+
+// The mouse as a user clicks it in a modal form: a list dropped by a click on its box and
+// a row clicked in the open list, the spin edit's arrows clicked up, up and down, the
+// check box we draw ourselves ticked, and OK clicked. Each change reaches the model once, through its change handler.
+IX_CASE(ToolkitModalFormTakesRealMouseClicks)
+{
+    ixwin::HostPage page(50, 50);
+    PlacesForm f;
+    int comboChanges = 0;
+    std::vector<int> spinValues;
+    f.combos[1]->onChange = [&](ui::Control&) { ++comboChanges; };
+    f.spin->onChange = [&](ui::Control&) {
+        if (spinValues.empty() || spinValues.back() != f.spin->Value()) spinValues.push_back(f.spin->Value());
+    };
+    int step = 0, waited = 0;
+    bool listOpened = false;
+    HWND dialog = nullptr;
+    ixwin::TimerDriver driver([&] {
+        if (!dialog) {
+            dialog = ixwin::FindThreadWindow(ui::win32::ModalDialogClassName());
+            if (dialog) SetForegroundWindow(dialog);
+            return false;
+        }
+        if (!IsWindow(dialog)) return true;
+        HWND combo = ixwin::NamedChild(dialog, L"Combo21");
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        const bool open = GetComboBoxInfo(combo, &info) && info.hwndList && IsWindowVisible(info.hwndList);
+        const std::vector<HWND> arrows = ixwin::ChildrenOfClass(dialog, UPDOWN_CLASSW);
+        RECT a{};
+        if (!arrows.empty()) GetClientRect(arrows[0], &a);
+        if (++waited > 60) { // the clicks went nowhere: end the case, its checks fail
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+            return true;
+        }
+        switch (step) {
+        case 0: {
+            RECT box{};
+            GetClientRect(combo, &box);
+            ixwin::QueueClickAt(combo, box.right - 8, box.bottom / 2);
+            ++step;
+            return false;
+        }
+        case 1: {
+            if (!open) return false; // until the list shows
+            listOpened = true;
+            const auto row = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+            ixwin::QueueClickAt(info.hwndList, 10, 2 * row + row / 2);
+            ++step;
+            return false;
+        }
+        case 2:
+            if (open || arrows.empty()) return false; // until the list has closed
+            ixwin::QueueClickAt(arrows[0], a.right / 2, a.bottom / 4);
+            ++step;
+            return false;
+        case 3:
+            ixwin::QueueClickAt(arrows[0], a.right / 2, a.bottom / 4);
+            ++step;
+            return false;
+        case 4:
+            ixwin::QueueClickAt(arrows[0], a.right / 2, a.bottom * 3 / 4);
+            ++step;
+            return false;
+        case 5: {
+            HWND check = ixwin::NamedChild(dialog, L"LockPreview");
+            ixwin::QueueClickAt(check, 5, 8);
+            ++step;
+            return false;
+        }
+        case 6: {
+            HWND ok = ixwin::NamedChild(dialog, L"OkButton");
+            RECT r{};
+            GetClientRect(ok, &r);
+            ixwin::QueueClickAt(ok, r.right / 2, r.bottom / 2);
+            ++step;
+            return false;
+        }
+        default: return false; // until OK has closed it
+        }
+    });
+    IX_CHECK(f.form.ShowModal() == ui::ModalResult::Ok);
+    IX_CHECK(listOpened);
+    IX_CHECK_EQ(f.combos[1]->ItemIndex(), 2);
+    IX_CHECK_EQ(comboChanges, 1);
+    IX_CHECK_EQ(f.combos[0]->ItemIndex(), 0);
+    IX_CHECK_EQ(f.spin->Value(), 6);
+    IX_CHECK((spinValues == std::vector<int>{6, 7, 6}));
+    IX_CHECK(f.check->Checked());
 }

@@ -185,6 +185,15 @@ std::vector<std::uint32_t> MemoryCanvas::Pixels() const
     return out;
 }
 
+std::wstring TempSubfolder(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + name;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
 std::vector<std::uint32_t> CapturePixels(HDC source, int width, int height)
 {
     MemoryCanvas canvas(width, height);

@@ -50,6 +50,8 @@ HWND NamedChild(HWND dialog, const std::wstring& name);
 POINT HotSpot(HCURSOR cursor);
 // A child's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND child);
+// A folder of that name in the temporary folder, made if missing; its full path.
+std::wstring TempSubfolder(const wchar_t* name);
 // Pumps the thread's messages until none is left.
 void PumpMessages();
 // The pixels of a device context's area (0xRRGGBB, alpha dropped), row by row.

@@ -6,6 +6,8 @@
 #include "win32/Harness.h"
 #include "win32/ToolkitDriver.h"
 
+#include "gfx/Picture.h"
+#include "gfx/codecs/PictureFile.h"
 #include "ui/Platform.h"
 #include "ui/win32/FilePreview.h"
 
@@ -13,6 +15,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 using namespace ix;
@@ -203,10 +206,7 @@ IX_CASE(ToolkitSaveDialogPreviewShowsTheSelectedPicture)
 IX_CASE(ToolkitOpenDialogPreviewPlaysAVideo)
 {
     ixwin::HostPage page(50, 50);
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"ixtest_video";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = ixwin::TempSubfolder(L"ixtest_video");
     const std::wstring copy = folder + L"\\two-frames.avi";
     {
         std::string bytes;
@@ -258,4 +258,81 @@ IX_CASE(ToolkitOpenDialogPreviewOfDamagedFilesStaysEmpty)
             ixwin::ReportFailure(__FILE__, __LINE__, "a preview for " + name);
         }
     }
+}
+
+// The thumbnail keeps the picture's shape: a wide picture is scaled down to the frame's
+// width, a small one keeps its size, transparent pixels show white, and a folder chosen
+// after a picture empties the frame again.
+IX_CASE(ToolkitOpenDialogPreviewFitsThePictureAndKeepsItsShape)
+{
+    ixwin::HostPage page(50, 50);
+    const std::wstring folder = ixwin::TempSubfolder(L"ixtest_preview_shapes");
+    CreateDirectoryW((folder + L"\\inner").c_str(), nullptr);
+    const std::string narrow(folder.begin(), folder.end()); // the prefix's temp path is ASCII
+    IX_CHECK(gfx::codecs::SavePictureFile(narrow + "\\wide.png", gfx::Picture({400, 100}, gfx::colors::Red)));
+    IX_CHECK(gfx::codecs::SavePictureFile(narrow + "\\small.png", gfx::Picture({20, 10}, gfx::colors::Red)));
+    gfx::Picture clear({30, 30}, gfx::colors::Red);
+    clear.EnsureAlpha(0);
+    IX_CHECK(gfx::codecs::SavePictureFile(narrow + "\\clear.png", clear));
+
+    ui::FileDialogRequest open = PreviewRequest(false);
+    open.initialDir = narrow;
+    SIZE room{}, wide{}, small{};
+    COLORREF clearMiddle = CLR_INVALID;
+    bool emptiedByFolder = false;
+    int phase = 0;
+    auto sizeOf = [](HBITMAP b) {
+        BITMAP info{};
+        if (!b || !GetObjectW(b, sizeof info, &info)) return SIZE{-1, -1};
+        return SIZE{info.bmWidth, info.bmHeight};
+    };
+    ixwin::TimerDriver driver([&] {
+        HWND dialog = ixwin::FindThreadWindow(L"#32770");
+        if (!dialog) return false;
+        HWND frame = FindById(dialog, ui::win32::kPreviewFrameId);
+        if (!frame || phase > 8) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        }
+        switch (phase) {
+        case 0:
+            if (SelectFile(dialog, L"wide.png")) ++phase; // the list may still be filling
+            return false;
+        case 1: {
+            RECT r{};
+            GetClientRect(frame, &r);
+            room = {r.right - 2, r.bottom - 2};
+            wide = sizeOf(Shown(frame));
+            SelectFile(dialog, L"small.png");
+            ++phase;
+            return false;
+        }
+        case 2:
+            small = sizeOf(Shown(frame));
+            SelectFile(dialog, L"clear.png");
+            ++phase;
+            return false;
+        case 3:
+            clearMiddle = Middle(Shown(frame));
+            SelectFile(dialog, L"inner");
+            ++phase;
+            return false;
+        default:
+            emptiedByFolder = Shown(frame) == nullptr;
+            phase = 9;
+            return false;
+        }
+    });
+    IX_CHECK(!ui::ThePlatform().ChooseFile(open).has_value());
+    std::printf("room %ldx%ld, wide %ldx%ld\n", room.cx, room.cy, wide.cx, wide.cy);
+    IX_CHECK(room.cx > 0 && room.cx < 400);
+    IX_CHECK_EQ(wide.cx, room.cx);
+    IX_CHECK_EQ(wide.cy, static_cast<LONG>(100 * (static_cast<double>(room.cx) / 400)));
+    IX_CHECK_EQ(small.cx, 20L);
+    IX_CHECK_EQ(small.cy, 10L);
+    IX_CHECK_EQ(static_cast<unsigned long>(clearMiddle), static_cast<unsigned long>(RGB(255, 255, 255)));
+    IX_CHECK(emptiedByFolder);
+    for (const wchar_t* name : {L"\\wide.png", L"\\small.png", L"\\clear.png"}) DeleteFileW((folder + name).c_str());
+    RemoveDirectoryW((folder + L"\\inner").c_str());
+    RemoveDirectoryW(folder.c_str());
 }

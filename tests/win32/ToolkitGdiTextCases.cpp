@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/Platform.h"
 #include "ui/text/TextRenderer.h"
@@ -97,4 +98,75 @@ IX_CASE(ToolkitGdiTextDrawsOnlyOnTheSurface)
     gfx::Surface none({0, 0}, 0);
     text.Draw(none, {0, 0, 10, 10}, {0, 0}, font, "x");
     IX_CHECK(none.Pixels().empty());
+}
+
+// Windows-1251 text is measured as the letters it names, whatever code page the system
+// runs with: Cyrillic bytes give the width GDI gives the same word in UTF-16.
+IX_CASE(ToolkitGdiTextReadsItsBytesAsWindows1251)
+{
+    ui::win32::GdiText text;
+    const ui::Font font{"Arial", 20, gfx::colors::Black, 0};
+    struct Word {
+        const char* bytes;
+        const wchar_t* letters;
+    };
+    const Word words[] = {
+        {"\xCF\xF0\xE8\xE2\xE5\xF2", L"\u041F\u0440\u0438\u0432\u0435\u0442"}, // Привет
+        {"\xA8\xB8\xB9", L"\u0401\u0451\u2116"},                               // Ёё№
+        {"\x80\x96\x97", L"\u0402\u2013\u2014"},                               // Ђ–—
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, text.FontFor(font));
+    for (const Word& w : words) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, w.letters, static_cast<int>(wcslen(w.letters)), &extent);
+        IX_CHECK_EQ(text.Measure(font, w.bytes).width, static_cast<int>(extent.cx));
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+// The ink is the font's colour laid over the surface: pixels fully covered take the
+// colour exactly, edges lie between it and the background, and the surface's fourth byte
+// stays as it was.
+IX_CASE(ToolkitGdiTextLaysItsColourOverTheBackground)
+{
+    ui::win32::GdiText text;
+    const std::uint32_t blue = 0x120000FFu; // a fourth byte of its own
+    gfx::Surface s({120, 50}, blue);
+    const ui::Font font{"Arial", 40, gfx::Color::FromRgb(255, 0, 0), ui::FontBold};
+    text.Draw(s, s.Bounds(), {4, 2}, font, "IHI");
+    int full = 0, edge = 0, wrong = 0;
+    for (std::uint32_t p : s.Pixels()) {
+        const unsigned r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        if ((p >> 24) != 0x12 || g != 0 || r + b < 250 || r + b > 260) ++wrong; // on the line red to blue
+        if (p == 0x12FF0000u) ++full;
+        if (r > 0 && b > 0) ++edge;
+    }
+    IX_CHECK_EQ(wrong, 0);
+    IX_CHECK(full > 100); // the stems of a 40-pixel bold I and H
+    IX_CHECK(edge > 0);   // antialiased
+}
+
+// More fonts than the cache keeps: it starts afresh without deleting the font the
+// context still holds, and every font measures afterwards as it did before.
+IX_CASE(ToolkitGdiTextFontCacheOverflowKeepsMeasuring)
+{
+    ui::win32::GdiText text;
+    const ui::Font first{"Arial", 12, gfx::colors::Black, 0};
+    const ui::TextMetrics before = text.Measure(first, "Measure me");
+    std::vector<int> widths;
+    for (int h = 5; h < 5 + 150; ++h) widths.push_back(text.Measure({"Arial", h, gfx::colors::Black, 0}, "Wg").width);
+    for (int h = 5; h < 5 + 150; ++h)
+        IX_CHECK_EQ(text.Measure({"Arial", h, gfx::colors::Black, 0}, "Wg").width,
+                    widths[static_cast<std::size_t>(h - 5)]);
+    const ui::TextMetrics after = text.Measure(first, "Measure me");
+    IX_CHECK_EQ(after.width, before.width);
+    IX_CHECK_EQ(after.height, before.height);
+    // Drawing still works with whatever font the context held when the cache emptied.
+    gfx::Surface s({100, 30}, 0xFFFFFFFFu);
+    text.Draw(s, s.Bounds(), {2, 2}, first, "Measure me");
+    int inked = 0;
+    for (std::uint32_t p : s.Pixels()) inked += p != 0xFFFFFFFFu;
+    IX_CHECK(inked > 20);
 }

@@ -10,11 +10,14 @@
 #include "ui/Panel.h"
 #include "ui/Platform.h"
 #include "win32/Harness.h"
+#include "win32/RealInput.h"
 #include "win32/ToolkitDriver.h"
 
 namespace {
 
 using namespace ix;
+using ixwin::Key;
+using ixwin::MouseAt;
 
 // A drawing surface: records every point of the stroke and every wheel turn.
 class StrokePanel final : public ui::Panel {
@@ -70,42 +73,6 @@ struct Canvas {
     HWND hwnd() { return reinterpret_cast<HWND>(form.Handle()); }
 };
 
-// Moves the pointer to a client point of `w` (absolute coordinates on the virtual
-// screen, 0..65535), optionally with a button change and a wheel turn.
-void MouseAt(HWND w, int x, int y, DWORD flags = 0, int wheel = 0)
-{
-    POINT p{x, y};
-    ClientToScreen(w, &p);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = (p.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = (p.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-    in.mi.mouseData = static_cast<DWORD>(wheel);
-    SendInput(1, &in, sizeof in);
-    ixwin::PumpMessages();
-}
-
-// A button pressed or released where the pointer is, without moving it.
-void Button(DWORD flags)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
-    ixwin::PumpMessages();
-}
-
-void Key(WORD key, bool up)
-{
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &in, sizeof in);
-    ixwin::PumpMessages();
-}
-
 } // namespace
 
 IX_CASE(ToolkitFormTakesARealMouseStroke)
@@ -117,9 +84,9 @@ IX_CASE(ToolkitFormTakesARealMouseStroke)
     canvas.leftHeldOnMove.clear();
 
     // A pen stroke: press, five steps to the right and down, release.
-    Button(MOUSEEVENTF_LEFTDOWN);
+    ixwin::MouseButton(MOUSEEVENTF_LEFTDOWN);
     for (int i = 1; i <= 5; ++i) MouseAt(w, 30 + i * 10, 30 + i * 5);
-    Button(MOUSEEVENTF_LEFTUP);
+    ixwin::MouseButton(MOUSEEVENTF_LEFTUP);
 
     IX_CHECK_EQ(canvas.downs.size(), std::size_t{1});
     IX_CHECK_EQ(canvas.ups.size(), std::size_t{1});

@@ -261,3 +261,137 @@ IX_CASE(SystemClipboardBusyElsewhereCopiesAndReadsNothing)
     const auto back = actions::PasteFromClipboard(clip);
     IX_CHECK(back && SamePixels(*back, Sample()));
 }
+
+namespace {
+
+// A DIB as other programs write one: `header` (its size says which kind), then masks or a
+// palette, then the rows.
+Bytes Dib(const void* header, std::size_t headerSize, const Bytes& between, const Bytes& rows)
+{
+    Bytes dib(static_cast<const std::uint8_t*>(header), static_cast<const std::uint8_t*>(header) + headerSize);
+    dib.insert(dib.end(), between.begin(), between.end());
+    dib.insert(dib.end(), rows.begin(), rows.end());
+    return dib;
+}
+
+BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bits, DWORD compression = BI_RGB, DWORD colours = 0)
+{
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = bits;
+    h.biCompression = compression;
+    h.biClrUsed = colours;
+    return h;
+}
+
+Bytes U32s(std::initializer_list<std::uint32_t> values)
+{
+    Bytes out;
+    for (std::uint32_t v : values)
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+} // namespace
+
+// The kinds of DIB other programs leave, each read as the picture it describes: top-down
+// rows, a palette, one bit a pixel, 16-bit 5-5-5 and 5-6-5, 32-bit with masks, and a
+// CF_DIBV5 alone with its alpha, from which the system makes the CF_DIB the paste reads.
+IX_CASE(SystemClipboardPastesEveryKindOfDibOtherProgramsLeave)
+{
+    ui::Clipboard& clip = ui::ThePlatform().SystemClipboard();
+    const gfx::Color red = gfx::Color::FromRgb(255, 0, 0), blue = gfx::Color::FromRgb(0, 0, 255);
+    const gfx::Color white = gfx::colors::White, black = gfx::colors::Black;
+    struct Kind {
+        const char* what;
+        UINT format;
+        Bytes dib;
+        gfx::Color topLeft, topRight, bottomLeft;
+    };
+    const BITMAPINFOHEADER topDown = InfoHeader(2, -2, 24);
+    const BITMAPINFOHEADER paletted = InfoHeader(2, 2, 8, BI_RGB, 2);
+    const BITMAPINFOHEADER oneBit = InfoHeader(2, 2, 1);
+    const BITMAPINFOHEADER fiveFiveFive = InfoHeader(2, 2, 16);
+    const BITMAPINFOHEADER fiveSixFive = InfoHeader(2, 2, 16, BI_BITFIELDS);
+    const BITMAPINFOHEADER masked32 = InfoHeader(2, 2, 32, BI_BITFIELDS);
+    BITMAPV5HEADER v5{};
+    v5.bV5Size = sizeof v5;
+    v5.bV5Width = 2;
+    v5.bV5Height = 2;
+    v5.bV5Planes = 1;
+    v5.bV5BitCount = 32;
+    v5.bV5Compression = BI_BITFIELDS;
+    v5.bV5RedMask = 0x00FF0000;
+    v5.bV5GreenMask = 0x0000FF00;
+    v5.bV5BlueMask = 0x000000FF;
+    v5.bV5AlphaMask = 0xFF000000;
+    v5.bV5CSType = 0x73524742; // LCS_sRGB, "sRGB"
+    const Kind kinds[] = {
+        // Rows of 2 x 3 bytes padded to 8; top-down: the first row is the top one.
+        {"top-down 24-bit", CF_DIB,
+         Dib(&topDown, sizeof topDown, {}, {0, 0, 255, 255, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0}), red, blue,
+         white},
+        // Palette blue, red; bottom-up rows of two indexes padded to 4.
+        {"8-bit palette", CF_DIB,
+         Dib(&paletted, sizeof paletted, U32s({0x000000FF, 0x00FF0000}), {0, 0, 0, 0, 1, 0, 0, 0}), red, blue, blue},
+        // Palette black, white; bottom row 10, top row 01 (most significant bit first).
+        {"1-bit", CF_DIB, Dib(&oneBit, sizeof oneBit, U32s({0x00000000, 0x00FFFFFF}), U32s({0x80, 0x40})), black, white,
+         white},
+        // 0RRRRRGGGGGBBBBB: red 0x7C00, blue 0x001F; bottom row blue white, top row red black.
+        {"16-bit 5-5-5", CF_DIB,
+         Dib(&fiveFiveFive, sizeof fiveFiveFive, {}, {0x1F, 0x00, 0xFF, 0x7F, 0x00, 0x7C, 0, 0}), red, black, blue},
+        {"16-bit 5-6-5", CF_DIB,
+         Dib(&fiveSixFive, sizeof fiveSixFive, U32s({0xF800, 0x07E0, 0x001F}),
+             {0x1F, 0x00, 0xFF, 0xFF, 0x00, 0xF8, 0, 0}),
+         red, black, blue},
+        {"32-bit with masks", CF_DIB,
+         Dib(&masked32, sizeof masked32, U32s({0x00FF0000, 0x0000FF00, 0x000000FF}),
+             U32s({0x000000FF, 0x00FFFFFF, 0x00FF0000, 0x00000000})),
+         red, black, blue},
+        {"CF_DIBV5 alone", CF_DIBV5, Dib(&v5, sizeof v5, {}, U32s({0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF000000})),
+         red, black, blue},
+    };
+    for (const Kind& k : kinds) {
+        PutForeign(k.format, k.dib);
+        IX_CHECK(actions::ClipboardHasPicture(clip));
+        std::optional<gfx::Picture> got;
+        try {
+            got = actions::PasteFromClipboard(clip);
+        } catch (const gfx::GfxError& e) {
+            std::printf("%s: %s\n", k.what, e.what());
+        }
+        const bool right = got && got->Width() == 2 && got->Height() == 2 && got->Pixel({0, 0}) == k.topLeft &&
+                           got->Pixel({1, 0}) == k.topRight && got->Pixel({0, 1}) == k.bottomLeft;
+        if (!right) ixwin::ReportFailure(__FILE__, __LINE__, std::string("not pasted as drawn: ") + k.what);
+    }
+}
+
+// Formats whose data are GDI handles are neither read nor set as bytes; the clipboard
+// still says they are there.
+IX_CASE(SystemClipboardHandleFormatsTakeAndGiveNoBytes)
+{
+    ui::Clipboard& clip = ui::ThePlatform().SystemClipboard();
+    HDC meta = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(meta, 0, 0, 4, 4);
+    HENHMETAFILE picture = CloseEnhMetaFile(meta);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    IX_CHECK(OpenClipboard(owner));
+    EmptyClipboard();
+    IX_CHECK(SetClipboardData(CF_BITMAP, CreateBitmap(2, 2, 1, 1, nullptr)) != nullptr);
+    IX_CHECK(SetClipboardData(CF_DSPENHMETAFILE, picture) != nullptr);
+    CloseClipboard();
+    const UINT handleFormats[] = {CF_BITMAP,    CF_METAFILEPICT,    CF_PALETTE,       CF_OWNERDISPLAY,
+                                  CF_DSPBITMAP, CF_DSPMETAFILEPICT, CF_DSPENHMETAFILE};
+    ui::ClipboardSession s(clip);
+    IX_CHECK(s.IsOpen());
+    IX_CHECK(s->Has(CF_BITMAP));
+    IX_CHECK(s->Has(CF_DSPENHMETAFILE));
+    for (UINT format : handleFormats) {
+        IX_CHECK(!s->Get(format).has_value());
+        IX_CHECK(!s->Set(format, Bytes{1, 2, 3, 4}));
+    }
+    DestroyWindow(owner);
+}

@@ -1,9 +1,9 @@
 #include "canvas/tools/AirbrushTool.h"
 
+#include "base/Readings.h"
 #include "canvas/SprayAt.h"
 #include "canvas/UnitFORM.h"
 #include "gfx/ColorText.h"
-#include "text/Readings.h"
 
 #include <cstdlib>
 
@@ -15,8 +15,8 @@ void Spray(TImageForm& form, gfx::Point at)
 {
     // Both texts are stored unchecked by the airbrush action; text that is not an
     // integer counts as not set.
-    const std::int32_t radius = text::ReadIntegerOr(form.Setting(State::DiamSprey), 30);
-    const std::int32_t n = text::ReadIntegerOr(form.Setting(State::IntensiveSprey), 10);
+    const std::int32_t radius = base::ReadIntegerOr(form.Setting(State::DiamSprey), 30);
+    const std::int32_t n = base::ReadIntegerOr(form.Setting(State::IntensiveSprey), 10);
     gfx::Color colour = gfx::colors::Black;
     if (const std::string& text = form.Setting(State::ColorSprey); !text.empty()) {
         const auto read = gfx::TryReadColor(text);

@@ -1,9 +1,9 @@
 #include "canvas/tools/ArtBrushTool.h"
 
+#include "base/Readings.h"
 #include "canvas/ArtBrush.h"
 #include "canvas/GestureState.h"
 #include "canvas/UnitFORM.h"
-#include "text/Readings.h"
 
 namespace ix::canvas {
 
@@ -14,9 +14,9 @@ namespace {
 ArtBrushSettings ArtSettings(const TImageForm& form, ArtBrushKind kind)
 {
     ArtBrushSettings s;
-    s.size = text::ReadInteger(form.Setting(State::BrushBlurSize));
+    s.size = base::ReadInteger(form.Setting(State::BrushBlurSize));
     if (kind != ArtBrushKind::Sleek && kind != ArtBrushKind::Gradient)
-        s.pressure = text::ReadInteger(form.Setting(State::BrushBlurPress));
+        s.pressure = base::ReadInteger(form.Setting(State::BrushBlurPress));
     return s;
 }
 

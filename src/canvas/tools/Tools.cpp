@@ -1,6 +1,7 @@
 // The one instance of every tool family and the table from tool code to tool.
 #include "canvas/tools/Tool.h"
 
+#include "base/RowTable.h"
 #include "canvas/tools/AirbrushTool.h"
 #include "canvas/tools/ArtBrushTool.h"
 #include "canvas/tools/FillTool.h"
@@ -11,7 +12,6 @@
 #include "canvas/tools/ShapeTool.h"
 #include "canvas/tools/TransparencyTool.h"
 #include "canvas/tools/TransparentBrushTool.h"
-#include "text/RowTable.h"
 
 #include <array>
 
@@ -64,7 +64,7 @@ constexpr std::array<ToolOfCode, kToolCodeCount> kTools = {{
     {ToolCode::MagicWand, nullptr},
     {ToolCode::Cancel, nullptr},
 }};
-static_assert(text::InValueOrder(kTools, &ToolOfCode::code), "kTools lists the tools in the order of ToolCode");
+static_assert(base::InValueOrder(kTools, &ToolOfCode::code), "kTools lists the tools in the order of ToolCode");
 
 } // namespace
 

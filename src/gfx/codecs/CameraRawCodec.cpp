@@ -1,8 +1,8 @@
 #include "gfx/codecs/CameraRawCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
-#include "text/UniqueHandle.h"
 
 #include <libraw.h>
 
@@ -138,7 +138,7 @@ bool CameraRawCodec::Matches(ByteView data) const
 
 std::vector<Picture> CameraRawCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
-    const text::UniqueHandle<libraw_data_t, libraw_close> raw(
+    const base::UniqueHandle<libraw_data_t, libraw_close> raw(
         libraw_init(LIBRAW_OPIONS_NO_MEMERR_CALLBACK | LIBRAW_OPIONS_NO_DATAERR_CALLBACK));
     if (!raw) throw GfxError("Camera raw: out of memory");
     // LibRaw's ceiling for one allocation: 16-bit samples of four colours at our limit.
@@ -154,7 +154,7 @@ std::vector<Picture> CameraRawCodec::Decode(ByteView data, const DecodeOptions& 
     CheckDimensions(raw->sizes.width, raw->sizes.height, options.limits, kName);
     if ((code = libraw_unpack(raw.get())) != LIBRAW_SUCCESS) Fail(code);
     if ((code = libraw_dcraw_process(raw.get())) != LIBRAW_SUCCESS) Fail(code);
-    const text::UniqueHandle<libraw_processed_image_t, libraw_dcraw_clear_mem> image(
+    const base::UniqueHandle<libraw_processed_image_t, libraw_dcraw_clear_mem> image(
         libraw_dcraw_make_mem_image(raw.get(), &code));
     if (!image) Fail(code);
     if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || (image->colors != 3 && image->colors != 1))

@@ -1,5 +1,6 @@
 #include "gfx/codecs/Codecs.h"
 
+#include "base/AsciiCase.h"
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/BmpCodec.h"
 #include "gfx/codecs/DibCodec.h"
@@ -12,7 +13,6 @@
 #include "gfx/codecs/dicom/DicomCodec.h"
 #include "gfx/codecs/metafile/EmfCodec.h"
 #include "gfx/codecs/psd/PsdCodec.h"
-#include "text/AsciiCase.h"
 
 #include <algorithm>
 #include <array>
@@ -91,7 +91,7 @@ const Codec* CodecForFileName(std::string_view fileName)
     for (const Codec* codec : Registry()) {
         if (!codec->CanEncode()) continue;
         for (std::string_view e : codec->Extensions())
-            if (text::EqualsIgnoringAsciiCase(e, ext)) return codec;
+            if (base::EqualsIgnoringAsciiCase(e, ext)) return codec;
     }
     return nullptr;
 }

@@ -3,7 +3,8 @@
 // The canvas, its blends and every save are sRGB, so a photo whose file says its colours
 // are Display P3 or Adobe RGB is converted once, at load, as a colour-managed viewer
 // shows it (perceptual intent, LittleCMS on Linux). A picture without a profile is left
-// alone, and so is one whose profile is damaged, is not an RGB profile, or cannot be
+// alone, and so is one whose profile is damaged (a degenerate colorant matrix included),
+// is not an RGB profile, or cannot be
 // converted: the profile comes from the file and is never trusted to work. The alpha
 // plane is not touched; 1-bit pictures have no colours to convert.
 #pragma once

@@ -1,6 +1,6 @@
 #include "gfx/codecs/FileFilters.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <algorithm>
 #include <array>
@@ -81,7 +81,7 @@ std::string FilterText(std::span<const FileFilter> filters)
         if (!utf8.empty()) utf8 += '|';
         utf8.append(f.description).append("|").append(f.patterns);
     }
-    return text::Utf8ToCp1251(utf8);
+    return base::Utf8ToCp1251(utf8);
 }
 
 std::string_view SaveFilterExtension(int index)

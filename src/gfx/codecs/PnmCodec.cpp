@@ -1,10 +1,10 @@
 #include "gfx/codecs/PnmCodec.h"
 
+#include "base/AsciiCase.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/DecodeSupport.h"
-#include "text/AsciiCase.h"
 
 #include <array>
 #include <cstdio>
@@ -154,7 +154,7 @@ Bytes PnmCodec::Encode(const Picture& picture, const EncodeOptions& options) con
 {
     if (picture.IsEmpty()) throw GfxError("PNM: empty picture");
     const std::string_view ext = options.extension;
-    const auto is = [&](std::string_view e) { return text::EqualsIgnoringAsciiCase(ext, e); };
+    const auto is = [&](std::string_view e) { return base::EqualsIgnoringAsciiCase(ext, e); };
     int kind = picture.Format() == PixelFormat::BlackWhite1 ? 4 : 6;
     if (is(".pbm"))
         kind = 4;

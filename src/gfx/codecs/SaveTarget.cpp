@@ -1,8 +1,8 @@
 #include "gfx/codecs/SaveTarget.h"
 
+#include "base/AsciiCase.h"
 #include "gfx/codecs/Codecs.h"
 #include "gfx/codecs/FileFilters.h"
-#include "text/AsciiCase.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ bool PatternsName(std::string_view patterns, std::string_view extension)
 
 SaveTarget SaveTargetFor(std::string_view fileName)
 {
-    const std::string extension = text::AsciiLowered(ExtensionOf(fileName));
+    const std::string extension = base::AsciiLowered(ExtensionOf(fileName));
     if (extension.empty()) return SaveTarget::OtherPicture;
     if (extension == ".lyr") return SaveTarget::LayerFile;
     if (extension == ".iev" || extension == ".all") return SaveTarget::PrivateFormat;

@@ -1,12 +1,12 @@
 #include "gfx/codecs/WebpCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/ExifOrientation.h"
 #include "gfx/codecs/Orientation.h"
-#include "text/UniqueHandle.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -52,7 +52,7 @@ std::vector<Picture> DecodeAnimation(ByteView data, const WebPBitstreamFeatures&
     decoderOptions.color_mode = MODE_BGRA;
     decoderOptions.use_threads = 0;
     const WebPData webpData{data.data(), data.size()};
-    const text::UniqueHandle<WebPAnimDecoder, WebPAnimDecoderDelete> decoder(
+    const base::UniqueHandle<WebPAnimDecoder, WebPAnimDecoderDelete> decoder(
         WebPAnimDecoderNew(&webpData, &decoderOptions));
     if (!decoder) Fail("damaged animation");
     WebPAnimInfo info{};
@@ -83,7 +83,7 @@ Metadata ReadMetadata(ByteView data)
 {
     Metadata metadata;
     const WebPData webpData{data.data(), data.size()};
-    const text::UniqueHandle<WebPDemuxer, WebPDemuxDelete> demux(WebPDemux(&webpData));
+    const base::UniqueHandle<WebPDemuxer, WebPDemuxDelete> demux(WebPDemux(&webpData));
     if (!demux) return metadata;
     const std::uint32_t flags = WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS);
     WebPChunkIterator chunk{};
@@ -151,7 +151,7 @@ Bytes WebpCodec::Encode(const Picture& source, const EncodeOptions&) const
     target.use_argb = 1;
     target.width = width;
     target.height = height;
-    const text::UniqueHandle<WebPPicture, WebPPictureFree> owned(&target);
+    const base::UniqueHandle<WebPPicture, WebPPictureFree> owned(&target);
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> bgra(CheckedProduct(stride, static_cast<std::uint64_t>(height), "WebP"));
     for (int y = 0; y < height; ++y) {

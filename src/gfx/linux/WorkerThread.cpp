@@ -4,16 +4,17 @@
 #include <sched.h>
 
 #include <thread>
+#include <utility>
 
 namespace ix::gfx {
 
-bool StartWorkerThread(WorkerMain main, void* argument) noexcept
+bool StartWorkerThread(WorkerMain main, void* argument, std::thread& joinable) noexcept
 {
     try {
         std::thread worker(main, argument);
         // Named, so that a debugger, top or a test tells the pool's threads apart.
         pthread_setname_np(worker.native_handle(), kWorkerName);
-        worker.detach();
+        joinable = std::move(worker);
         return true;
     } catch (...) {
         return false;

@@ -19,6 +19,11 @@ namespace {
 // exact mix only where that lies within 1/256 of a level of a rounding boundary.
 constexpr int kOne = 1 << 16;
 
+// A moved pixel's work for the parallel pool: a shifted one mixes two neighbours, a lens
+// pixel also works out where it reads.
+constexpr std::int64_t kShiftPixelCost = 3;
+constexpr std::int64_t kLensPixelCost = 12;
+
 int Weight(double fraction) { return static_cast<int>(fraction * kOne + 0.5); }
 
 // p toward q by w / kOne, rounded.
@@ -33,20 +38,25 @@ void MixRows(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, in
     for (int i = 0; i < bytes; ++i) out[i] = Mix(a[i], b[i], w);
 }
 
-// Walks the selected runs of `box`: fill(out, y, x0, x1) writes the moved pixels x0 .. x1
-// of row y to out[0 .. x1 - x0), reading an untouched copy; partly selected pixels get
-// their moved value mixed in.
-template <typename Fill>
-void FillSelected(Picture& picture, const SelectedArea& area, const Rect& box, Fill&& fill)
+// Walks the selected runs of `box` in parallel bands: each band gets its own fill from
+// makeFill(), and fill(out, y, x0, x1) writes the moved pixels x0 .. x1 of row y to
+// out[0 .. x1 - x0), reading an untouched copy; partly selected pixels get their moved
+// value mixed in. `pixelCost` weighs one moved pixel for the pool's threshold.
+template <typename MakeFill>
+void FillSelected(Picture& picture, const SelectedArea& area, const Rect& box, std::int64_t pixelCost,
+                  MakeFill&& makeFill)
 {
-    ForEachSelected(
-        area, box, [&](int y, int x0, int x1) { fill(picture.BgrRow(y) + x0, y, x0, x1); },
-        [&](int y, int x, std::uint8_t m) {
-            Bgr moved{};
-            fill(&moved, y, x, x + 1);
-            Bgr& p = picture.BgrRow(y)[x];
-            p = MixBgr(p, moved, m);
-        });
+    InRowBands(box, pixelCost, [&](int first, int end) {
+        auto fill = makeFill();
+        ForEachSelectedRows(
+            area, box, first, end, [&](int y, int x0, int x1) { fill(picture.BgrRow(y) + x0, y, x0, x1); },
+            [&](int y, int x, std::uint8_t m) {
+                Bgr moved{};
+                fill(&moved, y, x, x + 1);
+                Bgr& p = picture.BgrRow(y)[x];
+                p = MixBgr(p, moved, m);
+            });
+    });
 }
 
 // Rows shifted sideways by shift[y] pixels, read between pixels; positions beyond the
@@ -54,36 +64,39 @@ void FillSelected(Picture& picture, const SelectedArea& area, const Rect& box, F
 void ShiftRows(Picture& picture, const std::vector<double>& shift, const SelectedArea& area)
 {
     const int w = picture.Width();
-    std::vector<Bgr> copy(static_cast<std::size_t>(w));
-    int copied = -1;
-    FillSelected(picture, area, area.Box(picture.Dimensions()), [&](Bgr* out, int y, int x0, int x1) {
-        if (copied != y) {
-            std::copy_n(picture.BgrRow(y), w, copy.data());
-            copied = y;
-        }
-        const Bgr* row = copy.data();
-        const double s = shift[static_cast<std::size_t>(y)];
-        // Inside [first, last) both neighbours lie in the row and the fraction is the
-        // same for every pixel: a plain mix of the row with itself one pixel on.
-        const double base = std::floor(s);
-        const int step = static_cast<int>(base), weight = Weight(s - base);
-        const int first = std::clamp(-step, x0, x1), last = std::clamp(w - 1 - step, first, x1);
-        // Near the edges the position is clamped to the row, as the picture reads.
-        const auto edge = [&](int x) {
-            const double fx = std::clamp(x + 0.5 + s - 0.5, 0.0, w - 1.0);
-            const int at = static_cast<int>(fx), next = std::min(at + 1, w - 1);
-            const double wx = fx - at;
-            const auto mix = [&](std::uint8_t p, std::uint8_t q) {
-                return static_cast<std::uint8_t>(std::clamp(p + (q - p) * wx + 0.5, 0.0, 255.0));
+    // Each band keeps its own copy of the row it works on.
+    FillSelected(picture, area, area.Box(picture.Dimensions()), kShiftPixelCost, [&] {
+        return [&, copy = std::vector<Bgr>(static_cast<std::size_t>(w)), copied = -1](Bgr* out, int y, int x0,
+                                                                                      int x1) mutable {
+            if (copied != y) {
+                std::copy_n(picture.BgrRow(y), w, copy.data());
+                copied = y;
+            }
+            const Bgr* row = copy.data();
+            const double s = shift[static_cast<std::size_t>(y)];
+            // Inside [first, last) both neighbours lie in the row and the fraction is the
+            // same for every pixel: a plain mix of the row with itself one pixel on.
+            const double base = std::floor(s);
+            const int step = static_cast<int>(base), weight = Weight(s - base);
+            const int first = std::clamp(-step, x0, x1), last = std::clamp(w - 1 - step, first, x1);
+            // Near the edges the position is clamped to the row, as the picture reads.
+            const auto edge = [&](int x) {
+                const double fx = std::clamp(x + 0.5 + s - 0.5, 0.0, w - 1.0);
+                const int at = static_cast<int>(fx), next = std::min(at + 1, w - 1);
+                const double wx = fx - at;
+                const auto mix = [&](std::uint8_t p, std::uint8_t q) {
+                    return static_cast<std::uint8_t>(std::clamp(p + (q - p) * wx + 0.5, 0.0, 255.0));
+                };
+                out[x - x0] =
+                    Bgr{mix(row[at].b, row[next].b), mix(row[at].g, row[next].g), mix(row[at].r, row[next].r)};
             };
-            out[x - x0] = Bgr{mix(row[at].b, row[next].b), mix(row[at].g, row[next].g), mix(row[at].r, row[next].r)};
+            for (int x = x0; x < first; ++x) edge(x);
+            if (last > first)
+                MixRows(reinterpret_cast<std::uint8_t*>(out + (first - x0)),
+                        reinterpret_cast<const std::uint8_t*>(row + first + step),
+                        reinterpret_cast<const std::uint8_t*>(row + first + step + 1), 3 * (last - first), weight);
+            for (int x = last; x < x1; ++x) edge(x);
         };
-        for (int x = x0; x < first; ++x) edge(x);
-        if (last > first)
-            MixRows(reinterpret_cast<std::uint8_t*>(out + (first - x0)),
-                    reinterpret_cast<const std::uint8_t*>(row + first + step),
-                    reinterpret_cast<const std::uint8_t*>(row + first + step + 1), 3 * (last - first), weight);
-        for (int x = last; x < x1; ++x) edge(x);
     });
 }
 
@@ -102,18 +115,21 @@ void ShiftColumns(Picture& picture, const Picture& src, const std::vector<double
         highest = std::max(highest, step[x]);
     }
     const auto stride = static_cast<std::ptrdiff_t>(src.Stride());
-    FillSelected(picture, area, area.Box(picture.Dimensions()), [&](Bgr* out, int y, int x0, int x1) {
-        if (y + lowest < 0 || y + highest + 1 > h - 1) {
-            for (int x = x0; x < x1; ++x)
-                out[x - x0] = SampleBilinear(src, x + 0.5, y + 0.5 + shift[static_cast<std::size_t>(x)]);
-            return;
-        }
-        const std::uint8_t* row = src.Row(y);
-        for (int x = x0; x < x1; ++x) {
-            const std::uint8_t* a = row + step[static_cast<std::size_t>(x)] * stride + 3 * x;
-            const int wgt = weight[static_cast<std::size_t>(x)];
-            out[x - x0] = Bgr{Mix(a[0], a[stride], wgt), Mix(a[1], a[stride + 1], wgt), Mix(a[2], a[stride + 2], wgt)};
-        }
+    FillSelected(picture, area, area.Box(picture.Dimensions()), kShiftPixelCost, [&] {
+        return [&](Bgr* out, int y, int x0, int x1) {
+            if (y + lowest < 0 || y + highest + 1 > h - 1) {
+                for (int x = x0; x < x1; ++x)
+                    out[x - x0] = SampleBilinear(src, x + 0.5, y + 0.5 + shift[static_cast<std::size_t>(x)]);
+                return;
+            }
+            const std::uint8_t* row = src.Row(y);
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* a = row + step[static_cast<std::size_t>(x)] * stride + 3 * x;
+                const int wgt = weight[static_cast<std::size_t>(x)];
+                out[x - x0] =
+                    Bgr{Mix(a[0], a[stride], wgt), Mix(a[1], a[stride + 1], wgt), Mix(a[2], a[stride + 2], wgt)};
+            }
+        };
     });
 }
 
@@ -157,8 +173,8 @@ void Lens(Picture& picture, int strength, int radius, int cx, int cy, const Sele
                             oy,
                             1.0 / (r * r),
                             static_cast<float>((std::pow(2.0, s / 100.0) - 1) / 2)};
-    const auto at = [&](Bgr* out, int y, int x0, int x1) { LensRow(source, out, y, x0, x1); };
-    FillSelected(picture, area, lens, at);
+    FillSelected(picture, area, lens, kLensPixelCost,
+                 [&] { return [&](Bgr* out, int y, int x0, int x1) { LensRow(source, out, y, x0, x1); }; });
 }
 
 void Wave(Picture& picture, int amplitude, int wavelength, int phase, WaveDirection direction, const SelectedArea& area)

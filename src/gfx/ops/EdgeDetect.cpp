@@ -1,7 +1,8 @@
 #include "gfx/ops/EdgeDetect.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/edge/EdgeMap.h"
 #include "gfx/ops/edge/EdgeStrength.h"
@@ -13,8 +14,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -41,13 +40,10 @@ constexpr int kSampledFrom = 64, kSampleEvery = 8;
     }
 }
 
-void GreyRowPlain(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRowBody(src, g, luma, w); }
-
-#if defined(__x86_64__) && defined(__GNUC__)
 // A byte shuffle that puts, for each of the four pixels (12 bytes) at the start of each
 // 128-bit lane, its channels `low` and `high` (0 blue, 1 green, 2 red; −1 none) into the
 // low bytes of the 16-bit halves of its 32-bit lane.
-__attribute__((target("avx2"))) __m256i PickChannels(int low, int high)
+[[gnu::target("avx2")]] __m256i PickChannels(int low, int high)
 {
     alignas(32) std::int8_t m[32];
     for (int i = 0; i < 32; ++i) {
@@ -62,7 +58,11 @@ __attribute__((target("avx2"))) __m256i PickChannels(int low, int high)
 // lie inside the row), pixels 4 to 7 moved to the upper lane, each channel picked into
 // 32-bit lanes. The float luminance is the scalar loop's arithmetic in the same order;
 // the integer one pairs green and red as 16-bit halves for one multiply-add.
-__attribute__((target("avx2"))) void GreyRowAvx2(const Bgr* src, float* g, std::int32_t* luma, int w)
+} // namespace
+
+void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRowBody(src, g, luma, w); }
+
+[[gnu::target("avx2")]] void avx2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(src);
     const __m256i upper = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
@@ -92,17 +92,8 @@ __attribute__((target("avx2"))) void GreyRowAvx2(const Bgr* src, float* g, std::
     _mm256_zeroupper();
     GreyRowBody(src + x, g + x, luma == nullptr ? nullptr : luma + x, w - x);
 }
-#endif
 
-using GreyRowFn = void (*)(const Bgr*, float*, std::int32_t*, int);
-
-GreyRowFn GreyRow()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return GreyRowAvx2;
-#endif
-    return GreyRowPlain;
-}
+namespace {
 
 // A band of up to isef::kRows rows: their luminance as floats (and, on the way up, in
 // thousandths for the edge strengths), and the same rows interleaved and smoothed along
@@ -136,7 +127,7 @@ public:
 
 private:
     const Picture& picture_;
-    GreyRowFn greyRow_ = GreyRow();
+    GreyRowFn* greyRow_ = Kernels().greyRow;
     int w_;
     float b_;
     std::vector<float> grey_, smooth_, scratch_;

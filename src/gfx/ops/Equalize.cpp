@@ -129,20 +129,22 @@ void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& b
     // Each luminance's move, added to every channel of its pixels.
     std::array<std::int16_t, 256> delta{};
     for (std::size_t v = 0; v < 256; ++v) delta[v] = static_cast<std::int16_t>(to[v] - static_cast<int>(v));
-    ForEachSelected(
-        area, box,
-        [&](int y, int x0, int x1) {
-            const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
-            MoveRun(picture.BgrRow(y) + x0, l + (x0 - box.left), x1 - x0, delta);
-        },
-        [&](int y, int x, std::uint8_t m) {
-            Bgr& p = picture.BgrRow(y)[x];
-            Bgr moved = p;
-            MoveRun(&moved,
-                    &luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)], 1,
-                    delta);
-            p = MixBgr(p, moved, m);
-        });
+    InRowBands(box, kMapPixelCost, [&](int first, int end) {
+        ForEachSelectedRows(
+            area, box, first, end,
+            [&](int y, int x0, int x1) {
+                const std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+                MoveRun(picture.BgrRow(y) + x0, l + (x0 - box.left), x1 - x0, delta);
+            },
+            [&](int y, int x, std::uint8_t m) {
+                Bgr& p = picture.BgrRow(y)[x];
+                Bgr moved = p;
+                MoveRun(&moved,
+                        &luma[static_cast<std::size_t>(y - box.top) * width + static_cast<std::size_t>(x - box.left)],
+                        1, delta);
+                p = MixBgr(p, moved, m);
+            });
+    });
 }
 
 } // namespace

@@ -22,6 +22,8 @@ double Shift(double v, int amount)
 // Below this many pixels in the box, making the tables would take longer than working out
 // each pixel through the colour models.
 constexpr std::int64_t kTablesFrom = 1 << 15;
+// A pixel's work through the tables, for the parallel pool's threshold.
+constexpr std::int64_t kHueTablePixelCost = 6;
 
 // The colour of a pixel splits into what its largest and smallest channels decide (the
 // saturation and lightness or value, so the chroma and grey level of the result) and what
@@ -270,13 +272,15 @@ void HueAdjust(Picture& picture, HueModel model, int hue, int saturation, int li
         return;
     }
     const HueTables adjust(model, hue, saturation, lightness);
-    HueTables::Scratch scratch(picture.Width());
-    ForEachSelected(
-        area, box, [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, scratch); },
-        [&](int y, int x, std::uint8_t m) {
-            Bgr& p = picture.BgrRow(y)[x];
-            p = MixBgr(p, adjust(HueTables::IndexOf(p)), m);
-        });
+    InRowBands(box, kHueTablePixelCost, [&](int first, int end) {
+        HueTables::Scratch scratch(picture.Width());
+        ForEachSelectedRows(
+            area, box, first, end, [&](int y, int x0, int x1) { adjust.Run(picture.BgrRow(y) + x0, x1 - x0, scratch); },
+            [&](int y, int x, std::uint8_t m) {
+                Bgr& p = picture.BgrRow(y)[x];
+                p = MixBgr(p, adjust(HueTables::IndexOf(p)), m);
+            });
+    });
 }
 
 } // namespace ix::gfx

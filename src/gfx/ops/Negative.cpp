@@ -1,33 +1,26 @@
 #include "gfx/ops/Negative.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/SimdKernels.h"
 
 namespace ix::gfx {
 
 namespace {
 
-// Bytes inverted in place: a loop the compiler turns into vector instructions (with AVX2,
-// 32 bytes at a time, when the processor has it).
+// Bytes inverted in place: a loop the compiler turns into vector instructions, 16 bytes
+// at a time with SSE2, 32 with AVX2.
 [[gnu::always_inline]] inline void InvertBody(std::uint8_t* p, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
 }
 
-void InvertPlain(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
+} // namespace
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void InvertAvx2(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
-#endif
+void sse2::InvertBytes(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
+[[gnu::target("avx2")]] void avx2::InvertBytes(std::uint8_t* p, std::size_t n) { InvertBody(p, n); }
 
-void InvertBytes(std::uint8_t* p, std::size_t n)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const auto invert = HasAvx2() ? InvertAvx2 : InvertPlain;
-#else
-    static const auto invert = InvertPlain;
-#endif
-    invert(p, n);
-}
+namespace {
+
+void InvertBytes(std::uint8_t* p, std::size_t n) { Kernels().invertBytes(p, n); }
 
 constexpr Bgr Inverted(Bgr p)
 {

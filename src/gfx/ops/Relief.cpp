@@ -1,7 +1,9 @@
 #include "gfx/ops/Relief.h"
 
+#include "gfx/BandBorders.h"
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/relief/KernelRow.h"
 
@@ -22,33 +24,24 @@ Bgr At(const Picture& p, int x, int y)
     return p.BgrRow(std::clamp(y, 0, p.Height() - 1))[std::clamp(x, 0, p.Width() - 1)];
 }
 
-// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; with AVX2 it
-// has a 32-bit multiply (SSE2 has none).
+// acc[i] += k · s[i] over a row of bytes, a loop the compiler vectorises; SSE4.1 and AVX2
+// have a 32-bit multiply (SSE2 has none).
 [[gnu::always_inline]] inline void AddTapBody(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) acc[i] += k * s[i];
 }
 
-void AddTapPlain(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+} // namespace
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void AddTapAvx2(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
+void sse2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n) { AddTapBody(acc, s, k, n); }
+[[gnu::target("sse4.1")]] void sse41::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
     AddTapBody(acc, s, k, n);
 }
-#endif
-
-using AddTapFn = void (*)(std::int32_t*, const std::uint8_t*, std::int32_t, std::size_t);
-
-AddTapFn AddTap()
+[[gnu::target("avx2")]] void avx2::AddTap(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AddTapAvx2;
-#endif
-    return AddTapPlain;
+    AddTapBody(acc, s, k, n);
 }
-
-} // namespace
 
 void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const SelectedArea& area)
 {
@@ -114,19 +107,8 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
     Picture out;
     if (!area.IsWhole()) out = picture;
     Picture& target = area.IsWhole() ? picture : out;
-    std::vector<std::uint8_t> pad(3 * (bytes + 6));
-    std::vector<std::int32_t> sum(bytes);
-    std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
-    const auto load = [&](std::uint8_t* line, int y) {
-        const std::uint8_t* src = picture.Row(std::clamp(y, 0, h - 1));
-        std::copy_n(src, 3, line);
-        std::copy_n(src, bytes, line + 3);
-        std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
-    };
-    load(padded[0], -1);
-    load(padded[1], 0);
     const float scale = static_cast<float>(d);
-    const AddTapFn addTap = AddTap();
+    AddTapFn* const addTap = Kernels().addTap;
     const int shift = std::clamp(bias, -(1 << 25), 1 << 25); // beyond any sum: saturates alike
     // The dialog's kernels have small weights: their sums fit 16-bit lanes.
     KernelTaps taps;
@@ -134,28 +116,51 @@ void UserFilter(Picture& picture, const std::array<int, 9>& kernel, int divisor,
         if (kernel[k] == 0) continue;
         taps.weight[static_cast<std::size_t>(taps.count++)] = static_cast<std::int16_t>(kernel[k]);
     }
-    for (int y = 0; y < h; ++y) {
-        load(padded[2], y + 1);
-        std::uint8_t* o = target.Row(y);
-        if (weight <= KernelTaps::kMaxWeight) {
-            for (std::size_t k = 0, t = 0; k < 9; ++k)
-                if (kernel[k] != 0) taps.at[t++] = padded[k / 3] + 3 * (k % 3);
-            KernelRow(taps, static_cast<int>(d), shift, o, bytes);
-        } else {
-            std::int32_t* acc = sum.data();
-            std::fill_n(acc, bytes, 0);
-            for (int k = 0; k < 9; ++k) {
-                const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
-                if (kv == 0) continue;
-                addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
+    // Bands of rows at the same time. A band's first row reads the row above it and its
+    // last row the row below it, which the neighbouring bands write in place: both are
+    // kept as they were before any band starts.
+    const int bandRows = BandRows(h, static_cast<std::int64_t>(bytes) * (taps.count + 1));
+    const BandBorders borders(h, bandRows, 1, bytes, [&](int y) { return picture.Row(y); });
+    ParallelBands(h, bandRows, [&](int first, int end) {
+        const auto source = [&](int y) {
+            y = std::clamp(y, 0, h - 1);
+            return borders.Row(y, first, end, picture.Row(y));
+        };
+        std::vector<std::uint8_t> pad(3 * (bytes + 6));
+        std::vector<std::int32_t> sum(bytes);
+        std::uint8_t* padded[3] = {pad.data(), pad.data() + bytes + 6, pad.data() + 2 * (bytes + 6)};
+        const auto load = [&](std::uint8_t* line, int y) {
+            const std::uint8_t* src = source(y);
+            std::copy_n(src, 3, line);
+            std::copy_n(src, bytes, line + 3);
+            std::copy_n(src + bytes - 3, 3, line + 3 + bytes);
+        };
+        load(padded[0], first - 1);
+        load(padded[1], first);
+        KernelTaps bandTaps = taps;
+        for (int y = first; y < end; ++y) {
+            load(padded[2], y + 1);
+            std::uint8_t* o = target.Row(y);
+            if (weight <= KernelTaps::kMaxWeight) {
+                for (std::size_t k = 0, t = 0; k < 9; ++k)
+                    if (kernel[k] != 0) bandTaps.at[t++] = padded[k / 3] + 3 * (k % 3);
+                KernelRow(bandTaps, static_cast<int>(d), shift, o, bytes);
+            } else {
+                std::int32_t* acc = sum.data();
+                std::fill_n(acc, bytes, 0);
+                for (int k = 0; k < 9; ++k) {
+                    const std::int32_t kv = kernel[static_cast<std::size_t>(k)];
+                    if (kv == 0) continue;
+                    addTap(acc, padded[k / 3] + 3 * (k % 3), kv, bytes);
+                }
+                for (std::size_t i = 0; i < bytes; ++i) {
+                    const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
+                    o[i] = ClampByte(q + shift);
+                }
             }
-            for (std::size_t i = 0; i < bytes; ++i) {
-                const auto q = d == 1 ? acc[i] : static_cast<std::int32_t>(static_cast<float>(acc[i]) / scale);
-                o[i] = ClampByte(q + shift);
-            }
+            std::rotate(padded, padded + 1, padded + 3);
         }
-        std::rotate(padded, padded + 1, padded + 3);
-    }
+    });
     if (!area.IsWhole()) MergeThroughSelection(picture, out, {0, 0}, area);
 }
 

@@ -1,8 +1,10 @@
 #include "gfx/ops/RemoveNoise.h"
 
+#include "gfx/Parallel.h"
 #include "gfx/ops/bitonal/BitPlane.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct AtLeastTwo {
     }
 };
 
+// One 64-pixel word's work for the parallel pool's threshold.
+constexpr std::int64_t kNoiseWordCost = 64;
+
 } // namespace
 
 void RemoveNoise(Picture& picture, int passes, bool invert, const Rect& area)
@@ -39,44 +44,50 @@ void RemoveNoise(Picture& picture, int passes, bool invert, const Rect& area)
     const int words = plane.words;
     const int h = picture.Height();
     const std::vector<std::uint64_t> empty(static_cast<std::size_t>(words), 0);
-    std::vector<std::uint64_t> above(static_cast<std::size_t>(words)), next(static_cast<std::size_t>(words));
     std::vector<std::uint64_t> inArea(static_cast<std::size_t>(words)), valid(static_cast<std::size_t>(words));
     for (int k = 0; k < words; ++k) {
         inArea[static_cast<std::size_t>(k)] = SpanMask(k, r.left, r.right);
         valid[static_cast<std::size_t>(k)] = SpanMask(k, 0, picture.Width());
     }
+    // A pass reads the plane as it was before the pass and writes the next one, so that
+    // its rows can be worked on in parallel bands. Rows outside the area never change:
+    // both planes keep them alike.
+    BitPlane next = plane;
     for (int pass = 0; pass < passes; ++pass) {
-        bool changed = false;
-        // The original of the row above the one being worked on (rows change in place).
-        if (r.top > 0)
-            std::copy_n(plane.Row(r.top - 1), words, above.data());
-        else
-            std::fill(above.begin(), above.end(), 0);
-        for (int y = r.top; y < r.bottom; ++y) {
-            std::uint64_t* cur = plane.Row(y);
-            const std::uint64_t* up = above.data();
-            const std::uint64_t* down = y + 1 < h ? plane.Row(y + 1) : empty.data();
-            for (int k = 0; k < words; ++k) {
-                const std::uint64_t in[8] = {
-                    FromLeft(up, k),   up[k],   FromRight(up, k, words),  FromLeft(cur, k), FromRight(cur, k, words),
-                    FromLeft(down, k), down[k], FromRight(down, k, words)};
-                AtLeastTwo fg, bg;
-                for (const std::uint64_t x : in) {
-                    fg.Add(x);
-                    bg.Add(~x);
+        std::atomic<bool> changed{false};
+        ParallelRows(r.Height(), std::int64_t{words} * kNoiseWordCost, [&](int first, int end) {
+            bool bandChanged = false;
+            for (int y = r.top + first; y < r.top + end; ++y) {
+                const std::uint64_t* cur = plane.Row(y);
+                const std::uint64_t* up = y > 0 ? plane.Row(y - 1) : empty.data();
+                const std::uint64_t* down = y + 1 < h ? plane.Row(y + 1) : empty.data();
+                std::uint64_t* out = next.Row(y);
+                for (int k = 0; k < words; ++k) {
+                    const std::uint64_t in[8] = {FromLeft(up, k),
+                                                 up[k],
+                                                 FromRight(up, k, words),
+                                                 FromLeft(cur, k),
+                                                 FromRight(cur, k, words),
+                                                 FromLeft(down, k),
+                                                 down[k],
+                                                 FromRight(down, k, words)};
+                    AtLeastTwo fg, bg;
+                    for (const std::uint64_t x : in) {
+                        fg.Add(x);
+                        bg.Add(~x);
+                    }
+                    const std::uint64_t self = cur[k];
+                    const std::uint64_t speck = self & ~fg.twos; // fewer than 2 foreground neighbours
+                    const std::uint64_t hole = ~self & ~bg.twos; // at least 7 of the 8 are foreground
+                    const std::uint64_t mask = inArea[static_cast<std::size_t>(k)];
+                    out[k] = (self & ~mask) | (((self & ~speck) | hole) & mask & valid[static_cast<std::size_t>(k)]);
+                    bandChanged = bandChanged || out[k] != self;
                 }
-                const std::uint64_t self = cur[k];
-                const std::uint64_t speck = self & ~fg.twos; // fewer than 2 foreground neighbours
-                const std::uint64_t hole = ~self & ~bg.twos; // at least 7 of the 8 are foreground
-                const std::uint64_t mask = inArea[static_cast<std::size_t>(k)];
-                next[static_cast<std::size_t>(k)] =
-                    (self & ~mask) | (((self & ~speck) | hole) & mask & valid[static_cast<std::size_t>(k)]);
-                changed = changed || next[static_cast<std::size_t>(k)] != self;
             }
-            std::copy_n(cur, words, above.data());
-            std::copy_n(next.data(), words, cur);
-        }
-        if (!changed) break;
+            if (bandChanged) changed.store(true, std::memory_order_relaxed);
+        });
+        std::swap(plane.bits, next.bits);
+        if (!changed.load(std::memory_order_relaxed)) break;
     }
     PackBits(plane, picture, invert, r);
 }

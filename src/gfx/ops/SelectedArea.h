@@ -8,6 +8,7 @@
 #pragma once
 
 #include "gfx/Geometry.h"
+#include "gfx/Parallel.h"
 #include "gfx/Picture.h"
 #include "gfx/view/Selection.h"
 
@@ -50,6 +51,10 @@ private:
 // The view's selection as seen from its current layer.
 SelectedArea CurrentLayerArea(const ImageView& view);
 
+// The work of one pixel of MapSelected, in the pool's pixel operations: a table look-up
+// or a few arithmetic steps per channel.
+inline constexpr std::int64_t kMapPixelCost = 2;
+
 // One channel moved from `from` toward `to` by amount / 255, rounded to nearest.
 constexpr std::uint8_t MixChannel(std::uint8_t from, std::uint8_t to, std::uint8_t amount)
 {
@@ -81,14 +86,14 @@ inline int FullRunEnd(const std::uint8_t* mask, int x, int end)
     return x;
 }
 
-// Walks the selected pixels of `box` (inside area.Box()) row by row: whole(y, x0, x1) for
-// every run of fully selected pixels, so that runs are worked on without a test per
-// pixel, and part(y, x, m) for every partly selected pixel.
+// Walks the selected pixels of rows first .. end − 1 of `box` (inside area.Box()): whole(y,
+// x0, x1) for every run of fully selected pixels, so that runs are worked on without a
+// test per pixel, and part(y, x, m) for every partly selected pixel.
 template <typename Whole, typename Part>
-void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, Part&& part)
+void ForEachSelectedRows(const SelectedArea& area, const Rect& box, int first, int end, Whole&& whole, Part&& part)
 {
     const bool solid = area.IsSolid();
-    for (int y = box.top; y < box.bottom; ++y) {
+    for (int y = first; y < end; ++y) {
         if (solid) {
             whole(y, box.left, box.right);
             continue;
@@ -109,22 +114,46 @@ void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, P
     }
 }
 
-// Every selected pixel p of the picture becomes map(p), mixed in by the mask value.
+// The same for every row of `box`, on the calling thread.
+template <typename Whole, typename Part>
+void ForEachSelected(const SelectedArea& area, const Rect& box, Whole&& whole, Part&& part)
+{
+    ForEachSelectedRows(area, box, box.top, box.bottom, whole, part);
+}
+
+// Rows box.top .. box.bottom − 1 spread over the parallel pool: band(first, end) for bands
+// of consecutive rows, at the same time. A band must write only its own rows and read
+// nothing another band writes; scratch it needs is its own. `pixelCost` weighs a pixel's
+// work for the pool's small-work threshold.
+template <typename Band>
+void InRowBands(const Rect& box, std::int64_t pixelCost, Band&& band)
+{
+    if (box.IsEmpty()) return;
+    ParallelRows(box.Height(), std::int64_t{box.Width()} * pixelCost,
+                 [&](int first, int end) { band(box.top + first, box.top + end); });
+}
+
+// Every selected pixel p of the picture becomes map(p, x, y), mixed in by the mask value.
+// The pixels are worked on in parallel bands: map must depend on its arguments and on
+// what it only reads.
 template <typename Map>
 void MapSelected(Picture& picture, const SelectedArea& area, Map&& map)
 {
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
-    ForEachSelected(
-        area, area.Box(picture.Dimensions()),
-        [&](int y, int x0, int x1) {
-            Bgr* row = picture.BgrRow(y);
-            for (int x = x0; x < x1; ++x) row[x] = map(row[x], x, y);
-        },
-        [&](int y, int x, std::uint8_t m) {
-            Bgr& p = picture.BgrRow(y)[x];
-            p = MixBgr(p, map(p, x, y), m);
-        });
+    const Rect box = area.Box(picture.Dimensions());
+    InRowBands(box, kMapPixelCost, [&](int first, int end) {
+        ForEachSelectedRows(
+            area, box, first, end,
+            [&](int y, int x0, int x1) {
+                Bgr* row = picture.BgrRow(y);
+                for (int x = x0; x < x1; ++x) row[x] = map(row[x], x, y);
+            },
+            [&](int y, int x, std::uint8_t m) {
+                Bgr& p = picture.BgrRow(y)[x];
+                p = MixBgr(p, map(p, x, y), m);
+            });
+    });
 }
 
 // A channel curve: each of red, green and blue c becomes table[c].

@@ -2,8 +2,8 @@
 
 #include "gfx/BoxBlur.h"
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
-#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
+#include "gfx/SimdKernels.h"
 #include "gfx/ops/Blur.h"
 
 #include <algorithm>
@@ -18,74 +18,67 @@ inline std::uint8_t MovedAway(std::uint8_t c, std::uint8_t blurred, int amount)
     return ClampByte(c + (c - blurred) * amount / 10);
 }
 
-// The same for a run of bytes, 16 at a time with SSE2 (32 with AVX2): |c − blurred| ·
-// amount fits 16 bits, and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
-void AwayRunPlain(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+// The same for a run of bytes, a register at a time: |c − blurred| · amount fits 16 bits,
+// and its tenth rounded down is exactly (x · 52429) >> 19 for such x.
+template <class L>
+void SharpenRunLoop(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
 {
+    typename L::Ints zero, a, tenth;
+    L::Zero(zero);
+    L::Splat16(a, amount);
+    L::Splat16(tenth, 52429);
     int j = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), a = _mm_set1_epi16(static_cast<short>(amount));
-    const __m128i tenth = _mm_set1_epi16(static_cast<short>(52429));
-    const auto half = [&](__m128i c, __m128i b) {
-        const __m128i d = _mm_sub_epi16(c, b);
-        const __m128i negative = _mm_cmplt_epi16(d, zero);
-        const __m128i size = _mm_max_epi16(d, _mm_sub_epi16(zero, d));
-        const __m128i q = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(size, a), tenth), 3);
-        const __m128i change = _mm_sub_epi16(_mm_xor_si128(q, negative), negative); // q or −q
-        return _mm_add_epi16(c, change);
-    };
-    for (; j + 16 <= n; j += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(soft + j));
-        const __m128i lo = half(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(b, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(b, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(lo, hi)); // clamps to 0..255
+    for (; j + L::kBytes <= n; j += L::kBytes) {
+        typename L::Ints c, b, moved[2];
+        L::Load(c, out + j);
+        L::Load(b, soft + j);
+        for (int h = 0; h < 2; ++h) {
+            // In each half: the low (then high) bytes widened to words.
+            typename L::Ints cw, bw, q;
+            if (h == 0) {
+                L::UnpackLow8(cw, c, zero);
+                L::UnpackLow8(bw, b, zero);
+            } else {
+                L::UnpackHigh8(cw, c, zero);
+                L::UnpackHigh8(bw, b, zero);
+            }
+            typename L::Ints d = cw;
+            L::Sub16(d, bw);
+            L::Abs16(q, d);
+            L::MulLow16(q, a);
+            L::MulHighUnsigned16(q, tenth);
+            L::ShiftRight16(q, 3);
+            L::Sign16(q, d); // the tenth takes d's sign (0 stays 0)
+            L::Add16(cw, q);
+            moved[h] = cw;
+        }
+        typename L::Ints packed;
+        L::PackUnsigned16(packed, moved[0], moved[1]); // clamps to 0..255; the halves' order comes back
+        L::Store(out + j, packed);
     }
-#endif
     for (; j < n; ++j) out[j] = MovedAway(out[j], soft[j], amount);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Sixteen 16-bit values moved away: q takes d's sign (0 stays 0).
-__attribute__((target("avx2"))) inline __m256i MovedAwayWords(__m256i c, __m256i b, __m256i a, __m256i tenth)
-{
-    const __m256i d = _mm256_sub_epi16(c, b);
-    const __m256i q = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(_mm256_abs_epi16(d), a), tenth), 3);
-    return _mm256_add_epi16(c, _mm256_sign_epi16(q, d));
-}
-
-__attribute__((target("avx2"))) void AwayRunAvx2(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
-{
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(amount));
-    const __m256i tenth = _mm256_set1_epi16(static_cast<short>(52429));
-    int j = 0;
-    for (; j + 32 <= n; j += 32) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + j));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(soft + j));
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i lo = MovedAwayWords(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(b, zero), a, tenth);
-        const __m256i hi = MovedAwayWords(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(b, zero), a, tenth);
-        // Unpacking and packing both work within 128-bit halves, so the order comes back.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), _mm256_packus_epi16(lo, hi));
-    }
-    // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
-    // would make every SSE instruction the caller runs afterwards pay for the mixed state.
-    _mm256_zeroupper();
-    AwayRunPlain(out + j, soft + j, n - j, amount);
-}
-#endif
-
-using AwayRunFn = void (*)(std::uint8_t*, const std::uint8_t*, int, int);
-
-AwayRunFn AwayRun()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AwayRunAvx2;
-#endif
-    return AwayRunPlain;
-}
-
 } // namespace
+
+[[gnu::flatten]] void sse2::SharpenRun(std::uint8_t* out, const std::uint8_t* soft, int n, int amount)
+{
+    SharpenRunLoop<Sse2Lanes>(out, soft, n, amount);
+}
+
+[[gnu::target("ssse3"), gnu::flatten]] void ssse3::SharpenRun(std::uint8_t* out, const std::uint8_t* soft, int n,
+                                                              int amount)
+{
+    SharpenRunLoop<Ssse3Lanes>(out, soft, n, amount);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void avx2::SharpenRun(std::uint8_t* out, const std::uint8_t* soft, int n,
+                                                            int amount)
+{
+    const int j = n / Avx2Lanes::kBytes * Avx2Lanes::kBytes;
+    SharpenRunLoop<Avx2Lanes>(out, soft, j, amount);
+    SharpenRunLoop<Ssse3Lanes>(out + j, soft + j, n - j, amount);
+}
 
 void Sharpen(Picture& picture, int amount, const SelectedArea& area)
 {
@@ -102,7 +95,7 @@ void Sharpen(Picture& picture, int amount, const SelectedArea& area)
         Rect{box.left - 3 * r, box.top - 3 * r, box.right + 3 * r, box.bottom + 3 * r}.Intersected(picture.Bounds());
     const BoxBlurPlane plane{picture.Row(region.top) + static_cast<std::ptrdiff_t>(region.left) * 3,
                              static_cast<std::ptrdiff_t>(picture.Stride()), region.Width(), region.Height(), 3};
-    const AwayRunFn awayRun = AwayRun();
+    SharpenRunFn* const awayRun = Kernels().sharpenRun;
     BoxBlurRows(plane, r, 3, BlurEdge::Repeat, [&](int i, const std::uint8_t* row) {
         const int y = region.top + i;
         if (y < box.top || y >= box.bottom) return;

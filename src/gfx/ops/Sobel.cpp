@@ -1,8 +1,8 @@
 #include "gfx/ops/Sobel.h"
 
-#include "gfx/CpuFeatures.h"
-#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
 #include "gfx/Parallel.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,104 +37,87 @@ void SobelRowScalar(const std::uint8_t* up, const std::uint8_t* mid, const std::
     }
 }
 
-#if defined(__SSE2__)
 // The vector rows work on 16-bit gradients (|g| <= 1020); gx² + gy² comes from one
 // multiply-add of the interleaved pair. Its root is taken in single precision on at most
 // 65281 (beyond 255.5² everything saturates): there sqrt(n) lies at least 0.25 / 511 from
 // any k + ½ while the float root and the ½ added to it are each rounded by at most 2^-16,
 // so truncating gives round(sqrt(n)) exactly, whatever the rounding mode.
-inline __m128i RoundedRoots(__m128i sums)
+template <class L>
+void RoundedRoots(typename L::Ints& sums)
 {
-    const __m128 n = _mm_min_ps(_mm_cvtepi32_ps(sums), _mm_set1_ps(65281.0f));
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_sqrt_ps(n), _mm_set1_ps(0.5f)));
+    typename L::Floats n, limit, half;
+    L::Splat(limit, 65281.0f);
+    L::Splat(half, 0.5f);
+    L::ToFloats(n, sums);
+    L::Min(n, limit);
+    L::Sqrt(n);
+    L::Add(n, half);
+    L::Truncated(sums, n);
 }
 
-inline __m128i Widen8(const std::uint8_t* p)
+// Bytes j … up to `to` in steps of a register's words; returns where it stopped.
+template <class L>
+int SobelRowLoop(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int j,
+                 int to)
 {
-    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-}
-
-// Eight bytes' gradients (16-bit lanes).
-inline void Gradients8(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, int j, __m128i& gx,
-                       __m128i& gy)
-{
-    const __m128i ul = Widen8(up + j - 3), uc = Widen8(up + j), ur = Widen8(up + j + 3);
-    const __m128i ml = Widen8(mid + j - 3), mr = Widen8(mid + j + 3);
-    const __m128i dl = Widen8(down + j - 3), dc = Widen8(down + j), dr = Widen8(down + j + 3);
-    gx = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(ur, dr), _mm_add_epi16(mr, mr)),
-                       _mm_add_epi16(_mm_add_epi16(ul, dl), _mm_add_epi16(ml, ml)));
-    gy = _mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(dl, dr), _mm_add_epi16(dc, dc)),
-                       _mm_add_epi16(_mm_add_epi16(ul, ur), _mm_add_epi16(uc, uc)));
-}
-
-void SobelRowSse2(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out,
-                  int from, int to)
-{
-    int j = from;
-    for (; j + 16 <= to; j += 16) {
-        __m128i gx0, gy0, gx1, gy1;
-        Gradients8(up, mid, down, j, gx0, gy0);
-        Gradients8(up, mid, down, j + 8, gx1, gy1);
-        const __m128i a = RoundedRoots(_mm_madd_epi16(_mm_unpacklo_epi16(gx0, gy0), _mm_unpacklo_epi16(gx0, gy0)));
-        const __m128i b = RoundedRoots(_mm_madd_epi16(_mm_unpackhi_epi16(gx0, gy0), _mm_unpackhi_epi16(gx0, gy0)));
-        const __m128i c = RoundedRoots(_mm_madd_epi16(_mm_unpacklo_epi16(gx1, gy1), _mm_unpacklo_epi16(gx1, gy1)));
-        const __m128i d = RoundedRoots(_mm_madd_epi16(_mm_unpackhi_epi16(gx1, gy1), _mm_unpackhi_epi16(gx1, gy1)));
-        // 256 (a saturated root) packs to 255.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
-                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+    using V = typename L::Ints;
+    for (; j + L::kWords <= to; j += L::kWords) {
+        V ul, uc, ur, ml, mr, dl, dc, dr;
+        L::WidenBytes(ul, up + j - 3);
+        L::WidenBytes(uc, up + j);
+        L::WidenBytes(ur, up + j + 3);
+        L::WidenBytes(ml, mid + j - 3);
+        L::WidenBytes(mr, mid + j + 3);
+        L::WidenBytes(dl, down + j - 3);
+        L::WidenBytes(dc, down + j);
+        L::WidenBytes(dr, down + j + 3);
+        // gx = (ur + dr + 2·mr) − (ul + dl + 2·ml), gy = (dl + dr + 2·dc) − (ul + ur + 2·uc).
+        V gx = ur, left = ul, gy = dl, top = ul;
+        L::Add16(gx, dr);
+        L::Add16(gx, mr);
+        L::Add16(gx, mr);
+        L::Add16(left, dl);
+        L::Add16(left, ml);
+        L::Add16(left, ml);
+        L::Sub16(gx, left);
+        L::Add16(gy, dr);
+        L::Add16(gy, dc);
+        L::Add16(gy, dc);
+        L::Add16(top, ur);
+        L::Add16(top, uc);
+        L::Add16(top, uc);
+        L::Sub16(gy, top);
+        // In each half: the pairs interleaved, squared and summed, rooted and packed back in
+        // order; 256 (a saturated root) narrows to 255.
+        V low, high, roots;
+        L::UnpackLow16(low, gx, gy);
+        L::UnpackHigh16(high, gx, gy);
+        L::MulAddPairs16(low, low, low);
+        L::MulAddPairs16(high, high, high);
+        RoundedRoots<L>(low);
+        RoundedRoots<L>(high);
+        L::PackSigned32(roots, low, high);
+        L::NarrowToBytes(out + j, roots);
     }
-    SobelRowScalar(up, mid, down, out, j, to);
+    return j;
 }
-#endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) inline __m256i Widen16(const std::uint8_t* p)
+} // namespace
+
+[[gnu::flatten]] void sse2::SobelRow(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+                                     std::uint8_t* out, int from, int to)
 {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    SobelRowScalar(up, mid, down, out, SobelRowLoop<Sse2Lanes>(up, mid, down, out, from, to), to);
 }
 
-__attribute__((target("avx2"))) inline __m256i RoundedRoots8(__m256i sums)
+[[gnu::target("avx2"), gnu::flatten]] void avx2::SobelRow(const std::uint8_t* up, const std::uint8_t* mid,
+                                                          const std::uint8_t* down, std::uint8_t* out, int from, int to)
 {
-    const __m256 n = _mm256_min_ps(_mm256_cvtepi32_ps(sums), _mm256_set1_ps(65281.0f));
-    return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_sqrt_ps(n), _mm256_set1_ps(0.5f)));
+    const int j = SobelRowLoop<Avx2Lanes>(up, mid, down, out, from, to);
+    SobelRowScalar(up, mid, down, out, SobelRowLoop<Sse2Lanes>(up, mid, down, out, j, to), to);
 }
 
-__attribute__((target("avx2"))) void SobelRowAvx2(const std::uint8_t* up, const std::uint8_t* mid,
-                                                  const std::uint8_t* down, std::uint8_t* out, int from, int to)
-{
-    int j = from;
-    for (; j + 16 <= to; j += 16) {
-        const __m256i ul = Widen16(up + j - 3), uc = Widen16(up + j), ur = Widen16(up + j + 3);
-        const __m256i ml = Widen16(mid + j - 3), mr = Widen16(mid + j + 3);
-        const __m256i dl = Widen16(down + j - 3), dc = Widen16(down + j), dr = Widen16(down + j + 3);
-        const __m256i gx = _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(ur, dr), _mm256_add_epi16(mr, mr)),
-                                            _mm256_add_epi16(_mm256_add_epi16(ul, dl), _mm256_add_epi16(ml, ml)));
-        const __m256i gy = _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(dl, dr), _mm256_add_epi16(dc, dc)),
-                                            _mm256_add_epi16(_mm256_add_epi16(ul, ur), _mm256_add_epi16(uc, uc)));
-        const __m256i lo = _mm256_unpacklo_epi16(gx, gy), hi = _mm256_unpackhi_epi16(gx, gy);
-        // Unpacking and packing both work within 128-bit halves, so the order comes back.
-        const __m256i roots =
-            _mm256_packs_epi32(RoundedRoots8(_mm256_madd_epi16(lo, lo)), RoundedRoots8(_mm256_madd_epi16(hi, hi)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j),
-                         _mm_packus_epi16(_mm256_castsi256_si128(roots), _mm256_extracti128_si256(roots, 1)));
-    }
-    SobelRowScalar(up, mid, down, out, j, to);
-}
-#endif
-
-using SobelRowFn = void (*)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, int, int);
-
-SobelRowFn SobelRow()
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SobelRowAvx2;
-#endif
-#if defined(__SSE2__)
-    return SobelRowSse2;
-#else
-    return SobelRowScalar;
-#endif
-}
+namespace {
 
 // One pixel at the row's ends, its missing neighbour repeated.
 void SobelEdgePixel(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int x,
@@ -157,7 +140,7 @@ void Sobel(Picture& picture)
     const int w = picture.Width();
     const int h = picture.Height();
     const std::size_t bytes = 3 * static_cast<std::size_t>(w);
-    const SobelRowFn sobelRow = SobelRow();
+    SobelRowFn* const sobelRow = Kernels().sobelRow;
     // Works in place, in bands of rows at the same time. Within a band the original of the
     // row above and of the current row are kept as it goes; the original rows on either
     // side of every border between bands are copied first, since the band that owns them

@@ -2,7 +2,7 @@
 // its picture, and their exact style names as scripts give them.
 #pragma once
 
-#include "text/NameTable.h"
+#include "base/NameTable.h"
 
 #include <array>
 #include <optional>
@@ -35,7 +35,7 @@ inline constexpr std::array<std::string_view, 14> kBackgroundStyleNames = {
 // The style of that exact (case-sensitive) name, or nothing.
 constexpr std::optional<BackgroundStyle> BackgroundStyleByName(std::string_view name)
 {
-    return text::ByName<BackgroundStyle>(kBackgroundStyleNames, name);
+    return base::ByName<BackgroundStyle>(kBackgroundStyleNames, name);
 }
 
 // Normal: the wallpaper once at the view's top-left corner; Stretch: scaled to the whole
@@ -46,7 +46,7 @@ inline constexpr std::array<std::string_view, 3> kWallpaperStyleNames = {"Normal
 
 constexpr std::optional<WallpaperStyle> WallpaperStyleByName(std::string_view name)
 {
-    return text::ByName<WallpaperStyle>(kWallpaperStyleNames, name);
+    return base::ByName<WallpaperStyle>(kWallpaperStyleNames, name);
 }
 
 } // namespace ix::gfx

@@ -1,7 +1,7 @@
 #include "gfx/view/MagicWand.h"
 
 #include "gfx/CheckedAllocation.h"
-#include "gfx/CpuFeatures.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <bit>
@@ -105,28 +105,24 @@ std::vector<std::uint8_t> Zeros(std::size_t count)
     }
 }
 
-void CloseRowPlain(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo, const std::uint8_t* span)
+} // namespace
+
+void sse2::CloseRow(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo, const std::uint8_t* span)
 {
     CloseRowBody(p, out, w, lo, span);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void CloseRowAvx2(const std::uint8_t* p, std::uint8_t* out, int w,
-                                                  const std::uint8_t* lo, const std::uint8_t* span)
+[[gnu::target("avx2")]] void avx2::CloseRow(const std::uint8_t* p, std::uint8_t* out, int w, const std::uint8_t* lo,
+                                            const std::uint8_t* span)
 {
     CloseRowBody(p, out, w, lo, span);
 }
-#endif
+
+namespace {
 
 void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uint8_t>& out)
 {
-    using RowFn = void (*)(const std::uint8_t*, std::uint8_t*, int, const std::uint8_t*, const std::uint8_t*);
-    static const RowFn closeRow = [] {
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (HasAvx2()) return static_cast<RowFn>(CloseRowAvx2);
-#endif
-        return static_cast<RowFn>(CloseRowPlain);
-    }();
+    CloseRowFn* const closeRow = Kernels().closeRow;
     const std::uint8_t s[3] = {seed.b, seed.g, seed.r};
     // Any tolerance of 255 or more reaches every level; capping it keeps s + t in range.
     const int t = std::min(tolerance, 255);

@@ -1,5 +1,7 @@
 #include "gfx/view/ViewScaler.h"
 
+#include "gfx/Parallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -165,10 +167,18 @@ void ScaleComposition(const LayerComposer& composer, Point origin, double factor
 {
     const Rect rect = screenRect.Intersected(Rect::FromSize(target.client));
     if (rect.IsEmpty() || !(factor > 0)) return;
-    if (factor >= 1.0)
-        Magnify(composer, origin, factor, rect, target);
-    else
-        Reduce(composer, origin, factor, rect, target);
+    // Every screen row is worked out on its own (a band sets up its own column maps and
+    // sums), so bands of rows run at the same time; a reduced screen pixel costs the
+    // picture pixels it averages.
+    const double side = factor >= 1.0 ? 1.0 : std::min(1.0 / factor, 128.0);
+    const auto pixelCost = static_cast<std::int64_t>(side * side) + 1;
+    ParallelRows(rect.Height(), std::int64_t{rect.Width()} * pixelCost, [&](int first, int end) {
+        const Rect band{rect.left, rect.top + first, rect.right, rect.top + end};
+        if (factor >= 1.0)
+            Magnify(composer, origin, factor, band, target);
+        else
+            Reduce(composer, origin, factor, band, target);
+    });
 }
 
 } // namespace ix::gfx

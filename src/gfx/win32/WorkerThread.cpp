@@ -30,7 +30,7 @@ DWORD WINAPI ThreadMain(LPVOID parameter)
 
 } // namespace
 
-bool StartWorkerThread(WorkerMain main, void* argument) noexcept
+bool StartWorkerThread(WorkerMain main, void* argument, std::thread& /*joinable*/) noexcept
 {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThreadMain), &module))

@@ -1,6 +1,6 @@
 #include "ui/linux/FontMap.h"
 
-#include "text/AsciiCase.h"
+#include "base/AsciiCase.h"
 #include "ui/Types.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ bool ContainsAny(const std::string& s, std::initializer_list<const char*> words)
 
 Family FamilyOf(std::string_view name)
 {
-    const std::string n = text::AsciiLowered(name);
+    const std::string n = base::AsciiLowered(name);
     if (ContainsAny(n, {"script", "corsiva", "comic", "brush", "hand", "kunstler", "vivaldi", "chancery", "mistral"}))
         return Family::Script;
     if (ContainsAny(n, {"courier", "mono", "consolas", "console", "fixedsys", "terminal"})) return Family::Mono;

@@ -1,7 +1,7 @@
 #include "ui/linux/FreeTypeText.h"
 
+#include "base/Cp1251.h"
 #include "gfx/Color.h"
-#include "text/Cp1251.h"
 #include "ui/linux/FontMap.h"
 
 #include <ft2build.h>
@@ -102,7 +102,7 @@ TextMetrics FreeTypeText::Measure(const Font& font, std::string_view text)
     }
     long long width = 0;
     for (const char byte : text)
-        width += lib_->Advance(face, height, text::Cp1251ToCodePoint(static_cast<unsigned char>(byte)));
+        width += lib_->Advance(face, height, base::Cp1251ToCodePoint(static_cast<unsigned char>(byte)));
     m.width = static_cast<int>(std::min<long long>(width, 1 << 30));
     return m;
 }
@@ -120,7 +120,7 @@ void FreeTypeText::Draw(gfx::Surface& surface, const gfx::Rect& requested, gfx::
     const int baseline = topLeft.y + line.ascent;
     int penX = topLeft.x;
     for (const char byte : text) {
-        const char32_t c = text::Cp1251ToCodePoint(static_cast<unsigned char>(byte));
+        const char32_t c = base::Cp1251ToCodePoint(static_cast<unsigned char>(byte));
         if (penX > clip.right) break;
         if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot g = face->glyph;

@@ -2,7 +2,7 @@
 // checks its arguments, catches everything and answers with its failure value.
 #include "ixcanvas/headless.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/ControlAccess.h"
 #include "ui/Form.h"
 #include "ui/Render.h"
@@ -16,7 +16,7 @@
 using ix::ui::headless::HeadlessPlatform;
 using ix::ui::headless::TheHeadlessPlatform;
 namespace gfx = ix::gfx;
-namespace text = ix::text;
+namespace base = ix::base;
 namespace ui = ix::ui;
 
 namespace {
@@ -102,7 +102,7 @@ extern "C" {
 
 int ixh_reset(void)
 {
-    return text::Guarded(0, [] {
+    return base::Guarded(0, [] {
         TheHeadlessPlatform().Reset();
         return 1;
     });
@@ -110,7 +110,7 @@ int ixh_reset(void)
 
 ixh_window ixh_window_create(ixh_window parent, int left, int top, int width, int height)
 {
-    return text::Guarded<ixh_window>(0, [&]() -> ixh_window {
+    return base::Guarded<ixh_window>(0, [&]() -> ixh_window {
         if (!SaneBounds(left, top, width, height)) return 0;
         return Ws().Create(static_cast<ui::WindowHandle>(parent), gfx::Rect::FromSize({left, top}, {width, height}));
     });
@@ -118,17 +118,17 @@ ixh_window ixh_window_create(ixh_window parent, int left, int top, int width, in
 
 int ixh_window_destroy(ixh_window w)
 {
-    return text::Guarded(0, [&] { return Ws().Destroy(static_cast<ui::WindowHandle>(w)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().Destroy(static_cast<ui::WindowHandle>(w)) ? 1 : 0; });
 }
 
 int ixh_window_exists(ixh_window w)
 {
-    return text::Guarded(0, [&] { return Ws().Exists(static_cast<ui::WindowHandle>(w)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().Exists(static_cast<ui::WindowHandle>(w)) ? 1 : 0; });
 }
 
 int ixh_window_set_bounds(ixh_window w, int left, int top, int width, int height)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!SaneBounds(left, top, width, height)) return 0;
         return Ws().SetBounds(static_cast<ui::WindowHandle>(w), gfx::Rect::FromSize({left, top}, {width, height}), true)
                    ? 1
@@ -138,7 +138,7 @@ int ixh_window_set_bounds(ixh_window w, int left, int top, int width, int height
 
 int ixh_window_bounds(ixh_window w, int* left, int* top, int* width, int* height)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         const auto b = Ws().Bounds(static_cast<ui::WindowHandle>(w));
         if (!b) return 0;
         if (left) *left = b->left;
@@ -156,17 +156,17 @@ int ixh_window_client_size(ixh_window w, int* width, int* height)
 
 int ixh_window_show(ixh_window w, int visible)
 {
-    return text::Guarded(0, [&] { return Ws().SetVisible(static_cast<ui::WindowHandle>(w), visible != 0) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().SetVisible(static_cast<ui::WindowHandle>(w), visible != 0) ? 1 : 0; });
 }
 
 int ixh_window_enable(ixh_window w, int enabled)
 {
-    return text::Guarded(0, [&] { return Ws().SetEnabled(static_cast<ui::WindowHandle>(w), enabled != 0) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().SetEnabled(static_cast<ui::WindowHandle>(w), enabled != 0) ? 1 : 0; });
 }
 
 int ixh_window_is_visible(ixh_window w)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto h = static_cast<ui::WindowHandle>(w);
         return Ws().Exists(h) ? (Ws().IsVisible(h) ? 1 : 0) : -1;
     });
@@ -174,7 +174,7 @@ int ixh_window_is_visible(ixh_window w)
 
 int ixh_window_is_enabled(ixh_window w)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto h = static_cast<ui::WindowHandle>(w);
         return Ws().Exists(h) ? (Ws().IsEnabled(h) ? 1 : 0) : -1;
     });
@@ -182,18 +182,18 @@ int ixh_window_is_enabled(ixh_window w)
 
 int ixh_window_set_color(ixh_window w, uint32_t rgb)
 {
-    return text::Guarded(0, [&] { return Ws().SetColor(static_cast<ui::WindowHandle>(w), gfx::Color(rgb)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().SetColor(static_cast<ui::WindowHandle>(w), gfx::Color(rgb)) ? 1 : 0; });
 }
 
 ixh_window ixh_window_parent(ixh_window w)
 {
-    return text::Guarded<ixh_window>(
+    return base::Guarded<ixh_window>(
         0, [&] { return static_cast<ixh_window>(Ws().Parent(static_cast<ui::WindowHandle>(w))); });
 }
 
 int ixh_window_child_count(ixh_window w)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto h = static_cast<ui::WindowHandle>(w);
         return Ws().Exists(h) ? static_cast<int>(Ws().Children(h).size()) : -1;
     });
@@ -201,7 +201,7 @@ int ixh_window_child_count(ixh_window w)
 
 ixh_window ixh_window_child(ixh_window w, int index)
 {
-    return text::Guarded<ixh_window>(0, [&]() -> ixh_window {
+    return base::Guarded<ixh_window>(0, [&]() -> ixh_window {
         const auto c = Ws().Children(static_cast<ui::WindowHandle>(w));
         if (index < 0 || static_cast<std::size_t>(index) >= c.size()) return 0;
         return c[static_cast<std::size_t>(index)];
@@ -210,7 +210,7 @@ ixh_window ixh_window_child(ixh_window w, int index)
 
 int ixh_window_caption(ixh_window w, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto h = static_cast<ui::WindowHandle>(w);
         return Ws().Exists(h) ? Answer(Ws().Caption(h), buffer, size) : -1;
     });
@@ -218,7 +218,7 @@ int ixh_window_caption(ixh_window w, char* buffer, size_t size)
 
 int ixh_window_handle_text(ixh_window w, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto h = static_cast<ui::WindowHandle>(w);
         return Ws().Exists(h) ? Answer(std::to_string(w), buffer, size) : -1;
     });
@@ -226,7 +226,7 @@ int ixh_window_handle_text(ixh_window w, char* buffer, size_t size)
 
 int ixh_window_send_message(ixh_window w, uint32_t message, uint64_t wparam, int64_t lparam, int64_t* result)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         const auto r = Ws().Send(static_cast<ui::WindowHandle>(w), message, static_cast<std::uintptr_t>(wparam),
                                  static_cast<std::intptr_t>(lparam));
         if (!r) return 0;
@@ -237,7 +237,7 @@ int ixh_window_send_message(ixh_window w, uint32_t message, uint64_t wparam, int
 
 int ixh_mouse_down(ixh_window w, int button, int x, int y)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::MouseButton b;
         return ToButton(button, b) && Ws().MouseDown(static_cast<ui::WindowHandle>(w), b, Clamped(x, y)) ? 1 : 0;
     });
@@ -245,12 +245,12 @@ int ixh_mouse_down(ixh_window w, int button, int x, int y)
 
 int ixh_mouse_move(ixh_window w, int x, int y)
 {
-    return text::Guarded(0, [&] { return Ws().MouseMove(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().MouseMove(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
 }
 
 int ixh_mouse_up(ixh_window w, int button, int x, int y)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::MouseButton b;
         return ToButton(button, b) && Ws().MouseUp(static_cast<ui::WindowHandle>(w), b, Clamped(x, y)) ? 1 : 0;
     });
@@ -258,7 +258,7 @@ int ixh_mouse_up(ixh_window w, int button, int x, int y)
 
 int ixh_mouse_click(ixh_window w, int button, int x, int y)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::MouseButton b;
         return ToButton(button, b) && Ws().Click(static_cast<ui::WindowHandle>(w), b, Clamped(x, y)) ? 1 : 0;
     });
@@ -266,12 +266,12 @@ int ixh_mouse_click(ixh_window w, int button, int x, int y)
 
 int ixh_mouse_double_click(ixh_window w, int x, int y)
 {
-    return text::Guarded(0, [&] { return Ws().DoubleClick(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().DoubleClick(static_cast<ui::WindowHandle>(w), Clamped(x, y)) ? 1 : 0; });
 }
 
 int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         return Ws().MouseWheel(static_cast<ui::WindowHandle>(w), Clamped(x, y), delta, (keys & IXH_KEY_SHIFT) != 0,
                                (keys & IXH_KEY_CTRL) != 0)
                    ? 1
@@ -281,12 +281,12 @@ int ixh_mouse_wheel(ixh_window w, int x, int y, int delta, int keys)
 
 int ixh_current_cursor(void)
 {
-    return text::Guarded(0, [] { return TheHeadlessPlatform().CurrentCursor(); });
+    return base::Guarded(0, [] { return TheHeadlessPlatform().CurrentCursor(); });
 }
 
 int ixh_window_render_rgba(ixh_window w, unsigned char* rgba, size_t size)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         gfx::Surface s;
         if (!Ws().Render(static_cast<ui::WindowHandle>(w), s)) return 0;
         return CopyRgba(s, rgba, size) ? 1 : 0;
@@ -295,7 +295,7 @@ int ixh_window_render_rgba(ixh_window w, unsigned char* rgba, size_t size)
 
 ixh_dc ixh_dc_create(int width, int height)
 {
-    return text::Guarded<ixh_dc>(0, [&]() -> ixh_dc {
+    return base::Guarded<ixh_dc>(0, [&]() -> ixh_dc {
         if (width < 0 || height < 0 || width > gfx::Surface::kMaxSide || height > gfx::Surface::kMaxSide) return 0;
         return Ws().CreateDeviceContext({width, height});
     });
@@ -303,7 +303,7 @@ ixh_dc ixh_dc_create(int width, int height)
 
 int ixh_dc_read_rgba(ixh_dc dc, unsigned char* rgba, size_t size)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         const gfx::Surface* s = Ws().DeviceSurface(static_cast<std::uintptr_t>(dc));
         return s && CopyRgba(*s, rgba, size) ? 1 : 0;
     });
@@ -311,7 +311,7 @@ int ixh_dc_read_rgba(ixh_dc dc, unsigned char* rgba, size_t size)
 
 int ixh_dc_size(ixh_dc dc, int* width, int* height)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         const gfx::Surface* s = Ws().DeviceSurface(static_cast<std::uintptr_t>(dc));
         if (!s) return 0;
         if (width) *width = s->Width();
@@ -322,12 +322,12 @@ int ixh_dc_size(ixh_dc dc, int* width, int* height)
 
 int ixh_dc_destroy(ixh_dc dc)
 {
-    return text::Guarded(0, [&] { return Ws().DestroyDeviceContext(static_cast<std::uintptr_t>(dc)) ? 1 : 0; });
+    return base::Guarded(0, [&] { return Ws().DestroyDeviceContext(static_cast<std::uintptr_t>(dc)) ? 1 : 0; });
 }
 
 int ixh_set_modal_driver(ixh_modal_driver driver, void* context)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!driver) {
             TheHeadlessPlatform().SetModalDriver(nullptr);
             return 1;
@@ -347,7 +347,7 @@ int ixh_set_modal_driver(ixh_modal_driver driver, void* context)
 
 int ixh_form_class(ixh_form form, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         ui::Form* f = FormOf(form);
         return f ? Answer(f->ClassName(), buffer, size) : -1;
     });
@@ -355,7 +355,7 @@ int ixh_form_class(ixh_form form, char* buffer, size_t size)
 
 int ixh_form_control_count(ixh_form form)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         ui::Form* f = FormOf(form);
         return f ? static_cast<int>(f->Subtree().size()) : -1;
     });
@@ -363,7 +363,7 @@ int ixh_form_control_count(ixh_form form)
 
 int ixh_form_control_name(ixh_form form, int index, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         ui::Form* f = FormOf(form);
         if (!f) return -1;
         const auto all = f->Subtree();
@@ -374,7 +374,7 @@ int ixh_form_control_name(ixh_form form, int index, char* buffer, size_t size)
 
 int ixh_form_get(ixh_form form, const char* control, const char* property, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         ui::Control* c = ControlOf(form, control);
         if (!c || !property) return -1;
         const auto v = ui::ReadProperty(*c, property);
@@ -384,7 +384,7 @@ int ixh_form_get(ixh_form form, const char* control, const char* property, char*
 
 int ixh_form_set(ixh_form form, const char* control, const char* property, const char* value)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::Control* c = ControlOf(form, control);
         if (!c || !property) return 0;
         return ui::WriteProperty(*c, property, Text(value)) ? 1 : 0;
@@ -393,7 +393,7 @@ int ixh_form_set(ixh_form form, const char* control, const char* property, const
 
 int ixh_form_press(ixh_form form, const char* control)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::Control* c = ControlOf(form, control);
         return c && ui::Press(*c) ? 1 : 0;
     });
@@ -401,7 +401,7 @@ int ixh_form_press(ixh_form form, const char* control)
 
 int ixh_form_key(ixh_form form, int key)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::Form* f = FormOf(form);
         if (!f) return 0;
         switch (key) {
@@ -418,7 +418,7 @@ int ixh_form_key(ixh_form form, int key)
 
 int ixh_form_render_rgba(ixh_form form, unsigned char* rgba, size_t size, int* width, int* height)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         ui::Form* f = FormOf(form);
         if (!f) return 0;
         if (width) *width = f->Width();
@@ -431,7 +431,7 @@ int ixh_form_render_rgba(ixh_form form, unsigned char* rgba, size_t size, int* w
 
 int ixh_set_message_box_driver(ixh_message_box_driver driver, void* context)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!driver) {
             TheHeadlessPlatform().SetMessageBoxDriver(nullptr);
             return 1;
@@ -452,12 +452,12 @@ int ixh_set_message_box_driver(ixh_message_box_driver driver, void* context)
 
 int ixh_message_box_count(void)
 {
-    return text::Guarded(0, [] { return static_cast<int>(TheHeadlessPlatform().MessageLog().size()); });
+    return base::Guarded(0, [] { return static_cast<int>(TheHeadlessPlatform().MessageLog().size()); });
 }
 
 int ixh_message_box_text(int index, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto& log = TheHeadlessPlatform().MessageLog();
         if (index < 0 || static_cast<std::size_t>(index) >= log.size()) return -1;
         return Answer(log[static_cast<std::size_t>(index)].text, buffer, size);
@@ -466,7 +466,7 @@ int ixh_message_box_text(int index, char* buffer, size_t size)
 
 int ixh_set_color_driver(ixh_color_driver driver, void* context)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!driver) {
             TheHeadlessPlatform().SetColorDriver(nullptr);
             return 1;
@@ -485,7 +485,7 @@ int ixh_set_color_driver(ixh_color_driver driver, void* context)
 
 int ixh_set_file_driver(ixh_file_driver driver, void* context)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!driver) {
             TheHeadlessPlatform().SetFileDriver(nullptr);
             return 1;
@@ -514,12 +514,12 @@ int ixh_set_file_driver(ixh_file_driver driver, void* context)
 
 int ixh_opened_url_count(void)
 {
-    return text::Guarded(0, [] { return static_cast<int>(TheHeadlessPlatform().OpenedUrls().size()); });
+    return base::Guarded(0, [] { return static_cast<int>(TheHeadlessPlatform().OpenedUrls().size()); });
 }
 
 int ixh_opened_url(int index, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         const auto& urls = TheHeadlessPlatform().OpenedUrls();
         if (index < 0 || static_cast<std::size_t>(index) >= urls.size()) return -1;
         return Answer(urls[static_cast<std::size_t>(index)], buffer, size);
@@ -528,7 +528,7 @@ int ixh_opened_url(int index, char* buffer, size_t size)
 
 int ixh_clipboard_set_available(int available)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         TheHeadlessPlatform().HeadlessClip().SetAvailable(available != 0);
         return 1;
     });
@@ -536,7 +536,7 @@ int ixh_clipboard_set_available(int available)
 
 int ixh_clipboard_clear(void)
 {
-    return text::Guarded(0, [] {
+    return base::Guarded(0, [] {
         TheHeadlessPlatform().HeadlessClip().Clear();
         return 1;
     });
@@ -544,13 +544,13 @@ int ixh_clipboard_clear(void)
 
 int ixh_clipboard_format_count(void)
 {
-    return text::Guarded(0,
+    return base::Guarded(0,
                          [] { return static_cast<int>(TheHeadlessPlatform().HeadlessClip().StoredFormats().size()); });
 }
 
 int ixh_clipboard_format_name(int index, char* buffer, size_t size)
 {
-    return text::Guarded(-1, [&] {
+    return base::Guarded(-1, [&] {
         auto& clip = TheHeadlessPlatform().HeadlessClip();
         const auto formats = clip.StoredFormats();
         if (index < 0 || static_cast<std::size_t>(index) >= formats.size()) return -1;
@@ -560,7 +560,7 @@ int ixh_clipboard_format_name(int index, char* buffer, size_t size)
 
 int64_t ixh_clipboard_get(const char* format, unsigned char* buffer, size_t size)
 {
-    return text::Guarded<int64_t>(-1, [&]() -> int64_t {
+    return base::Guarded<int64_t>(-1, [&]() -> int64_t {
         if (!format) return -1;
         auto& clip = TheHeadlessPlatform().HeadlessClip();
         const auto* data = clip.Peek(clip.FormatOf(format));
@@ -572,7 +572,7 @@ int64_t ixh_clipboard_get(const char* format, unsigned char* buffer, size_t size
 
 int ixh_clipboard_set(const char* format, const unsigned char* data, size_t size)
 {
-    return text::Guarded(0, [&] {
+    return base::Guarded(0, [&] {
         if (!format || (!data && size != 0)) return 0;
         auto& clip = TheHeadlessPlatform().HeadlessClip();
         const unsigned id = clip.RegisterFormat(format);

@@ -1,7 +1,7 @@
 #include "ui/linux/HeadlessPlatform.h"
 
-#include "text/Cp1251.h"
-#include "text/Guarded.h"
+#include "base/Cp1251.h"
+#include "base/Guarded.h"
 #include "ui/Form.h"
 #include "ui/Render.h"
 
@@ -72,7 +72,7 @@ ModalResult HeadlessPlatform::RunModal(Form& form)
 {
     if (!modalDriver_) return ModalResult::Cancel;
     modalForms_.push_back(&form);
-    const ModalResult r = text::Guarded(ModalResult::Cancel, [&] {
+    const ModalResult r = base::Guarded(ModalResult::Cancel, [&] {
         // A copy: the driver may replace itself while it runs.
         const ModalDriver driver = modalDriver_;
         const ModalResult answer = driver(form);
@@ -87,7 +87,7 @@ MessageBoxAnswer HeadlessPlatform::ShowMessageBox(const MessageBoxRequest& reque
     messages_.push_back(request);
     if (messages_.size() > kMessageLog) messages_.pop_front();
     if (!messageBoxDriver_) return FirstButton(request.buttons);
-    return text::Guarded(FirstButton(request.buttons), [&] {
+    return base::Guarded(FirstButton(request.buttons), [&] {
         const MessageBoxDriver driver = messageBoxDriver_;
         return driver(request);
     });
@@ -132,7 +132,7 @@ bool HeadlessPlatform::PaintToDevice(std::uintptr_t deviceContext, Form& form, g
 bool HeadlessPlatform::LoadCursorFile(int slot, const std::string& fileName)
 {
     if (slot <= 0) return false;
-    const std::string path = text::Cp1251ToUtf8(fileName);
+    const std::string path = base::Cp1251ToUtf8(fileName);
     if (path.empty() || !LooksLikeCursorFile(path)) return false;
     cursorSlots_[slot] = path;
     return true;

@@ -1,13 +1,16 @@
 #include "ui/win32/FilePreview.h"
 
+#include "base/Guarded.h"
 #include "gfx/Resample.h"
 #include "gfx/codecs/PictureFile.h"
-#include "text/Guarded.h"
 #include "ui/win32/DibBlit.h"
 #include "ui/win32/WideText.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace ix::ui::win32 {
 
@@ -91,6 +94,41 @@ HBITMAP ToBitmap(const gfx::Picture& picture)
     return bitmap;
 }
 
+BOOL CALLBACK FindFileList(HWND window, LPARAM found)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (std::wstring_view(name) != WC_LISTVIEWW) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Whether the dialog's file list has a folder selected. Selecting a folder leaves the
+// file name field as it was, so the path the dialog reports still names the last file
+// chosen; only the list knows. The list shows a folder by its own name.
+bool FolderSelected(HWND dialog)
+{
+    HWND list = nullptr;
+    EnumChildWindows(dialog, &FindFileList, reinterpret_cast<LPARAM>(&list));
+    if (!list) return false;
+    const auto index = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (index < 0) return false;
+    std::wstring name(MAX_PATH, L'\0');
+    LVITEMW item{};
+    item.pszText = name.data();
+    item.cchTextMax = MAX_PATH;
+    name.resize(static_cast<std::size_t>(
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))));
+    std::wstring folder(MAX_PATH * 4, L'\0');
+    const LRESULT length = SendMessageW(dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(folder.size()),
+                                        reinterpret_cast<LPARAM>(folder.data()));
+    if (name.empty() || length <= 1 || static_cast<std::size_t>(length) > folder.size()) return false;
+    folder.resize(static_cast<std::size_t>(length - 1));
+    if (folder.back() != L'\\') folder += L'\\';
+    const DWORD attributes = GetFileAttributesW((folder + name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 gfx::Size FitInto(gfx::Size picture, gfx::Size box)
 {
     if (picture.width <= box.width && picture.height <= box.height) return picture;
@@ -131,6 +169,7 @@ struct FilePreview::State {
     void Load()
     {
         Clear();
+        if (FolderSelected(GetParent(child))) return;
         std::wstring path(MAX_PATH * 4, L'\0');
         const LRESULT length = SendMessageW(GetParent(child), CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
                                             reinterpret_cast<LPARAM>(path.data()));
@@ -143,7 +182,7 @@ struct FilePreview::State {
         gfx::codecs::DecodeOptions options;
         options.allFrames = animate;
         options.limits.maxFrames = kMaxFrames;
-        text::Guarded([&] {
+        base::Guarded([&] {
             const auto pictures = gfx::codecs::LoadPictureFiles(Cp1251FromWide(path), options);
             if (!pictures) return;
             for (const gfx::Picture& p : *pictures) {

@@ -145,7 +145,7 @@ LRESULT FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (HDC dc = BeginPaint(hwnd, &ps)) {
-            text::Guarded([&] { Paint(dc, ps.rcPaint); });
+            base::Guarded([&] { Paint(dc, ps.rcPaint); });
             EndPaint(hwnd, &ps);
         }
         return 0;

@@ -6,7 +6,7 @@
 // whose window procedure points into freed code.
 #pragma once
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 
 #include <windows.h>
 
@@ -39,7 +39,7 @@ struct OwnedWindow {
         if (!owner) return DefWindowProcW(hwnd, message, wParam, lParam);
         if (message == WM_NCCREATE) owner->Attach(hwnd);
         LRESULT result = 0;
-        if (text::Guarded(false, [&] {
+        if (base::Guarded(false, [&] {
                 result = owner->OnMessage(message, wParam, lParam);
                 return true;
             }))

@@ -1,6 +1,6 @@
 #include "ui/win32/SystemClipboard.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/win32/Module.h"
 #include "ui/win32/WideText.h"
 
@@ -79,7 +79,7 @@ std::optional<std::vector<std::uint8_t>> SystemClipboard::Get(unsigned format)
     if (!h) return std::nullopt;
     // Out of memory for a huge block: nothing.
     using Bytes = std::optional<std::vector<std::uint8_t>>;
-    return text::Guarded(Bytes(), [&]() -> Bytes {
+    return base::Guarded(Bytes(), [&]() -> Bytes {
         if (format == CF_ENHMETAFILE) {
             const auto meta = static_cast<HENHMETAFILE>(h);
             const UINT size = GetEnhMetaFileBits(meta, 0, nullptr);
@@ -93,7 +93,7 @@ std::optional<std::vector<std::uint8_t>> SystemClipboard::Get(unsigned format)
         const void* p = GlobalLock(h);
         if (!p) return std::nullopt;
         std::vector<std::uint8_t> bytes;
-        const bool copied = text::Guarded(false, [&] {
+        const bool copied = base::Guarded(false, [&] {
             bytes.assign(static_cast<const std::uint8_t*>(p), static_cast<const std::uint8_t*>(p) + size);
             return true;
         });

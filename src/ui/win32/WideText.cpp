@@ -1,6 +1,6 @@
 #include "ui/win32/WideText.h"
 
-#include "text/Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace ix::ui::win32 {
 
@@ -9,14 +9,14 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
 std::wstring WideFromCp1251(std::string_view text)
 {
-    const std::u16string u = text::Cp1251ToUtf16(text);
+    const std::u16string u = base::Cp1251ToUtf16(text);
     return std::wstring(u.begin(), u.end());
 }
 
 std::string Cp1251FromWide(std::wstring_view text)
 {
     const std::u16string u(text.begin(), text.end());
-    return text::Utf16ToCp1251(u);
+    return base::Utf16ToCp1251(u);
 }
 
 std::wstring FilterList(std::string_view filter)

@@ -1,6 +1,6 @@
 #include "ui/win32/Win32Platform.h"
 
-#include "text/Guarded.h"
+#include "base/Guarded.h"
 #include "ui/Form.h"
 #include "ui/Render.h"
 #include "ui/win32/DibBlit.h"
@@ -45,29 +45,29 @@ std::unique_ptr<NativeWindow> Win32Platform::CreateNativeWindow(WindowClient& cl
 
 ModalResult Win32Platform::RunModal(Form& form)
 {
-    return text::Guarded(ModalResult::Cancel, [&] { return RunModalDialog(form, text_, cursors_); });
+    return base::Guarded(ModalResult::Cancel, [&] { return RunModalDialog(form, text_, cursors_); });
 }
 
 MessageBoxAnswer Win32Platform::ShowMessageBox(const MessageBoxRequest& request)
 {
-    return text::Guarded(MessageBoxAnswer::Cancel, [&] { return ShowSystemMessageBox(request); });
+    return base::Guarded(MessageBoxAnswer::Cancel, [&] { return ShowSystemMessageBox(request); });
 }
 
 std::optional<gfx::Color> Win32Platform::ChooseColor(const ColorDialogRequest& request)
 {
-    return text::Guarded(std::optional<gfx::Color>{}, [&] { return ShowColorDialog(request); });
+    return base::Guarded(std::optional<gfx::Color>{}, [&] { return ShowColorDialog(request); });
 }
 
 std::optional<FileDialogResult> Win32Platform::ChooseFile(const FileDialogRequest& request)
 {
-    return text::Guarded(std::optional<FileDialogResult>{}, [&] { return ShowFileDialog(request); });
+    return base::Guarded(std::optional<FileDialogResult>{}, [&] { return ShowFileDialog(request); });
 }
 
 bool Win32Platform::PaintToDevice(std::uintptr_t deviceContext, Form& form, gfx::Point at)
 {
     const HDC dc = reinterpret_cast<HDC>(deviceContext);
     if (!IsDeviceContext(dc)) return false;
-    return text::Guarded(false, [&] {
+    return base::Guarded(false, [&] {
         if (form.Width() > 0 && form.Height() > 0) {
             gfx::Surface s(form.ClientSize(), 0xFFFFFFFFu);
             RenderTree(form, s, {0, 0}, s.Bounds(), text_);
@@ -101,7 +101,7 @@ void Win32Platform::SetCurrentCursor(int id)
 
 bool Win32Platform::LoadCursorFile(int slot, const std::string& fileName)
 {
-    return text::Guarded(false, [&] { return cursors_.LoadSlot(slot, WideFromCp1251(fileName)); });
+    return base::Guarded(false, [&] { return cursors_.LoadSlot(slot, WideFromCp1251(fileName)); });
 }
 
 void Win32Platform::OpenUrl(const std::string& url)

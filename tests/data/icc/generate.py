@@ -6,7 +6,9 @@ unpacked to the path given as the first argument, default its installed place).
 - display-p3.jpg: a phone-like JPEG whose colours are Display P3 (P3 primaries, D65
   white, the sRGB tone curve), its profile made here by LittleCMS itself;
 - adobe-rgb.png: a PNG with an iCCP chunk of Adobe RGB (1998);
-- broken-profile.jpg: a JPEG whose APP2 profile is damaged (to be ignored).
+- broken-profile.jpg: a JPEG whose APP2 profile is damaged (to be ignored);
+- degenerate-matrix.png: a PNG whose profile's colorant matrix is degenerate (ignored);
+- display-p3.jp2: the PNG's pixels in a JP2 file whose colour box carries the profile.
 """
 import ctypes
 import io
@@ -75,6 +77,18 @@ broken = bytearray(display_p3[:200])
 broken[128:132] = b"\xff\xff\xff\xff"
 picture.save("broken-profile.jpg", quality=95, subsampling=0, icc_profile=bytes(broken))
 picture.save("no-profile.jpg", quality=95, subsampling=0)
+# A profile that LittleCMS opens but that is no working RGB profile: its colorant matrix
+# is degenerate (all of it zero but a huge negative X for green), as in OpenJPEG's test
+# file relax.jp2, so every colour would come out at a corner of the gamut.
+degenerate = bytearray(display_p3)
+for k in range(int.from_bytes(degenerate[128:132], "big")):
+    signature = bytes(degenerate[132 + 12 * k:136 + 12 * k])
+    offset = int.from_bytes(degenerate[136 + 12 * k:140 + 12 * k], "big")
+    if signature in (b"rXYZ", b"gXYZ", b"bXYZ"):
+        degenerate[offset + 8:offset + 20] = bytes(12)
+        if signature == b"gXYZ":
+            degenerate[offset + 8:offset + 12] = b"\x80\x00\x00\x00"
+picture.save("degenerate-matrix.png", icc_profile=bytes(degenerate))
 # The same colours losslessly in the other formats that carry a profile: PNG (the source
 # of the others), WebP (ICCP chunk, by Pillow), AVIF (colr box, by libheif's heif-enc from
 # the PNG) and JPEG XL (by cjxl from the PNG).
@@ -82,6 +96,35 @@ picture.save("display-p3.png", icc_profile=display_p3)
 picture.save("display-p3.webp", lossless=True, icc_profile=display_p3)
 subprocess.run(["heif-enc", "-L", "-A", "display-p3.png", "-o", "display-p3.avif"], check=True, capture_output=True)
 subprocess.run(["cjxl", "--quiet", "-d", "0", "display-p3.png", "display-p3.jxl"], check=True, capture_output=True)
+# JPEG 2000: the PNG's pixels losslessly by Pillow's encoder (OpenJPEG), its colour box
+# ('colr' in the header box 'jp2h') then rewritten to carry the profile (method 2, a
+# restricted ICC profile, which a matrix-and-curves RGB profile is).
+picture.save("display-p3-plain.jp2")
+
+
+def boxes(data):
+    at = 0
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        yield data[at + 4:at + 8], data[at + 8:at + length]
+        at += length
+
+
+def box(kind, content):
+    return (8 + len(content)).to_bytes(4, "big") + kind + content
+
+
+with open("display-p3-plain.jp2", "rb") as f:
+    plain = f.read()
+jp2 = b""
+for kind, content in boxes(plain):
+    if kind == b"jp2h":
+        header = b"".join(box(k, b"\x02\x00\x00" + display_p3 if k == b"colr" else c) for k, c in boxes(content))
+        content = header
+    jp2 += box(kind, content)
+with open("display-p3.jp2", "wb") as f:
+    f.write(jp2)
+subprocess.run(["rm", "display-p3-plain.jp2"], check=True)
 # libvips' decodings (Debian's libvips-tools) keep the profile: Pillow converts those.
 for name in ("display-p3.avif", "display-p3.jxl"):
     stem, ext = name.rsplit(".", 1)
@@ -93,3 +136,8 @@ from PIL import ImageCms  # noqa: E402
 with Image.open("display-p3.jpg") as jpeg:
     source = ImageCms.ImageCmsProfile(io.BytesIO(jpeg.info["icc_profile"]))
     ImageCms.profileToProfile(jpeg, source, ImageCms.createProfile("sRGB")).save("display-p3-jpg-pillow-srgb.png")
+# And of the PNG, whose pixels the JP2 file holds.
+with Image.open("display-p3.png") as png:
+    source = ImageCms.ImageCmsProfile(io.BytesIO(png.info["icc_profile"]))
+    ImageCms.profileToProfile(png.convert("RGB"), source, ImageCms.createProfile("sRGB")).save(
+        "display-p3-png-pillow-srgb.png")

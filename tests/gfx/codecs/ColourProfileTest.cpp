@@ -33,6 +33,8 @@ const ProfileCase kConverted[] = {
     {"display-p3.jpg", "display-p3.jpg"},
     {"display-p3.png", "display-p3.png"},
     {"adobe-rgb.png", "adobe-rgb.png"},
+    // Pillow reads no profile from a JP2 file: the PNG it was made from is the reference.
+    {"display-p3.jp2", "display-p3.png"},
 #ifdef IX_HAVE_WEBP
     {"display-p3.webp", "display-p3.webp"},
 #endif
@@ -61,10 +63,12 @@ TEST(ColourProfile, EmbeddedProfilesAreConvertedToSrgbAsImageCmsDoes)
     }
 }
 
-// A damaged profile is ignored and a file without one untouched: the stored colours.
+// A damaged profile is ignored and a file without one untouched: the stored colours. A
+// profile LittleCMS opens but whose colorant matrix is degenerate is damaged too: applied,
+// it takes every colour to a corner of the gamut.
 TEST(ColourProfile, BrokenOrMissingProfileKeepsTheStoredColours)
 {
-    for (const char* file : {"broken-profile.jpg", "no-profile.jpg"}) {
+    for (const char* file : {"broken-profile.jpg", "no-profile.jpg", "degenerate-matrix.png"}) {
         SCOPED_TRACE(file);
         const auto stored = DecodeWithPillow(Icc(file));
         ASSERT_TRUE(stored.has_value());

@@ -1,6 +1,7 @@
 // Noise removal: specks and holes, and the inverted picture.
 #include "gfx/ops/RemoveNoise.h"
 #include "gfx/ops/OpTestSupport.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,20 @@ TEST(ProcRemoveNoise, SpecksAndHolesAndInvert)
 
 // In place in bands: the rows beside each border between bands must be read as they
 // were, whatever the band height (1 row, 7 bands, one band).
+
+// A pass reads the plane as it was before it: rows beside each border between bands must
+// not see the other band's new rows, over several passes and inside a part of the page.
+TEST(ProcRemoveNoise, SameBytesForEveryThreadCount)
+{
+    for (const Size size : {Size{131, 97}, Size{70, 3}, Size{1, 40}}) {
+        Picture src = ixtest::RandomPicture(size, 5, false);
+        src.ConvertTo(PixelFormat::BlackWhite1);
+        for (const Rect area : {src.Bounds(), Rect{3, 2, size.width - 1, size.height - 1}}) {
+            ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { RemoveNoise(p, 4, false, area); });
+            ixtest::ExpectSameInPlaceForEveryThreadCount(src, [&](Picture& p) { RemoveNoise(p, 256, true, area); });
+        }
+    }
+}
 
 } // namespace
 } // namespace ix::gfx

@@ -3,6 +3,7 @@
 #include "gfx/Compose.h"
 #include "gfx/view/Backdrop.h"
 #include "gfx/view/ImageView.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -507,4 +508,30 @@ TEST_F(RenderFixture, EmptyAndRefusedClientSizes)
     view.Paint(s, {0, 0, 4, 4});
     EXPECT_EQ(FromArgb(s.At({1, 1})), colors::Red);
     EXPECT_EQ(s.At({3, 3}), 0xFF000000u); // beyond the client
+}
+
+// A large zoom change redraws the whole view in bands of screen rows at the same time:
+// magnified (rows repeating a picture row), reduced (boxes of picture pixels averaged)
+// and at an extreme reduction (sampled boxes), with a transparent layer over the
+// backdrop, the pixels are the same whatever the thread count.
+TEST_F(RenderFixture, SameViewForEveryThreadCount)
+{
+    Picture picture = ixtest::RandomPicture({300, 220}, 21, true);
+    for (const double zoom : {100.0, 350.0, 37.0, 0.4}) {
+        Surface single;
+        for (const int threads : {1, 2, 7}) {
+            ScopedParallelSettings settings(threads, 0);
+            Make(picture, {173, 131});
+            view.SetZoom(zoom);
+            const Surface s = Render();
+            if (threads == 1) {
+                single = s;
+                continue;
+            }
+            bool same = true;
+            for (int y = 0; y < s.Height() && same; ++y)
+                for (int x = 0; x < s.Width() && same; ++x) same = s.At({x, y}) == single.At({x, y});
+            EXPECT_TRUE(same) << "zoom " << zoom << ", " << threads << " threads";
+        }
+    }
 }

@@ -1,10 +1,11 @@
 #include "gfx/codecs/jpeg2000/Jpeg2000Codec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/CieLab.h"
+#include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/jpeg2000/Jpeg2000Header.h"
-#include "text/UniqueHandle.h"
 
 #include <openjpeg.h>
 
@@ -85,9 +86,9 @@ void OnError(const char* message, void* user)
 }
 void OnQuiet(const char*, void*) {}
 
-using Stream = text::UniqueHandle<opj_stream_t, opj_stream_destroy>;
-using CodecHandle = text::UniqueHandle<opj_codec_t, opj_destroy_codec>;
-using Image = text::UniqueHandle<opj_image_t, opj_image_destroy>;
+using Stream = base::UniqueHandle<opj_stream_t, opj_stream_destroy>;
+using CodecHandle = base::UniqueHandle<opj_codec_t, opj_destroy_codec>;
+using Image = base::UniqueHandle<opj_image_t, opj_image_destroy>;
 
 Stream MakeStream(MemoryStream& memory, bool input)
 {
@@ -336,6 +337,11 @@ std::vector<Picture> Jpeg2000Codec::Decode(ByteView data, const DecodeOptions& o
     const Image image = DecodeImage(data, container_, options.limits);
     std::vector<Picture> result;
     result.push_back(ToPicture(*image, options.limits));
+    // A JP2 colour box may name its colours by an ICC profile (methods 2 and 3), which
+    // OpenJPEG hands over with its length (the CIELab box comes without one). The profile
+    // describes the components as stored, so only RGB samples taken as they are get it.
+    if (image->icc_profile_buf && image->icc_profile_len > 0 && ModelOf(*image) == ColourModel::Rgb)
+        ConvertToSrgb(result.front(), ByteView(image->icc_profile_buf, image->icc_profile_len));
     return result;
 }
 

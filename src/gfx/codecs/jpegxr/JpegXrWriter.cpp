@@ -1,8 +1,8 @@
 #include "gfx/codecs/jpegxr/JpegXrWriter.h"
 
+#include "base/Guarded.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
-#include "text/Guarded.h"
 
 // The Windows build of jxrlib takes its portable code paths, with WIN32 undefined
 // (cmake/debian/jxrlib); its headers must see the same.
@@ -66,7 +66,7 @@ ERR OutRead(WMPStream* s, void* to, size_t n)
 ERR OutWrite(WMPStream* s, const void* from, size_t n)
 {
     OutputStream& o = Of(s);
-    if (!text::Guarded(false, [&] {
+    if (!base::Guarded(false, [&] {
             if (o.out->size() < o.position + n) o.out->resize(o.position + n);
             return true;
         }))

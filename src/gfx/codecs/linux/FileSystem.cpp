@@ -1,9 +1,9 @@
 #include "gfx/codecs/FileSystem.h"
 
+#include "base/Cp1251.h"
+#include "base/UniqueHandle.h"
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
-#include "text/Cp1251.h"
-#include "text/UniqueHandle.h"
 
 #include <sys/stat.h>
 
@@ -16,13 +16,13 @@
 namespace ix::gfx::codecs {
 
 namespace {
-using File = text::UniqueHandle<std::FILE, std::fclose>;
+using File = base::UniqueHandle<std::FILE, std::fclose>;
 
 bool StatIs(std::string_view cp1251Name, mode_t kind)
 {
     if (cp1251Name.empty() || cp1251Name.find('\0') != std::string_view::npos) return false;
     struct stat st {};
-    return ::stat(text::Cp1251ToUtf8(cp1251Name).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+    return ::stat(base::Cp1251ToUtf8(cp1251Name).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
 [[noreturn]] void Fail(const char* what, std::string_view name)
@@ -38,7 +38,7 @@ bool FolderExists(std::string_view cp1251Name) { return StatIs(cp1251Name, S_IFD
 Bytes ReadWholeFile(std::string_view cp1251Name)
 {
     if (!FileExists(cp1251Name)) throw GfxError("cannot open " + std::string(cp1251Name));
-    File f(std::fopen(text::Cp1251ToUtf8(cp1251Name).c_str(), "rb"));
+    File f(std::fopen(base::Cp1251ToUtf8(cp1251Name).c_str(), "rb"));
     if (!f) Fail("cannot open", cp1251Name);
     struct stat st {};
     if (::fstat(::fileno(f.get()), &st) != 0) Fail("cannot read", cp1251Name);
@@ -53,7 +53,7 @@ Bytes ReadWholeFile(std::string_view cp1251Name)
 void WriteWholeFile(std::string_view cp1251Name, ByteView bytes)
 {
     if (cp1251Name.empty() || cp1251Name.find('\0') != std::string_view::npos) throw GfxError("bad file name");
-    File f(std::fopen(text::Cp1251ToUtf8(cp1251Name).c_str(), "wb"));
+    File f(std::fopen(base::Cp1251ToUtf8(cp1251Name).c_str(), "wb"));
     if (!f) Fail("cannot create", cp1251Name);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
         Fail("cannot write", cp1251Name);

@@ -1,9 +1,9 @@
+#include "base/Guarded.h"
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Quantize.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
-#include "text/UniqueHandle.h"
 
 #include <gif_lib.h>
 
@@ -120,7 +120,7 @@ std::vector<Picture> GifCodec::Decode(ByteView data, const DecodeOptions& option
 {
     Source src{data.data(), data.size(), 0};
     int error = 0;
-    text::UniqueHandle<GifFileType, CloseDecoder> gif(DGifOpen(&src, ReadProc, &error));
+    base::UniqueHandle<GifFileType, CloseDecoder> gif(DGifOpen(&src, ReadProc, &error));
     if (!gif) Fail(error);
     int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
 
@@ -200,7 +200,7 @@ struct Sink {
 int WriteProc(GifFileType* gif, const GifByteType* data, int n)
 {
     auto* sink = static_cast<Sink*>(gif->UserData);
-    const bool grown = text::Guarded(false, [&] {
+    const bool grown = base::Guarded(false, [&] {
         sink->out->insert(sink->out->end(), data, data + n);
         return true;
     });
@@ -228,13 +228,13 @@ Bytes GifCodec::Encode(const Picture& source, const EncodeOptions&) const
     int mapSize = 2;
     while (mapSize < static_cast<int>(colors.size())) mapSize *= 2;
     colors.resize(static_cast<std::size_t>(mapSize), GifColorType{0, 0, 0});
-    text::UniqueHandle<ColorMapObject, GifFreeMapObject> map(GifMakeMapObject(mapSize, colors.data()));
+    base::UniqueHandle<ColorMapObject, GifFreeMapObject> map(GifMakeMapObject(mapSize, colors.data()));
     if (!map) throw GfxError("GIF: out of memory");
 
     Bytes out;
     Sink sink{&out};
     int error = 0;
-    text::UniqueHandle<GifFileType, CloseEncoder> gif(EGifOpen(&sink, WriteProc, &error));
+    base::UniqueHandle<GifFileType, CloseEncoder> gif(EGifOpen(&sink, WriteProc, &error));
     if (!gif) Fail(error);
     EGifSetGifVersion(gif.get(), true);
     if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR) Fail(gif->Error);

@@ -1,11 +1,11 @@
 #include "gfx/codecs/linux/HeifCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/IsolatedDecode.h"
-#include "text/UniqueHandle.h"
 
 #include <libheif/heif.h>
 
@@ -51,14 +51,14 @@ void Check(heif_error error, const char* name)
 // apart, into `out`.
 bool DecodeInto(heif_image_handle* handle, int width, int height, std::span<std::uint8_t> out)
 {
-    const text::UniqueHandle<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
+    const base::UniqueHandle<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     if (!options) return false;
     options->convert_hdr_to_8bit = 1;
     heif_image* raw = nullptr;
     if (heif_decode_image(handle, &raw, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, options.get()).code !=
         heif_error_Ok)
         return false;
-    const text::UniqueHandle<heif_image, heif_image_release> image(raw);
+    const base::UniqueHandle<heif_image, heif_image_release> image(raw);
     if (heif_image_get_width(raw, heif_channel_interleaved) != width ||
         heif_image_get_height(raw, heif_channel_interleaved) != height ||
         heif_image_get_bits_per_pixel_range(raw, heif_channel_interleaved) != 8)
@@ -91,7 +91,7 @@ bool HeifCodec::Matches(ByteView data) const
 std::vector<Picture> HeifCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
     const char* name = format_ == Format::Avif ? "AVIF" : "HEIC";
-    const text::UniqueHandle<heif_context, heif_context_free> context(heif_context_alloc());
+    const base::UniqueHandle<heif_context, heif_context_free> context(heif_context_alloc());
     if (!context) throw GfxError(std::string(name) + ": out of memory");
     // libheif holds every coded item (tiles, and pictures coded larger than shown) to this
     // side; the caller's limits apply to the picture shown, checked below.
@@ -99,7 +99,7 @@ std::vector<Picture> HeifCodec::Decode(ByteView data, const DecodeOptions& optio
     Check(heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr), name);
     heif_image_handle* raw = nullptr;
     Check(heif_context_get_primary_image_handle(context.get(), &raw), name);
-    const text::UniqueHandle<heif_image_handle, heif_image_handle_release> handle(raw);
+    const base::UniqueHandle<heif_image_handle, heif_image_handle_release> handle(raw);
     // The sizes after rotation, as the decoder will give them.
     const int width = heif_image_handle_get_width(raw), height = heif_image_handle_get_height(raw);
     CheckDimensions(width, height, options.limits, name);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -63,7 +64,10 @@ std::uint64_t AddressSpaceInUse()
         ::dup2(null, STDERR_FILENO);
     }
     if (const std::uint64_t inUse = kAddressSanitizer ? 0 : AddressSpaceInUse(); inUse != 0) {
-        const rlimit cap{inUse + limits.memoryBudget, inUse + limits.memoryBudget};
+        // A 32-bit process's limit is 32 bits wide: a cap beyond it is no cap at all.
+        const std::uint64_t wanted = inUse + limits.memoryBudget;
+        const rlim_t limit = wanted >= std::numeric_limits<rlim_t>::max() ? RLIM_INFINITY : static_cast<rlim_t>(wanted);
+        const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
     bool done = false;

@@ -1,10 +1,10 @@
 #include "gfx/codecs/linux/JpegXlCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
-#include "text/UniqueHandle.h"
 
 #include <jxl/decode.h>
 
@@ -95,7 +95,7 @@ std::vector<Picture> JpegXlCodec::Decode(ByteView data, const DecodeOptions& opt
 {
     CountingAllocator allocator(Picture::kMaxBytes);
     const JxlMemoryManager manager = allocator.Manager();
-    const text::UniqueHandle<JxlDecoder, JxlDecoderDestroy> decoder(JxlDecoderCreate(&manager));
+    const base::UniqueHandle<JxlDecoder, JxlDecoderDestroy> decoder(JxlDecoderCreate(&manager));
     if (!decoder) Fail("out of memory");
     JxlDecoder* d = decoder.get();
     if (JxlDecoderSubscribeEvents(d, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=

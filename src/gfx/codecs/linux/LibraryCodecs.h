@@ -8,7 +8,7 @@
 // no C++ objects, libtiff through handlers given to each open, giflib through its codes.
 //
 // PNG: 1-bit grey and black-and-white palettes give BlackWhite1; alpha and tRNS give an
-// alpha plane; 16-bit samples are reduced to 8. Writes 1-bit grey, 24-bit or 32-bit.
+// alpha plane; 16-bit samples are reduced to 8. Written by our own PngWriter (libdeflate).
 // JPEG: grey, colour and CMYK files; writes 24-bit at EncodeOptions::jpegQuality.
 // TIFF: every directory; bilevel gives BlackWhite1; writes LZW-compressed 1, 24 or 32 bits.
 // GIF: frames composed on the logical screen as a viewer shows them; writes one 8-bit

@@ -44,7 +44,11 @@ std::span<const Codec* const> PlatformCodecs()
         static const CameraRawCodec cameraRaw;
         list.push_back(&cameraRaw);
 #endif
-        list.insert(list.end(), {&png, &jpeg, &tiff, &gif});
+        // One at a time: GCC 12's 32-bit build sees a range insert into the still empty
+        // list as an overflow (a false -Wstringop-overflow).
+        for (const Codec* codec : {static_cast<const Codec*>(&png), static_cast<const Codec*>(&jpeg),
+                                   static_cast<const Codec*>(&tiff), static_cast<const Codec*>(&gif)})
+            list.push_back(codec);
 #ifdef IX_HAVE_OPENJPEG
         static const Jpeg2000Codec jp2(true);
         static const Jpeg2000Codec j2k(false);

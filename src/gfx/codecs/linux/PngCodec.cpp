@@ -1,8 +1,9 @@
+#include "base/Guarded.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/ColourProfile.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
+#include "gfx/codecs/png/PngWriter.h"
 
 #include <png.h>
 
@@ -17,7 +18,7 @@ namespace ix::gfx::codecs {
 namespace {
 
 // libpng reports errors by longjmp to the frame that called setjmp. Those frames
-// (ReadHeader, ReadRows, WriteAll) hold only trivially destructible locals; everything
+// (ReadHeader, ReadRows) hold only trivially destructible locals; everything
 // with a destructor lives in their callers, so a jump skips no destructor.
 struct Failure {
     char message[200] = "";
@@ -131,50 +132,6 @@ int ReadRows(Reader& r, png_bytep* rows)
     return 0;
 }
 
-struct Sink {
-    Bytes* out;
-};
-
-void WriteData(png_structp png, png_bytep data, png_size_t n)
-{
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    const bool grown = text::Guarded(false, [&] {
-        sink->out->insert(sink->out->end(), data, data + n);
-        return true;
-    });
-    if (!grown) png_error(png, "out of memory");
-}
-
-void FlushData(png_structp) {}
-
-struct Writer {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~Writer() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
-
-struct WriteJob {
-    png_uint_32 width, height;
-    int depth, colorType, level, dpiX, dpiY;
-    png_bytep* rows;
-};
-
-int WriteAll(Writer& w, Sink& sink, const WriteJob& job)
-{
-    if (setjmp(png_jmpbuf(w.png))) return 1;
-    png_set_write_fn(w.png, &sink, WriteData, FlushData);
-    png_set_IHDR(w.png, w.info, job.width, job.height, job.depth, job.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(w.png, job.level);
-    png_set_pHYs(w.png, w.info, static_cast<png_uint_32>(std::lround(job.dpiX / 0.0254)),
-                 static_cast<png_uint_32>(std::lround(job.dpiY / 0.0254)), PNG_RESOLUTION_METER);
-    png_write_info(w.png, w.info);
-    if (job.colorType != PNG_COLOR_TYPE_GRAY) png_set_bgr(w.png);
-    png_write_image(w.png, job.rows);
-    png_write_end(w.png, w.info);
-    return 0;
-}
-
 } // namespace
 
 std::span<const std::string_view> PngCodec::Extensions() const
@@ -245,51 +202,7 @@ std::vector<Picture> PngCodec::Decode(ByteView data, const DecodeOptions& option
 
 Bytes PngCodec::Encode(const Picture& picture, const EncodeOptions& options) const
 {
-    if (picture.IsEmpty()) throw GfxError("PNG: empty picture");
-    const bool blackWhite = picture.Format() == PixelFormat::BlackWhite1;
-    const bool alpha = !blackWhite && HasTransparency(picture);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.Height()));
-    std::vector<std::uint8_t> buffer;
-    if (alpha) {
-        const std::size_t rowBytes = static_cast<std::size_t>(picture.Width()) * 4;
-        buffer.resize(CheckedProduct(rowBytes, static_cast<std::uint64_t>(picture.Height()), "PNG"));
-        for (int y = 0; y < picture.Height(); ++y) {
-            std::uint8_t* dst = buffer.data() + static_cast<std::size_t>(y) * rowBytes;
-            const Bgr* src = picture.BgrRow(y);
-            const std::uint8_t* a = picture.AlphaRow(y);
-            for (int x = 0; x < picture.Width(); ++x, dst += 4) {
-                dst[0] = src[x].b;
-                dst[1] = src[x].g;
-                dst[2] = src[x].r;
-                dst[3] = a[x];
-            }
-            rows[static_cast<std::size_t>(y)] = buffer.data() + static_cast<std::size_t>(y) * rowBytes;
-        }
-    } else {
-        // libpng only reads the rows it is given; the cast drops const for its C interface.
-        for (int y = 0; y < picture.Height(); ++y)
-            rows[static_cast<std::size_t>(y)] = const_cast<std::uint8_t*>(picture.Row(y));
-    }
-    Failure failure;
-    Writer w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
-    if (!w.png) throw GfxError("PNG: out of memory");
-    w.info = png_create_info_struct(w.png);
-    if (!w.info) throw GfxError("PNG: out of memory");
-    Bytes out;
-    Sink sink{&out};
-    const WriteJob job{static_cast<png_uint_32>(picture.Width()),
-                       static_cast<png_uint_32>(picture.Height()),
-                       blackWhite ? 1 : 8,
-                       blackWhite ? PNG_COLOR_TYPE_GRAY
-                       : alpha    ? PNG_COLOR_TYPE_RGB_ALPHA
-                                  : PNG_COLOR_TYPE_RGB,
-                       std::clamp(options.pngCompression, 0, 9),
-                       picture.DpiX(),
-                       picture.DpiY(),
-                       rows.data()};
-    if (WriteAll(w, sink, job) != 0) throw GfxError(std::string("PNG: ") + failure.message);
-    return out;
+    return WritePng(picture, options.pngCompression);
 }
 
 } // namespace ix::gfx::codecs

@@ -1,3 +1,5 @@
+#include "base/Guarded.h"
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/codecs/CieLab.h"
@@ -5,8 +7,6 @@
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/Guarded.h"
-#include "text/UniqueHandle.h"
 
 #include <tiffio.h>
 
@@ -50,7 +50,7 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n)
     auto* f = static_cast<MemoryFile*>(h);
     if (!f->out || n < 0) return -1;
     const std::uint64_t end = f->pos + static_cast<std::uint64_t>(n);
-    if (!text::Guarded(false, [&] {
+    if (!base::Guarded(false, [&] {
             if (end > f->out->size()) f->out->resize(static_cast<std::size_t>(end));
             return true;
         }))
@@ -89,11 +89,11 @@ int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
 
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-using TiffHandle = text::UniqueHandle<TIFF, TIFFClose>;
+using TiffHandle = base::UniqueHandle<TIFF, TIFFClose>;
 
 TiffHandle Open(MemoryFile& file, const char* mode)
 {
-    text::UniqueHandle<TIFFOpenOptions, TIFFOpenOptionsFree> opts(TIFFOpenOptionsAlloc());
+    base::UniqueHandle<TIFFOpenOptions, TIFFOpenOptionsFree> opts(TIFFOpenOptionsAlloc());
     if (!opts) throw GfxError("TIFF: out of memory");
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), OnError, &file);

@@ -1,10 +1,10 @@
 #include "gfx/codecs/linux/VideoCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/AviCodec.h"
 #include "gfx/codecs/DecodeSupport.h"
 #include "gfx/codecs/VideoSignature.h"
-#include "text/UniqueHandle.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -66,10 +66,10 @@ void FreeIo(AVIOContext* io)
 [[noreturn]] void Fail(const char* what) { throw GfxError(std::string(kName) + ": " + what); }
 
 // The first decoded picture of stream `index`, or null.
-text::UniqueHandle<AVFrame, av_frame_free> FirstFrame(AVFormatContext* format, AVCodecContext* codec, int index)
+base::UniqueHandle<AVFrame, av_frame_free> FirstFrame(AVFormatContext* format, AVCodecContext* codec, int index)
 {
-    text::UniqueHandle<AVPacket, av_packet_free> packet(av_packet_alloc());
-    text::UniqueHandle<AVFrame, av_frame_free> frame(av_frame_alloc());
+    base::UniqueHandle<AVPacket, av_packet_free> packet(av_packet_alloc());
+    base::UniqueHandle<AVFrame, av_frame_free> frame(av_frame_alloc());
     if (!packet || !frame) Fail("out of memory");
     for (int n = 0; n < kMaxPackets; ++n) {
         const int read = av_read_frame(format, packet.get());
@@ -93,7 +93,7 @@ Picture ToPicture(const AVFrame& frame, const DecodeLimits& limits)
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(source);
     if (!descriptor) Fail("unknown pixel format");
     const bool alpha = (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-    text::UniqueHandle<SwsContext, sws_freeContext> scale(sws_getContext(frame.width, frame.height, source, frame.width,
+    base::UniqueHandle<SwsContext, sws_freeContext> scale(sws_getContext(frame.width, frame.height, source, frame.width,
                                                                          frame.height, AV_PIX_FMT_BGRA, SWS_POINT,
                                                                          nullptr, nullptr, nullptr));
     if (!scale) Fail("cannot convert the pixel format");
@@ -135,7 +135,7 @@ std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& opti
     Memory memory{data, 0};
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) Fail("out of memory");
-    text::UniqueHandle<AVIOContext, FreeIo> io(
+    base::UniqueHandle<AVIOContext, FreeIo> io(
         avio_alloc_context(buffer, kIoBufferSize, 0, &memory, ReadPacket, nullptr, SeekTo));
     if (!io) {
         av_free(buffer);
@@ -146,14 +146,14 @@ std::vector<Picture> VideoCodec::Decode(ByteView data, const DecodeOptions& opti
     raw->pb = io.get();
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (avformat_open_input(&raw, nullptr, nullptr, nullptr) < 0) Fail("not a video it can read"); // frees raw
-    text::UniqueHandle<AVFormatContext, avformat_close_input> format(raw);
+    base::UniqueHandle<AVFormatContext, avformat_close_input> format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) Fail("no stream information");
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder) Fail("no video stream it can decode");
     const AVCodecParameters* parameters = format->streams[index]->codecpar;
     CheckDimensions(parameters->width, parameters->height, options.limits, kName);
-    text::UniqueHandle<AVCodecContext, avcodec_free_context> codec(avcodec_alloc_context3(decoder));
+    base::UniqueHandle<AVCodecContext, avcodec_free_context> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), parameters) < 0) Fail("out of memory");
     codec->thread_count = 1;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0) Fail("cannot open the decoder");

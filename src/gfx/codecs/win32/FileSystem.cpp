@@ -1,8 +1,8 @@
 #include "gfx/codecs/FileSystem.h"
 
+#include "base/Cp1251.h"
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
-#include "text/Cp1251.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@ std::wstring Wide(std::string_view cp1251Name)
 {
     if (cp1251Name.empty() || cp1251Name.size() > 32767 || cp1251Name.find('\0') != std::string_view::npos)
         throw GfxError("bad file name");
-    const std::u16string utf16 = text::Cp1251ToUtf16(cp1251Name);
+    const std::u16string utf16 = base::Cp1251ToUtf16(cp1251Name);
     return std::wstring(utf16.begin(), utf16.end());
 }
 

@@ -6,6 +6,7 @@
 #include "gfx/codecs/ExifOrientation.h"
 #include "gfx/codecs/Orientation.h"
 #include "gfx/codecs/Quantize.h"
+#include "gfx/codecs/png/PngWriter.h"
 #include "gfx/codecs/win32/ComSupport.h"
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <ocidl.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -82,6 +84,40 @@ Bytes FrameProfile(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame)
     return {};
 }
 
+// Colours stored multiplied by their alpha at 16 bits a sample (a TIFF with associated
+// alpha): wine's converter has no way from them to 8-bit straight alpha and refuses the
+// file, so they are read as stored, brought to 8 bits and divided out here, as the Linux
+// reader does.
+Picture FromPremultiplied64(IWICBitmapFrameDecode* frame, UINT width, UINT height, const DecodeLimits& limits,
+                            const char* name)
+{
+    Picture picture = NewPicture(width, height, PixelFormat::Bgr24, limits, name);
+    const std::size_t stride = CheckedProduct(width, 8, name);
+    std::vector<std::uint8_t> buffer(CheckedProduct(stride, height, name));
+    Check(frame->CopyPixels(nullptr, static_cast<UINT>(stride), static_cast<UINT>(buffer.size()), buffer.data()), name,
+          "reading the pixels");
+    picture.EnsureAlpha(255);
+    const auto eight = [](const std::uint8_t* p) {
+        return static_cast<std::uint32_t>((static_cast<std::uint32_t>(p[0] | p[1] << 8) * 255u + 32767u) / 65535u);
+    };
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* src = buffer.data() + static_cast<std::size_t>(y) * stride;
+        Bgr* out = picture.BgrRow(y);
+        std::uint8_t* alpha = picture.AlphaRow(y);
+        for (int x = 0; x < picture.Width(); ++x, src += 8) {
+            std::uint32_t rgb[3] = {eight(src), eight(src + 2), eight(src + 4)};
+            const std::uint32_t a = eight(src + 6);
+            if (a > 0 && a < 255)
+                for (std::uint32_t& v : rgb) v = std::min<std::uint32_t>(255, (v * 255 + a / 2) / a);
+            out[x] = Bgr{static_cast<std::uint8_t>(rgb[2]), static_cast<std::uint8_t>(rgb[1]),
+                         static_cast<std::uint8_t>(rgb[0])};
+            alpha[x] = static_cast<std::uint8_t>(a);
+        }
+    }
+    if (!HasTransparency(picture)) picture.RemoveAlpha();
+    return picture;
+}
+
 Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, const DecodeLimits& limits,
                     const char* name)
 {
@@ -102,6 +138,12 @@ Picture DecodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, c
               "reading the pixels");
         for (int y = 0; y < picture.Height(); ++y)
             std::memcpy(picture.Row(y), buffer.data() + static_cast<std::size_t>(y) * stride, stride);
+        picture.SetDpi(static_cast<int>(dpiX + 0.5), static_cast<int>(dpiY + 0.5));
+        return picture;
+    }
+
+    if (IsEqualGUID(pixelFormat, GUID_WICPixelFormat64bppPRGBA)) {
+        Picture picture = FromPremultiplied64(frame, width, height, limits, name);
         picture.SetDpi(static_cast<int>(dpiX + 0.5), static_cast<int>(dpiY + 0.5));
         return picture;
     }
@@ -251,13 +293,19 @@ std::vector<Picture> WicCodec::Decode(ByteView data, const DecodeOptions& option
                       format_ == Format::Jpeg ? JpegIccProfile(data) : FrameProfile(factory.Get(), frame.Get()));
         result.push_back(std::move(picture));
     }
-    // WIC hands out the rows as stored; a camera's EXIF says how to hold them.
+    // WIC hands out the rows as stored; a camera's EXIF (JPEG) or the first directory's
+    // tag (TIFF) says how to hold them. Only the first picture is turned: the tag read
+    // here is the first directory's.
     if (format_ == Format::Jpeg) result.front() = Upright(std::move(result.front()), JpegOrientation(data));
+    if (format_ == Format::Tiff) result.front() = Upright(std::move(result.front()), ExifOrientation(data));
     return result;
 }
 
 Bytes WicCodec::Encode(const Picture& picture, const EncodeOptions& options) const
 {
+    // PNG is written by our own writer: WIC's encoder is zlib-class, several times slower
+    // at the same size, and ignores the compression level.
+    if (format_ == Format::Png) return WritePng(picture, options.pngCompression);
     const FormatInfo& info = Info(format_);
     const char* name = info.name;
     if (!info.encodes) throw GfxError(std::string(name) + ": writing is not supported");

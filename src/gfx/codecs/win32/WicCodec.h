@@ -1,5 +1,5 @@
 // WicCodec: PNG, JPEG, TIFF, GIF and JPEG XR, and reading DDS, through the Windows
-// Imaging Component.
+// Imaging Component. PNG is written by our own PngWriter (libdeflate), not WIC.
 //
 // Every call makes its own factory (and enters COM for the calling thread when nobody
 // has), so nothing is shared between canvases. Decoded frames are converted to 32-bit

@@ -1,11 +1,10 @@
 #include "gfx/ops/distort/LensRow.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -46,11 +45,10 @@ void LensPixels(const LensSource& lens, Bgr* out, int y, int x0, int x1)
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
 // log2 of eight positive normal floats: the exponent, and the logarithm of the mantissa
 // (brought to [√½, √2)) from the series of atanh: ln m = 2·(s + s³/3 + s⁵/5 + …),
 // s = (m − 1) / (m + 1), |s| < 0.172, so five terms leave an error below 1e-9.
-__attribute__((target("avx2"))) inline __m256 Log2(__m256 x)
+[[gnu::target("avx2")]] inline __m256 Log2(__m256 x)
 {
     const __m256i bits = _mm256_castps_si256(x);
     __m256 e = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(bits, 23), _mm256_set1_epi32(127)));
@@ -71,7 +69,7 @@ __attribute__((target("avx2"))) inline __m256 Log2(__m256 x)
 
 // 2^t for |t| < 100: 2^round(t) put into the exponent, times e^(f·ln 2) for the rest f,
 // |f| ≤ ½, by its series to the eighth term (error below 1e-8).
-__attribute__((target("avx2"))) inline __m256 Exp2(__m256 t)
+[[gnu::target("avx2")]] inline __m256 Exp2(__m256 t)
 {
     const __m256 n = _mm256_round_ps(t, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256 u = _mm256_mul_ps(_mm256_sub_ps(t, n), _mm256_set1_ps(0.693147181f));
@@ -83,7 +81,7 @@ __attribute__((target("avx2"))) inline __m256 Exp2(__m256 t)
 }
 
 // One channel of four gathered pixels (32-bit words, blue in the low byte) as floats.
-__attribute__((target("avx2"))) inline __m256 Channel(__m256i words, int k)
+[[gnu::target("avx2")]] inline __m256 Channel(__m256i words, int k)
 {
     return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(words, 8 * k), _mm256_set1_epi32(0xFF)));
 }
@@ -91,7 +89,7 @@ __attribute__((target("avx2"))) inline __m256 Channel(__m256i words, int k)
 // Eight pixels at a time: the same steps as LensPixels in single precision (the
 // distance and the position too, which moves a reading by less than 1/1000 of a pixel),
 // the four neighbours of each reading gathered as 32-bit words.
-__attribute__((target("avx2"))) void LensRowAvx2(const LensSource& lens, Bgr* out, int y, int x0, int x1)
+[[gnu::target("avx2")]] void EightPixelsAtATime(const LensSource& lens, Bgr* out, int y, int x0, int x1)
 {
     const auto* base = reinterpret_cast<const int*>(lens.pixels);
     const float dyf = static_cast<float>(y + 0.5 - lens.oy);
@@ -159,18 +157,19 @@ __attribute__((target("avx2"))) void LensRowAvx2(const LensSource& lens, Bgr* ou
     _mm256_zeroupper();
     LensPixels(lens, out + (x - x0), y, x, x1);
 }
-#endif
 
 } // namespace
 
-void LensRow(const LensSource& lens, Bgr* out, int y, int x0, int x1)
+void sse2::LensRow(const LensSource& lens, Bgr* out, int y, int x0, int x1) { LensPixels(lens, out, y, x0, x1); }
+
+[[gnu::target("avx2")]] void avx2::LensRow(const LensSource& lens, Bgr* out, int y, int x0, int x1)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
     // The eight-pixel loop addresses the copy with 32-bit offsets.
-    if (HasAvx2() && lens.stride * static_cast<std::size_t>(lens.height) < std::size_t{1} << 31)
-        return LensRowAvx2(lens, out, y, x0, x1);
-#endif
+    if (lens.stride * static_cast<std::size_t>(lens.height) < std::size_t{1} << 31)
+        return EightPixelsAtATime(lens, out, y, x0, x1);
     LensPixels(lens, out, y, x0, x1);
 }
+
+void LensRow(const LensSource& lens, Bgr* out, int y, int x0, int x1) { Kernels().lensRow(lens, out, y, x0, x1); }
 
 } // namespace ix::gfx

@@ -1,13 +1,13 @@
 #include "gfx/ops/edge/EdgeMap.h"
 
+#include "gfx/Lanes.h"
+#include "gfx/SimdKernels.h"
+#include "gfx/ops/edge/EdgeSweep.h"
+#include "gfx/ops/edge/RowWords.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
-
-#include "gfx/CpuFeatures.h"
-#include "gfx/ops/edge/EdgeSweep.h"
-
-#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -16,63 +16,51 @@ namespace {
 using Word = std::uint64_t;
 constexpr int kAbove = 4; // thresholds a row is compared with at once
 
-// Where a row's comparisons with the four thresholds go, 64 pixels at a time: w[i] has
-// bit x % 64 for pixel x above t[i] (from the strong range on, past it, from the
-// joinable range on, past it). The strong and joinable bits are stored one bit on (the
-// frame bit), the undecided ones (inside either range) as they are.
-struct RowWords {
-    Word *joinable, *edge, *undecided;
-    Word carryJ = 0, carryE = 0;
-
-    void Put(std::size_t k, const Word* w)
-    {
-        undecided[k] = (w[0] & ~w[1]) | (w[2] & ~w[3]);
-        joinable[k] = w[3] << 1 | carryJ;
-        edge[k] = w[1] << 1 | carryE;
-        carryJ = w[3] >> 63;
-        carryE = w[1] >> 63;
-    }
-};
-
 // A row's n strengths, as integers, compared with t[0 … 3] into `out`. Pixels past n
 // count as negative (below every threshold). Returns how many are above t[0].
-std::size_t AboveWordsSse(const float* s, int n, const std::int32_t* t, RowWords& out)
+//
+// Four registers of pixels per step: a threshold's comparisons are narrowed to bytes in
+// the pixels' order and read with one sign-bit mask; then a register of pixels at a
+// time, then one by one.
+template <class L>
+std::size_t AboveWordsLoop(const float* s, int n, const std::int32_t* t, RowWords& out)
 {
-    // Sixteen pixels per step: a threshold's four comparisons of four are packed into
-    // bytes, in the pixels' order, and read with one movemask.
-    __m128i vt[kAbove];
-    for (int i = 0; i < kAbove; ++i) vt[i] = _mm_set1_epi32(t[i]);
-    const __m128i one = _mm_set1_epi8(1);
-    __m128i counted = _mm_setzero_si128();  // two sums of bytes
-    __m128i counted4 = _mm_setzero_si128(); // minus the count of four-pixel steps
+    using V = typename L::Ints;
+    V vt[kAbove], one, counted, countedLanes;
+    for (int i = 0; i < kAbove; ++i) L::Splat32(vt[i], t[i]);
+    L::Splat8(one, 1);
+    L::Zero(counted);      // sums of bytes
+    L::Zero(countedLanes); // minus the count of single-register steps
     std::size_t rest = 0;
     std::size_t k = 0;
     for (int x0 = 0; x0 < n; x0 += 64, ++k) {
         const int m = n - x0 < 64 ? n - x0 : 64;
         Word w[kAbove] = {};
         int x = 0;
-        for (; x + 16 <= m; x += 16) {
-            const float* p = s + x0 + x;
-            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-            const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-            const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+        for (; x + 4 * L::kInts <= m; x += 4 * L::kInts) {
+            V v[4];
+            for (int q = 0; q < 4; ++q) L::Load(v[q], s + x0 + x + q * L::kInts);
             for (int i = 0; i < kAbove; ++i) {
-                const __m128i a = _mm_packs_epi32(_mm_cmpgt_epi32(v0, vt[i]), _mm_cmpgt_epi32(v1, vt[i]));
-                const __m128i b = _mm_packs_epi32(_mm_cmpgt_epi32(v2, vt[i]), _mm_cmpgt_epi32(v3, vt[i]));
-                const __m128i bytes = _mm_packs_epi16(a, b);
-                if (i == 0)
-                    counted = _mm_add_epi64(counted, _mm_sad_epu8(_mm_and_si128(bytes, one), _mm_setzero_si128()));
-                w[i] |= static_cast<Word>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes))) << x;
+                V masks[4], bytes;
+                for (int q = 0; q < 4; ++q) L::Greater32(masks[q], v[q], vt[i]);
+                L::MasksToBytes(bytes, masks);
+                if (i == 0) {
+                    V ones = bytes;
+                    L::And(ones, one);
+                    L::AddByteSums(counted, ones);
+                }
+                w[i] |= static_cast<Word>(L::ByteSignBits(bytes)) << x;
             }
         }
-        for (; x + 4 <= m; x += 4) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x0 + x));
-            const __m128i above = _mm_cmpgt_epi32(v, vt[0]);
-            counted4 = _mm_add_epi32(counted4, above);
-            w[0] |= static_cast<Word>(_mm_movemask_ps(_mm_castsi128_ps(above))) << x;
-            for (int i = 1; i < kAbove; ++i)
-                w[i] |= static_cast<Word>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(v, vt[i])))) << x;
+        for (; x + L::kInts <= m; x += L::kInts) {
+            V v;
+            L::Load(v, s + x0 + x);
+            for (int i = 0; i < kAbove; ++i) {
+                V above;
+                L::Greater32(above, v, vt[i]);
+                if (i == 0) L::Add32(countedLanes, above);
+                w[i] |= static_cast<Word>(L::LaneSignBits32(above)) << x;
+            }
         }
         for (; x < m; ++x) {
             const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
@@ -81,86 +69,23 @@ std::size_t AboveWordsSse(const float* s, int n, const std::int32_t* t, RowWords
         }
         out.Put(k, w);
     }
-    // The sums as 64-bit lanes (each below 2^32 on a 32-bit system too), the four-pixel
-    // counts in 32-bit lanes (a lane counts at most a quarter of a row).
-    alignas(16) std::int64_t sums[2];
-    _mm_store_si128(reinterpret_cast<__m128i*>(sums), counted);
-    alignas(16) std::int32_t lanes[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counted4);
-    std::int64_t total = sums[0] + sums[1];
-    for (const std::int32_t lane : lanes) total -= lane;
-    return rest + static_cast<std::size_t>(total);
+    return rest + static_cast<std::size_t>(L::Total64(counted) - L::Total32(countedLanes));
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Thirty-two pixels per step: a threshold's four comparisons of eight are packed into
-// bytes (packing works within the register's halves, so a permutation puts the bytes
-// back in the pixels' order) and read with one movemask. (A lambda would not inherit the
-// function's target, so the loops are written out.)
-__attribute__((target("avx2"))) std::size_t AboveWordsAvx2(const float* s, int n, const std::int32_t* t, RowWords& out)
-{
-    __m256i vt[kAbove];
-    for (int i = 0; i < kAbove; ++i) vt[i] = _mm256_set1_epi32(t[i]);
-    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const __m256i one = _mm256_set1_epi8(1);
-    __m256i counted = _mm256_setzero_si256();  // four sums of bytes
-    __m256i counted8 = _mm256_setzero_si256(); // minus the count of eight-pixel steps
-    std::size_t rest = 0;
-    std::size_t k = 0;
-    for (int x0 = 0; x0 < n; x0 += 64, ++k) {
-        const int m = n - x0 < 64 ? n - x0 : 64;
-        Word w[kAbove] = {};
-        int x = 0;
-        for (; x + 32 <= m; x += 32) {
-            const float* p = s + x0 + x;
-            const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
-            const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
-            const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 24));
-            for (int i = 0; i < kAbove; ++i) {
-                const __m256i a = _mm256_packs_epi32(_mm256_cmpgt_epi32(v0, vt[i]), _mm256_cmpgt_epi32(v1, vt[i]));
-                const __m256i b = _mm256_packs_epi32(_mm256_cmpgt_epi32(v2, vt[i]), _mm256_cmpgt_epi32(v3, vt[i]));
-                const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b), order);
-                if (i == 0)
-                    counted = _mm256_add_epi64(counted,
-                                               _mm256_sad_epu8(_mm256_and_si256(bytes, one), _mm256_setzero_si256()));
-                w[i] |= static_cast<Word>(static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))) << x;
-            }
-        }
-        for (; x + 8 <= m; x += 8) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x0 + x));
-            const __m256i above = _mm256_cmpgt_epi32(v, vt[0]);
-            counted8 = _mm256_add_epi32(counted8, above);
-            w[0] |= static_cast<Word>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(above)))) << x;
-            for (int i = 1; i < kAbove; ++i)
-                w[i] |= static_cast<Word>(static_cast<unsigned>(
-                            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, vt[i])))))
-                        << x;
-        }
-        for (; x < m; ++x) {
-            const std::int32_t v = std::bit_cast<std::int32_t>(s[x0 + x]);
-            rest += v > t[0];
-            for (int i = 0; i < kAbove; ++i) w[i] |= static_cast<Word>(v > t[i]) << x;
-        }
-        out.Put(k, w);
-    }
-    alignas(32) std::int64_t sums[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(sums), counted);
-    alignas(32) std::int32_t lanes[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), counted8);
-    std::int64_t total = sums[0] + sums[1] + sums[2] + sums[3];
-    for (const std::int32_t lane : lanes) total -= lane;
-    return rest + static_cast<std::size_t>(total);
-}
-#endif
+} // namespace
 
-std::size_t AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
+[[gnu::flatten]] std::size_t sse2::AboveWords(const float* s, int n, const std::int32_t* t, RowWords& out)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return AboveWordsAvx2(s, n, t, out);
-#endif
-    return AboveWordsSse(s, n, t, out);
+    return AboveWordsLoop<Sse2Lanes>(s, n, t, out);
 }
+
+[[gnu::target("avx2"), gnu::flatten]] std::size_t avx2::AboveWords(const float* s, int n, const std::int32_t* t,
+                                                                   RowWords& out)
+{
+    return AboveWordsLoop<Avx2Lanes>(s, n, t, out);
+}
+
+namespace {
 
 // Eight pixels of a row as 24 bytes: white where the bit is set, black elsewhere.
 constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
@@ -239,7 +164,7 @@ std::size_t EdgeMap::SetRowByBins(int y, const float* s, std::uint32_t strongLo,
         static_cast<std::int32_t>(strongLo << 16) - 1, static_cast<std::int32_t>(strongHi << 16 | 0xFFFFu),
         static_cast<std::int32_t>(joinLo << 16) - 1, static_cast<std::int32_t>(joinHi << 16 | 0xFFFFu)};
     RowWords out{Joinable(y), Edge(y), undecided};
-    const std::size_t counted = AboveWords(s, w_, thresholds, out);
+    const std::size_t counted = Kernels().aboveWords(s, w_, thresholds, out);
     const std::size_t used = (static_cast<std::size_t>(w_) + 63) / 64;
     if (used < words_) {
         out.joinable[used] = out.carryJ;

@@ -1,14 +1,13 @@
 #include "gfx/ops/edge/EdgeStrength.h"
 
-#include "gfx/CpuFeatures.h"
+#include "gfx/Lanes.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-
-#include <immintrin.h>
 
 namespace ix::gfx {
 
@@ -70,127 +69,81 @@ inline std::uint32_t IsCandidate(float strength) { return (std::bit_cast<std::ui
     return candidates;
 }
 
-void SignsPlain(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
-void SlidePlain(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
-                std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
+} // namespace
+
+void sse2::EdgeSigns(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
+void sse2::EdgeSlide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
+                     const std::int32_t* lout, std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
 }
-std::uint32_t InsidePlain(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
-                          const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
+std::uint32_t sse2::EdgeInside(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
+                               const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
 {
     return InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SignsAvx2(const float* smooth, const float* grey, std::uint8_t* p, int w)
+[[gnu::target("avx2")]] void avx2::EdgeSigns(const float* smooth, const float* grey, std::uint8_t* p, int w)
 {
     SignsBody(smooth, grey, p, w);
 }
-__attribute__((target("avx2"))) void SlideAvx2(const std::uint8_t* pin, const std::int32_t* lin,
-                                               const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all,
-                                               std::int32_t* pos, std::int32_t* count, int w)
+[[gnu::target("avx2")]] void avx2::EdgeSlide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
+                                             const std::int32_t* lout, std::int32_t* all, std::int32_t* pos,
+                                             std::int32_t* count, int w)
 {
     SlideBody(pin, lin, pout, lout, all, pos, count, w);
 }
-// No fused multiply-add is enabled, so the strengths are the same as the plain loop's.
-__attribute__((target("avx2"))) std::uint32_t InsideAvx2(const std::uint8_t* crossing, const std::uint32_t* all,
-                                                         const std::uint32_t* pos, const std::uint32_t* count,
-                                                         float* out, int from, int to, int half, std::int32_t area)
+// No fused multiply-add is enabled, so the strengths are the same as the SSE2 loop's.
+[[gnu::target("avx2")]] std::uint32_t avx2::EdgeInside(const std::uint8_t* crossing, const std::uint32_t* all,
+                                                       const std::uint32_t* pos, const std::uint32_t* count, float* out,
+                                                       int from, int to, int half, std::int32_t area)
 {
     return InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
-#endif
 
-void Signs(const float* smooth, const float* grey, std::uint8_t* p, int w)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SignsAvx2(smooth, grey, p, w);
-#endif
-    SignsPlain(smooth, grey, p, w);
-}
-
-void Slide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout,
-           std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SlideAvx2(pin, lin, pout, lout, all, pos, count, w);
-#endif
-    SlidePlain(pin, lin, pout, lout, all, pos, count, w);
-}
-
-std::uint32_t Inside(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos,
-                     const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return InsideAvx2(crossing, all, pos, count, out, from, to, half, area);
-#endif
-    return InsidePlain(crossing, all, pos, count, out, from, to, half, area);
-}
+namespace {
 
 // The running totals of three rows of column sums at once (total[x] = col[0] + … +
-// col[x − 1], total[0] = 0, modulo 2^32), four columns at a time: each group's sums by
-// two shifted additions, the carry into the next group by one addition, so that the
-// three rows' chains of carries overlap.
-void RunningTotalsSse2(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+// col[x − 1], total[0] = 0, modulo 2^32), a register of columns at a time: each
+// register's sums by shifted additions, the carry into the next by one addition, so that
+// the three rows' chains of carries overlap. Integer sums, so the totals are the same on
+// every width.
+template <class L>
+void RunningTotalsLoop(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
 {
-    __m128i carry[3];
+    using V = typename L::Ints;
+    V carry[3];
     for (int i = 0; i < 3; ++i) {
         total[i][0] = 0;
-        carry[i] = _mm_setzero_si128();
+        L::Zero(carry[i]);
     }
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
+    for (; x + L::kInts <= w; x += L::kInts)
         for (int i = 0; i < 3; ++i) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(col[i] + x));
-            v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
-            v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(total[i] + x + 1), _mm_add_epi32(v, carry[i]));
-            carry[i] = _mm_add_epi32(carry[i], _mm_shuffle_epi32(v, 0xFF));
+            V v, last;
+            L::Load(v, col[i] + x);
+            L::PrefixSums32(v);
+            L::LastLane32(last, v);
+            L::Add32(v, carry[i]);
+            L::Store(total[i] + x + 1, v);
+            L::Add32(carry[i], last);
         }
-    }
     for (int i = 0; i < 3; ++i)
         for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same, eight columns at a time: the two halves' sums as above, then the lower half's
-// total added to the upper half. Integer sums, so the totals are the same.
-__attribute__((target("avx2"))) void RunningTotalsAvx2(const std::int32_t* const (&col)[3],
-                                                       std::uint32_t* const (&total)[3], int w)
-{
-    __m256i carry[3];
-    for (int i = 0; i < 3; ++i) {
-        total[i][0] = 0;
-        carry[i] = _mm256_setzero_si256();
-    }
-    const __m256i last = _mm256_set1_epi32(7);
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        for (int i = 0; i < 3; ++i) {
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col[i] + x));
-            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
-            v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
-            const __m256i lower = _mm256_shuffle_epi32(v, 0xFF); // each half's total, in each of its lanes
-            v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lower, lower, 0x08));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(total[i] + x + 1), _mm256_add_epi32(v, carry[i]));
-            carry[i] = _mm256_add_epi32(carry[i], _mm256_permutevar8x32_epi32(v, last));
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        for (int xi = x; xi < w; ++xi) total[i][xi + 1] = total[i][xi] + static_cast<std::uint32_t>(col[i][xi]);
-}
-#endif
-
-void RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return RunningTotalsAvx2(col, total, w);
-#endif
-    RunningTotalsSse2(col, total, w);
 }
 
 } // namespace
+
+[[gnu::flatten]] void sse2::RunningTotals(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w)
+{
+    RunningTotalsLoop<Sse2Lanes>(col, total, w);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void avx2::RunningTotals(const std::int32_t* const (&col)[3],
+                                                               std::uint32_t* const (&total)[3], int w)
+{
+    RunningTotalsLoop<Avx2Lanes>(col, total, w);
+}
 
 EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
     : w_(width), h_(height), half_(half), ringRows_(2 * half + 3 + ahead),
@@ -211,7 +164,10 @@ std::int32_t* EdgeStrength::Luma(int y)
     return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
 }
 
-void EdgeStrength::AddRow(int y, const float* smooth, const float* grey) { Signs(smooth, grey, Positive(y), w_); }
+void EdgeStrength::AddRow(int y, const float* smooth, const float* grey)
+{
+    Kernels().edgeSigns(smooth, grey, Positive(y), w_);
+}
 
 void EdgeStrength::Enter(int y)
 {
@@ -243,8 +199,8 @@ std::size_t EdgeStrength::Row(int r, float* out)
     if (top_ - 1 == top && bottom_ - 1 == bottom) {
         // The window moves up one row, as it does for all but the first rows asked for.
         --top_;
-        Slide(Positive(top_), Luma(top_), Positive(bottom_), Luma(bottom_), colAll_.data(), colPos_.data(),
-              colCount_.data(), w_);
+        Kernels().edgeSlide(Positive(top_), Luma(top_), Positive(bottom_), Luma(bottom_), colAll_.data(),
+                            colPos_.data(), colCount_.data(), w_);
         --bottom_;
     }
     while (top_ > top) Enter(--top_);
@@ -269,7 +225,7 @@ std::size_t EdgeStrength::Row(int r, float* out)
     // Running totals of the column sums (modulo 2^32: a window's difference is exact, as
     // every window sum stays below 2^31).
     std::uint32_t *all = sumAll_.data(), *pos = sumPos_.data(), *count = sumCount_.data();
-    RunningTotals({colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w);
+    Kernels().runningTotals({colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w);
     std::size_t candidates = 0;
     const auto at = [&](int x) {
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
@@ -282,7 +238,7 @@ std::size_t EdgeStrength::Row(int r, float* out)
     const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
     for (int x = 0; x < inFrom; ++x) at(x);
     const std::int32_t area = (2 * half_ + 1) * rows;
-    candidates += Inside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
+    candidates += Kernels().edgeInside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
     for (int x = inTo; x < w; ++x) at(x);
     return candidates;
 }

@@ -1,12 +1,11 @@
 #include "gfx/ops/edge/EdgeSweep.h"
 
+#include "gfx/Intrinsics.h"
+#include "gfx/SimdKernels.h"
+
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-
-#include "gfx/CpuFeatures.h"
-
-#include <immintrin.h>
 
 namespace ix::gfx::edgesweep {
 
@@ -47,29 +46,36 @@ template <typename V>
 using Pair = Word __attribute__((vector_size(16)));
 using Quad = Word __attribute__((vector_size(32)));
 
-void SpreadDownSse2(const Word* joinable, Word* edge, const Word* prev, Word* tops, std::size_t words)
+} // namespace
+
+} // namespace ix::gfx::edgesweep
+
+namespace ix::gfx {
+
+// Two words a step with SSE2's 128-bit vectors, four with AVX2's.
+void sse2::SpreadDown(const std::uint64_t* joinable, std::uint64_t* edge, const std::uint64_t* prev,
+                      std::uint64_t* tops, std::size_t words)
 {
+    using namespace edgesweep;
     const std::size_t k = SpreadDownBody<Pair>(joinable, edge, prev, tops, 0, words);
     SpreadDownBody<Word>(joinable, edge, prev, tops, k, words);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void SpreadDownAvx2(const Word* joinable, Word* edge, const Word* prev, Word* tops,
-                                                    std::size_t words)
+[[gnu::target("avx2")]] void avx2::SpreadDown(const std::uint64_t* joinable, std::uint64_t* edge,
+                                              const std::uint64_t* prev, std::uint64_t* tops, std::size_t words)
 {
+    using namespace edgesweep;
     const std::size_t k = SpreadDownBody<Quad>(joinable, edge, prev, tops, 0, words);
     SpreadDownBody<Word>(joinable, edge, prev, tops, k, words);
 }
-#endif
 
-} // namespace
+} // namespace ix::gfx
+
+namespace ix::gfx::edgesweep {
 
 void SpreadDown(const Word* joinable, Word* edge, const Word* prev, Word* tops, std::size_t words)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return SpreadDownAvx2(joinable, edge, prev, tops, words);
-#endif
-    SpreadDownSse2(joinable, edge, prev, tops, words);
+    Kernels().spreadDown(joinable, edge, prev, tops, words);
 }
 
 void Widen(const Word* row, Word* out, std::size_t words)

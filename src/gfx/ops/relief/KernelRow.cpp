@@ -1,8 +1,8 @@
 #include "gfx/ops/relief/KernelRow.h"
 
 #include "gfx/ClampByte.h"
-#include "gfx/CpuFeatures.h"
-#include "gfx/Intrinsics.h"
+#include "gfx/Lanes.h"
+#include "gfx/SimdKernels.h"
 
 #include <algorithm>
 
@@ -26,89 +26,65 @@ void ScalarRow(const KernelTaps& taps, int divisor, float scale, int bias, std::
     }
 }
 
-#if defined(__SSE2__)
-// Four 16-bit sums (sign-extended) divided, truncated and moved by the bias.
-inline __m128i Finish4(__m128i sums, int divisor, __m128 scale, __m128i bias)
+// A register's words of the row from i on, as many whole registers as fit; returns where
+// it stopped. The sums are exact in 16 bits; widened to 32 they are divided, truncated and
+// moved by the bias, and both narrowings saturate, so values beyond 0..255 end at 0 or
+// 255 as clamping would.
+template <class L>
+std::size_t RowLoop(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t i, std::size_t n)
 {
-    if (divisor != 1) sums = _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(sums), scale));
-    return _mm_add_epi32(sums, bias);
-}
-
-void RowSse2(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
-{
-    const float scale = static_cast<float>(divisor);
-    const __m128 vscale = _mm_set1_ps(scale);
-    const __m128i vbias = _mm_set1_epi32(bias), zero = _mm_setzero_si128();
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m128i lo = zero, hi = zero;
+    using V = typename L::Ints;
+    typename L::Floats scale;
+    L::Splat(scale, static_cast<float>(divisor));
+    V vbias;
+    L::Splat32(vbias, bias);
+    for (; i + L::kWords <= n; i += L::kWords) {
+        V acc;
+        L::Zero(acc);
         for (int k = 0; k < taps.count; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps.at[k] + i));
-            const __m128i w = _mm_set1_epi16(taps.weight[static_cast<std::size_t>(k)]);
-            lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), w));
-            hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), w));
+            V v, w;
+            L::WidenBytes(v, taps.at[static_cast<std::size_t>(k)] + i);
+            L::Splat16(w, taps.weight[static_cast<std::size_t>(k)]);
+            L::MulLow16(v, w);
+            L::Add16(acc, v);
         }
-        // Sign-extended to 32 bits: the 16-bit value in the upper half, shifted down.
-        const __m128i a = Finish4(_mm_srai_epi32(_mm_unpacklo_epi16(lo, lo), 16), divisor, vscale, vbias);
-        const __m128i b = Finish4(_mm_srai_epi32(_mm_unpackhi_epi16(lo, lo), 16), divisor, vscale, vbias);
-        const __m128i c = Finish4(_mm_srai_epi32(_mm_unpacklo_epi16(hi, hi), 16), divisor, vscale, vbias);
-        const __m128i d = Finish4(_mm_srai_epi32(_mm_unpackhi_epi16(hi, hi), 16), divisor, vscale, vbias);
-        // Both packs saturate, so values beyond 0..255 end at 0 or 255 as clamping would.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
-    }
-    ScalarRow(taps, divisor, scale, bias, out, i, n);
-}
-#endif
-
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) inline __m256i Finish8(__m128i sums16, int divisor, __m256 scale, __m256i bias)
-{
-    __m256i sums = _mm256_cvtepi16_epi32(sums16);
-    if (divisor != 1) sums = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sums), scale));
-    return _mm256_add_epi32(sums, bias);
-}
-
-__attribute__((target("avx2"))) void RowAvx2(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out,
-                                             std::size_t n)
-{
-    const float scale = static_cast<float>(divisor);
-    const __m256 vscale = _mm256_set1_ps(scale);
-    const __m256i vbias = _mm256_set1_epi32(bias);
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m256i acc = _mm256_setzero_si256();
-        for (int k = 0; k < taps.count; ++k) {
-            const __m256i v = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(taps.at[k] + i)));
-            acc = _mm256_add_epi16(acc,
-                                   _mm256_mullo_epi16(v, _mm256_set1_epi16(taps.weight[static_cast<std::size_t>(k)])));
+        V sums[2];
+        L::WidenWords(sums[0], sums[1], acc);
+        for (V& sum : sums) {
+            if (divisor != 1) {
+                typename L::Floats f;
+                L::ToFloats(f, sum);
+                L::Div(f, scale);
+                L::Truncated(sum, f);
+            }
+            L::Add32(sum, vbias);
         }
-        const __m256i a = Finish8(_mm256_castsi256_si128(acc), divisor, vscale, vbias);
-        const __m256i b = Finish8(_mm256_extracti128_si256(acc, 1), divisor, vscale, vbias);
-        // The pack interleaves the 128-bit halves: put the quarters back in order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+        V words;
+        L::NarrowInts(words, sums[0], sums[1]);
+        L::NarrowToBytes(out + i, words);
     }
-    // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
-    // would make every SSE instruction the caller runs afterwards pay for the mixed state.
-    _mm256_zeroupper();
-    ScalarRow(taps, divisor, scale, bias, out, i, n);
+    return i;
 }
-#endif
 
 } // namespace
 
+[[gnu::flatten]] void sse2::KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
+{
+    ScalarRow(taps, divisor, static_cast<float>(divisor), bias, out, RowLoop<Sse2Lanes>(taps, divisor, bias, out, 0, n),
+              n);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void avx2::KernelRow(const KernelTaps& taps, int divisor, int bias,
+                                                           std::uint8_t* out, std::size_t n)
+{
+    const std::size_t i = RowLoop<Avx2Lanes>(taps, divisor, bias, out, 0, n);
+    ScalarRow(taps, divisor, static_cast<float>(divisor), bias, out, RowLoop<Sse2Lanes>(taps, divisor, bias, out, i, n),
+              n);
+}
+
 void KernelRow(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n)
 {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (HasAvx2()) return RowAvx2(taps, divisor, bias, out, n);
-#endif
-#if defined(__SSE2__)
-    RowSse2(taps, divisor, bias, out, n);
-#else
-    ScalarRow(taps, divisor, static_cast<float>(divisor), bias, out, 0, n);
-#endif
+    Kernels().kernelRow(taps, divisor, bias, out, n);
 }
 
 } // namespace ix::gfx

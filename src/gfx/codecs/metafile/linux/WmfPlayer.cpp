@@ -19,9 +19,9 @@
 // metafile's units are scaled by 72 / units an inch, others count as points).
 #include "gfx/codecs/metafile/WmfCodec.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/linux/LibraryCodecs.h"
-#include "text/UniqueHandle.h"
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
@@ -134,7 +134,7 @@ Picture PlayWmf(const WmfLayout& layout, const DecodeLimits& limits)
         WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* raw = nullptr;
     const wmf_error_t created = wmf_api_create(&raw, flags, &options);
-    text::UniqueHandle<wmfAPI, wmf_api_destroy> api(raw);
+    base::UniqueHandle<wmfAPI, wmf_api_destroy> api(raw);
     if (created != wmf_E_None || !api) throw GfxError("WMF: libwmf could not start");
     auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
     functions->draw_ellipse = EllipseAsPolygon;

@@ -1,9 +1,9 @@
 // On Windows GDI plays the whole metafile into a 32-bit DIB section.
 #include "gfx/codecs/metafile/EnhMetafile.h"
 
+#include "base/UniqueHandle.h"
 #include "gfx/GfxError.h"
 #include "gfx/codecs/metafile/win32/GdiPlayback.h"
-#include "text/UniqueHandle.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ namespace {
 
 Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format)
 {
-    const text::UniqueHandle<HDC__, DeleteDC> dc(CreateCompatibleDC(nullptr));
+    const base::UniqueHandle<HDC__, DeleteDC> dc(CreateCompatibleDC(nullptr));
     if (!dc) Fail(format, "no device context");
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -27,7 +27,7 @@ Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const text::UniqueHandle<void, DeleteObject> bitmap(
+    const base::UniqueHandle<void, DeleteObject> bitmap(
         CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || bits == nullptr) Fail(format, "no bitmap for the picture");
     const HGDIOBJ old = SelectObject(dc.get(), static_cast<HGDIOBJ>(bitmap.get()));

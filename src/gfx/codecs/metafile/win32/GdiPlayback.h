@@ -3,8 +3,8 @@
 // stretched over the whole picture. Throws GfxError when GDI cannot play it.
 #pragma once
 
+#include "base/UniqueHandle.h"
 #include "gfx/Picture.h"
-#include "text/UniqueHandle.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@
 
 namespace ix::gfx::codecs {
 
-using EnhMetafileHandle = text::UniqueHandle<HENHMETAFILE__, DeleteEnhMetaFile>;
+using EnhMetafileHandle = base::UniqueHandle<HENHMETAFILE__, DeleteEnhMetaFile>;
 
 Picture PlayIntoPicture(HENHMETAFILE metafile, Size size, const char* format);
 

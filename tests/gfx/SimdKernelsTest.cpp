@@ -1,0 +1,87 @@
+// The table of the pixel loops built per instruction set: every level the processor has
+// gives the SSE2 floor's bytes, and the floor gives what the loops are defined to give.
+#include "gfx/SimdKernels.h"
+
+#include "support/SimdKernelRuns.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using ix::gfx::KernelsFor;
+using ix::gfx::SimdLevel;
+using namespace ix::test::simd;
+
+const ix::gfx::SimdKernels& Floor() { return KernelsFor(SimdLevel::Sse2); }
+
+TEST(SimdKernels, EveryLevelGivesTheFloorsBytes)
+{
+    int levelsRun = 0;
+    for (const SimdLevel level : ix::gfx::kSimdLevels) {
+        if (level > ix::gfx::ProcessorSimdLevel()) break;
+        ++levelsRun;
+        for (const KernelRun& k : kKernelRuns) {
+            const Bytes floor = k.run(Floor()), wide = k.run(KernelsFor(level));
+            EXPECT_FALSE(floor.empty()) << k.name;
+            EXPECT_LE(LargestDifference(wide, floor), k.tolerance) << k.name << " at " << SimdLevelName(level);
+        }
+    }
+    EXPECT_GE(levelsRun, 1);
+}
+
+TEST(SimdKernels, InUseIsTheTableOfTheLevelInUse)
+{
+    EXPECT_EQ(&ix::gfx::Kernels(), &KernelsFor(ix::gfx::SimdLevelInUse()));
+    // The levels' own loops are the ones their tables name.
+    EXPECT_EQ(KernelsFor(SimdLevel::Avx2).sobelRow, &ix::gfx::avx2::SobelRow);
+    EXPECT_EQ(KernelsFor(SimdLevel::Ssse3).expandCoverage, &ix::gfx::ssse3::ExpandCoverage);
+    EXPECT_EQ(KernelsFor(SimdLevel::Sse2).expandCoverage, &ix::gfx::sse2::ExpandCoverage);
+    EXPECT_EQ(KernelsFor(SimdLevel::Sse41).addTap, &ix::gfx::sse41::AddTap);
+    EXPECT_EQ(KernelsFor(SimdLevel::Sse41).sharpenRun, &ix::gfx::ssse3::SharpenRun);
+}
+
+// The floor against the loops' definitions, written out one element at a time.
+TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
+{
+    for (const int n : kLengths) {
+        const auto size = static_cast<std::size_t>(n);
+        const Bytes a = Noise(size, 31), b = Noise(size, 32);
+
+        Bytes inverted = a;
+        Floor().invertBytes(inverted.data(), size);
+        Bytes high(size), low(size);
+        Floor().maxBytes(high.data(), a.data(), b.data(), size);
+        Floor().minBytes(low.data(), a.data(), b.data(), size);
+        std::vector<std::int32_t> acc(size, 1000);
+        Floor().addTap(acc.data(), a.data(), -5, size);
+        Bytes sharpened = a;
+        Floor().sharpenRun(sharpened.data(), b.data(), n, 37);
+        Bytes cov(3 * size);
+        Floor().expandCoverage(a.data(), cov.data(), n);
+        for (std::size_t i = 0; i < size; ++i) {
+            ASSERT_EQ(inverted[i], 255 - a[i]) << i;
+            ASSERT_EQ(high[i], std::max(a[i], b[i])) << i;
+            ASSERT_EQ(low[i], std::min(a[i], b[i])) << i;
+            ASSERT_EQ(acc[i], 1000 - 5 * a[i]) << i;
+            // c + (c − blurred) · amount / 10, truncated toward 0, clamped.
+            ASSERT_EQ(sharpened[i], std::clamp(a[i] + (a[i] - b[i]) * 37 / 10, 0, 255)) << i;
+            for (std::size_t c = 0; c < 3; ++c) ASSERT_EQ(cov[3 * i + c], a[i]) << i;
+        }
+    }
+    // Sobel: the rounded root of gx² + gy² (3 × 3 kernels over interleaved channels), 255 at most.
+    const std::size_t bytes = 3 * 40;
+    const Bytes up = Noise(bytes, 33), mid = Noise(bytes, 34), down = Noise(bytes, 35);
+    Bytes sobel(bytes);
+    Floor().sobelRow(up.data(), mid.data(), down.data(), sobel.data(), 3, static_cast<int>(bytes) - 3);
+    for (std::size_t j = 3; j + 3 < bytes; ++j) {
+        const int gx = (up[j + 3] + 2 * mid[j + 3] + down[j + 3]) - (up[j - 3] + 2 * mid[j - 3] + down[j - 3]);
+        const int gy = (down[j - 3] + 2 * down[j] + down[j + 3]) - (up[j - 3] + 2 * up[j] + up[j + 3]);
+        const long root = std::lround(std::sqrt(static_cast<double>(gx * gx + gy * gy)));
+        ASSERT_EQ(sobel[j], std::min(root, 255L)) << j;
+    }
+}
+
+} // namespace

@@ -1,0 +1,508 @@
+// SimdKernelRuns: every loop of the SimdKernels table run on deterministic noise, with
+// lengths that leave every tail (none, short of one vector, short of one AVX2 step) and
+// the arguments the operations pass, each run's results as bytes. A level's table must
+// give the SSE2 floor's bytes: the Linux suite and the Windows cases compare them for
+// every level the processor has.
+#pragma once
+
+#include "gfx/SimdKernels.h"
+#include "gfx/ops/distort/LensRow.h"
+#include "gfx/ops/edge/Isef.h"
+#include "gfx/ops/edge/RowWords.h"
+#include "gfx/ops/relief/KernelRow.h"
+#include "support/HashMix.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace ix::test::simd {
+
+using Bytes = std::vector<std::uint8_t>;
+using gfx::SimdKernels;
+
+// Lengths around the vector widths, and long runs.
+inline constexpr std::array kLengths = {0, 1, 3, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 100, 257, 1000, 4099};
+
+inline Bytes Noise(std::size_t n, std::uint32_t seed)
+{
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(HashMix(seed * 0x9e3779b9u + static_cast<std::uint32_t>(i)));
+    return b;
+}
+
+// Noise in [lo, hi].
+inline int NoiseIn(std::uint32_t key, int lo, int hi)
+{
+    return lo + static_cast<int>(HashMix(key) % static_cast<std::uint32_t>(hi - lo + 1));
+}
+
+template <class T>
+void Append(Bytes& out, const T* p, std::size_t n)
+{
+    const auto* b = reinterpret_cast<const std::uint8_t*>(p);
+    out.insert(out.end(), b, b + n * sizeof(T));
+}
+
+template <class T>
+void Append(Bytes& out, const std::vector<T>& v)
+{
+    Append(out, v.data(), v.size());
+}
+
+inline Bytes InvertBytes(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths) {
+        Bytes p = Noise(static_cast<std::size_t>(n) + 1, 1);
+        k.invertBytes(p.data(), static_cast<std::size_t>(n));
+        Append(out, p); // the byte past the run stays
+    }
+    return out;
+}
+
+inline Bytes AddTap(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths)
+        for (const std::int32_t weight : {-7, 3, 255}) {
+            const Bytes s = Noise(static_cast<std::size_t>(n), 2);
+            std::vector<std::int32_t> acc(static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < acc.size(); ++i)
+                acc[i] = NoiseIn(static_cast<std::uint32_t>(i), -100000, 100000);
+            k.addTap(acc.data(), s.data(), weight, acc.size());
+            Append(out, acc);
+        }
+    return out;
+}
+
+inline Bytes PickBytes(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths) {
+        const Bytes a = Noise(static_cast<std::size_t>(n), 3), b = Noise(static_cast<std::size_t>(n), 4);
+        Bytes high(a.size()), low = a; // the smaller written over a, as the erosion does
+        k.maxBytes(high.data(), a.data(), b.data(), a.size());
+        k.minBytes(low.data(), low.data(), b.data(), a.size());
+        Append(out, high);
+        Append(out, low);
+    }
+    return out;
+}
+
+inline Bytes SharpenRun(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths)
+        for (const int amount : {1, 10, 57, 100}) {
+            Bytes c = Noise(static_cast<std::size_t>(n), 5);
+            const Bytes soft = Noise(static_cast<std::size_t>(n), 6);
+            k.sharpenRun(c.data(), soft.data(), n, amount);
+            Append(out, c);
+        }
+    return out;
+}
+
+inline Bytes GreyRow(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int w : kLengths) {
+        const Bytes pixels = Noise(3 * static_cast<std::size_t>(w), 7);
+        std::vector<float> g(static_cast<std::size_t>(w));
+        std::vector<std::int32_t> luma(static_cast<std::size_t>(w));
+        const auto* src = reinterpret_cast<const gfx::Bgr*>(pixels.data());
+        k.greyRow(src, g.data(), luma.data(), w);
+        Append(out, g);
+        Append(out, luma);
+        std::vector<float> alone(static_cast<std::size_t>(w));
+        k.greyRow(src, alone.data(), nullptr, w);
+        Append(out, alone);
+    }
+    return out;
+}
+
+inline Bytes SobelRow(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int w : kLengths) {
+        if (w < 3) continue;
+        const std::size_t bytes = 3 * static_cast<std::size_t>(w);
+        const Bytes up = Noise(bytes, 8), mid = Noise(bytes, 9), down = Noise(bytes, 10);
+        Bytes row(bytes);
+        k.sobelRow(up.data(), mid.data(), down.data(), row.data(), 3, static_cast<int>(bytes) - 3);
+        Append(out, row);
+    }
+    // Flat rows beside extremes: every root up to the saturated 255.
+    const Bytes black(96, 0), white(96, 255);
+    Bytes row(96);
+    k.sobelRow(black.data(), white.data(), white.data(), row.data(), 3, 93);
+    Append(out, row);
+    return out;
+}
+
+inline Bytes ColumnTaps(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int taps : {1, 2, 3, 6, 7}) {
+        const std::size_t bytes = 16 * 41, stride = bytes + 5;
+        const Bytes rows = Noise(stride * static_cast<std::size_t>(taps), 11);
+        std::vector<std::int16_t> w(static_cast<std::size_t>(taps));
+        int left = 1 << 14;
+        for (int t = 0; t < taps; ++t) {
+            // Lobes of both signs, summing to one, as the resampling filters' weights do.
+            const int v = t + 1 == taps ? left : NoiseIn(static_cast<std::uint32_t>(t), -2000, 4000);
+            w[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(v);
+            left -= v;
+        }
+        for (const std::size_t n : {std::size_t{16}, std::size_t{32}, std::size_t{48}, bytes}) {
+            Bytes d(n);
+            k.columnTaps(rows.data(), stride, w.data(), taps, d.data(), n);
+            Append(out, d);
+        }
+    }
+    return out;
+}
+
+inline Bytes BilinearRow(const SimdKernels& k)
+{
+    constexpr int width = 61, height = 23;
+    const std::size_t stride = 3 * width + 1;
+    const Bytes picture = Noise(stride * height, 12);
+    Bytes out;
+    struct Step {
+        std::int64_t u, v, du, dv;
+        int count;
+    };
+    // Starts and steps (16 fractional bits) whose 2 × 2 taps all stay inside.
+    for (const Step s :
+         {Step{0, 0, 65536, 0, 59}, Step{70000, 30000, 50000, 15000, 41}, Step{3800000, 1400000, -61234, -20001, 33},
+          Step{123456, 2000, 1, 31000, 44}, Step{100, 100, 3, 2, 7}}) {
+        Bytes row(3 * static_cast<std::size_t>(s.count));
+        k.bilinearRow(picture.data(), stride, s.u, s.v, s.du, s.dv, row.data(), s.count);
+        Append(out, row);
+    }
+    return out;
+}
+
+inline Bytes BoxSums(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths)
+        for (const int r : {1, 4, 50}) {
+            const int taps = 2 * r + 1, step = 3;
+            const std::size_t size = static_cast<std::size_t>(n);
+            const Bytes pad = Noise(size + static_cast<std::size_t>(step * taps), 13);
+            std::vector<std::uint16_t> acc(size);
+            k.boxSumTaps(pad.data(), step, taps, acc.data(), size);
+            Append(out, acc);
+            Bytes divided(size);
+            k.boxDivide(acc.data(), divided.data(), size, r, 1.0f / static_cast<float>(taps));
+            Append(out, divided);
+        }
+    return out;
+}
+
+inline Bytes BoxColumns(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths)
+        for (const int r : {1, 7, 100}) {
+            const int w = 2 * r + 1;
+            const std::size_t size = static_cast<std::size_t>(n);
+            const Bytes add = Noise(size, 14), sub = Noise(size, 15);
+            std::vector<std::int32_t> sum(size);
+            std::vector<std::uint16_t> sum16(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                // A window's sum that still holds the byte leaving it.
+                sum[i] = sub[i] + NoiseIn(static_cast<std::uint32_t>(i), 0, 255 * (w - 1));
+                sum16[i] = static_cast<std::uint16_t>(sum[i]);
+            }
+            Bytes a(size), b(size);
+            k.boxColumn(sum.data(), add.data(), sub.data(), a.data(), size, r, 1.0f / static_cast<float>(w));
+            // The multiply-high division BoxBlur uses for windows up to 257 wide.
+            k.boxColumn16(sum16.data(), add.data(), sub.data(), b.data(), size, r,
+                          static_cast<std::uint16_t>((65536 + w - 1) / w), 0);
+            Append(out, sum);
+            Append(out, a);
+            Append(out, sum16);
+            Append(out, b);
+        }
+    return out;
+}
+
+inline Bytes BoxTaps(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int taps : {3, 5, 7, 9, 15, 21}) {
+        const std::size_t n = 1000, stride = n + 9;
+        const Bytes rows = Noise(stride * static_cast<std::size_t>(taps) + 3 * static_cast<std::size_t>(taps), 16);
+        // Evenly spaced windows (rows of a plane, or the pixels of a row) and scattered ones.
+        for (const bool even : {true, false}) {
+            std::vector<const std::uint8_t*> at(static_cast<std::size_t>(taps));
+            for (int t = 0; t < taps; ++t)
+                at[static_cast<std::size_t>(t)] =
+                    rows.data() + static_cast<std::size_t>(t) * stride + (even ? 0 : static_cast<std::size_t>(t % 3));
+            for (const std::size_t length : {std::size_t{0}, std::size_t{17}, std::size_t{33}, std::size_t{95}, n}) {
+                Bytes o(length);
+                k.boxTaps16(at.data(), taps, o.data(), length, taps / 2, static_cast<std::uint16_t>(65536 / taps), 0);
+                Append(out, o);
+            }
+        }
+    }
+    return out;
+}
+
+inline Bytes CloseRow(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int w : kLengths) {
+        const Bytes pixels = Noise(3 * static_cast<std::size_t>(w), 17);
+        const std::uint8_t lo[3] = {20, 100, 250}, span[3] = {200, 60, 10};
+        Bytes row(static_cast<std::size_t>(w));
+        k.closeRow(pixels.data(), row.data(), w, lo, span);
+        Append(out, row);
+    }
+    return out;
+}
+
+inline Bytes LensRow(const SimdKernels& k)
+{
+    constexpr int width = 90, height = 70;
+    const std::size_t stride = 3 * width;
+    const Bytes copy = Noise(stride * height + 4, 18);
+    Bytes out;
+    for (const float half : {0.25f, 1.0f, 3.0f}) {
+        const gfx::LensSource lens{copy.data(),         stride, width, height, 0, 0, width, height, 41.5, 33.25,
+                                   1.0 / (30.0 * 30.0), half};
+        for (int y = 0; y < height; y += 3) {
+            std::vector<gfx::Bgr> row(width);
+            k.lensRow(lens, row.data(), y, 0, width);
+            Append(out, row);
+        }
+    }
+    return out;
+}
+
+inline Bytes KernelRow(const SimdKernels& k)
+{
+    Bytes out;
+    const std::size_t n = 1003;
+    const Bytes source = Noise(n + 20, 19);
+    struct Filter {
+        std::array<std::int16_t, 9> weight;
+        int divisor, bias;
+    };
+    for (const Filter& f :
+         {Filter{{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1, 0}, Filter{{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16, 0},
+          Filter{{-2, -1, 0, -1, 1, 1, 0, 1, 2}, 3, 128}, Filter{{8, 8, 8, 8, -64, 8, 8, 8, 0}, 7, -33554432}}) {
+        gfx::KernelTaps taps;
+        for (int i = 0; i < 9; ++i) {
+            if (f.weight[static_cast<std::size_t>(i)] == 0) continue;
+            taps.at[static_cast<std::size_t>(taps.count)] = source.data() + 2 * i;
+            taps.weight[static_cast<std::size_t>(taps.count)] = f.weight[static_cast<std::size_t>(i)];
+            ++taps.count;
+        }
+        for (const std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{31}, std::size_t{33}, n}) {
+            Bytes o(length);
+            k.kernelRow(taps, f.divisor, f.bias, o.data(), length);
+            Append(out, o);
+        }
+    }
+    return out;
+}
+
+inline Bytes AboveWords(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths) {
+        std::vector<float> s(static_cast<std::size_t>(n));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i) + 77, -1, 400)) * 0.25f;
+        std::array<std::int32_t, 4> t{};
+        const float thresholds[4] = {10.0f, 80.0f, 5.0f, 40.0f};
+        for (int i = 0; i < 4; ++i) std::memcpy(&t[static_cast<std::size_t>(i)], &thresholds[i], 4);
+        const std::size_t words = static_cast<std::size_t>(n) / 64 + 2;
+        std::vector<std::uint64_t> joinable(words), edge(words), undecided(words);
+        gfx::RowWords row{joinable.data(), edge.data(), undecided.data()};
+        const std::size_t counted = k.aboveWords(s.data(), n, t.data(), row);
+        Append(out, &counted, 1);
+        Append(out, joinable);
+        Append(out, edge);
+        Append(out, undecided);
+    }
+    return out;
+}
+
+inline Bytes EdgeWindows(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int w : kLengths) {
+        const std::size_t size = static_cast<std::size_t>(w);
+        std::vector<float> smooth(size), grey(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            grey[i] = static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i), 0, 255000)) * 0.001f;
+            smooth[i] = grey[i] + static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i) + 9, -3, 3));
+        }
+        Bytes signs(size);
+        k.edgeSigns(smooth.data(), grey.data(), signs.data(), w);
+        Append(out, signs);
+
+        const Bytes pin = Noise(size, 20), pout = Noise(size, 21);
+        std::vector<std::int32_t> lin(size), lout(size), all(size), pos(size), count(size);
+        Bytes in01(size), out01(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            in01[i] = pin[i] & 1;
+            out01[i] = pout[i] & 1;
+            lin[i] = NoiseIn(static_cast<std::uint32_t>(i) + 1, 0, 255000);
+            lout[i] = NoiseIn(static_cast<std::uint32_t>(i) + 2, 0, 255000);
+            all[i] = 3000000 + lout[i];
+            pos[i] = 1000000 + (out01[i] != 0 ? lout[i] : 0);
+            count[i] = 9 + out01[i];
+        }
+        k.edgeSlide(in01.data(), lin.data(), out01.data(), lout.data(), all.data(), pos.data(), count.data(), w);
+        Append(out, all);
+        Append(out, pos);
+        Append(out, count);
+
+        // Running totals of the column sums, then the strengths of a window 2·half + 1 wide.
+        std::vector<std::uint32_t> tAll(size + 1), tPos(size + 1), tCount(size + 1);
+        std::vector<std::int32_t> cAll(size), cPos(size), cCount(size);
+        constexpr int rows = 7;
+        for (std::size_t i = 0; i < size; ++i) {
+            cCount[i] = NoiseIn(static_cast<std::uint32_t>(i) + 3, 0, rows);
+            cAll[i] = NoiseIn(static_cast<std::uint32_t>(i) + 4, 0, 255000 * rows);
+            cPos[i] = cCount[i] == 0 ? 0 : NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, cAll[i]);
+        }
+        k.runningTotals({cAll.data(), cPos.data(), cCount.data()}, {tAll.data(), tPos.data(), tCount.data()}, w);
+        Append(out, tAll);
+        Append(out, tPos);
+        Append(out, tCount);
+        for (const int half : {1, 3}) {
+            if (w < 2 * half + 1) continue;
+            std::vector<float> strengths(size, 7.0f);
+            const Bytes crossing = Noise(size, 22);
+            const std::uint32_t candidates =
+                k.edgeInside(crossing.data(), tAll.data(), tPos.data(), tCount.data(), strengths.data(), half, w - half,
+                             half, (2 * half + 1) * rows);
+            Append(out, &candidates, 1);
+            Append(out, strengths);
+        }
+    }
+    return out;
+}
+
+inline Bytes SpreadDown(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int words : {0, 1, 2, 3, 4, 5, 7, 8, 9, 33}) {
+        const std::size_t n = static_cast<std::size_t>(words);
+        // The row before has a word of nothing on either side (the plane's frame), which
+        // the loop reads.
+        std::vector<std::uint64_t> joinable(n), edge(n), prev(n + 2), tops(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto word = [&](std::uint32_t key) {
+                return std::uint64_t{HashMix(key)} << 32 | HashMix(key + 1000);
+            };
+            joinable[i] = word(static_cast<std::uint32_t>(i)) | word(static_cast<std::uint32_t>(i) + 50);
+            edge[i] = word(static_cast<std::uint32_t>(i) + 100) & joinable[i] & word(static_cast<std::uint32_t>(i) + 7);
+            prev[i + 1] = word(static_cast<std::uint32_t>(i) + 200) & word(static_cast<std::uint32_t>(i) + 9);
+        }
+        k.spreadDown(joinable.data(), edge.data(), prev.data() + 1, tops.data(), n);
+        Append(out, edge);
+        Append(out, tops);
+    }
+    return out;
+}
+
+inline Bytes Isef(const SimdKernels& k)
+{
+    constexpr int kRows = gfx::isef::kRows;
+    Bytes out;
+    for (const int w : {1, 3, 4, 7, 8, 9, 17, 100}) {
+        const std::size_t size = static_cast<std::size_t>(w);
+        std::vector<std::vector<float>> rows(kRows, std::vector<float>(size));
+        const float* rowPointers[kRows];
+        for (int r = 0; r < kRows; ++r) {
+            for (std::size_t x = 0; x < size; ++x)
+                rows[static_cast<std::size_t>(r)][x] = static_cast<float>(
+                    NoiseIn(static_cast<std::uint32_t>(r * 1000) + static_cast<std::uint32_t>(x), 0, 255));
+            rowPointers[r] = rows[static_cast<std::size_t>(r)].data();
+        }
+        std::vector<float> interleaved(kRows * size), scratch(kRows * size);
+        k.isefInterleave(rowPointers, w, interleaved.data());
+        Append(out, interleaved);
+        k.isefSmoothRows(interleaved.data(), w, 0.6f, scratch.data());
+        Append(out, interleaved);
+        for (const int count : {1, 5, 8, 9, 16})
+            for (const bool end : {true, false}) {
+                std::vector<float> state(size, 17.0f);
+                std::vector<std::vector<float>> io(static_cast<std::size_t>(count), std::vector<float>(size));
+                float* ioPointers[kRows];
+                for (int r = 0; r < count; ++r) ioPointers[r] = io[static_cast<std::size_t>(r)].data();
+                k.isefCausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
+                for (const auto& row : io) Append(out, row);
+                k.isefAnticausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
+                for (const auto& row : io) Append(out, row);
+                Append(out, state);
+            }
+    }
+    return out;
+}
+
+inline Bytes ExpandCoverage(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int n : kLengths) {
+        const Bytes a = Noise(static_cast<std::size_t>(n), 23);
+        Bytes cov(3 * static_cast<std::size_t>(n) + 1, 0x5a);
+        k.expandCoverage(a.data(), cov.data(), n);
+        Append(out, cov);
+    }
+    return out;
+}
+
+struct KernelRun {
+    const char* name;
+    Bytes (*run)(const SimdKernels&);
+    // The largest difference of a byte from the floor's: the lens reads positions in
+    // single precision on eight lanes, within 1/1000 of a pixel of the double reading.
+    int tolerance;
+};
+
+inline constexpr std::array kKernelRuns = {
+    KernelRun{"invertBytes", InvertBytes, 0},
+    KernelRun{"addTap", AddTap, 0},
+    KernelRun{"maxBytes/minBytes", PickBytes, 0},
+    KernelRun{"sharpenRun", SharpenRun, 0},
+    KernelRun{"greyRow", GreyRow, 0},
+    KernelRun{"sobelRow", SobelRow, 0},
+    KernelRun{"columnTaps", ColumnTaps, 0},
+    KernelRun{"bilinearRow", BilinearRow, 0},
+    KernelRun{"boxSumTaps/boxDivide", BoxSums, 0},
+    KernelRun{"boxColumn/boxColumn16", BoxColumns, 0},
+    KernelRun{"boxTaps16", BoxTaps, 0},
+    KernelRun{"closeRow", CloseRow, 0},
+    KernelRun{"lensRow", LensRow, 1},
+    KernelRun{"kernelRow", KernelRow, 0},
+    KernelRun{"aboveWords", AboveWords, 0},
+    KernelRun{"edgeSigns/Slide/Inside/runningTotals", EdgeWindows, 0},
+    KernelRun{"spreadDown", SpreadDown, 0},
+    KernelRun{"isef", Isef, 0},
+    KernelRun{"expandCoverage", ExpandCoverage, 0},
+};
+
+// The largest byte difference of `a` from `b`, or 256 when their lengths differ.
+inline int LargestDifference(const Bytes& a, const Bytes& b)
+{
+    if (a.size() != b.size()) return 256;
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+} // namespace ix::test::simd
