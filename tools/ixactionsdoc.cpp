@@ -5,7 +5,7 @@
 // that folder, and NAME-before.png when the action starts from a picture of its own;
 // written by examples/gallery.ixs, kept current by tools/lib/gallery.py), linked relative
 // to the reference's own folder. The failure log's sentences and each action's notes come
-// from the tables the plug-in logs by (text/Finding.h, actions/ActionReasons.h).
+// from the tables the plug-in logs by (base/Finding.h, actions/ActionReasons.h).
 //
 // Usage: ixactionsdoc LOCFILE [--pictures DIR] [--check|--write] DOCFILE
 //        ixactionsdoc LOCFILE [--pictures DIR]        (prints the reference)

@@ -5,7 +5,7 @@
 // described there, and nothing described there is missing from the code (a test plays
 // every row).
 //
-// The sentences themselves come from text/Finding.h; this table says which action can
+// The sentences themselves come from base/Finding.h; this table says which action can
 // leave which note, on which parameter, and, for the actions outside the canvas frame,
 // when they answer False.
 
