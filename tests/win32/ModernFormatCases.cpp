@@ -1,7 +1,7 @@
 // Phone pictures and WebP on Windows: JPEG files of every EXIF orientation load upright
 // through WIC, and WebP (libwebp, linked in) is read and written losslessly. The
 // fixtures are those of the Linux tests (tests/data/orientation and modern).
-#include "win32/DamagedFiles.h"
+#include "support/DamagedFiles.h"
 #include "win32/Harness.h"
 
 #include "gfx/codecs/Codecs.h"
@@ -155,6 +155,8 @@ IX_CASE(TiffAlphaOfEveryKindDecodesAsOnLinux)
                                      std::to_string(colourOff) + " colours off");
     }
     // Cut short or overwritten, the 16-bit premultiplied file is refused or still sane.
-    IX_CHECK(ixwin::RefusedDamagedCopies(ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/associated-alpha-16.tif"),
-                                         37) > 0);
+    const auto damaged =
+        ixtest::DecodeDamagedCopies(ReadWholeFile(std::string(IX_TEST_DATA) + "/interop/associated-alpha-16.tif"), 37);
+    IX_CHECK(damaged.Harmless());
+    IX_CHECK(damaged.refused > 0);
 }
