@@ -3,7 +3,9 @@
 namespace ix::base {
 namespace {
 
-std::optional<Finding>& Slot()
+// The finding the current action has left so far, per thread: the host calls on one thread,
+// and a worker never records one.
+std::optional<Finding>& PendingFinding()
 {
     thread_local std::optional<Finding> slot;
     return slot;
@@ -71,15 +73,16 @@ std::string ReasonInReference(const FindingRow& row) { return Filled(row.reason,
 void RecordFinding(Finding finding)
 {
     // A failure outranks a note made on the way to it.
-    if (!Slot() || (IsNote(Slot()->kind) && !IsNote(finding.kind))) Slot() = std::move(finding);
+    if (!PendingFinding() || (IsNote(PendingFinding()->kind) && !IsNote(finding.kind)))
+        PendingFinding() = std::move(finding);
 }
 
-void ClearFinding() { Slot().reset(); }
+void ClearFinding() { PendingFinding().reset(); }
 
 std::optional<Finding> TakeFinding()
 {
-    std::optional<Finding> taken = std::move(Slot());
-    Slot().reset();
+    std::optional<Finding> taken = std::move(PendingFinding());
+    PendingFinding().reset();
     return taken;
 }
 
