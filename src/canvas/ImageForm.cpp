@@ -1,5 +1,6 @@
 // The canvas window's components, their settings and the form-creation handler.
 #include "base/Guarded.h"
+#include "base/Readings.h"
 #include "canvas/CanvasList.h"
 #include "canvas/CanvasView.h"
 #include "canvas/StrokeState.h"
@@ -8,6 +9,7 @@
 #include "ui/Cursors.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace ix::canvas {
 
@@ -15,6 +17,18 @@ namespace {
 
 constexpr gfx::Size kDesignClient{425, 422};
 constexpr gfx::Rect kMiniatureDesignBounds{49, 43, 49 + 228, 43 + 185};
+
+// The airbrush's dots come from a generator seeded from the clock, so no two sprays are
+// alike. IX_RANDOM_SEED (a whole number) fixes the seed, so that the gallery and the tests
+// can show a spray that is the same on every run.
+std::uint_fast32_t StrokeSeed()
+{
+    if (const char* fixed = std::getenv("IX_RANDOM_SEED")) {
+        if (const auto seed = base::TryReadInteger(fixed); seed && *seed >= 0)
+            return static_cast<std::uint_fast32_t>(*seed);
+    }
+    return static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
 
 ui::Font RulerFont(int height)
 {
@@ -58,9 +72,7 @@ void GuardedEvent(F&& f) noexcept
 } // namespace
 
 TImageForm::TImageForm(std::string className)
-    : ui::Form("ImageForm", std::move(className)),
-      stroke_(std::make_unique<StrokeState>(
-          static_cast<std::uint_fast32_t>(std::chrono::steady_clock::now().time_since_epoch().count())))
+    : ui::Form("ImageForm", std::move(className)), stroke_(std::make_unique<StrokeState>(StrokeSeed()))
 {
     SetBorder(ui::BorderStyle::None);
     SetClientSize(kDesignClient);

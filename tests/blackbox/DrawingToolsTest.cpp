@@ -245,6 +245,32 @@ TEST_F(DrawingTools, AirbrushDotCounts)
     EXPECT_GE(CountOf(Frame(), kBlack), 1);
 }
 
+// IX_RANDOM_SEED fixes the spray's generator at a canvas's creation, so that the gallery's
+// picture of the airbrush is the same on every run: two canvases made under the same seed
+// spray the same dots for the same gesture.
+TEST_F(DrawingTools, AirbrushSpraysAlikeUnderAFixedSeed)
+{
+    ASSERT_EQ(setenv("IX_RANDOM_SEED", "7", 1), 0);
+    std::vector<ScriptHost::Frame> frames;
+    for (const char* name : {"S1", "S2"}) {
+        host.AddRectangle(name, 300, 200);
+        ASSERT_TRUE(host.Exec(kCanvasCreate, {name}));
+        ASSERT_TRUE(host.Exec(kCanvasCreateFile, {name, "100", "80", ""}));
+        ASSERT_TRUE(host.Exec(kCanvasAirbrush, {name, "255,0,0", "20", "8"}));
+        host.Down(name, 30, 30, IXH_BUTTON_LEFT);
+        host.Move(name, 50, 40);
+        host.Move(name, 70, 30);
+        host.Up(name, 70, 30, IXH_BUTTON_LEFT);
+        frames.push_back(host.Render(name));
+    }
+    unsetenv("IX_RANDOM_SEED");
+    EXPECT_GE(CountOf(frames[0], kRed), 10) << "the spray left its dots";
+    int differ = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x) differ += !(frames[0].At(x, y) == frames[1].At(x, y));
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(DrawingTools, EraserMakesEveryEraserColouredPixelTransparent)
 {
     ASSERT_TRUE(host.Exec(kCanvasPixel, {"R", "224,224,224"}));
