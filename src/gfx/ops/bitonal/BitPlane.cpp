@@ -1,5 +1,7 @@
 #include "gfx/ops/bitonal/BitPlane.h"
 
+#include "gfx/Parallel.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -19,15 +21,18 @@ BitPlane UnpackBits(Picture& picture, bool whiteIsForeground)
     BitPlane plane{picture.Width(), picture.Height(), (picture.Width() + 63) / 64, {}};
     plane.bits.assign(static_cast<std::size_t>(plane.words) * static_cast<std::size_t>(plane.height), 0);
     const int bytes = (plane.width + 7) / 8;
-    for (int y = 0; y < plane.height; ++y) {
-        const std::uint8_t* row = picture.Row(y);
-        std::uint64_t* out = plane.Row(y);
-        for (int i = 0; i < bytes; ++i) out[i >> 3] |= static_cast<std::uint64_t>(row[i]) << (56 - 8 * (i & 7));
-        for (int k = 0; k < plane.words; ++k) {
-            if (!whiteIsForeground) out[k] = ~out[k];
-            out[k] &= SpanMask(k, 0, plane.width);
+    // Each row is its own: bands of rows in parallel give the same bits.
+    ParallelRows(plane.height, std::int64_t{bytes} * 8, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* row = picture.Row(y);
+            std::uint64_t* out = plane.Row(y);
+            for (int i = 0; i < bytes; ++i) out[i >> 3] |= static_cast<std::uint64_t>(row[i]) << (56 - 8 * (i & 7));
+            for (int k = 0; k < plane.words; ++k) {
+                if (!whiteIsForeground) out[k] = ~out[k];
+                out[k] &= SpanMask(k, 0, plane.width);
+            }
         }
-    }
+    });
     return plane;
 }
 
@@ -35,17 +40,19 @@ void PackBits(const BitPlane& plane, Picture& picture, bool whiteIsForeground, c
 {
     const Rect r = area.Intersected(picture.Bounds());
     if (r.IsEmpty()) return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::uint8_t* row = picture.Row(y);
-        const std::uint64_t* in = plane.Row(y);
-        for (int i = r.left >> 3; i <= (r.right - 1) >> 3; ++i) {
-            const int shift = 56 - 8 * (i & 7);
-            auto v = static_cast<std::uint8_t>(in[i >> 3] >> shift);
-            if (!whiteIsForeground) v = static_cast<std::uint8_t>(~v);
-            const auto mask = static_cast<std::uint8_t>(SpanMask(i >> 3, r.left, r.right) >> shift);
-            row[i] = static_cast<std::uint8_t>((row[i] & ~mask) | (v & mask));
+    ParallelRows(r.Height(), std::int64_t{r.Width()}, [&](int first, int end) {
+        for (int y = r.top + first; y < r.top + end; ++y) {
+            std::uint8_t* row = picture.Row(y);
+            const std::uint64_t* in = plane.Row(y);
+            for (int i = r.left >> 3; i <= (r.right - 1) >> 3; ++i) {
+                const int shift = 56 - 8 * (i & 7);
+                auto v = static_cast<std::uint8_t>(in[i >> 3] >> shift);
+                if (!whiteIsForeground) v = static_cast<std::uint8_t>(~v);
+                const auto mask = static_cast<std::uint8_t>(SpanMask(i >> 3, r.left, r.right) >> shift);
+                row[i] = static_cast<std::uint8_t>((row[i] & ~mask) | (v & mask));
+            }
         }
-    }
+    });
 }
 
 namespace {
