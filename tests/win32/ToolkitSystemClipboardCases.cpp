@@ -38,7 +38,7 @@ void PutForeign(UINT format, const Bytes& bytes)
     CloseClipboard();
 }
 
-Bytes DibHeader(LONG width, LONG height, WORD bits, std::size_t pixelBytes)
+BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bits, DWORD compression = BI_RGB, DWORD colours = 0)
 {
     BITMAPINFOHEADER h{};
     h.biSize = sizeof h;
@@ -46,7 +46,14 @@ Bytes DibHeader(LONG width, LONG height, WORD bits, std::size_t pixelBytes)
     h.biHeight = height;
     h.biPlanes = 1;
     h.biBitCount = bits;
-    h.biCompression = BI_RGB;
+    h.biCompression = compression;
+    h.biClrUsed = colours;
+    return h;
+}
+
+Bytes DibHeader(LONG width, LONG height, WORD bits, std::size_t pixelBytes)
+{
+    const BITMAPINFOHEADER h = InfoHeader(width, height, bits);
     Bytes dib(sizeof h + pixelBytes, 0x7F);
     std::memcpy(dib.data(), &h, sizeof h);
     return dib;
@@ -272,19 +279,6 @@ Bytes Dib(const void* header, std::size_t headerSize, const Bytes& between, cons
     dib.insert(dib.end(), between.begin(), between.end());
     dib.insert(dib.end(), rows.begin(), rows.end());
     return dib;
-}
-
-BITMAPINFOHEADER InfoHeader(LONG width, LONG height, WORD bits, DWORD compression = BI_RGB, DWORD colours = 0)
-{
-    BITMAPINFOHEADER h{};
-    h.biSize = sizeof h;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = bits;
-    h.biCompression = compression;
-    h.biClrUsed = colours;
-    return h;
 }
 
 Bytes U32s(std::initializer_list<std::uint32_t> values)
