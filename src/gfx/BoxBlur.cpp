@@ -586,15 +586,29 @@ namespace {
 // and last `halo` rows are what its neighbours read as their margins, so their results
 // are kept aside and handed to late(y, row) once every band has ended; the rows between
 // go to emit(chain, index in the band's run, y, scratch row of the band) as they come.
+// The kept rows are a quarter of the plane at most, and late() may be the costly part
+// of a user's work (the shadow composes each row): they go out in bands too, each band
+// handing out its own, so that nothing but the kept rows' hand-over waits for a thread.
 template <typename Emit, typename Late>
 bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, Emit&& emit, Late&& late)
 {
     const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
     const int halo = static_cast<int>(std::min<std::int64_t>(std::int64_t{passes} * radius, plane.height));
     const std::int64_t rowCost = static_cast<std::int64_t>(bytes) * passes * 4;
-    // Bands at least 8 margins high: the margins computed twice and the rows kept aside
-    // stay within a quarter of the plane.
-    const int bandRows = std::max(BandRows(plane.height, rowCost), 8 * halo);
+    // Every border between bands costs about one and a half margins of rows computed
+    // twice: a wide blur in the pool's usual bands (a few per thread) spent a tenth of its
+    // work there. Bands are made few enough that this stays near 5 % of the plane, as long
+    // as every thread still gets a band, and at least 8 margins high: the margins computed
+    // twice and the rows kept aside stay within a quarter of the plane.
+    int bandRows = BandRows(plane.height, rowCost);
+    const int usual = (plane.height + bandRows - 1) / bandRows;
+    const int affordable = 1 + plane.height / std::max(1, 30 * halo);
+    if (usual > affordable) {
+        const int threads = ParallelThreads();
+        const int wanted = std::min(usual, std::max(threads, affordable / threads * threads));
+        bandRows = (plane.height + wanted - 1) / wanted;
+    }
+    bandRows = std::max(bandRows, 8 * halo);
     const int bands = (plane.height + bandRows - 1) / bandRows;
     if (bands <= 1) return false;
     // Every band at work holds a chain over its rows and margins and a row: as many bands
@@ -637,8 +651,10 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
             }
         },
         threads);
-    for (int y = 0; y < plane.height; ++y)
-        if (const std::uint8_t* row = keptRow(y)) late(y, row);
+    ParallelBands(plane.height, bandRows, [&](int first, int end) {
+        for (int y = first; y < end; ++y)
+            if (const std::uint8_t* row = keptRow(y)) late(y, row);
+    });
     return true;
 }
 

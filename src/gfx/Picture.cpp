@@ -2,6 +2,7 @@
 
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <new>
@@ -17,10 +18,17 @@ std::size_t StrideOf(int width, PixelFormat format)
                                         : (static_cast<std::size_t>(width) + 7) / 8;
 }
 
+// A plane of `rows` rows of `rowBytes` bytes, every byte `value`. The bytes are written
+// in bands of rows: the first write of a large plane's pages is much of the cost of an
+// operation that makes a new picture, and one thread alone would leave the others waiting.
 template <typename Vector>
-void AllocateOrThrow(Vector& v, std::size_t bytes, std::uint8_t value)
+void AllocateOrThrow(Vector& v, int rows, std::size_t rowBytes, std::uint8_t value)
 {
-    CheckedAllocation("picture: out of memory", [&] { v.assign(bytes, value); });
+    CheckedAllocation("picture: out of memory", [&] { v.resize(rowBytes * static_cast<std::size_t>(rows)); });
+    ParallelRows(rows, static_cast<std::int64_t>(rowBytes), [&](int first, int end) {
+        std::fill(v.data() + rowBytes * static_cast<std::size_t>(first),
+                  v.data() + rowBytes * static_cast<std::size_t>(end), value);
+    });
 }
 
 std::string SizeText(Size size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
@@ -53,8 +61,12 @@ Picture::Picture(Size size, Color fill, PixelFormat format) : format_(format)
     const Bgr px = fill.ToBgr();
     const bool oneByte = format_ == PixelFormat::BlackWhite1 || (px.b == px.g && px.g == px.r);
     const std::uint8_t byte = format_ == PixelFormat::BlackWhite1 ? (Luminous(px) ? 0xFF : 0x00) : px.b;
-    AllocateOrThrow(pixels_, bytes, oneByte ? byte : 0);
-    if (!oneByte) Fill(fill);
+    if (oneByte) {
+        AllocateOrThrow(pixels_, height_, stride_, byte);
+        return;
+    }
+    CheckedAllocation("picture: out of memory", [&] { pixels_.resize(bytes); });
+    Fill(fill);
 }
 
 Color Picture::Pixel(Point p) const
@@ -79,7 +91,7 @@ void Picture::SetPixel(Point p, Color c)
 void Picture::EnsureAlpha(std::uint8_t value)
 {
     if (hasAlpha_ || format_ != PixelFormat::Bgr24) return;
-    AllocateOrThrow(alpha_, static_cast<std::size_t>(width_) * height_, value);
+    AllocateOrThrow(alpha_, height_, static_cast<std::size_t>(width_), value);
     hasAlpha_ = true;
 }
 
@@ -110,7 +122,9 @@ void Picture::Fill(Color c)
         return;
     }
     const Bgr px = c.ToBgr();
-    for (int y = 0; y < height_; ++y) std::fill_n(BgrRow(y), width_, px);
+    ParallelRows(height_, width_, [&](int first, int end) {
+        for (int y = first; y < end; ++y) std::fill_n(BgrRow(y), width_, px);
+    });
 }
 
 void Picture::Resize(Size size, Color fill)

@@ -12,6 +12,7 @@
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "gfx/UnfilledAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,8 +101,11 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Bgr24;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> pixels_;
-    std::vector<std::uint8_t> alpha_;
+    // Made unfilled and filled in bands of rows (Picture.cpp).
+    using Plane = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
+
+    Plane pixels_;
+    Plane alpha_;
     bool hasAlpha_ = false;
     int dpiX_ = 96;
     int dpiY_ = 96;

@@ -2,6 +2,7 @@
 
 #include "gfx/BandBorders.h"
 #include "gfx/ClampByte.h"
+#include "gfx/LargeBuffer.h"
 #include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/ops/ThroughSelection.h"
@@ -48,13 +49,18 @@ void BumpMap(Picture& picture, int azimuth, int elevation, int depth, const Sele
     if (picture.IsEmpty()) return;
     EnsureColourPicture(picture);
     const int w = picture.Width(), h = picture.Height();
-    std::vector<float> height(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const Bgr* row = picture.BgrRow(y);
-        for (int x = 0; x < w; ++x) height[static_cast<std::size_t>(y) * w + x] = LuminanceF(row[x]) / 255.0f;
-    }
+    // The relief's heights, in bands like the lighting after it: made on one thread they
+    // were an eighth of the work, which no second thread could share.
+    LargeBuffer<float> height(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    ParallelRows(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const Bgr* row = picture.BgrRow(y);
+            float* out = height.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+            for (int x = 0; x < w; ++x) out[x] = LuminanceF(row[x]) / 255.0f;
+        }
+    });
     const auto H = [&](int x, int y) {
-        return height[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+        return height.data()[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
     };
     const double az = azimuth * std::numbers::pi / 180.0;
     const double el = std::clamp(elevation, 1, 90) * std::numbers::pi / 180.0;

@@ -50,9 +50,14 @@ void RemoveNoise(Picture& picture, int passes, bool invert, const Rect& area)
         valid[static_cast<std::size_t>(k)] = SpanMask(k, 0, picture.Width());
     }
     // A pass reads the plane as it was before the pass and writes the next one, so that
-    // its rows can be worked on in parallel bands. Rows outside the area never change:
-    // both planes keep them alike.
-    BitPlane next = plane;
+    // its rows can be worked on in parallel bands. A pass writes every word of the area's
+    // rows; the rows outside it never change, and both planes keep them alike (copied
+    // once, rather than the whole plane on one thread before the bands start).
+    BitPlane next{plane.width, plane.height, plane.words, {}};
+    next.bits.resize(plane.bits.size());
+    const auto copyRows = [&](int first, int end) { std::copy(plane.Row(first), plane.Row(end), next.Row(first)); };
+    copyRows(0, r.top);
+    copyRows(r.bottom, h);
     for (int pass = 0; pass < passes; ++pass) {
         std::atomic<bool> changed{false};
         ParallelRows(r.Height(), std::int64_t{words} * kNoiseWordCost, [&](int first, int end) {

@@ -2,6 +2,8 @@
 
 #include "gfx/BoxBlur.h"
 #include "gfx/GfxError.h"
+#include "gfx/LargeBuffer.h"
+#include "gfx/Parallel.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/SelectedArea.h"
 
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 namespace ix::gfx {
 
@@ -35,19 +36,29 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     out.SetDpi(src.DpiX(), src.DpiY());
     out.EnsureAlpha(0);
     const int margin = static_cast<int>(grow / 2);
-    // The shadow's opacity before the blur: the picture's alpha moved by the offsets.
-    std::vector<std::uint8_t> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    // The shadow's opacity before the blur: the picture's alpha moved by the offsets. Each
+    // row is written whole, in bands: a plane made and cleared in one piece first would be
+    // the one part of the shadow no second thread could share.
+    LargeBuffer<std::uint8_t> shadow(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const Rect moved =
         Rect{margin + dx, margin + dy, margin + dx + src.Width(), margin + dy + src.Height()}.Intersected(
             Rect::FromSize({w, h}));
-    for (int sy = moved.top; sy < moved.bottom; ++sy) {
-        std::uint8_t* dst = shadow.data() + static_cast<std::size_t>(sy) * w + moved.left;
-        const int y = sy - margin - dy, x0 = moved.left - margin - dx;
-        if (src.HasAlpha())
-            std::copy_n(src.AlphaRow(y) + x0, moved.Width(), dst);
-        else
-            std::fill_n(dst, moved.Width(), std::uint8_t{255});
-    }
+    ParallelRows(h, w, [&](int first, int end) {
+        for (int sy = first; sy < end; ++sy) {
+            std::uint8_t* row = shadow.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(w);
+            if (sy < moved.top || sy >= moved.bottom || moved.IsEmpty()) {
+                std::fill_n(row, w, std::uint8_t{0});
+                continue;
+            }
+            std::fill_n(row, moved.left, std::uint8_t{0});
+            const int y = sy - margin - dy, x0 = moved.left - margin - dx;
+            if (src.HasAlpha())
+                std::copy_n(src.AlphaRow(y) + x0, moved.Width(), row + moved.left);
+            else
+                std::fill_n(row + moved.left, moved.Width(), std::uint8_t{255});
+            std::fill_n(row + moved.right, w - moved.right, std::uint8_t{0});
+        }
+    });
     const int r = static_cast<int>(std::lround(radius / 1.73)); // three passes: sigma ≈ radius
     const Bgr c = colour.ToBgr();
     const float scale = static_cast<float>(intensity) / (100.0f * 255.0f);

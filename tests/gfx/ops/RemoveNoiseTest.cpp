@@ -43,5 +43,45 @@ TEST(ProcRemoveNoise, SameBytesForEveryThreadCount)
     }
 }
 
+// The rule pixel by pixel, one pass after another, for the comparison below.
+Picture NaivePasses(Picture p, int passes, const Rect& area)
+{
+    const auto black = [](const Picture& q, int x, int y) { return q.Pixel({x, y}) == colors::Black; };
+    for (int pass = 0; pass < passes; ++pass) {
+        const Picture before = p;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                int around = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        around += (dx != 0 || dy != 0) && before.Bounds().Contains({x + dx, y + dy}) &&
+                                  black(before, x + dx, y + dy);
+                if (black(before, x, y) && around < 2) p.SetPixel({x, y}, colors::White);
+                if (!black(before, x, y) && around >= 7) p.SetPixel({x, y}, colors::Black);
+            }
+    }
+    return p;
+}
+
+// Rows outside the area are neighbours in every pass, never changed: from the second pass
+// on they must still read as the picture has them (a dense page, so that each pass
+// changes something).
+TEST(ProcRemoveNoise, RowsOutsideTheAreaStayNeighboursInLaterPasses)
+{
+    Picture src = ixtest::RandomPicture({75, 41}, 9, false);
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x)
+            if ((x * 7 + y * 3) % 5 != 0) src.BgrRow(y)[x] = Bgr{};
+    src.ConvertTo(PixelFormat::BlackWhite1);
+    for (const Rect area : {Rect{0, 5, 75, 36}, Rect{4, 1, 70, 40}, Rect{0, 0, 75, 41}}) {
+        for (const int passes : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "rows " << area.top << ".." << area.bottom << ", " << passes);
+            Picture p = src;
+            RemoveNoise(p, passes, false, area);
+            EXPECT_TRUE(p == NaivePasses(src, passes, area));
+        }
+    }
+}
+
 } // namespace
 } // namespace ix::gfx

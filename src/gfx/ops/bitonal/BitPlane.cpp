@@ -19,13 +19,15 @@ BitPlane UnpackBits(Picture& picture, bool whiteIsForeground)
 {
     picture.ConvertTo(PixelFormat::BlackWhite1);
     BitPlane plane{picture.Width(), picture.Height(), (picture.Width() + 63) / 64, {}};
-    plane.bits.assign(static_cast<std::size_t>(plane.words) * static_cast<std::size_t>(plane.height), 0);
+    plane.bits.resize(static_cast<std::size_t>(plane.words) * static_cast<std::size_t>(plane.height));
     const int bytes = (plane.width + 7) / 8;
-    // Each row is its own: bands of rows in parallel give the same bits.
+    // Each row is its own: bands of rows in parallel give the same bits. Each band clears
+    // its own rows: a plane cleared whole beforehand would be work for one thread alone.
     ParallelRows(plane.height, std::int64_t{bytes} * 8, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const std::uint8_t* row = picture.Row(y);
             std::uint64_t* out = plane.Row(y);
+            std::fill_n(out, plane.words, std::uint64_t{0});
             for (int i = 0; i < bytes; ++i) out[i >> 3] |= static_cast<std::uint64_t>(row[i]) << (56 - 8 * (i & 7));
             for (int k = 0; k < plane.words; ++k) {
                 if (!whiteIsForeground) out[k] = ~out[k];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gfx/Picture.h"
+#include "gfx/UnfilledAllocator.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,8 @@ struct BitPlane {
     int width = 0;
     int height = 0;
     int words = 0; // per row
-    std::vector<std::uint64_t> bits;
+    // Made unfilled: whoever makes a plane writes every word of it, in bands of rows.
+    std::vector<std::uint64_t, UnfilledAllocator<std::uint64_t>> bits;
 
     std::uint64_t* Row(int y) { return bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words); }
     const std::uint64_t* Row(int y) const
