@@ -1,12 +1,14 @@
 #include "gfx/codecs/BmpCodec.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 #include "gfx/codecs/ByteReader.h"
 #include "gfx/codecs/ByteWriter.h"
 #include "gfx/codecs/DecodeSupport.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -265,47 +267,54 @@ Picture DecodePixels(ByteReader& in, const DibHeader& h, const Palette& palette,
     bool guessAlpha = bpp == 32 && !h.hasMasks && masks[3] == 0; // BI_RGB: the fourth byte may be alpha
     if (alpha || guessAlpha) picture.EnsureAlpha(255);
 
-    std::vector<std::uint8_t> indexes(bpp <= 8 ? static_cast<std::size_t>(width) : 0);
-    bool anyAlpha = false;
-    for (int r = 0; r < rows; ++r) {
-        const std::uint8_t* src = in.Bytes(stride).data();
-        const int y = target(r);
-        if (bpp <= 8) {
+    // Every row is converted on its own: bands of rows at the same time, each with its own
+    // scratch, give the same picture (the file's rows are all there, checked above).
+    const std::uint8_t* const fileRows = in.Bytes(need).data();
+    std::atomic<bool> anyAlpha{false};
+    ParallelRows(rows, width, [&](int first, int end) {
+        std::vector<std::uint8_t> indexes(bpp <= 8 ? static_cast<std::size_t>(width) : 0);
+        bool bandAlpha = false;
+        for (int r = first; r < end; ++r) {
+            const std::uint8_t* src = fileRows + stride * static_cast<std::size_t>(r);
+            const int y = target(r);
+            if (bpp <= 8) {
+                for (int x = 0; x < width; ++x) {
+                    const int bit = x * bpp;
+                    const int shift = 8 - bpp - (bit & 7);
+                    indexes[static_cast<std::size_t>(x)] =
+                        static_cast<std::uint8_t>(src[bit >> 3] >> shift & ((1 << bpp) - 1));
+                }
+                StoreIndexedRow(picture, y, indexes.data(), palette);
+                continue;
+            }
+            Bgr* out = picture.BgrRow(y);
+            if (bpp == 24) { // the file's blue-green-red rows are our rows
+                std::memcpy(out, src, static_cast<std::size_t>(width) * 3);
+                continue;
+            }
+            std::uint8_t* a = picture.HasAlpha() ? picture.AlphaRow(y) : nullptr;
             for (int x = 0; x < width; ++x) {
-                const int bit = x * bpp;
-                const int shift = 8 - bpp - (bit & 7);
-                indexes[static_cast<std::size_t>(x)] =
-                    static_cast<std::uint8_t>(src[bit >> 3] >> shift & ((1 << bpp) - 1));
-            }
-            StoreIndexedRow(picture, y, indexes.data(), palette);
-            continue;
-        }
-        Bgr* out = picture.BgrRow(y);
-        if (bpp == 24) { // the file's blue-green-red rows are our rows
-            std::memcpy(out, src, static_cast<std::size_t>(width) * 3);
-            continue;
-        }
-        std::uint8_t* a = picture.HasAlpha() ? picture.AlphaRow(y) : nullptr;
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t px;
-            if (bpp == 16)
-                px = static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
-            else
-                px = static_cast<std::uint32_t>(src[4 * x]) | static_cast<std::uint32_t>(src[4 * x + 1]) << 8 |
-                     static_cast<std::uint32_t>(src[4 * x + 2]) << 16 |
-                     static_cast<std::uint32_t>(src[4 * x + 3]) << 24;
-            out[x] = Bgr{ch[2].Extract(px), ch[1].Extract(px), ch[0].Extract(px)};
-            if (alpha)
-                a[x] = ch[3].Extract(px);
-            else if (guessAlpha) {
-                a[x] = static_cast<std::uint8_t>(px >> 24);
-                anyAlpha = anyAlpha || a[x] != 0;
+                std::uint32_t px;
+                if (bpp == 16)
+                    px = static_cast<std::uint32_t>(src[2 * x] | src[2 * x + 1] << 8);
+                else
+                    px = static_cast<std::uint32_t>(src[4 * x]) | static_cast<std::uint32_t>(src[4 * x + 1]) << 8 |
+                         static_cast<std::uint32_t>(src[4 * x + 2]) << 16 |
+                         static_cast<std::uint32_t>(src[4 * x + 3]) << 24;
+                out[x] = Bgr{ch[2].Extract(px), ch[1].Extract(px), ch[0].Extract(px)};
+                if (alpha)
+                    a[x] = ch[3].Extract(px);
+                else if (guessAlpha) {
+                    a[x] = static_cast<std::uint8_t>(px >> 24);
+                    bandAlpha = bandAlpha || a[x] != 0;
+                }
             }
         }
-    }
+        if (bandAlpha) anyAlpha.store(true, std::memory_order_relaxed);
+    });
     // BI_RGB 32-bit files with every fourth byte 0 are opaque pictures, not invisible ones;
     // a plane that is opaque everywhere says nothing either.
-    if ((guessAlpha && !anyAlpha) || !HasTransparency(picture)) picture.RemoveAlpha();
+    if ((guessAlpha && !anyAlpha.load(std::memory_order_relaxed)) || !HasTransparency(picture)) picture.RemoveAlpha();
 
     if (icon) {
         // The AND mask: 1 bit per pixel, rows padded to 32 bits, set = transparent.
@@ -334,23 +343,26 @@ void WritePixels(Bytes& bytes, const Picture& picture, int bpp)
     const std::size_t start = bytes.size();
     bytes.resize(start + stride * static_cast<std::size_t>(picture.Height()), 0);
     if (width == 0) return; // rows of no bytes: an empty picture has no row memory to copy from
-    for (int y = 0; y < picture.Height(); ++y) {
-        std::uint8_t* row = bytes.data() + start + static_cast<std::size_t>(picture.Height() - 1 - y) * stride;
-        if (bpp == 1) {
-            std::memcpy(row, picture.Row(y), picture.Stride());
-        } else if (bpp == 24) {
-            std::memcpy(row, picture.Row(y), static_cast<std::size_t>(width) * 3);
-        } else {
-            const Bgr* src = picture.BgrRow(y);
-            const std::uint8_t* a = picture.HasAlpha() ? picture.AlphaRow(y) : nullptr;
-            for (int x = 0; x < width; ++x, row += 4) {
-                row[0] = src[x].b;
-                row[1] = src[x].g;
-                row[2] = src[x].r;
-                row[3] = a ? a[x] : 255;
+    // Each file row comes from its own picture row: bands of rows at the same time.
+    ParallelRows(picture.Height(), width, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            std::uint8_t* row = bytes.data() + start + static_cast<std::size_t>(picture.Height() - 1 - y) * stride;
+            if (bpp == 1) {
+                std::memcpy(row, picture.Row(y), picture.Stride());
+            } else if (bpp == 24) {
+                std::memcpy(row, picture.Row(y), static_cast<std::size_t>(width) * 3);
+            } else {
+                const Bgr* src = picture.BgrRow(y);
+                const std::uint8_t* a = picture.HasAlpha() ? picture.AlphaRow(y) : nullptr;
+                for (int x = 0; x < width; ++x, row += 4) {
+                    row[0] = src[x].b;
+                    row[1] = src[x].g;
+                    row[2] = src[x].r;
+                    row[3] = a ? a[x] : 255;
+                }
             }
         }
-    }
+    });
 }
 
 int PixelsPerMetre(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
