@@ -44,9 +44,11 @@ TEST(ProcRemoveNoise, SameBytesForEveryThreadCount)
 }
 
 // The rule pixel by pixel, one pass after another, for the comparison below.
-Picture NaivePasses(Picture p, int passes, const Rect& area)
+Picture NaivePasses(Picture p, int passes, const Rect& area, bool invert)
 {
-    const auto black = [](const Picture& q, int x, int y) { return q.Pixel({x, y}) == colors::Black; };
+    const Color foreground = invert ? colors::White : colors::Black;
+    const Color background = invert ? colors::Black : colors::White;
+    const auto black = [&](const Picture& q, int x, int y) { return q.Pixel({x, y}) == foreground; };
     for (int pass = 0; pass < passes; ++pass) {
         const Picture before = p;
         for (int y = area.top; y < area.bottom; ++y)
@@ -56,8 +58,8 @@ Picture NaivePasses(Picture p, int passes, const Rect& area)
                     for (int dx = -1; dx <= 1; ++dx)
                         around += (dx != 0 || dy != 0) && before.Bounds().Contains({x + dx, y + dy}) &&
                                   black(before, x + dx, y + dy);
-                if (black(before, x, y) && around < 2) p.SetPixel({x, y}, colors::White);
-                if (!black(before, x, y) && around >= 7) p.SetPixel({x, y}, colors::Black);
+                if (black(before, x, y) && around < 2) p.SetPixel({x, y}, background);
+                if (!black(before, x, y) && around >= 7) p.SetPixel({x, y}, foreground);
             }
     }
     return p;
@@ -65,7 +67,8 @@ Picture NaivePasses(Picture p, int passes, const Rect& area)
 
 // Rows outside the area are neighbours in every pass, never changed: from the second pass
 // on they must still read as the picture has them (a dense page, so that each pass
-// changes something).
+// changes something). Foreground and background change places from one run to the next,
+// so that planes left over from the run before hold other bits.
 TEST(ProcRemoveNoise, RowsOutsideTheAreaStayNeighboursInLaterPasses)
 {
     Picture src = ixtest::RandomPicture({75, 41}, 9, false);
@@ -74,12 +77,14 @@ TEST(ProcRemoveNoise, RowsOutsideTheAreaStayNeighboursInLaterPasses)
             if ((x * 7 + y * 3) % 5 != 0) src.BgrRow(y)[x] = Bgr{};
     src.ConvertTo(PixelFormat::BlackWhite1);
     for (const Rect area : {Rect{0, 5, 75, 36}, Rect{4, 1, 70, 40}, Rect{0, 0, 75, 41}}) {
-        for (const int passes : {1, 2, 5}) {
-            SCOPED_TRACE(testing::Message() << "rows " << area.top << ".." << area.bottom << ", " << passes);
-            Picture p = src;
-            RemoveNoise(p, passes, false, area);
-            EXPECT_TRUE(p == NaivePasses(src, passes, area));
-        }
+        for (const int passes : {1, 2, 5})
+            for (const bool invert : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "rows " << area.top << ".." << area.bottom << ", " << passes
+                                                << " passes, inverted " << invert);
+                Picture p = src;
+                RemoveNoise(p, passes, invert, area);
+                EXPECT_TRUE(p == NaivePasses(src, passes, area, invert));
+            }
     }
 }
 
