@@ -1,5 +1,6 @@
 #include "gfx/Picture.h"
 #include "gfx/GfxError.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,44 @@ TEST(Picture, BlackWhiteRoundTrip)
     p.ConvertTo(PixelFormat::Bgr24);
     EXPECT_EQ(p.Pixel({8, 1}), colors::White);
     EXPECT_EQ(p.Pixel({0, 0}), colors::Black);
+}
+
+// A new picture's planes are filled in bands of rows: every byte of every row gets the
+// fill, whatever the thread count, the format and whether the fill is one byte value.
+TEST(Picture, FilledWholeForEveryThreadCount)
+{
+    struct FillCase {
+        Size size;
+        Color fill;
+        PixelFormat format;
+        std::uint8_t alpha;
+    };
+    const FillCase cases[] = {
+        {{97, 211}, Color(0x123456), PixelFormat::Bgr24, 0},
+        {{61, 150}, colors::White, PixelFormat::Bgr24, 255},
+        {{13, 300}, Color(0x808080), PixelFormat::Bgr24, 7},
+        {{203, 77}, colors::Black, PixelFormat::BlackWhite1, 255},
+        {{35, 91}, colors::White, PixelFormat::BlackWhite1, 255},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height);
+        for (const int threads : {1, 2, 7}) {
+            ScopedParallelSettings settings(threads, 0);
+            Picture p(c.size, c.fill, c.format);
+            p.EnsureAlpha(c.alpha);
+            int wrong = 0;
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x)
+                    wrong +=
+                        p.Pixel({x, y}) != c.fill || (c.format == PixelFormat::Bgr24 && p.AlphaRow(y)[x] != c.alpha);
+            EXPECT_EQ(wrong, 0) << threads << " threads";
+            // Fill again, over what is there.
+            p.Fill(Color(0x0A0B0C));
+            wrong = 0;
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x)
+                    wrong += c.format == PixelFormat::Bgr24 && p.Pixel({x, y}) != Color(0x0A0B0C);
+            EXPECT_EQ(wrong, 0) << threads << " threads, refilled";
+        }
+    }
 }
