@@ -16,7 +16,7 @@ constexpr SimdKernels kSse2 = {
     .closeRow = sse2::CloseRow, .lensRow = sse2::LensRow, .kernelRow = sse2::KernelRow,
     .aboveWords = sse2::AboveWords, .edgeSigns = sse2::EdgeSigns, .edgeSlide = sse2::EdgeSlide,
     .edgeInside = sse2::EdgeInside, .runningTotals = sse2::RunningTotals, .spreadDown = sse2::SpreadDown,
-    .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows,
+    .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows, .isefRowStates = sse2::IsefRowStates,
     .isefCausal = sse2::IsefCausal, .isefAnticausal = sse2::IsefAnticausal,
     .expandCoverage = sse2::ExpandCoverage,
 };
@@ -46,7 +46,7 @@ constexpr SimdKernels kAvx2 = {
     .closeRow = avx2::CloseRow, .lensRow = avx2::LensRow, .kernelRow = avx2::KernelRow,
     .aboveWords = avx2::AboveWords, .edgeSigns = avx2::EdgeSigns, .edgeSlide = avx2::EdgeSlide,
     .edgeInside = avx2::EdgeInside, .runningTotals = avx2::RunningTotals, .spreadDown = avx2::SpreadDown,
-    .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows,
+    .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows, .isefRowStates = avx2::IsefRowStates,
     .isefCausal = avx2::IsefCausal, .isefAnticausal = avx2::IsefAnticausal,
     .expandCoverage = ssse3::ExpandCoverage,
 };

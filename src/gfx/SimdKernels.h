@@ -51,7 +51,8 @@ using EdgeInsideFn = std::uint32_t(const std::uint8_t* crossing, const std::uint
 using RunningTotalsFn = void(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w);
 using SpreadDownFn = void(const std::uint64_t* joinable, std::uint64_t* edge, const std::uint64_t* prev, std::uint64_t* tops, std::size_t words);
 using IsefInterleaveFn = void(const float* const* rows, int w, float* out);
-using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch);
+using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch, const float* from, const float* to);
+using IsefRowStatesFn = void(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to);
 using IsefColumnsFn = void(const float* rows, int count, int w, float b, bool end, float* state, float* const* out);
 using ExpandCoverageFn = void(const std::uint8_t* a, std::uint8_t* cov, int n);
 // clang-format on
@@ -82,6 +83,7 @@ struct SimdKernels {
     SpreadDownFn* spreadDown;         // ops/edge/EdgeSweep
     IsefInterleaveFn* isefInterleave; // ops/edge/Isef
     IsefSmoothRowsFn* isefSmoothRows; // ops/edge/Isef
+    IsefRowStatesFn* isefRowStates;   // ops/edge/Isef
     IsefColumnsFn* isefCausal;        // ops/edge/Isef
     IsefColumnsFn* isefAnticausal;    // ops/edge/Isef
     ExpandCoverageFn* expandCoverage; // Blend
@@ -120,6 +122,7 @@ RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
+IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal, IsefAnticausal;
 ExpandCoverageFn ExpandCoverage;
 } // namespace sse2
@@ -158,6 +161,7 @@ RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
+IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal, IsefAnticausal;
 } // namespace avx2
 

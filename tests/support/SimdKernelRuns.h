@@ -436,7 +436,21 @@ inline Bytes Isef(const SimdKernels& k)
         std::vector<float> interleaved(kRows * size), scratch(kRows * size);
         k.isefInterleave(rowPointers, w, interleaved.data());
         Append(out, interleaved);
-        k.isefSmoothRows(interleaved.data(), w, 0.6f, scratch.data());
+        // The rows' values at cuts, and a strip between two cuts smoothed from them.
+        std::vector<int> cuts;
+        for (const int c : {1, w / 3, w / 2, w - 2})
+            if (c > 0 && c < w && (cuts.empty() || c > cuts.back())) cuts.push_back(c);
+        const auto n = static_cast<int>(cuts.size());
+        std::vector<float> from(cuts.size() * kRows), to(from.size());
+        k.isefRowStates(interleaved.data(), w, 0.6f, cuts.data(), n, from.data(), to.data());
+        Append(out, from);
+        Append(out, to);
+        if (n >= 2) {
+            std::vector<float> strip(interleaved.begin() + kRows * cuts[0], interleaved.begin() + kRows * cuts[1]);
+            k.isefSmoothRows(strip.data(), cuts[1] - cuts[0], 0.6f, scratch.data(), from.data(), to.data() + kRows);
+            Append(out, strip);
+        }
+        k.isefSmoothRows(interleaved.data(), w, 0.6f, scratch.data(), nullptr, nullptr);
         Append(out, interleaved);
         for (const int count : {1, 5, 8, 9, 16})
             for (const bool end : {true, false}) {

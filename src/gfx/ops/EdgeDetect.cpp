@@ -2,6 +2,7 @@
 
 #include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
+#include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/edge/EdgeMap.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -95,41 +98,53 @@ void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRo
 
 namespace {
 
-// A band of up to isef::kRows rows: their luminance as floats (and, on the way up, in
-// thousandths for the edge strengths), and the same rows interleaved and smoothed along
-// x. Rows past the picture's end repeat its last row (their results are not used).
-class RowBand {
+// The column recursions run in strips of columns, a multiple of this wide.
+constexpr int kStripUnit = 64;
+
+// Up to isef::kRows rows of the columns [x0, x1): their luminance as floats, and the same
+// rows interleaved and smoothed along x, from the values the whole rows' recursions have
+// at the strip's borders. Rows past the picture's end repeat its last row (their results
+// are not used).
+class StripRows {
 public:
-    RowBand(const Picture& picture, float b)
-        : picture_(picture), w_(picture.Width()), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
+    StripRows(const Picture& picture, int x0, int x1, float b)
+        : picture_(picture), x0_(x0), w_(x1 - x0), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
           smooth_(grey_.size()), scratch_(grey_.size())
     {
     }
 
-    // Rows y0 … y0 + kRows − 1; with `strength`, their luminance in thousandths goes
-    // straight into its ring of rows.
-    void Load(int y0, EdgeStrength* strength)
+    // Rows y0 … y0 + kRows − 1; `from` and `to` as isef::SmoothRows takes them.
+    void Load(int y0, const float* from, const float* to)
     {
         const float* rows[isef::kRows];
         for (int r = 0; r < isef::kRows; ++r) {
-            const int y = y0 + r;
-            const Bgr* src = picture_.BgrRow(std::min(y, picture_.Height() - 1));
-            float* g = Grey(r);
-            greyRow_(src, g, strength != nullptr && y < picture_.Height() ? strength->Luma(y) : nullptr, w_);
-            rows[r] = g;
+            const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1)) + x0_;
+            greyRow_(src, Grey(r), nullptr, w_);
+            rows[r] = Grey(r);
         }
         isef::Interleave(rows, w_, smooth_.data());
-        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data());
+        if (from != nullptr || to != nullptr || !statesOnly_)
+            isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data(), from, to);
+    }
+
+    // Load without the smoothing, for RowStates.
+    void LoadForStates(int y0)
+    {
+        statesOnly_ = true;
+        Load(y0, nullptr, nullptr);
+        statesOnly_ = false;
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
     const float* Smooth() const { return smooth_.data(); }
+    int Width() const { return w_; }
 
 private:
     const Picture& picture_;
     GreyRowFn* greyRow_ = Kernels().greyRow;
-    int w_;
+    int x0_, w_;
     float b_;
+    bool statesOnly_ = false;
     std::vector<float> grey_, smooth_, scratch_;
 };
 
@@ -141,70 +156,124 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int w = picture.Width();
     const int h = picture.Height();
     // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane, and the edge map's and the thresholds' bit planes
-    // (three bits a pixel with their frames). Asked before anything is converted or
-    // allocated, so that a refused call leaves the picture as it was.
+    // another format, the float plane, the signs' byte plane, and the edge map's and the
+    // thresholds' bit planes (three bits a pixel with their frames). Asked before anything
+    // is converted or allocated, so that a refused call leaves the picture as it was.
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     CheckWorkingMemory({picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3), BufferBytes(w, h, 4),
-                        BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
+                        BufferBytes(w, h, 1), BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
                        "edge detection");
     picture.ConvertTo(PixelFormat::Bgr24);
     const float b = static_cast<float>(std::clamp(smoothing, 0.0, 0.999));
     window = std::clamp(window, 3, 63) | 1;
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
+    const int groups = (h + isef::kRows - 1) / isef::kRows;
 
-    // The one picture-sized plane: the causal column recursion on the way down, then on
-    // the way up the smoothed rows, then the candidates' strengths.
+    // The strips of columns the column recursions run in, side by side, and the cuts
+    // between them.
+    const int units = (w + kStripUnit - 1) / kStripUnit;
+    const int stripUnits = BandRows(units, std::int64_t{kStripUnit} * h);
+    std::vector<int> cuts;
+    for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
+    const auto cutCount = static_cast<int>(cuts.size());
+
+    // First the rows' recursions alone, in bands of rows, for their values at the cuts:
+    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut
+    // for each of the two recursions.
+    const std::size_t perGroup = static_cast<std::size_t>(cutCount) * isef::kRows;
+    std::vector<float> from(perGroup * static_cast<std::size_t>(groups)), to(from.size());
+    if (cutCount > 0)
+        ParallelRows(groups, std::int64_t{isef::kRows} * w, [&](int first, int end) {
+            StripRows rows(picture, 0, w, b);
+            for (int g = first; g < end; ++g) {
+                rows.LoadForStates(g * isef::kRows);
+                isef::RowStates(rows.Smooth(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
+                                to.data() + perGroup * g);
+            }
+        });
+
+    // The columns, strip by strip: down, the causal recursion into the plane; up, the
+    // anticausal one finishes the smoothing (the rows are smoothed anew, cheaper than a
+    // second plane), and each row's sign goes into the signs' plane.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    LargeBuffer<std::uint8_t> signs(plane.size());
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
-    std::vector<float> state(static_cast<std::size_t>(w));
-    RowBand band(picture, b);
-    float* rows[isef::kRows];
-    for (int y0 = 0; y0 < h; y0 += isef::kRows) {
-        const int count = std::min(isef::kRows, h - y0);
-        band.Load(y0, nullptr);
-        for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        isef::CausalColumns(band.Smooth(), count, w, b, y0 == 0, state.data(), rows);
-    }
-
-    // Up again: the rows are smoothed anew (cheaper than a second plane), the columns'
-    // anticausal recursion finishes the smoothing, and each row's sign goes into the
-    // strength computation, which trails half a window and one row behind. The
-    // candidates are counted, and every eighth row's strengths are ranked as a sample.
-    EdgeStrength strength(w, h, half, isef::kRows);
-    FloatRank sample;
-    std::size_t total = 0;
-    const int every = h > kSampledFrom ? kSampleEvery : 1;
-    const auto strengths = [&](int y) {
-        float* row = planeRow(y);
-        total += strength.Row(y, row);
-        if (y % every == 0) sample.Count(row, static_cast<std::size_t>(w));
-    };
-    const int lag = half + 1;
-    for (int y0 = (h - 1) / isef::kRows * isef::kRows; y0 >= 0; y0 -= isef::kRows) {
-        const int count = std::min(isef::kRows, h - y0);
-        band.Load(y0, &strength);
-        for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        isef::AnticausalColumns(band.Smooth(), count, w, b, y0 + count == h, state.data(), rows);
-        for (int r = count - 1; r >= 0; --r) {
-            const int y = y0 + r;
-            strength.AddRow(y, planeRow(y), band.Grey(r));
-            if (y + lag < h) strengths(y + lag);
+    const auto signRow = [&](int y) { return signs.data() + static_cast<std::size_t>(y) * w; };
+    ParallelBands(units, stripUnits, [&](int u0, int u1) {
+        const int strip = u0 / stripUnits, x0 = u0 * kStripUnit, x1 = std::min(w, u1 * kStripUnit);
+        const auto states = [&](int g, std::pair<const float*, const float*>& fromTo) {
+            const std::size_t at = perGroup * static_cast<std::size_t>(g);
+            fromTo.first = strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr;
+            fromTo.second = strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr;
+        };
+        StripRows rows(picture, x0, x1, b);
+        const int sw = rows.Width();
+        std::vector<float> state(static_cast<std::size_t>(sw));
+        float* out[isef::kRows];
+        std::pair<const float*, const float*> fromTo;
+        for (int g = 0; g < groups; ++g) {
+            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+            states(g, fromTo);
+            rows.Load(y0, fromTo.first, fromTo.second);
+            for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
+            isef::CausalColumns(rows.Smooth(), count, sw, b, g == 0, state.data(), out);
         }
-    }
-    for (int r = std::min(h, lag) - 1; r >= 0; --r) strengths(r);
+        for (int g = groups - 1; g >= 0; --g) {
+            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+            states(g, fromTo);
+            rows.Load(y0, fromTo.first, fromTo.second);
+            for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
+            isef::AnticausalColumns(rows.Smooth(), count, sw, b, g == groups - 1, state.data(), out);
+            for (int r = 0; r < count; ++r) Kernels().edgeSigns(out[r], rows.Grey(r), signRow(y0 + r) + x0, sw);
+        }
+    });
+
+    // The candidates' strengths, in bands of rows, into the plane (whose smoothed values
+    // are no longer needed): each band reads the signs and luminance of the rows its
+    // windows reach past it, counts its candidates and ranks every eighth row's strengths
+    // as a sample of where the threshold lies; the counts are added up.
+    std::size_t total = 0;
+    FloatRank sample;
+    std::mutex joining;
+    const int every = h > kSampledFrom ? kSampleEvery : 1;
+    const int lag = half + 1;
+    ParallelRows(h, std::int64_t{w} * window, [&](int first, int end) {
+        EdgeStrength strength(w, h, half, 0, end);
+        FloatRank part;
+        std::size_t candidates = 0;
+        std::vector<float> grey(static_cast<std::size_t>(w));
+        const auto strengths = [&](int y) {
+            float* row = planeRow(y);
+            candidates += strength.Row(y, row);
+            if (y % every == 0) part.Count(row, static_cast<std::size_t>(w));
+        };
+        const int bottom = std::min(h - 1, end + half), top = std::max(0, first - lag);
+        for (int y = bottom; y >= top; --y) {
+            Kernels().greyRow(picture.BgrRow(y), grey.data(), strength.Luma(y), w);
+            strength.AddSigns(y, signRow(y));
+            if (y + lag >= first && y + lag < end) strengths(y + lag);
+        }
+        for (int r = std::min(end, top + lag) - 1; r >= first; --r) strengths(r);
+        const std::lock_guard lock(joining);
+        total += candidates;
+        sample.Add(part);
+    });
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.
     if (total == 0) {
-        for (int y = 0; y < h; ++y) std::memset(picture.Row(y), 0, static_cast<std::size_t>(w) * 3);
+        ParallelRows(h, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y) std::memset(picture.Row(y), 0, static_cast<std::size_t>(w) * 3);
+        });
         return;
     }
     EdgeMap map(w, h);
     SetEdgeThresholds(plane.data(), w, h, total, sample, ratio, hysteresis, map);
     map.Grow();
-    for (int y = 0; y < h; ++y) map.Paint(y, picture.Row(y));
+    ParallelRows(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y) map.Paint(y, picture.Row(y));
+    });
 }
 
 } // namespace ix::gfx

@@ -145,12 +145,13 @@ void RunningTotalsLoop(const std::int32_t* const (&col)[3], std::uint32_t* const
     RunningTotalsLoop<Avx2Lanes>(col, total, w);
 }
 
-EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
+EdgeStrength::EdgeStrength(int width, int height, int half, int ahead, int end)
     : w_(width), h_(height), half_(half), ringRows_(2 * half + 3 + ahead),
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
       colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
-      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), top_(height), bottom_(height - 1)
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()),
+      top_(std::min(height, end + half)), bottom_(top_ - 1)
 {
 }
 
@@ -167,6 +168,11 @@ std::int32_t* EdgeStrength::Luma(int y)
 void EdgeStrength::AddRow(int y, const float* smooth, const float* grey)
 {
     Kernels().edgeSigns(smooth, grey, Positive(y), w_);
+}
+
+void EdgeStrength::AddSigns(int y, const std::uint8_t* positive)
+{
+    std::memcpy(Positive(y), positive, static_cast<std::size_t>(w_));
 }
 
 void EdgeStrength::Enter(int y)

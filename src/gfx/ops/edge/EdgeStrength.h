@@ -22,8 +22,11 @@ namespace ix::gfx {
 class EdgeStrength {
 public:
     // `ahead`: how many rows past the last added one may have their luminance written
-    // (Luma) before they are added.
-    EdgeStrength(int width, int height, int half, int ahead);
+    // (Luma) before they are added. `end`: the rows asked for lie above it (a band of
+    // the picture's rows; by default the whole picture), so that the rows added first
+    // are the last ones its windows reach.
+    EdgeStrength(int width, int height, int half, int ahead, int end);
+    EdgeStrength(int width, int height, int half, int ahead) : EdgeStrength(width, height, half, ahead, height) {}
 
     // Where row y's luminance in thousandths (LuminanceThousandths) is to be written
     // before the row is added.
@@ -32,6 +35,8 @@ public:
     // Row y, its luminance in thousandths already written: its smoothed and its original
     // luminance. Rows come in order from the last up.
     void AddRow(int y, const float* smooth, const float* grey);
+    // The same with its signs already found (1 where the Laplacian is positive).
+    void AddSigns(int y, const std::uint8_t* positive);
 
     // The strengths of row r into out (-1 where there is no candidate); returns how many
     // candidates the row has. Rows are asked for from the last up, each once rows

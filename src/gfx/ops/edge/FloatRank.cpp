@@ -41,6 +41,12 @@ void FloatRank::Count(const float* v, std::size_t n)
     total_ += counted;
 }
 
+void FloatRank::Add(const FloatRank& other)
+{
+    for (std::size_t i = 0; i < upper_.size(); ++i) upper_[i] += other.upper_[i];
+    total_ += other.total_;
+}
+
 std::uint32_t FloatRank::BinOf(std::size_t k) const
 {
     for (std::uint32_t bin = 0; bin < kUpperBins; ++bin) {

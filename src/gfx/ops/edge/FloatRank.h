@@ -20,6 +20,9 @@ public:
     // First pass: n values; negative ones are left out.
     void Count(const float* v, std::size_t n);
     std::size_t Total() const { return total_; }
+    // The first pass's counts of another rank added to these (values counted in parts,
+    // at the same time): the same as counting them all here.
+    void Add(const FloatRank& other);
 
     // Between the passes: the rank (0 = smallest, below Total()) to find.
     void Aim(std::size_t k);

@@ -40,44 +40,6 @@ void InterleaveRest(const float* const* rows, int x, int w, float* out)
         for (int r = 0; r < kRows; ++r) out[kRows * x + r] = rows[r][x];
 }
 
-template <class L>
-void SmoothRowsLoop(float* rows, int w, float b, float* scratch)
-{
-    using V = typename L::Floats;
-    constexpr int groups = kRows / L::kFloats; // registers per interleaved column
-    V va, vb, norm, c[groups];
-    L::Splat(va, 1.0f - b);
-    L::Splat(vb, b);
-    L::Splat(norm, 1.0f + b);
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
-    for (int x = 0; x < w; ++x)
-        for (int g = 0; g < groups; ++g) {
-            V in, before = c[g];
-            L::Load(in, rows + kRows * x + L::kFloats * g);
-            L::Mul(in, va);
-            L::Mul(before, vb);
-            c[g] = in;
-            L::Add(c[g], before);
-            L::Store(scratch + kRows * x + L::kFloats * g, c[g]);
-        }
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
-    for (int x = w - 1; x >= 0; --x)
-        for (int g = 0; g < groups; ++g) {
-            float* at = rows + kRows * x + L::kFloats * g;
-            V in, later = c[g], sum;
-            L::Load(in, at);
-            L::Mul(in, va);
-            L::Mul(later, vb);
-            c[g] = in;
-            L::Add(c[g], later);
-            L::Load(sum, scratch + kRows * x + L::kFloats * g);
-            L::Add(sum, c[g]);
-            L::Sub(sum, in);
-            L::Div(sum, norm);
-            L::Store(at, sum);
-        }
-}
-
 // One step of a recursion: s = a·in + b·s, and a·in for the anticausal combination.
 template <class L>
 void Step(typename L::Floats& s, typename L::Floats& ain, const typename L::Floats& in, const typename L::Floats& va,
@@ -87,6 +49,78 @@ void Step(typename L::Floats& s, typename L::Floats& ain, const typename L::Floa
     L::Mul(ain, va);
     L::Mul(s, vb);
     L::Add(s, ain);
+}
+
+// The same with `in` read at p.
+template <class L>
+void StepAt(typename L::Floats& s, typename L::Floats& ain, const float* p, const typename L::Floats& va,
+            const typename L::Floats& vb)
+{
+    typename L::Floats in;
+    L::Load(in, p);
+    Step<L>(s, ain, in, va, vb);
+}
+
+template <class L>
+void SmoothRowsLoop(float* rows, int w, float b, float* scratch, const float* from, const float* to)
+{
+    using V = typename L::Floats;
+    constexpr int groups = kRows / L::kFloats; // registers per interleaved column
+    V va, vb, norm, c[groups];
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    L::Splat(norm, 1.0f + b);
+    for (int g = 0; g < groups; ++g) L::Load(c[g], (from != nullptr ? from : rows) + L::kFloats * g);
+    for (int x = 0; x < w; ++x)
+        for (int g = 0; g < groups; ++g) {
+            V ain;
+            StepAt<L>(c[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
+            L::Store(scratch + kRows * x + L::kFloats * g, c[g]);
+        }
+    for (int g = 0; g < groups; ++g) L::Load(c[g], (to != nullptr ? to : rows + kRows * (w - 1)) + L::kFloats * g);
+    for (int x = w - 1; x >= 0; --x)
+        for (int g = 0; g < groups; ++g) {
+            float* at = rows + kRows * x + L::kFloats * g;
+            V ain, sum;
+            StepAt<L>(c[g], ain, at, va, vb);
+            L::Load(sum, scratch + kRows * x + L::kFloats * g);
+            L::Add(sum, c[g]);
+            L::Sub(sum, ain);
+            L::Div(sum, norm);
+            L::Store(at, sum);
+        }
+}
+
+// The two recursions of SmoothRowsLoop alone, the causal one up to the last cut and the
+// anticausal one down to the first, keeping their values at the cuts.
+template <class L>
+void RowStatesLoop(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to)
+{
+    using V = typename L::Floats;
+    constexpr int groups = kRows / L::kFloats;
+    if (n <= 0) return;
+    V va, vb, c[groups];
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    const auto step = [&](int x) {
+        for (int g = 0; g < groups; ++g) {
+            V ain;
+            StepAt<L>(c[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
+        }
+    };
+    const auto keep = [&](float* out) {
+        for (int g = 0; g < groups; ++g) L::Store(out + L::kFloats * g, c[g]);
+    };
+    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
+    for (int x = 0, i = 0; i < n; ++x) {
+        step(x);
+        if (x + 1 == cuts[i]) keep(from + kRows * i++);
+    }
+    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
+    for (int x = w - 1, i = n - 1; i >= 0; --x) {
+        step(x);
+        if (x == cuts[i]) keep(to + kRows * i--);
+    }
 }
 
 template <class L>
@@ -174,7 +208,15 @@ void AnticausalRest(const float* rows, int count, int x, int w, float b, bool la
 
 void Interleave(const float* const* rows, int w, float* out) { Kernels().isefInterleave(rows, w, out); }
 
-void SmoothRows(float* rows, int w, float b, float* scratch) { Kernels().isefSmoothRows(rows, w, b, scratch); }
+void SmoothRows(float* rows, int w, float b, float* scratch, const float* from, const float* to)
+{
+    Kernels().isefSmoothRows(rows, w, b, scratch, from, to);
+}
+
+void RowStates(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to)
+{
+    Kernels().isefRowStates(rows, w, b, cuts, n, from, to);
+}
 
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out)
 {
@@ -194,9 +236,15 @@ namespace ix::gfx {
 {
     isef::InterleaveRest(rows, isef::InterleaveLoop<Sse2Lanes>(rows, 0, w, out), w, out);
 }
-[[gnu::flatten]] void sse2::IsefSmoothRows(float* rows, int w, float b, float* scratch)
+[[gnu::flatten]] void sse2::IsefSmoothRows(float* rows, int w, float b, float* scratch, const float* from,
+                                           const float* to)
 {
-    isef::SmoothRowsLoop<Sse2Lanes>(rows, w, b, scratch);
+    isef::SmoothRowsLoop<Sse2Lanes>(rows, w, b, scratch, from, to);
+}
+[[gnu::flatten]] void sse2::IsefRowStates(const float* rows, int w, float b, const int* cuts, int n, float* from,
+                                          float* to)
+{
+    isef::RowStatesLoop<Sse2Lanes>(rows, w, b, cuts, n, from, to);
 }
 [[gnu::flatten]] void sse2::IsefCausal(const float* rows, int count, int w, float b, bool first, float* state,
                                        float* const* out)
@@ -216,9 +264,15 @@ namespace ix::gfx {
     const int x = isef::InterleaveLoop<Avx2Lanes>(rows, 0, w, out);
     isef::InterleaveRest(rows, isef::InterleaveLoop<Sse2Lanes>(rows, x, w, out), w, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefSmoothRows(float* rows, int w, float b, float* scratch)
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefSmoothRows(float* rows, int w, float b, float* scratch,
+                                                                const float* from, const float* to)
 {
-    isef::SmoothRowsLoop<Avx2Lanes>(rows, w, b, scratch);
+    isef::SmoothRowsLoop<Avx2Lanes>(rows, w, b, scratch, from, to);
+}
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefRowStates(const float* rows, int w, float b, const int* cuts,
+                                                               int n, float* from, float* to)
+{
+    isef::RowStatesLoop<Avx2Lanes>(rows, w, b, cuts, n, from, to);
 }
 [[gnu::target("avx2"), gnu::flatten]] void avx2::IsefCausal(const float* rows, int count, int w, float b, bool first,
                                                             float* state, float* const* out)
