@@ -348,9 +348,13 @@ inline Bytes EdgeWindows(const SimdKernels& k)
             grey[i] = static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i), 0, 255000)) * 0.001f;
             smooth[i] = grey[i] + static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i) + 9, -3, 3));
         }
-        Bytes signs(size);
-        k.edgeSigns(smooth.data(), grey.data(), signs.data(), w);
+        std::vector<std::int32_t> luma(size);
+        for (std::size_t i = 0; i < size; ++i) luma[i] = NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, 255000);
+        std::vector<float> signs(size), inPlace = smooth;
+        k.edgeSigns(smooth.data(), grey.data(), luma.data(), signs.data(), w);
+        k.edgeSigns(inPlace.data(), grey.data(), luma.data(), inPlace.data(), w);
         Append(out, signs);
+        Append(out, inPlace);
 
         const Bytes pin = Noise(size, 20), pout = Noise(size, 21);
         std::vector<std::int32_t> lin(size), lout(size), all(size), pos(size), count(size);

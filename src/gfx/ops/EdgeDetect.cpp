@@ -1,5 +1,6 @@
 #include "gfx/ops/EdgeDetect.h"
 
+#include "gfx/BandBorders.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
 #include "gfx/Parallel.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,42 +103,39 @@ namespace {
 // The column recursions run in strips of columns, a multiple of this wide.
 constexpr int kStripUnit = 64;
 
-// Up to isef::kRows rows of the columns [x0, x1): their luminance as floats, and the same
-// rows interleaved and smoothed along x, from the values the whole rows' recursions have
-// at the strip's borders. Rows past the picture's end repeat its last row (their results
-// are not used).
+// Up to isef::kRows rows of the columns [x0, x1): their luminance as floats (and, when
+// asked, in thousandths), interleaved, then smoothed along x from the values the whole
+// rows' recursions have at the strip's borders. Rows past the picture's end repeat its
+// last row (their results are not used).
 class StripRows {
 public:
     StripRows(const Picture& picture, int x0, int x1, float b)
         : picture_(picture), x0_(x0), w_(x1 - x0), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
-          smooth_(grey_.size()), scratch_(grey_.size())
+          smooth_(grey_.size()), scratch_(grey_.size()), luma_(grey_.size())
     {
     }
 
-    // Rows y0 … y0 + kRows − 1; `from` and `to` as isef::SmoothRows takes them.
-    void Load(int y0, const float* from, const float* to)
+    // Rows y0 … y0 + kRows − 1, interleaved into Smooth() (not smoothed yet).
+    void Load(int y0, bool luma)
     {
         const float* rows[isef::kRows];
         for (int r = 0; r < isef::kRows; ++r) {
             const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1)) + x0_;
-            greyRow_(src, Grey(r), nullptr, w_);
+            greyRow_(src, Grey(r), luma ? Luma(r) : nullptr, w_);
             rows[r] = Grey(r);
         }
         isef::Interleave(rows, w_, smooth_.data());
-        if (from != nullptr || to != nullptr || !statesOnly_)
-            isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data(), from, to);
     }
 
-    // Load without the smoothing, for RowStates.
-    void LoadForStates(int y0)
+    // The loaded rows smoothed along x; `from` and `to` as isef::SmoothRows takes them.
+    void Smooth(const float* from, const float* to)
     {
-        statesOnly_ = true;
-        Load(y0, nullptr, nullptr);
-        statesOnly_ = false;
+        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data(), from, to);
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
-    const float* Smooth() const { return smooth_.data(); }
+    std::int32_t* Luma(int r) { return luma_.data() + static_cast<std::size_t>(r) * w_; }
+    const float* Interleaved() const { return smooth_.data(); }
     int Width() const { return w_; }
 
 private:
@@ -144,8 +143,54 @@ private:
     GreyRowFn* greyRow_ = Kernels().greyRow;
     int x0_, w_;
     float b_;
-    bool statesOnly_ = false;
     std::vector<float> grey_, smooth_, scratch_;
+    std::vector<std::int32_t> luma_;
+};
+
+// The strengths of the rows [first, end), written over their packed rows (PackSigns) in
+// the plane as they fall due, trailing the rows read by half a window and one row: the
+// rows its windows reach are added from the last up, Bottom() to Top(). The candidates
+// are counted, and every `every`-th row's strengths ranked as a sample of where the
+// threshold lies.
+class StrengthBand {
+public:
+    StrengthBand(float* plane, int w, int h, int half, int every, int first, int end)
+        : plane_(plane), w_(w), every_(every), first_(first), end_(end), lag_(half + 1),
+          bottom_(std::min(h - 1, end + half)), top_(std::max(0, first - lag_)), strength_(w, h, half, end)
+    {
+    }
+
+    int Bottom() const { return bottom_; }
+    int Top() const { return top_; }
+
+    void Add(int y, const std::uint8_t* packed)
+    {
+        strength_.AddRow(y, packed);
+        if (y + lag_ >= first_ && y + lag_ < end_) Strengths(y + lag_);
+    }
+
+    // After the last row added: the rows whose windows end at the picture's top.
+    void Finish()
+    {
+        for (int r = std::min(end_, top_ + lag_) - 1; r >= first_; --r) Strengths(r);
+    }
+
+    std::size_t Candidates() const { return candidates_; }
+    const FloatRank& Sample() const { return sample_; }
+
+private:
+    void Strengths(int y)
+    {
+        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
+        candidates_ += strength_.Row(y, row);
+        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(w_));
+    }
+
+    float* plane_;
+    int w_, every_, first_, end_, lag_, bottom_, top_;
+    EdgeStrength strength_;
+    FloatRank sample_;
+    std::size_t candidates_ = 0;
 };
 
 } // namespace
@@ -156,12 +201,11 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int w = picture.Width();
     const int h = picture.Height();
     // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane, the signs' byte plane, and the edge map's and the
-    // thresholds' bit planes (three bits a pixel with their frames). Asked before anything
-    // is converted or allocated, so that a refused call leaves the picture as it was.
+    // another format, the float plane, and the edge map's and the thresholds' bit planes (three bits a pixel with their
+    // frames). Asked before anything is converted or allocated, so that a refused call leaves the picture as it was.
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     CheckWorkingMemory({picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3), BufferBytes(w, h, 4),
-                        BufferBytes(w, h, 1), BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
+                        BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
                        "edge detection");
     picture.ConvertTo(PixelFormat::Bgr24);
     const float b = static_cast<float>(std::clamp(smoothing, 0.0, 0.999));
@@ -173,7 +217,11 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // The strips of columns the column recursions run in, side by side, and the cuts
     // between them.
     const int units = (w + kStripUnit - 1) / kStripUnit;
-    const int stripUnits = BandRows(units, std::int64_t{kStripUnit} * h);
+    // One strip a thread: a strip's rows are read and written in pieces as wide as it is,
+    // and narrow pieces cost the memory's prefetching more than evening out the threads'
+    // shares brings.
+    const int threads = BandRows(units, std::int64_t{kStripUnit} * h) < units ? ParallelThreads() : 1;
+    const int stripUnits = (units + threads - 1) / threads;
     std::vector<int> cuts;
     for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
     const auto cutCount = static_cast<int>(cuts.size());
@@ -187,78 +235,74 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         ParallelRows(groups, std::int64_t{isef::kRows} * w, [&](int first, int end) {
             StripRows rows(picture, 0, w, b);
             for (int g = first; g < end; ++g) {
-                rows.LoadForStates(g * isef::kRows);
-                isef::RowStates(rows.Smooth(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
+                rows.Load(g * isef::kRows, false);
+                isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
                                 to.data() + perGroup * g);
             }
         });
 
     // The columns, strip by strip: down, the causal recursion into the plane; up, the
     // anticausal one finishes the smoothing (the rows are smoothed anew, cheaper than a
-    // second plane), and each row's sign goes into the signs' plane.
+    // second plane), and each row's Laplacian's sign and luminance replace its smoothed
+    // values (PackSigns). A single strip (one thread, or a small picture) finds the
+    // strengths on the way up, while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    LargeBuffer<std::uint8_t> signs(plane.size());
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
-    const auto signRow = [&](int y) { return signs.data() + static_cast<std::size_t>(y) * w; };
+    const auto bytesOf = [&](int y) { return reinterpret_cast<const std::uint8_t*>(planeRow(y)); };
+    const int every = h > kSampledFrom ? kSampleEvery : 1;
+    std::optional<StrengthBand> whole;
+    if (cutCount == 0) whole.emplace(plane.data(), w, h, half, every, 0, h);
     ParallelBands(units, stripUnits, [&](int u0, int u1) {
         const int strip = u0 / stripUnits, x0 = u0 * kStripUnit, x1 = std::min(w, u1 * kStripUnit);
-        const auto states = [&](int g, std::pair<const float*, const float*>& fromTo) {
-            const std::size_t at = perGroup * static_cast<std::size_t>(g);
-            fromTo.first = strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr;
-            fromTo.second = strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr;
-        };
         StripRows rows(picture, x0, x1, b);
+        const auto load = [&](int g, bool luma) {
+            const std::size_t at = perGroup * static_cast<std::size_t>(g);
+            rows.Load(g * isef::kRows, luma);
+            rows.Smooth(strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr,
+                        strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr);
+        };
         const int sw = rows.Width();
         std::vector<float> state(static_cast<std::size_t>(sw));
         float* out[isef::kRows];
-        std::pair<const float*, const float*> fromTo;
         for (int g = 0; g < groups; ++g) {
             const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
-            states(g, fromTo);
-            rows.Load(y0, fromTo.first, fromTo.second);
+            load(g, false);
             for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
-            isef::CausalColumns(rows.Smooth(), count, sw, b, g == 0, state.data(), out);
+            isef::CausalColumns(rows.Interleaved(), count, sw, b, g == 0, state.data(), out);
         }
         for (int g = groups - 1; g >= 0; --g) {
             const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
-            states(g, fromTo);
-            rows.Load(y0, fromTo.first, fromTo.second);
+            load(g, true);
             for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
-            isef::AnticausalColumns(rows.Smooth(), count, sw, b, g == groups - 1, state.data(), out);
-            for (int r = 0; r < count; ++r) Kernels().edgeSigns(out[r], rows.Grey(r), signRow(y0 + r) + x0, sw);
+            isef::AnticausalColumns(rows.Interleaved(), count, sw, b, g == groups - 1, state.data(), out);
+            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), out[r], sw);
+            if (whole)
+                for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));
         }
     });
 
-    // The candidates' strengths, in bands of rows, into the plane (whose smoothed values
-    // are no longer needed): each band reads the signs and luminance of the rows its
-    // windows reach past it, counts its candidates and ranks every eighth row's strengths
-    // as a sample of where the threshold lies; the counts are added up.
     std::size_t total = 0;
     FloatRank sample;
-    std::mutex joining;
-    const int every = h > kSampledFrom ? kSampleEvery : 1;
-    const int lag = half + 1;
-    ParallelRows(h, std::int64_t{w} * window, [&](int first, int end) {
-        EdgeStrength strength(w, h, half, 0, end);
-        FloatRank part;
-        std::size_t candidates = 0;
-        std::vector<float> grey(static_cast<std::size_t>(w));
-        const auto strengths = [&](int y) {
-            float* row = planeRow(y);
-            candidates += strength.Row(y, row);
-            if (y % every == 0) part.Count(row, static_cast<std::size_t>(w));
-        };
-        const int bottom = std::min(h - 1, end + half), top = std::max(0, first - lag);
-        for (int y = bottom; y >= top; --y) {
-            Kernels().greyRow(picture.BgrRow(y), grey.data(), strength.Luma(y), w);
-            strength.AddSigns(y, signRow(y));
-            if (y + lag >= first && y + lag < end) strengths(y + lag);
-        }
-        for (int r = std::min(end, top + lag) - 1; r >= first; --r) strengths(r);
-        const std::lock_guard lock(joining);
-        total += candidates;
-        sample.Add(part);
-    });
+    if (whole) {
+        whole->Finish();
+        total = whole->Candidates();
+        sample.Add(whole->Sample());
+    } else {
+        // Strips side by side: the strengths afterwards, in bands of rows. A band's windows
+        // reach rows of the bands beside it, which those overwrite with their strengths: the
+        // rows near the borders are kept as they were first. The counts are added up.
+        const int bandRows = BandRows(h, std::int64_t{w} * window);
+        const BandBorders kept(h, bandRows, half + 1, static_cast<std::size_t>(w) * sizeof(float), bytesOf);
+        std::mutex joining;
+        ParallelBands(h, bandRows, [&](int first, int end) {
+            StrengthBand band(plane.data(), w, h, half, every, first, end);
+            for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
+            band.Finish();
+            const std::lock_guard lock(joining);
+            total += band.Candidates();
+            sample.Add(band.Sample());
+        });
+    }
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.
