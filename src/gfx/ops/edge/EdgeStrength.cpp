@@ -182,7 +182,21 @@ void EdgeStrength::AddRow(int y, const std::uint8_t* packed)
 {
     std::uint8_t* __restrict p = Positive(y);
     std::int32_t* __restrict l = Luma(y);
-    for (int x = 0; x < w_; ++x) {
+    // Sixteen pixels a step: the luminance masked out of each word, the signs shifted down
+    // and narrowed to bytes.
+    const __m128i lumaBits = _mm_set1_epi32(0x7FFFFFFF);
+    int x = 0;
+    for (; x + 16 <= w_; x += 16) {
+        __m128i v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + 4 * static_cast<std::size_t>(x + 4 * i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(l + x + 4 * i), _mm_and_si128(v[i], lumaBits));
+        }
+        const __m128i low = _mm_packs_epi32(_mm_srli_epi32(v[0], 31), _mm_srli_epi32(v[1], 31));
+        const __m128i high = _mm_packs_epi32(_mm_srli_epi32(v[2], 31), _mm_srli_epi32(v[3], 31));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < w_; ++x) {
         std::uint32_t v;
         std::memcpy(&v, packed + 4 * static_cast<std::size_t>(x), sizeof v);
         p[x] = static_cast<std::uint8_t>(v >> 31);
