@@ -15,7 +15,7 @@ constexpr std::size_t kChunk = std::size_t{1} << 24;
 
 } // namespace
 
-FloatRank::FloatRank() : upper_(2 * kUpperBins), lower_(kLowerBins) {}
+FloatRank::FloatRank() : upper_(2 * kUpperBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
@@ -59,6 +59,7 @@ std::uint32_t FloatRank::BinOf(std::size_t k) const
 
 void FloatRank::Aim(std::size_t k)
 {
+    lower_.assign(kLowerBins, 0);
     bin_ = BinOf(k);
     within_ = k;
     for (std::uint32_t bin = 0; bin < bin_; ++bin) within_ -= std::size_t{upper_[bin]} + upper_[kUpperBins + bin];
@@ -67,6 +68,7 @@ void FloatRank::Aim(std::size_t k)
 
 void FloatRank::Refine(const float* v, std::size_t n)
 {
+    if (lower_.empty()) lower_.assign(kLowerBins, 0); // not aimed: the rank of 0
     std::size_t* lower = lower_.data();
     const std::uint32_t bin = bin_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -78,7 +80,7 @@ void FloatRank::Refine(const float* v, std::size_t n)
 float FloatRank::Value() const
 {
     std::size_t k = within_;
-    for (std::uint32_t low = 0; low < kLowerBins; ++low) {
+    for (std::uint32_t low = 0; low < lower_.size(); ++low) {
         if (k < lower_[low]) return std::bit_cast<float>(bin_ << 16 | low);
         k -= lower_[low];
     }

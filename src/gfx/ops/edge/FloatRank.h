@@ -24,7 +24,7 @@ public:
     // at the same time): the same as counting them all here.
     void Add(const FloatRank& other);
 
-    // Between the passes: the rank (0 = smallest, below Total()) to find.
+    // Between the passes (before Refine): the rank (0 = smallest, below Total()) to find.
     void Aim(std::size_t k);
 
     // The upper 16 bits of the k-th smallest value counted so far (k below Total()).
@@ -43,7 +43,7 @@ public:
 
 private:
     std::vector<std::uint32_t> upper_; // two tables of counts by the upper bits, added up by Aim
-    std::vector<std::size_t> lower_;
+    std::vector<std::size_t> lower_;   // made by Aim: ranks that are only counted (samples) need none
     std::size_t total_ = 0;
     std::uint32_t bin_ = 0;  // the upper bits of the k-th value
     std::size_t within_ = 0; // its rank among the values of that bin
