@@ -200,18 +200,26 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     if (picture.IsEmpty()) return picture.ConvertTo(PixelFormat::Bgr24);
     const int w = picture.Width();
     const int h = picture.Height();
-    // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane, and the edge map's and the thresholds' bit planes (three bits a pixel with their
-    // frames). Asked before anything is converted or allocated, so that a refused call leaves the picture as it was.
-    const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
-    CheckWorkingMemory({picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3), BufferBytes(w, h, 4),
-                        BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
-                       "edge detection");
-    picture.ConvertTo(PixelFormat::Bgr24);
     const float b = static_cast<float>(std::clamp(smoothing, 0.0, 0.999));
     window = std::clamp(window, 3, 63) | 1;
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
+    // What the call holds at once besides the picture: its 24-bit colour form when it has
+    // another format, the float plane, and the edge map's and the thresholds' bit planes
+    // (three bits a pixel with their frames); and each thread's scratch, sixteen rows of
+    // the smoothing (four buffers of four bytes a pixel) or the strengths' ring of rows
+    // (five bytes a pixel), their column sums and a sample's ranking. Asked before
+    // anything is converted or allocated, so that a refused call leaves the picture as it
+    // was; the threads are as many as the ceiling leaves room for.
+    const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
+    const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
+    const std::uint64_t floats = BufferBytes(w, h, 4);
+    const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
+    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 16), BufferBytes(w, 2 * half + 3, 5)) +
+                                    BufferBytes(w, 1, 28) + FloatRank::kCountBytes;
+    CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
+    const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
+    picture.ConvertTo(PixelFormat::Bgr24);
     const int groups = (h + isef::kRows - 1) / isef::kRows;
 
     // The strips of columns the column recursions run in, side by side, and the cuts
@@ -220,7 +228,8 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // One strip a thread: a strip's rows are read and written in pieces as wide as it is,
     // and narrow pieces cost the memory's prefetching more than evening out the threads'
     // shares brings.
-    const int threads = BandRows(units, std::int64_t{kStripUnit} * h) < units ? ParallelThreads() : 1;
+    const int threads =
+        BandRows(units, std::int64_t{kStripUnit} * h) < units ? std::min(ParallelThreads(), memoryThreads) : 1;
     const int stripUnits = (units + threads - 1) / threads;
     std::vector<int> cuts;
     for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
@@ -232,14 +241,17 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const std::size_t perGroup = static_cast<std::size_t>(cutCount) * isef::kRows;
     std::vector<float> from(perGroup * static_cast<std::size_t>(groups)), to(from.size());
     if (cutCount > 0)
-        ParallelRows(groups, std::int64_t{isef::kRows} * w, [&](int first, int end) {
-            StripRows rows(picture, 0, w, b);
-            for (int g = first; g < end; ++g) {
-                rows.Load(g * isef::kRows, false);
-                isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
-                                to.data() + perGroup * g);
-            }
-        });
+        ParallelBands(
+            groups, BandRows(groups, std::int64_t{isef::kRows} * w),
+            [&](int first, int end) {
+                StripRows rows(picture, 0, w, b);
+                for (int g = first; g < end; ++g) {
+                    rows.Load(g * isef::kRows, false);
+                    isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
+                                    to.data() + perGroup * g);
+                }
+            },
+            memoryThreads);
 
     // The columns, strip by strip: down, the causal recursion into the plane; up, the
     // anticausal one finishes the smoothing (the rows are smoothed anew, cheaper than a
@@ -294,14 +306,17 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         const int bandRows = BandRows(h, std::int64_t{w} * window);
         const BandBorders kept(h, bandRows, half + 1, static_cast<std::size_t>(w) * sizeof(float), bytesOf);
         std::mutex joining;
-        ParallelBands(h, bandRows, [&](int first, int end) {
-            StrengthBand band(plane.data(), w, h, half, every, first, end);
-            for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
-            band.Finish();
-            const std::lock_guard lock(joining);
-            total += band.Candidates();
-            sample.Add(band.Sample());
-        });
+        ParallelBands(
+            h, bandRows,
+            [&](int first, int end) {
+                StrengthBand band(plane.data(), w, h, half, every, first, end);
+                for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
+                band.Finish();
+                const std::lock_guard lock(joining);
+                total += band.Candidates();
+                sample.Add(band.Sample());
+            },
+            memoryThreads);
     }
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kUpperBins = 1u << 15; // the sign bit is 0
 constexpr std::size_t kLowerBins = 1u << 16;
 constexpr std::size_t kChunk = std::size_t{1} << 24;
+static_assert(FloatRank::kCountBytes == 2 * kUpperBins * sizeof(std::uint32_t));
 
 } // namespace
 

@@ -15,6 +15,9 @@ namespace ix::gfx {
 
 class FloatRank {
 public:
+    // The bytes a rank holds once made (the second pass's table comes with Aim).
+    static constexpr std::size_t kCountBytes = 2 * (std::size_t{1} << 15) * sizeof(std::uint32_t);
+
     FloatRank();
 
     // First pass: n values; negative ones are left out.
