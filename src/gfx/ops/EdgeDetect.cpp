@@ -205,17 +205,18 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
     // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane, and the edge map's and the thresholds' bit planes
-    // (three bits a pixel with their frames); and each thread's scratch, sixteen rows of
-    // the smoothing (four buffers of four bytes a pixel) or the strengths' ring of rows
+    // another format, the float plane and the smoothing's states (a row for every sixteen),
+    // and the edge map's and the thresholds' bit planes (three bits a pixel with their
+    // frames); and each thread's scratch, sixteen rows of the smoothing (five buffers of
+    // four bytes a pixel) or the strengths' ring of rows
     // (five bytes a pixel), their column sums and a sample's ranking. Asked before
     // anything is converted or allocated, so that a refused call leaves the picture as it
     // was; the threads are as many as the ceiling leaves room for.
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
-    const std::uint64_t floats = BufferBytes(w, h, 4);
+    const std::uint64_t floats = BufferBytes(w, std::int64_t{h} + h / isef::kRows + 1, 4);
     const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
-    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 16), BufferBytes(w, 2 * half + 3, 5)) +
+    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 20), BufferBytes(w, 2 * half + 3, 5)) +
                                     BufferBytes(w, 1, 28) + FloatRank::kCountBytes;
     CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
     const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
@@ -253,12 +254,14 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
             },
             memoryThreads);
 
-    // The columns, strip by strip: down, the causal recursion into the plane; up, the
-    // anticausal one finishes the smoothing (the rows are smoothed anew, cheaper than a
-    // second plane), and each row's Laplacian's sign and luminance replace its smoothed
-    // values (PackSigns). A single strip (one thread, or a small picture) finds the
-    // strengths on the way up, while the rows are in the cache.
+    // The columns, strip by strip. Down, the causal recursion, of which only the state at
+    // the top of each group of rows is kept; up, each group's causal values again from
+    // it (a few rows of the strip's own, cheaper than a plane of them to write and read
+    // back), the anticausal recursion finishing the smoothing, and each row's Laplacian's
+    // sign and luminance into the plane (PackSigns). A single strip (one thread, or a
+    // small picture) finds the strengths on the way up, while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    LargeBuffer<float> checkpoints(static_cast<std::size_t>(w) * static_cast<std::size_t>(groups));
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
     const auto bytesOf = [&](int y) { return reinterpret_cast<const std::uint8_t*>(planeRow(y)); };
     const int every = h > kSampledFrom ? kSampleEvery : 1;
@@ -274,20 +277,24 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
                         strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr);
         };
         const int sw = rows.Width();
-        std::vector<float> state(static_cast<std::size_t>(sw));
+        const auto checkpoint = [&](int g) { return checkpoints.data() + static_cast<std::size_t>(g) * w + x0; };
+        std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
+            smooth(static_cast<std::size_t>(isef::kRows) * sw);
         float* out[isef::kRows];
-        for (int g = 0; g < groups; ++g) {
-            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+        for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
+        // Every group but the last is whole; the last one needs no state below it.
+        for (int g = 0; g + 1 < groups; ++g) {
             load(g, false);
-            for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
-            isef::CausalColumns(rows.Interleaved(), count, sw, b, g == 0, state.data(), out);
+            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), out);
+            std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
         }
         for (int g = groups - 1; g >= 0; --g) {
             const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
             load(g, true);
-            for (int r = 0; r < count; ++r) out[r] = planeRow(y0 + r) + x0;
-            isef::AnticausalColumns(rows.Interleaved(), count, sw, b, g == groups - 1, state.data(), out);
-            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), out[r], sw);
+            if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
+            isef::CausalColumns(rows.Interleaved(), count, sw, b, g == 0, causal.data(), out);
+            isef::AnticausalColumns(rows.Interleaved(), count, sw, b, g == groups - 1, anticausal.data(), out);
+            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), planeRow(y0 + r) + x0, sw);
             if (whole)
                 for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));
         }
