@@ -17,7 +17,7 @@ constexpr SimdKernels kSse2 = {
     .aboveWords = sse2::AboveWords, .edgeSigns = sse2::EdgeSigns, .edgeSlide = sse2::EdgeSlide,
     .edgeInside = sse2::EdgeInside, .runningTotals = sse2::RunningTotals, .spreadDown = sse2::SpreadDown,
     .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows, .isefRowStates = sse2::IsefRowStates,
-    .isefCausal = sse2::IsefCausal, .isefAnticausal = sse2::IsefAnticausal,
+    .isefCausal = sse2::IsefCausal, .isefBoth = sse2::IsefBoth,
     .expandCoverage = sse2::ExpandCoverage,
 };
 
@@ -47,7 +47,7 @@ constexpr SimdKernels kAvx2 = {
     .aboveWords = avx2::AboveWords, .edgeSigns = avx2::EdgeSigns, .edgeSlide = avx2::EdgeSlide,
     .edgeInside = avx2::EdgeInside, .runningTotals = avx2::RunningTotals, .spreadDown = avx2::SpreadDown,
     .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows, .isefRowStates = avx2::IsefRowStates,
-    .isefCausal = avx2::IsefCausal, .isefAnticausal = avx2::IsefAnticausal,
+    .isefCausal = avx2::IsefCausal, .isefBoth = avx2::IsefBoth,
     .expandCoverage = ssse3::ExpandCoverage,
 };
 // clang-format on

@@ -54,6 +54,7 @@ using IsefInterleaveFn = void(const float* const* rows, int w, float* out);
 using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch, const float* from, const float* to);
 using IsefRowStatesFn = void(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to);
 using IsefColumnsFn = void(const float* rows, int count, int w, float b, bool end, float* state, float* const* out);
+using IsefBothFn = void(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal, float* const* out);
 using ExpandCoverageFn = void(const std::uint8_t* a, std::uint8_t* cov, int n);
 // clang-format on
 
@@ -85,7 +86,7 @@ struct SimdKernels {
     IsefSmoothRowsFn* isefSmoothRows; // ops/edge/Isef
     IsefRowStatesFn* isefRowStates;   // ops/edge/Isef
     IsefColumnsFn* isefCausal;        // ops/edge/Isef
-    IsefColumnsFn* isefAnticausal;    // ops/edge/Isef
+    IsefBothFn* isefBoth;             // ops/edge/Isef
     ExpandCoverageFn* expandCoverage; // Blend
 };
 
@@ -123,7 +124,8 @@ SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
 IsefRowStatesFn IsefRowStates;
-IsefColumnsFn IsefCausal, IsefAnticausal;
+IsefColumnsFn IsefCausal;
+IsefBothFn IsefBoth;
 ExpandCoverageFn ExpandCoverage;
 } // namespace sse2
 
@@ -162,7 +164,8 @@ SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
 IsefRowStatesFn IsefRowStates;
-IsefColumnsFn IsefCausal, IsefAnticausal;
+IsefColumnsFn IsefCausal;
+IsefBothFn IsefBoth;
 } // namespace avx2
 
 } // namespace ix::gfx

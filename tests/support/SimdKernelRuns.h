@@ -464,9 +464,15 @@ inline Bytes Isef(const SimdKernels& k)
                 for (int r = 0; r < count; ++r) ioPointers[r] = io[static_cast<std::size_t>(r)].data();
                 k.isefCausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
                 for (const auto& row : io) Append(out, row);
-                k.isefAnticausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
-                for (const auto& row : io) Append(out, row);
                 Append(out, state);
+                for (const bool first : {true, false}) {
+                    std::vector<float> causal(size, 17.0f), anticausal(size, -3.0f);
+                    k.isefBoth(interleaved.data(), count, w, 0.6f, first, end, causal.data(), anticausal.data(),
+                               ioPointers);
+                    for (const auto& row : io) Append(out, row);
+                    Append(out, causal);
+                    Append(out, anticausal);
+                }
             }
     }
     return out;

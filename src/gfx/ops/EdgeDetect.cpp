@@ -292,8 +292,8 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
             const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
             load(g, true);
             if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
-            isef::CausalColumns(rows.Interleaved(), count, sw, b, g == 0, causal.data(), out);
-            isef::AnticausalColumns(rows.Interleaved(), count, sw, b, g == groups - 1, anticausal.data(), out);
+            isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
+                              anticausal.data(), out);
             for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), planeRow(y0 + r) + x0, sw);
             if (whole)
                 for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));

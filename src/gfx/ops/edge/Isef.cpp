@@ -159,48 +159,66 @@ void CausalRest(const float* rows, int count, int x, int w, float b, bool first,
     }
 }
 
+// Both recursions down and up the columns through one group of interleaved rows, each
+// column's sixteen values read once: the causal values are kept in registers (or on the
+// stack) for the anticausal pass to combine with.
 template <class L>
-int AnticausalLoop(const float* rows, int count, int x, int w, float b, bool last, float* state, float* const* io)
+int BothLoop(const float* rows, int count, int x, int w, float b, bool first, bool last, float* causal,
+             float* anticausal, float* const* out)
 {
     using V = typename L::Floats;
+    constexpr int halves = kRows / L::kFloats;
     V va, vb, norm;
     L::Splat(va, 1.0f - b);
     L::Splat(vb, b);
     L::Splat(norm, 1.0f + b);
     for (; x + L::kFloats <= w; x += L::kFloats) {
-        V in[L::kFloats], s;
-        int loaded = (count - 1) / L::kFloats;
-        Untangle<L>(rows, x, loaded, in);
-        if (last)
-            s = in[(count - 1) % L::kFloats];
+        V in[halves][L::kFloats], c[kRows], s;
+        for (int h = 0; h < halves; ++h) Untangle<L>(rows, x, h, in[h]);
+        const auto at = [&](int r) -> const V& { return in[r / L::kFloats][r % L::kFloats]; };
+        if (first)
+            s = at(0);
         else
-            L::Load(s, state + x);
+            L::Load(s, causal + x);
+        for (int r = 0; r < count; ++r) {
+            V ain;
+            Step<L>(s, ain, at(r), va, vb);
+            c[r] = s;
+        }
+        L::Store(causal + x, s);
+        if (last)
+            s = at(count - 1);
+        else
+            L::Load(s, anticausal + x);
         for (int r = count - 1; r >= 0; --r) {
-            if (r / L::kFloats != loaded) Untangle<L>(rows, x, loaded = r / L::kFloats, in);
-            V ain, sum;
-            Step<L>(s, ain, in[r % L::kFloats], va, vb);
-            L::Load(sum, io[r] + x);
+            V ain, sum = c[r];
+            Step<L>(s, ain, at(r), va, vb);
             L::Add(sum, s);
             L::Sub(sum, ain);
             L::Div(sum, norm);
-            L::Store(io[r] + x, sum);
+            L::Store(out[r] + x, sum);
         }
-        L::Store(state + x, s);
+        L::Store(anticausal + x, s);
     }
     return x;
 }
 
-void AnticausalRest(const float* rows, int count, int x, int w, float b, bool last, float* state, float* const* io)
+void BothRest(const float* rows, int count, int x, int w, float b, bool first, bool last, float* causal,
+              float* anticausal, float* const* out)
 {
     const float a = 1.0f - b;
     for (; x < w; ++x) {
-        float s = last ? rows[kRows * x + count - 1] : state[x];
+        float c[kRows];
+        float s = first ? rows[kRows * x] : causal[x];
+        for (int r = 0; r < count; ++r) c[r] = s = a * rows[kRows * x + r] + b * s;
+        causal[x] = s;
+        s = last ? rows[kRows * x + count - 1] : anticausal[x];
         for (int r = count - 1; r >= 0; --r) {
             const float in = rows[kRows * x + r];
             s = a * in + b * s;
-            io[r][x] = (io[r][x] + s - a * in) / (1.0f + b);
+            out[r][x] = (c[r] + s - a * in) / (1.0f + b);
         }
-        state[x] = s;
+        anticausal[x] = s;
     }
 }
 
@@ -223,9 +241,10 @@ void CausalColumns(const float* rows, int count, int w, float b, bool first, flo
     Kernels().isefCausal(rows, count, w, b, first, state, out);
 }
 
-void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io)
+void BothColumns(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal,
+                 float* const* out)
 {
-    Kernels().isefAnticausal(rows, count, w, b, last, state, io);
+    Kernels().isefBoth(rows, count, w, b, first, last, causal, anticausal, out);
 }
 
 } // namespace ix::gfx::isef
@@ -252,11 +271,11 @@ namespace ix::gfx {
     const int x = isef::CausalLoop<Sse2Lanes>(rows, count, 0, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
-[[gnu::flatten]] void sse2::IsefAnticausal(const float* rows, int count, int w, float b, bool last, float* state,
-                                           float* const* io)
+[[gnu::flatten]] void sse2::IsefBoth(const float* rows, int count, int w, float b, bool first, bool last, float* causal,
+                                     float* anticausal, float* const* out)
 {
-    const int x = isef::AnticausalLoop<Sse2Lanes>(rows, count, 0, w, b, last, state, io);
-    isef::AnticausalRest(rows, count, x, w, b, last, state, io);
+    const int x = isef::BothLoop<Sse2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void avx2::IsefInterleave(const float* const* rows, int w, float* out)
@@ -281,12 +300,13 @@ namespace ix::gfx {
     x = isef::CausalLoop<Sse2Lanes>(rows, count, x, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefAnticausal(const float* rows, int count, int w, float b, bool last,
-                                                                float* state, float* const* io)
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefBoth(const float* rows, int count, int w, float b, bool first,
+                                                          bool last, float* causal, float* anticausal,
+                                                          float* const* out)
 {
-    int x = isef::AnticausalLoop<Avx2Lanes>(rows, count, 0, w, b, last, state, io);
-    x = isef::AnticausalLoop<Sse2Lanes>(rows, count, x, w, b, last, state, io);
-    isef::AnticausalRest(rows, count, x, w, b, last, state, io);
+    int x = isef::BothLoop<Avx2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    x = isef::BothLoop<Sse2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
+    isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
 
 } // namespace ix::gfx

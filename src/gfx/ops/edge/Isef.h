@@ -44,9 +44,12 @@ void RowStates(const float* rows, int w, float b, const int* cuts, int n, float*
 // first row of the plane (`first`) the state starts from that row's values.
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out);
 
-// The anticausal recursion up the columns through `count` interleaved rows, from the last
-// to the first, combined with the causal values in io[r], which receive the smoothed
-// rows. On the last row of the plane (`last`) the state starts from that row's values.
-void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io);
+// Both recursions through `count` interleaved rows, combined into the smoothed rows
+// out[r]: the causal one down from the state `causal` (w floats, one per column; on the
+// first row of the plane, `first`, from that row's values), left as the state at the last
+// row, and the anticausal one up from `anticausal` (on the last row of the plane, `last`,
+// from that row's values), left as the state at the first row.
+void BothColumns(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal,
+                 float* const* out);
 
 } // namespace ix::gfx::isef
