@@ -462,8 +462,11 @@ inline Bytes Isef(const SimdKernels& k)
                 std::vector<std::vector<float>> io(static_cast<std::size_t>(count), std::vector<float>(size));
                 float* ioPointers[kRows];
                 for (int r = 0; r < count; ++r) ioPointers[r] = io[static_cast<std::size_t>(r)].data();
+                std::vector<float> stateOnly = state;
                 k.isefCausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
                 for (const auto& row : io) Append(out, row);
+                k.isefCausal(interleaved.data(), count, w, 0.6f, end, stateOnly.data(), nullptr);
+                Append(out, stateOnly);
                 Append(out, state);
                 for (const bool first : {true, false}) {
                     std::vector<float> causal(size, 17.0f), anticausal(size, -3.0f);

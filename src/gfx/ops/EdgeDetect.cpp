@@ -285,7 +285,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         // Every group but the last is whole; the last one needs no state below it.
         for (int g = 0; g + 1 < groups; ++g) {
             load(g, false);
-            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), out);
+            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
             std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
         }
         for (int g = groups - 1; g >= 0; --g) {

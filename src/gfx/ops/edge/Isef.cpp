@@ -142,7 +142,7 @@ int CausalLoop(const float* rows, int count, int x, int w, float b, bool first, 
             if (r / L::kFloats != loaded) Untangle<L>(rows, x, loaded = r / L::kFloats, in);
             V ain;
             Step<L>(s, ain, in[r % L::kFloats], va, vb);
-            L::Store(out[r] + x, s);
+            if (out != nullptr) L::Store(out[r] + x, s);
         }
         L::Store(state + x, s);
     }
@@ -154,7 +154,10 @@ void CausalRest(const float* rows, int count, int x, int w, float b, bool first,
     const float a = 1.0f - b;
     for (; x < w; ++x) {
         float s = first ? rows[kRows * x] : state[x];
-        for (int r = 0; r < count; ++r) out[r][x] = s = a * rows[kRows * x + r] + b * s;
+        for (int r = 0; r < count; ++r) {
+            s = a * rows[kRows * x + r] + b * s;
+            if (out != nullptr) out[r][x] = s;
+        }
         state[x] = s;
     }
 }

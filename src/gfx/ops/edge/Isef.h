@@ -40,8 +40,9 @@ void SmoothRows(float* rows, int w, float b, float* scratch, const float* from =
 void RowStates(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to);
 
 // The causal recursion down the columns through `count` (1 to 16) interleaved rows: the
-// state (w floats, one per column) is updated row by row and written to out[r]. On the
-// first row of the plane (`first`) the state starts from that row's values.
+// state (w floats, one per column) is updated row by row and written to out[r] (out null:
+// only the state is wanted). On the first row of the plane (`first`) the state starts
+// from that row's values.
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out);
 
 // Both recursions through `count` interleaved rows, combined into the smoothed rows
