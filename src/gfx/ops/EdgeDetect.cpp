@@ -115,7 +115,7 @@ public:
     {
     }
 
-    // Rows y0 … y0 + kRows − 1, interleaved into Smooth() (not smoothed yet).
+    // Rows y0 … y0 + kRows − 1, interleaved into Interleaved() (not smoothed yet).
     void Load(int y0, bool luma)
     {
         const float* rows[isef::kRows];
@@ -208,10 +208,10 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // another format, the float plane and the smoothing's states (a row for every sixteen),
     // and the edge map's and the thresholds' bit planes (three bits a pixel with their
     // frames); and each thread's scratch, sixteen rows of the smoothing (five buffers of
-    // four bytes a pixel) or the strengths' ring of rows
-    // (five bytes a pixel), their column sums and a sample's ranking. Asked before
-    // anything is converted or allocated, so that a refused call leaves the picture as it
-    // was; the threads are as many as the ceiling leaves room for.
+    // four bytes a pixel) or the strengths' ring of rows (five bytes a pixel), their
+    // column sums and a sample's ranking. Asked before anything is converted or
+    // allocated, so that a refused call leaves the picture as it was; the threads are as
+    // many as the ceiling leaves room for.
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
     const std::uint64_t floats = BufferBytes(w, std::int64_t{h} + h / isef::kRows + 1, 4);
@@ -255,11 +255,11 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
             memoryThreads);
 
     // The columns, strip by strip. Down, the causal recursion, of which only the state at
-    // the top of each group of rows is kept; up, each group's causal values again from
-    // it (a few rows of the strip's own, cheaper than a plane of them to write and read
-    // back), the anticausal recursion finishing the smoothing, and each row's Laplacian's
-    // sign and luminance into the plane (PackSigns). A single strip (one thread, or a
-    // small picture) finds the strengths on the way up, while the rows are in the cache.
+    // the top of each group of rows is kept; up, each group's causal values again from it
+    // (kept in registers, cheaper than a plane of them to write and read back) combined
+    // with the anticausal recursion, and each row's Laplacian's sign and luminance into
+    // the plane (PackSigns). A single strip (one thread, or a small picture) finds the
+    // strengths on the way up, while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     LargeBuffer<float> checkpoints(static_cast<std::size_t>(w) * static_cast<std::size_t>(groups));
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
