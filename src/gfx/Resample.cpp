@@ -73,11 +73,15 @@ int PixelTapsLoop(const std::uint8_t* s, const std::int32_t* start, const std::i
     return x;
 }
 
-// Whole registers of one output row, from x on: the weighted sum of `taps` source rows,
-// two rows at a time with 16-bit pair multiply-adds. Returns where it stopped.
+// One output row of the vertical pass is the weighted sum of `taps` source rows, taken
+// two rows at a time with 16-bit pair multiply-adds (the weights' pairs as PairUp lays
+// them out). Two shapes of the loop: each is the faster at its own width.
+
+// 128-bit registers: whole registers of bytes from x on, the two rows' bytes interleaved
+// and widened in four quarters. Returns where it stopped.
 template <class L>
-std::size_t ColumnTapsLoop(const std::uint8_t* const* rows, const std::int16_t* w, int taps, std::uint8_t* d,
-                           std::size_t x, std::size_t bytes)
+std::size_t ColumnTapsInterleaved(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps, std::uint8_t* d,
+                                  std::size_t x, std::size_t bytes)
 {
     typename L::Ints zero, half;
     L::Zero(zero);
@@ -85,23 +89,17 @@ std::size_t ColumnTapsLoop(const std::uint8_t* const* rows, const std::int16_t* 
     for (; x + L::kBytes <= bytes; x += L::kBytes) {
         typename L::Ints acc[4] = {half, half, half, half};
         for (int k = 0; k < taps; k += 2) {
-            typename L::Ints a, b = zero, weights, pairs[2], widened;
+            typename L::Ints a, b = zero, weights, interleaved[2], widened;
             L::Load(a, rows[k] + x);
-            std::int16_t w1 = 0;
-            if (k + 1 < taps) {
-                L::Load(b, rows[k + 1] + x);
-                w1 = w[k + 1];
-            }
-            L::Splat32(weights, static_cast<int>(static_cast<std::uint16_t>(w[k])) |
-                                    static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(w1)) << 16));
-            // In each half the bytes of the two rows interleaved, widened to pairs of words.
-            L::UnpackLow8(pairs[0], a, b);
-            L::UnpackHigh8(pairs[1], a, b);
+            if (k + 1 < taps) L::Load(b, rows[k + 1] + x);
+            L::Splat32(weights, pairs[k / 2]);
+            L::UnpackLow8(interleaved[0], a, b);
+            L::UnpackHigh8(interleaved[1], a, b);
             for (int q = 0; q < 4; ++q) {
                 if (q % 2 == 0)
-                    L::UnpackLow8(widened, pairs[q / 2], zero);
+                    L::UnpackLow8(widened, interleaved[q / 2], zero);
                 else
-                    L::UnpackHigh8(widened, pairs[q / 2], zero);
+                    L::UnpackHigh8(widened, interleaved[q / 2], zero);
                 L::MulAddPairs16(widened, widened, weights);
                 L::Add32(acc[q], widened);
             }
@@ -110,8 +108,52 @@ std::size_t ColumnTapsLoop(const std::uint8_t* const* rows, const std::int16_t* 
         typename L::Ints low, high, packed;
         L::PackSigned32(low, acc[0], acc[1]);
         L::PackSigned32(high, acc[2], acc[3]);
-        L::PackUnsigned16(packed, low, high); // the halves' order comes back
+        L::PackUnsigned16(packed, low, high);
         L::Store(d + x, packed);
+    }
+    return x;
+}
+
+// 256-bit registers: runs of kWords bytes from x on, each row's bytes widened as they
+// are loaded. Two accumulators only, so that the 32-bit target's eight vector registers
+// hold the loop (four spill there). Returns where it stopped.
+template <class L>
+std::size_t ColumnTapsWidened(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps, std::uint8_t* d,
+                              std::size_t x, std::size_t bytes)
+{
+    typename L::Ints half;
+    L::Splat32(half, kWeightOne >> 1);
+    for (; x + L::kWords <= bytes; x += L::kWords) {
+        typename L::Ints low = half, high = half;
+        const auto add = [&](const typename L::Ints& a, const typename L::Ints& b, std::int32_t pair) {
+            typename L::Ints weights, words;
+            L::Splat32(weights, pair);
+            // The two rows' words interleaved in each half: the pairs of the multiply-add.
+            L::UnpackLow16(words, a, b);
+            L::MulAddPairs16(words, words, weights);
+            L::Add32(low, words);
+            L::UnpackHigh16(words, a, b);
+            L::MulAddPairs16(words, words, weights);
+            L::Add32(high, words);
+        };
+        int k = 0;
+        for (; k + 1 < taps; k += 2) {
+            typename L::Ints a, b;
+            L::WidenBytes(a, rows[k] + x);
+            L::WidenBytes(b, rows[k + 1] + x);
+            add(a, b, pairs[k / 2]);
+        }
+        if (k < taps) {
+            typename L::Ints a, zero;
+            L::WidenBytes(a, rows[k] + x);
+            L::Zero(zero);
+            add(a, zero, pairs[k / 2]);
+        }
+        L::ShiftRightSigned32(low, kWeightBits);
+        L::ShiftRightSigned32(high, kWeightBits);
+        typename L::Ints words;
+        L::PackSigned32(words, low, high); // in each half the words' order comes back
+        L::NarrowToBytes(d + x, words);
     }
     return x;
 }
@@ -135,18 +177,17 @@ std::size_t ColumnTapsLoop(const std::uint8_t* const* rows, const std::int16_t* 
 }
 
 // `bytes` (a multiple of 16) bytes of one output row.
-[[gnu::flatten]] void sse2::ColumnTaps(const std::uint8_t* const* rows, const std::int16_t* w, int taps,
+[[gnu::flatten]] void sse2::ColumnTaps(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps,
                                        std::uint8_t* d, std::size_t bytes)
 {
-    ColumnTapsLoop<Sse2Lanes>(rows, w, taps, d, 0, bytes);
+    ColumnTapsInterleaved<Sse2Lanes>(rows, pairs, taps, d, 0, bytes);
 }
 
-// 32 bytes at a time, and a last 16 if there is one.
-[[gnu::target("avx2"), gnu::flatten]] void avx2::ColumnTaps(const std::uint8_t* const* rows, const std::int16_t* w,
+// 16 bytes at a time.
+[[gnu::target("avx2"), gnu::flatten]] void avx2::ColumnTaps(const std::uint8_t* const* rows, const std::int32_t* pairs,
                                                             int taps, std::uint8_t* d, std::size_t bytes)
 {
-    const std::size_t x = ColumnTapsLoop<Avx2Lanes>(rows, w, taps, d, 0, bytes);
-    ColumnTapsLoop<Sse2Lanes>(rows, w, taps, d, x, bytes);
+    ColumnTapsWidened<Avx2Lanes>(rows, pairs, taps, d, 0, bytes);
 }
 
 namespace {
@@ -202,8 +243,8 @@ const std::uint8_t* WithSlack(const std::uint8_t* src, std::size_t stride, int r
     return scratch.data();
 }
 
-// One output row of the vertical pass from the n source rows of its window.
-void VerticalRow(const std::uint8_t* const* rows, int n, const std::int16_t* w, std::uint8_t* d, std::size_t rowBytes,
+// Output row y of the vertical pass from the n source rows of its window.
+void VerticalRow(const std::uint8_t* const* rows, int n, const Axis& axis, int y, std::uint8_t* d, std::size_t rowBytes,
                  Mode mode)
 {
     if (mode != Mode::Convolve) {
@@ -217,18 +258,16 @@ void VerticalRow(const std::uint8_t* const* rows, int n, const std::int16_t* w, 
         }
         return;
     }
+    const auto i = static_cast<std::size_t>(y);
+    const std::int16_t* w = axis.weights.data() + i * static_cast<std::size_t>(axis.taps);
     const std::size_t vectorBytes = rowBytes & ~std::size_t{15};
-    Kernels().columnTaps(rows, w, n, d, vectorBytes);
+    Kernels().columnTaps(rows, axis.pairs.data() + i * static_cast<std::size_t>((axis.taps + 1) / 2), n, d,
+                         vectorBytes);
     for (std::size_t x = vectorBytes; x < rowBytes; ++x) {
         int sum = 0;
         for (int k = 0; k < n; ++k) sum += w[k] * rows[k][x];
         d[x] = FromFixed(sum);
     }
-}
-
-const std::int16_t* WeightsOf(const Axis& axis, int i)
-{
-    return axis.weights.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(axis.taps);
 }
 
 // The plane scaled along x only: each output row from its source row alone, so bands of
@@ -263,8 +302,7 @@ void VerticalPass(const std::uint8_t* src, std::size_t srcStride, std::uint8_t* 
         for (int y = y0; y < y1; ++y) {
             const int n = WindowLength(axis, y, mode);
             PointAtWindow(axis, y, n, src, srcStride, rows);
-            VerticalRow(rows.data(), n, WeightsOf(axis, y), dst + static_cast<std::size_t>(y) * dstStride, rowBytes,
-                        mode);
+            VerticalRow(rows.data(), n, axis, y, dst + static_cast<std::size_t>(y) * dstStride, rowBytes, mode);
         }
     });
 }
@@ -283,7 +321,7 @@ void VerticalThenHorizontal(const std::uint8_t* src, std::size_t srcStride, std:
         for (int y = y0; y < y1; ++y) {
             const int n = WindowLength(ay, y, mode);
             PointAtWindow(ay, y, n, src, srcStride, rows);
-            VerticalRow(rows.data(), n, WeightsOf(ay, y), line.data(), srcStride, mode);
+            VerticalRow(rows.data(), n, ay, y, line.data(), srcStride, mode);
             HorizontalRow<C>(line.data(), dst + static_cast<std::size_t>(y) * dstStride, dstW, ax, mode);
         }
     });
@@ -316,8 +354,7 @@ void HorizontalThenVertical(const std::uint8_t* src, std::size_t srcStride, int 
             for (int k = 0; k < n; ++k)
                 rows[static_cast<std::size_t>(k)] =
                     ring.data() + static_cast<std::size_t>(first + k) % slots * dstStride;
-            VerticalRow(rows.data(), n, WeightsOf(ay, y), dst + static_cast<std::size_t>(y) * dstStride, dstStride,
-                        mode);
+            VerticalRow(rows.data(), n, ay, y, dst + static_cast<std::size_t>(y) * dstStride, dstStride, mode);
         }
     });
 }
@@ -340,7 +377,10 @@ void ScalePlane(const std::uint8_t* src, int srcW, int srcH, std::uint8_t* dst, 
         ax = MakeResampleAxis(srcW, dstW, filter, mode);
         if (C == 3 && mode == Mode::Convolve) SplatPairs(ax, dstW);
     }
-    if (scaleY) ay = MakeResampleAxis(srcH, dstH, filter, mode);
+    if (scaleY) {
+        ay = MakeResampleAxis(srcH, dstH, filter, mode);
+        if (mode == Mode::Convolve) PairUp(ay, dstH);
+    }
     if (!scaleY) {
         HorizontalPass<C>(src, srcStride, dst, dstStride, srcH, dstW, ax, mode);
         return;

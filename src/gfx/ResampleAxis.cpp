@@ -198,20 +198,36 @@ ResampleAxis MakeResampleAxis(int srcLen, int dstLen, ResampleFilter filter, Res
     return ConvolutionAxis(srcLen, dstLen, KernelOf(filter));
 }
 
+namespace {
+
+// Weights k and k + 1 of one output as a 16-bit pair (0 past the last).
+std::int32_t PairAt(const ResampleAxis& axis, int i, int k)
+{
+    const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(i) * axis.taps;
+    const std::uint16_t w0 = static_cast<std::uint16_t>(w[k]);
+    const std::uint16_t w1 = k + 1 < axis.taps ? static_cast<std::uint16_t>(w[k + 1]) : 0;
+    return static_cast<std::int32_t>(w0 | static_cast<std::uint32_t>(w1) << 16);
+}
+
+} // namespace
+
 void SplatPairs(ResampleAxis& axis, int dstLen)
 {
     const int n = (axis.taps + 1) / 2;
     const auto outputPairs = static_cast<std::size_t>(dstLen + 1) / 2;
     Allocate(axis.pairs, outputPairs * static_cast<std::size_t>(n) * 8);
     for (int i = 0; i < dstLen; ++i) {
-        const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(i) * axis.taps;
         std::int32_t* out = axis.pairs.data() + static_cast<std::size_t>(i / 2) * 8 * n + (i % 2) * 4;
-        for (int k = 0; k < n; ++k, out += 8) {
-            const std::uint16_t w0 = static_cast<std::uint16_t>(w[2 * k]);
-            const std::uint16_t w1 = 2 * k + 1 < axis.taps ? static_cast<std::uint16_t>(w[2 * k + 1]) : 0;
-            std::fill_n(out, 4, static_cast<std::int32_t>(w0 | static_cast<std::uint32_t>(w1) << 16));
-        }
+        for (int k = 0; k < n; ++k, out += 8) std::fill_n(out, 4, PairAt(axis, i, 2 * k));
     }
+}
+
+void PairUp(ResampleAxis& axis, int dstLen)
+{
+    const int n = (axis.taps + 1) / 2;
+    Allocate(axis.pairs, static_cast<std::size_t>(dstLen) * static_cast<std::size_t>(n));
+    for (int i = 0; i < dstLen; ++i)
+        for (int k = 0; k < n; ++k) axis.pairs[static_cast<std::size_t>(i) * n + k] = PairAt(axis, i, 2 * k);
 }
 
 } // namespace ix::gfx

@@ -26,7 +26,7 @@ struct ResampleAxis {
     std::vector<int> start;            // first source index per output
     std::vector<int> count;            // window length per output (projections)
     std::vector<std::int16_t> weights; // taps per output (convolution)
-    std::vector<std::int32_t> pairs;   // the same weights for the horizontal loops (SplatPairs)
+    std::vector<std::int32_t> pairs;   // the same weights for the vector loops (SplatPairs, PairUp)
 };
 
 ResampleAxis MakeResampleAxis(int srcLen, int dstLen, ResampleFilter filter, ResampleMode mode);
@@ -37,5 +37,9 @@ ResampleAxis MakeResampleAxis(int srcLen, int dstLen, ResampleFilter filter, Res
 // four times (zero past the last output): one load gives a register its weights whether
 // each 128-bit half holds an output of its own or the register holds one output.
 void SplatPairs(ResampleAxis& axis, int dstLen);
+
+// Fills axis.pairs for the vertical loop (SimdKernels' columnTaps): each output's weights
+// two by two as 16-bit pairs, the odd last one with 0, (taps + 1) / 2 per output.
+void PairUp(ResampleAxis& axis, int dstLen);
 
 } // namespace ix::gfx

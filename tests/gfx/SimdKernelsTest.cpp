@@ -110,7 +110,7 @@ TEST(SimdKernels, FloorResamplingSumsMatchTheirDefinition)
         const std::vector<const std::uint8_t*> window = RingWindow(rows, stride, taps);
         const std::vector<std::int16_t> w = ResampleWeights(taps, 42);
         Bytes d(bytes);
-        Floor().columnTaps(window.data(), w.data(), taps, d.data(), bytes);
+        Floor().columnTaps(window.data(), ColumnPairs(w).data(), taps, d.data(), bytes);
         for (std::size_t x = 0; x < bytes; ++x) {
             int sum = 0;
             for (int t = 0; t < taps; ++t)

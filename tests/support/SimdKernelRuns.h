@@ -169,16 +169,26 @@ inline std::vector<const std::uint8_t*> RingWindow(const Bytes& rows, std::size_
     return window;
 }
 
+// One output's weights as the vertical loop takes them (PairUp).
+inline std::vector<std::int32_t> ColumnPairs(const std::vector<std::int16_t>& w)
+{
+    gfx::ResampleAxis axis;
+    axis.taps = static_cast<int>(w.size());
+    axis.weights = w;
+    gfx::PairUp(axis, 1);
+    return axis.pairs;
+}
+
 inline Bytes ColumnTaps(const SimdKernels& k)
 {
     Bytes out;
     for (const int taps : {1, 2, 3, 6, 7}) {
         const std::size_t bytes = 16 * 41, stride = bytes + 5;
         const Bytes rows = Noise(stride * static_cast<std::size_t>(taps), 11);
-        const std::vector<std::int16_t> w = ResampleWeights(taps, 1);
+        const std::vector<std::int32_t> pairs = ColumnPairs(ResampleWeights(taps, 1));
         for (const std::size_t n : {std::size_t{16}, std::size_t{32}, std::size_t{48}, bytes}) {
             Bytes d(n);
-            k.columnTaps(RingWindow(rows, stride, taps).data(), w.data(), taps, d.data(), n);
+            k.columnTaps(RingWindow(rows, stride, taps).data(), pairs.data(), taps, d.data(), n);
             Append(out, d);
         }
     }
