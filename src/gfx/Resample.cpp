@@ -37,26 +37,34 @@ inline std::uint8_t FromFixed(int acc)
 // on for this many readable bytes after its last pixel.
 constexpr std::size_t kRowSlack = 16;
 
-// Whole steps of outputs of one row of 3-byte pixels, from x on, one output in each
-// 128-bit half: the weighted sum of its window, two taps at a time with 16-bit pair
-// multiply-adds. Returns where it stopped.
+// One output of a row of 3-byte pixels is the weighted sum of its window's pixels,
+// taken two taps at a time with 16-bit pair multiply-adds (the weights as SplatPairs
+// lays them out), one output in each 128-bit half. The loops below make whole steps of
+// outputs from x on and return where they stopped; the first two address an output's
+// weights alike.
+const std::int32_t* PairsOfOutput(const std::int32_t* pairs, int taps, int x)
+{
+    return pairs + static_cast<std::size_t>(x / 2) * 8 * SplattedPairs(taps) + (x % 2) * 4;
+}
+
+// Without a byte shuffle: two neighbouring pixels at a time, their bytes interleaved and
+// widened to the word pairs (b0 b1) (g0 g1) (r0 r1), and a fourth pair whose weights are 0.
 template <class L>
-int PixelTapsLoop(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int pairCount,
-                  std::uint8_t* d, int x, int count)
+int PixelTapsInterleaved(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps,
+                         std::uint8_t* d, int x, int count)
 {
     constexpr int kOutputs = L::kBytes / 16;
+    const int pairCount = SplattedPairs(taps);
     typename L::Ints zero, half;
     L::Zero(zero);
     L::Splat32(half, kWeightOne >> 1);
     for (; x + kOutputs <= count; x += kOutputs) {
         const std::uint8_t* first = s + 3 * static_cast<std::size_t>(start[x]);
         const std::uint8_t* last = s + 3 * static_cast<std::size_t>(start[x + kOutputs - 1]);
-        const std::int32_t* w = pairs + static_cast<std::size_t>(x / 2) * 8 * pairCount + (x % 2) * 4;
+        const std::int32_t* w = PairsOfOutput(pairs, taps, x);
         typename L::Ints acc = half;
         for (int k = 0; k < pairCount; ++k, w += 8) {
             typename L::Ints a, b, weights;
-            // Two neighbouring pixels, their bytes interleaved and widened to the word
-            // pairs (b0 b1) (g0 g1) (r0 r1), and a fourth pair the weights' zero drops.
             L::LoadHalves8(a, first + 6 * k, last + 6 * k);
             L::template ShiftHalvesRight<3>(b, a);
             L::UnpackLow8(a, a, b);
@@ -64,6 +72,46 @@ int PixelTapsLoop(const std::uint8_t* s, const std::int32_t* start, const std::i
             L::Load(weights, w);
             L::MulAddPairs16(a, a, weights);
             L::Add32(acc, a);
+        }
+        L::ShiftRightSigned32(acc, kWeightBits);
+        L::PackSigned32(acc, acc, acc);
+        L::PackUnsigned16(acc, acc, acc);
+        L::StoreHalves3(d + 3 * static_cast<std::size_t>(x), acc);
+    }
+    return x;
+}
+
+// With a byte shuffle: four pixels per load, shuffled straight into the word pairs of
+// the first two and of the last two.
+template <class L>
+int PixelTapsShuffled(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps,
+                      std::uint8_t* d, int x, int count)
+{
+    constexpr int kOutputs = L::kBytes / 16;
+    alignas(16) static constexpr std::int8_t kFirstTwo[16] = {0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1};
+    alignas(16) static constexpr std::int8_t kLastTwo[16] = {6, -1, 9,  -1, 7,  -1, 10, -1,
+                                                             8, -1, 11, -1, -1, -1, -1, -1};
+    const int pairCount = SplattedPairs(taps);
+    typename L::Ints firstTwo, lastTwo, half;
+    L::LoadIntoHalves(firstTwo, kFirstTwo);
+    L::LoadIntoHalves(lastTwo, kLastTwo);
+    L::Splat32(half, kWeightOne >> 1);
+    for (; x + kOutputs <= count; x += kOutputs) {
+        const std::uint8_t* first = s + 3 * static_cast<std::size_t>(start[x]);
+        const std::uint8_t* last = s + 3 * static_cast<std::size_t>(start[x + kOutputs - 1]);
+        const std::int32_t* w = PairsOfOutput(pairs, taps, x);
+        typename L::Ints acc = half;
+        for (int k = 0; k < pairCount; k += 2, w += 16) {
+            typename L::Ints pixels, words, weights;
+            L::LoadHalves16(pixels, first + 6 * k, last + 6 * k);
+            L::Shuffle8(words, pixels, firstTwo);
+            L::Load(weights, w);
+            L::MulAddPairs16(words, words, weights);
+            L::Add32(acc, words);
+            L::Shuffle8(words, pixels, lastTwo);
+            L::Load(weights, w + 8);
+            L::MulAddPairs16(words, words, weights);
+            L::Add32(acc, words);
         }
         L::ShiftRightSigned32(acc, kWeightBits);
         L::PackSigned32(acc, acc, acc);
@@ -162,18 +210,25 @@ std::size_t ColumnTapsWidened(const std::uint8_t* const* rows, const std::int32_
 
 // One output at a time.
 [[gnu::flatten]] void sse2::PixelTaps(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs,
-                                      int pairCount, std::uint8_t* d, int count)
+                                      int taps, std::uint8_t* d, int count)
 {
-    PixelTapsLoop<Sse2Lanes>(s, start, pairs, pairCount, d, 0, count);
+    PixelTapsInterleaved<Sse2Lanes>(s, start, pairs, taps, d, 0, count);
+}
+
+[[gnu::target("ssse3"), gnu::flatten]] void ssse3::PixelTaps(const std::uint8_t* s, const std::int32_t* start,
+                                                             const std::int32_t* pairs, int taps, std::uint8_t* d,
+                                                             int count)
+{
+    PixelTapsShuffled<Ssse3Lanes>(s, start, pairs, taps, d, 0, count);
 }
 
 // Two outputs at a time, and a last one if there is one.
 [[gnu::target("avx2"), gnu::flatten]] void avx2::PixelTaps(const std::uint8_t* s, const std::int32_t* start,
-                                                           const std::int32_t* pairs, int pairCount, std::uint8_t* d,
+                                                           const std::int32_t* pairs, int taps, std::uint8_t* d,
                                                            int count)
 {
-    const int x = PixelTapsLoop<Avx2Lanes>(s, start, pairs, pairCount, d, 0, count);
-    PixelTapsLoop<Sse2Lanes>(s, start, pairs, pairCount, d, x, count);
+    const int x = PixelTapsShuffled<Avx2Lanes>(s, start, pairs, taps, d, 0, count);
+    PixelTapsShuffled<Ssse3Lanes>(s, start, pairs, taps, d, x, count);
 }
 
 // `bytes` (a multiple of 16) bytes of one output row.
@@ -217,7 +272,7 @@ void HorizontalRow(const std::uint8_t* s, std::uint8_t* d, int dstW, const Axis&
             }
         }
     } else if constexpr (C == 3) {
-        Kernels().pixelTaps(s, axis.start.data(), axis.pairs.data(), (axis.taps + 1) / 2, d, dstW);
+        Kernels().pixelTaps(s, axis.start.data(), axis.pairs.data(), axis.taps, d, dstW);
     } else {
         const int taps = axis.taps;
         const std::int16_t* w = axis.weights.data();

@@ -200,11 +200,11 @@ ResampleAxis MakeResampleAxis(int srcLen, int dstLen, ResampleFilter filter, Res
 
 namespace {
 
-// Weights k and k + 1 of one output as a 16-bit pair (0 past the last).
+// Weights k and k + 1 of output i as a 16-bit pair (0 past the last).
 std::int32_t PairAt(const ResampleAxis& axis, int i, int k)
 {
     const std::int16_t* w = axis.weights.data() + static_cast<std::size_t>(i) * axis.taps;
-    const std::uint16_t w0 = static_cast<std::uint16_t>(w[k]);
+    const std::uint16_t w0 = k < axis.taps ? static_cast<std::uint16_t>(w[k]) : 0;
     const std::uint16_t w1 = k + 1 < axis.taps ? static_cast<std::uint16_t>(w[k + 1]) : 0;
     return static_cast<std::int32_t>(w0 | static_cast<std::uint32_t>(w1) << 16);
 }
@@ -213,7 +213,7 @@ std::int32_t PairAt(const ResampleAxis& axis, int i, int k)
 
 void SplatPairs(ResampleAxis& axis, int dstLen)
 {
-    const int n = (axis.taps + 1) / 2;
+    const int n = SplattedPairs(axis.taps);
     const auto outputPairs = static_cast<std::size_t>(dstLen + 1) / 2;
     Allocate(axis.pairs, outputPairs * static_cast<std::size_t>(n) * 8);
     for (int i = 0; i < dstLen; ++i) {

@@ -36,7 +36,10 @@ ResampleAxis MakeResampleAxis(int srcLen, int dstLen, ResampleFilter filter, Res
 // 2i and 2i + 1 and each pair of taps, output 2i's pair four times, then output 2i + 1's
 // four times (zero past the last output): one load gives a register its weights whether
 // each 128-bit half holds an output of its own or the register holds one output.
+// Pairs come in whole groups of four taps (zero past the last), SplattedPairs(taps) of
+// them per output.
 void SplatPairs(ResampleAxis& axis, int dstLen);
+constexpr int SplattedPairs(int taps) { return (taps + 3) / 4 * 2; }
 
 // Fills axis.pairs for the vertical loop (SimdKernels' columnTaps): each output's weights
 // two by two as 16-bit pairs, the odd last one with 0, (taps + 1) / 2 per output.

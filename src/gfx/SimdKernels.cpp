@@ -21,11 +21,13 @@ constexpr SimdKernels kSse2 = {
     .expandCoverage = sse2::ExpandCoverage,
 };
 
-// SSSE3 adds the byte shuffle of the coverage expansion and the absolute value and sign
-// of the sharpening; SSE4.1 the 32-bit multiply of the bump map's taps.
+// SSSE3 adds the byte shuffles of the coverage expansion and of resampling's rows and
+// the absolute value and sign of the sharpening; SSE4.1 the 32-bit multiply of the bump
+// map's taps.
 constexpr SimdKernels WithSsse3(SimdKernels k)
 {
     k.sharpenRun = ssse3::SharpenRun;
+    k.pixelTaps = ssse3::PixelTaps;
     k.expandCoverage = ssse3::ExpandCoverage;
     return k;
 }

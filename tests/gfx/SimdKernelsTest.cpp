@@ -94,7 +94,7 @@ TEST(SimdKernels, FloorResamplingSumsMatchTheirDefinition)
     for (const auto [taps, count] : kPixelTapsShapes) {
         const PixelTapsCase c = MakePixelTapsCase(40, taps, count, ++seed);
         Bytes d(3 * static_cast<std::size_t>(count));
-        Floor().pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), (taps + 1) / 2, d.data(), count);
+        Floor().pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), taps, d.data(), count);
         for (int i = 0; i < count; ++i)
             for (int ch = 0; ch < 3; ++ch) {
                 int sum = 0;

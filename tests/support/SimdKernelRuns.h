@@ -229,7 +229,7 @@ inline Bytes PixelTaps(const SimdKernels& k)
     for (const auto [taps, count] : kPixelTapsShapes) {
         const PixelTapsCase c = MakePixelTapsCase(40, taps, count, ++seed);
         Bytes d(3 * static_cast<std::size_t>(count));
-        k.pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), (taps + 1) / 2, d.data(), count);
+        k.pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), taps, d.data(), count);
         Append(out, d);
     }
     return out;
