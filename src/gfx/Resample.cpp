@@ -39,12 +39,27 @@ constexpr std::size_t kRowSlack = 16;
 
 // One output of a row of 3-byte pixels is the weighted sum of its window's pixels,
 // taken two taps at a time with 16-bit pair multiply-adds (the weights as SplatPairs
-// lays them out), one output in each 128-bit half. The loops below make whole steps of
-// outputs from x on and return where they stopped; the first two address an output's
-// weights alike.
-const std::int32_t* PairsOfOutput(const std::int32_t* pairs, int taps, int x)
+// lays them out), one output in each 128-bit half. PixelTapsSteps makes whole steps of
+// outputs from x on and returns where it stopped; `sum` adds a step's windows to its
+// accumulator, given their first pixels and the first of their weights.
+template <class L, class SumWindows>
+int PixelTapsSteps(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps,
+                   std::uint8_t* d, int x, int count, const SumWindows& sum)
 {
-    return pairs + static_cast<std::size_t>(x / 2) * 8 * SplattedPairs(taps) + (x % 2) * 4;
+    constexpr int kOutputs = L::kBytes / 16;
+    const auto outputPairs = static_cast<std::size_t>(8 * SplattedPairs(taps));
+    typename L::Ints half;
+    L::Splat32(half, kWeightOne >> 1);
+    for (; x + kOutputs <= count; x += kOutputs) {
+        typename L::Ints acc = half;
+        sum(acc, s + 3 * static_cast<std::size_t>(start[x]), s + 3 * static_cast<std::size_t>(start[x + kOutputs - 1]),
+            pairs + static_cast<std::size_t>(x / 2) * outputPairs + (x % 2) * 4);
+        L::ShiftRightSigned32(acc, kWeightBits);
+        L::PackSigned32(acc, acc, acc);
+        L::PackUnsigned16(acc, acc, acc);
+        L::StoreHalves3(d + 3 * static_cast<std::size_t>(x), acc);
+    }
+    return x;
 }
 
 // Without a byte shuffle: two neighbouring pixels at a time, their bytes interleaved and
@@ -53,16 +68,11 @@ template <class L>
 int PixelTapsInterleaved(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps,
                          std::uint8_t* d, int x, int count)
 {
-    constexpr int kOutputs = L::kBytes / 16;
     const int pairCount = SplattedPairs(taps);
-    typename L::Ints zero, half;
+    typename L::Ints zero;
     L::Zero(zero);
-    L::Splat32(half, kWeightOne >> 1);
-    for (; x + kOutputs <= count; x += kOutputs) {
-        const std::uint8_t* first = s + 3 * static_cast<std::size_t>(start[x]);
-        const std::uint8_t* last = s + 3 * static_cast<std::size_t>(start[x + kOutputs - 1]);
-        const std::int32_t* w = PairsOfOutput(pairs, taps, x);
-        typename L::Ints acc = half;
+    const auto sum = [&](typename L::Ints& acc, const std::uint8_t* first, const std::uint8_t* last,
+                         const std::int32_t* w) {
         for (int k = 0; k < pairCount; ++k, w += 8) {
             typename L::Ints a, b, weights;
             L::LoadHalves8(a, first + 6 * k, last + 6 * k);
@@ -73,12 +83,8 @@ int PixelTapsInterleaved(const std::uint8_t* s, const std::int32_t* start, const
             L::MulAddPairs16(a, a, weights);
             L::Add32(acc, a);
         }
-        L::ShiftRightSigned32(acc, kWeightBits);
-        L::PackSigned32(acc, acc, acc);
-        L::PackUnsigned16(acc, acc, acc);
-        L::StoreHalves3(d + 3 * static_cast<std::size_t>(x), acc);
-    }
-    return x;
+    };
+    return PixelTapsSteps<L>(s, start, pairs, taps, d, x, count, sum);
 }
 
 // With a byte shuffle: four pixels per load, shuffled straight into the word pairs of
@@ -87,20 +93,15 @@ template <class L>
 int PixelTapsShuffled(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps,
                       std::uint8_t* d, int x, int count)
 {
-    constexpr int kOutputs = L::kBytes / 16;
     alignas(16) static constexpr std::int8_t kFirstTwo[16] = {0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1};
     alignas(16) static constexpr std::int8_t kLastTwo[16] = {6, -1, 9,  -1, 7,  -1, 10, -1,
                                                              8, -1, 11, -1, -1, -1, -1, -1};
     const int pairCount = SplattedPairs(taps);
-    typename L::Ints firstTwo, lastTwo, half;
+    typename L::Ints firstTwo, lastTwo;
     L::LoadIntoHalves(firstTwo, kFirstTwo);
     L::LoadIntoHalves(lastTwo, kLastTwo);
-    L::Splat32(half, kWeightOne >> 1);
-    for (; x + kOutputs <= count; x += kOutputs) {
-        const std::uint8_t* first = s + 3 * static_cast<std::size_t>(start[x]);
-        const std::uint8_t* last = s + 3 * static_cast<std::size_t>(start[x + kOutputs - 1]);
-        const std::int32_t* w = PairsOfOutput(pairs, taps, x);
-        typename L::Ints acc = half;
+    const auto sum = [&](typename L::Ints& acc, const std::uint8_t* first, const std::uint8_t* last,
+                         const std::int32_t* w) {
         for (int k = 0; k < pairCount; k += 2, w += 16) {
             typename L::Ints pixels, words, weights;
             L::LoadHalves16(pixels, first + 6 * k, last + 6 * k);
@@ -113,12 +114,8 @@ int PixelTapsShuffled(const std::uint8_t* s, const std::int32_t* start, const st
             L::MulAddPairs16(words, words, weights);
             L::Add32(acc, words);
         }
-        L::ShiftRightSigned32(acc, kWeightBits);
-        L::PackSigned32(acc, acc, acc);
-        L::PackUnsigned16(acc, acc, acc);
-        L::StoreHalves3(d + 3 * static_cast<std::size_t>(x), acc);
-    }
-    return x;
+    };
+    return PixelTapsSteps<L>(s, start, pairs, taps, d, x, count, sum);
 }
 
 // One output row of the vertical pass is the weighted sum of `taps` source rows, taken
