@@ -134,6 +134,19 @@ Axis FootprintAxis(int srcLen, int dstLen)
     return axis;
 }
 
+// std::floor and std::ceil of a window's end, within int's range: on the 32-bit target
+// each of those is a call into the C library, four per output.
+int FloorToInt(double x)
+{
+    const int i = static_cast<int>(x); // toward zero
+    return i - (x < i ? 1 : 0);
+}
+int CeilToInt(double x)
+{
+    const int i = static_cast<int>(x);
+    return i + (x > i ? 1 : 0);
+}
+
 Axis ConvolutionAxis(int srcLen, int dstLen, const Kernel& kernel)
 {
     const double scale = static_cast<double>(dstLen) / srcLen;
@@ -144,8 +157,8 @@ Axis ConvolutionAxis(int srcLen, int dstLen, const Kernel& kernel)
     int widest = 1;
     for (int i = 0; i < dstLen; ++i) {
         const double centre = (i + 0.5) / scale - 0.5;
-        const int lo = std::clamp(static_cast<int>(std::floor(centre - support)) + 1, 0, srcLen - 1);
-        const int hi = std::clamp(static_cast<int>(std::ceil(centre + support)) - 1, 0, srcLen - 1);
+        const int lo = std::clamp(FloorToInt(centre - support) + 1, 0, srcLen - 1);
+        const int hi = std::clamp(CeilToInt(centre + support) - 1, 0, srcLen - 1);
         widest = std::max(widest, hi - lo + 1);
     }
     axis.taps = std::min(srcLen, widest);
@@ -155,8 +168,8 @@ Axis ConvolutionAxis(int srcLen, int dstLen, const Kernel& kernel)
     Allocate(w, static_cast<std::size_t>(axis.taps));
     for (int i = 0; i < dstLen; ++i) {
         const double centre = (i + 0.5) / scale - 0.5;
-        const int lo = static_cast<int>(std::floor(centre - support)) + 1;
-        const int hi = static_cast<int>(std::ceil(centre + support)) - 1;
+        const int lo = FloorToInt(centre - support) + 1;
+        const int hi = CeilToInt(centre + support) - 1;
         const int clampedLo = std::clamp(lo, 0, srcLen - 1);
         const int start = std::min(clampedLo, srcLen - axis.taps);
         std::fill(w.begin(), w.end(), 0.0);
