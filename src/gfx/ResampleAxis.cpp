@@ -1,6 +1,7 @@
 #include "gfx/ResampleAxis.h"
 
 #include "gfx/CheckedAllocation.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@ namespace ix::gfx {
 namespace {
 
 constexpr int kWeightOne = 1 << kResampleWeightBits;
+constexpr std::int64_t kKernelCost = 16;
 using Axis = ResampleAxis;
 
 struct Kernel {
@@ -164,41 +166,45 @@ Axis ConvolutionAxis(int srcLen, int dstLen, const Kernel& kernel)
     axis.taps = std::min(srcLen, widest);
     Allocate(axis.start, static_cast<std::size_t>(dstLen));
     Allocate(axis.weights, static_cast<std::size_t>(dstLen) * static_cast<std::size_t>(axis.taps));
-    std::vector<double> w;
-    Allocate(w, static_cast<std::size_t>(axis.taps));
-    for (int i = 0; i < dstLen; ++i) {
-        const double centre = (i + 0.5) / scale - 0.5;
-        const int lo = FloorToInt(centre - support) + 1;
-        const int hi = CeilToInt(centre + support) - 1;
-        const int clampedLo = std::clamp(lo, 0, srcLen - 1);
-        const int start = std::min(clampedLo, srcLen - axis.taps);
-        std::fill(w.begin(), w.end(), 0.0);
-        double sum = 0.0;
-        for (int j = lo; j <= hi; ++j) {
-            const double v = kernel.f((j - centre) / widen);
-            const int k = std::clamp(j, 0, srcLen - 1) - start; // edges repeat the border pixel
-            if (k < 0 || k >= axis.taps) continue;
-            w[static_cast<std::size_t>(k)] += v;
-            sum += v;
-        }
-        if (std::fabs(sum) < 1e-12) {
-            // A window that caught no weight (only with point-like kernels): nearest pixel.
+    // Each output's weights are its own: bands of outputs are made at the same time (a
+    // kernel value costs about kKernelCost pixel operations; Lanczos3's take two sines).
+    ParallelRows(dstLen, static_cast<std::int64_t>(axis.taps) * kKernelCost, [&](int i0, int i1) {
+        std::vector<double> w;
+        Allocate(w, static_cast<std::size_t>(axis.taps));
+        for (int i = i0; i < i1; ++i) {
+            const double centre = (i + 0.5) / scale - 0.5;
+            const int lo = FloorToInt(centre - support) + 1;
+            const int hi = CeilToInt(centre + support) - 1;
+            const int clampedLo = std::clamp(lo, 0, srcLen - 1);
+            const int start = std::min(clampedLo, srcLen - axis.taps);
             std::fill(w.begin(), w.end(), 0.0);
-            const int j = std::clamp(static_cast<int>(std::lround(centre)), 0, srcLen - 1);
-            w[static_cast<std::size_t>(j - start)] = 1.0;
-            sum = 1.0;
+            double sum = 0.0;
+            for (int j = lo; j <= hi; ++j) {
+                const double v = kernel.f((j - centre) / widen);
+                const int k = std::clamp(j, 0, srcLen - 1) - start; // edges repeat the border pixel
+                if (k < 0 || k >= axis.taps) continue;
+                w[static_cast<std::size_t>(k)] += v;
+                sum += v;
+            }
+            if (std::fabs(sum) < 1e-12) {
+                // A window that caught no weight (only with point-like kernels): nearest pixel.
+                std::fill(w.begin(), w.end(), 0.0);
+                const int j = std::clamp(static_cast<int>(std::lround(centre)), 0, srcLen - 1);
+                w[static_cast<std::size_t>(j - start)] = 1.0;
+                sum = 1.0;
+            }
+            std::int16_t* out = axis.weights.data() + static_cast<std::size_t>(i) * axis.taps;
+            int total = 0;
+            int biggest = 0;
+            for (int k = 0; k < axis.taps; ++k) {
+                out[k] = static_cast<std::int16_t>(std::lround(w[static_cast<std::size_t>(k)] / sum * kWeightOne));
+                total += out[k];
+                if (std::abs(out[k]) > std::abs(out[biggest])) biggest = k;
+            }
+            out[biggest] = static_cast<std::int16_t>(out[biggest] + (kWeightOne - total));
+            axis.start[static_cast<std::size_t>(i)] = start;
         }
-        std::int16_t* out = axis.weights.data() + static_cast<std::size_t>(i) * axis.taps;
-        int total = 0;
-        int biggest = 0;
-        for (int k = 0; k < axis.taps; ++k) {
-            out[k] = static_cast<std::int16_t>(std::lround(w[static_cast<std::size_t>(k)] / sum * kWeightOne));
-            total += out[k];
-            if (std::abs(out[k]) > std::abs(out[biggest])) biggest = k;
-        }
-        out[biggest] = static_cast<std::int16_t>(out[biggest] + (kWeightOne - total));
-        axis.start[static_cast<std::size_t>(i)] = start;
-    }
+    });
     return axis;
 }
 
