@@ -6,6 +6,7 @@
 #include "gfx/Parallel.h"
 #include "gfx/ResampleAxis.h"
 #include "gfx/SimdKernels.h"
+#include "gfx/WorkingMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -387,7 +388,12 @@ void HorizontalThenVertical(const std::uint8_t* src, std::size_t srcStride, int 
                             std::size_t dstStride, int dstW, int dstH, const Axis& ax, const Axis& ay, Mode mode,
                             std::int64_t rowCost)
 {
-    ParallelRows(dstH, rowCost, [&](int y0, int y1) {
+    // A strong reduction has tall windows: as many rings at once as fit beside the source
+    // and the result (one ring never holds more than the whole middle picture would).
+    const int threads = ThreadsWithinMemory(BufferBytes(static_cast<std::int64_t>(srcStride), srcH, 1) +
+                                                BufferBytes(static_cast<std::int64_t>(dstStride), dstH, 1),
+                                            BufferBytes(static_cast<std::int64_t>(dstStride), ay.taps, 1) + srcStride);
+    const RowBand band = [&](int y0, int y1) {
         const auto slots = static_cast<std::size_t>(ay.taps);
         std::vector<std::uint8_t> ring, scratch;
         Allocate(ring, slots * dstStride);
@@ -408,7 +414,8 @@ void HorizontalThenVertical(const std::uint8_t* src, std::size_t srcStride, int 
                     ring.data() + static_cast<std::size_t>(first + k) % slots * dstStride;
             VerticalRow(rows.data(), n, ay, y, dst + static_cast<std::size_t>(y) * dstStride, dstStride, mode);
         }
-    });
+    };
+    ParallelBands(dstH, BandRows(dstH, rowCost), band, threads);
 }
 
 // Scales one plane of C interleaved channels, contiguous rows of srcW·C bytes.
