@@ -13,10 +13,15 @@ int CountColors(const Picture& picture, const Rect& area)
     const Rect r = area.Intersected(picture.Bounds());
     if (r.IsEmpty()) return 0;
     // Every colour's bit is set without looking first, then the bits are counted: no
-    // branch per pixel and no chain of dependent updates.
-    std::vector<std::uint64_t> seen((1u << 24) / 64);
-    std::uint64_t* bits = seen.data();
-    const auto mark = [bits](std::uint32_t v) { bits[v >> 6] |= std::uint64_t{1} << (v & 63); };
+    // branch per pixel and no chain of dependent updates. The words are the machine's
+    // own: 64-bit words cost the 32-bit plug-in a pair of shifts and a register pair per
+    // pixel, a third more time.
+    using Word = std::size_t;
+    constexpr unsigned kWordBits = 8 * sizeof(Word);
+    constexpr unsigned kWordShift = std::countr_zero(kWordBits);
+    std::vector<Word> seen((std::size_t{1} << 24) / kWordBits);
+    Word* bits = seen.data();
+    const auto mark = [bits](std::uint32_t v) { bits[v >> kWordShift] |= Word{1} << (v & (kWordBits - 1)); };
     for (int y = r.top; y < r.bottom; ++y) {
         const std::uint8_t* p = picture.Row(y) + 3 * static_cast<std::size_t>(r.left);
         int n = r.Width();
@@ -34,7 +39,7 @@ int CountColors(const Picture& picture, const Rect& area)
         for (; n > 0; --n, p += 3) mark(static_cast<std::uint32_t>(p[0]) | p[1] << 8 | p[2] << 16);
     }
     std::int64_t count = 0;
-    for (const std::uint64_t word : seen) count += std::popcount(word);
+    for (const Word word : seen) count += std::popcount(word);
     return static_cast<int>(count);
 }
 
