@@ -72,6 +72,9 @@ std::uint64_t AddressSpaceInUse()
         const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
+    // The output's pages in one call rather than a fault for each as the decoder
+    // reaches it (where the system has MADV_POPULATE_WRITE; otherwise they fault in).
+    ::madvise(mapping, kHeader + bytes, MADV_POPULATE_WRITE);
     bool done = false;
     try {
         done = work(std::span<std::uint8_t>(mapping + kHeader, bytes));
