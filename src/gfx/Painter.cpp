@@ -72,10 +72,21 @@ long long FirstStepAtOffset(long long k, long long minor, long long n) { return 
 // `majorStep` and, when the error term `e` (kept in [-2n, 0)) carries, by `minorStep`.
 // All in 32-bit arithmetic and without branches per pixel: in the 32-bit plug-in 64-bit
 // counters and a per-pixel clip test spill registers and take twice as long.
+template <bool kAhead>
 void WalkSolidLine(std::uint8_t* base, std::ptrdiff_t at, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
                    std::int32_t count, std::int32_t e, std::int32_t twoMinor, std::int32_t twoN, Bgr colour)
 {
+    // A steep line touches a new row, and so a new cache line, at every step, which the
+    // processor's own prefetch does not follow: ask for the pixel 16 steps on (to within
+    // a pixel of the minor drift) while this one is written.
+    constexpr std::int32_t kSteps = 16;
+    const std::ptrdiff_t ahead =
+        kSteps * majorStep +
+        static_cast<std::ptrdiff_t>((std::int64_t{kSteps} * twoMinor + twoN / 2) / twoN) * minorStep;
+    const auto address = reinterpret_cast<std::uintptr_t>(base);
     for (; count > 0; --count) {
+        if constexpr (kAhead)
+            __builtin_prefetch(reinterpret_cast<const void*>(address + static_cast<std::uintptr_t>(at + ahead)), 1);
         std::memcpy(base + at, &colour, sizeof colour);
         e += twoMinor;
         const std::int32_t carry = ~(e >> 31); // all ones once e >= 0
@@ -248,10 +259,11 @@ void Painter::ThinLine(Point a, Point b)
         const long long mn = minorStart + sMinor * off;
         const auto stride = static_cast<std::ptrdiff_t>(picture_->Stride());
         const auto x = static_cast<std::ptrdiff_t>(xMajor ? mj : mn), y = static_cast<std::ptrdiff_t>(xMajor ? mn : mj);
-        WalkSolidLine(picture_->Row(0), y * stride + 3 * x, xMajor ? 3 * sMajor : stride * sMajor,
-                      xMajor ? stride * sMinor : 3 * sMinor, static_cast<std::int32_t>(i1 - i0 + 1),
-                      static_cast<std::int32_t>(num - off * 2 * n - 2 * n), static_cast<std::int32_t>(2 * minor),
-                      static_cast<std::int32_t>(2 * n), colour);
+        (xMajor ? WalkSolidLine<false>
+                : WalkSolidLine<true>)(picture_->Row(0), y * stride + 3 * x, xMajor ? 3 * sMajor : stride * sMajor,
+                                       xMajor ? stride * sMinor : 3 * sMinor, static_cast<std::int32_t>(i1 - i0 + 1),
+                                       static_cast<std::int32_t>(num - off * 2 * n - 2 * n),
+                                       static_cast<std::int32_t>(2 * minor), static_cast<std::int32_t>(2 * n), colour);
         return;
     }
     // minor offset of step i: floor((2·i·minor + n) / 2n), kept incrementally.
