@@ -72,7 +72,8 @@ TEST(Isef, BothColumnRecursionsAtOnceMatchTheCausalPassAndTheCombination)
             for (const bool last : {true, false}) {
                 SCOPED_TRACE(testing::Message() << count << " rows, first " << first << ", last " << last);
                 std::vector<float> causal(static_cast<std::size_t>(w), 3.5f), anticausal(causal.size(), 1.25f);
-                std::vector<std::vector<float>> kept(static_cast<std::size_t>(count), std::vector<float>(causal.size()));
+                std::vector<std::vector<float>> kept(static_cast<std::size_t>(count),
+                                                     std::vector<float>(causal.size()));
                 std::vector<std::vector<float>> smooth = kept;
                 float* keptRows[kRows];
                 float* smoothRows[kRows];
@@ -95,11 +96,11 @@ TEST(Isef, BothColumnRecursionsAtOnceMatchTheCausalPassAndTheCombination)
                     float s = last ? at(count - 1) : anticausal[static_cast<std::size_t>(x)];
                     for (int r = count - 1; r >= 0; --r) {
                         s = a * at(r) + b * s;
-                        const float expected = (kept[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)] + s -
-                                                a * at(r)) /
-                                               (1.0f + b);
-                        ASSERT_TRUE(SameBits(&smooth[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)],
-                                             &expected, 1))
+                        const float expected =
+                            (kept[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)] + s - a * at(r)) /
+                            (1.0f + b);
+                        ASSERT_TRUE(
+                            SameBits(&smooth[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)], &expected, 1))
                             << "row " << r << " column " << x;
                     }
                     ASSERT_TRUE(SameBits(&bothAnticausal[static_cast<std::size_t>(x)], &s, 1)) << "column " << x;
