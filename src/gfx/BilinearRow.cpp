@@ -2,6 +2,7 @@
 
 #include "gfx/Intrinsics.h"
 #include "gfx/Picture.h"
+#include "gfx/RowLanes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -102,27 +103,19 @@ void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_
                                                std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
                                                int count)
 {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
     const __m256i low = _mm256_set1_epi32(255), high = _mm256_set1_epi32(255 << 16);
-    const __m256i vstride = _mm256_set1_epi32(static_cast<int>(stride));
-    const __m256i two = _mm256_set1_epi32(2), three = _mm256_set1_epi32(3);
-    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
-    const __m256i stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
-    // Bytes 0-2 of each 32-bit lane together: 12 bytes at the bottom of each 128-bit half.
-    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
-                                          9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i two = _mm256_set1_epi32(2);
+    const EightAlongRow lanes(du, dv, stride, kTurnFraction);
+    const __m256i vstride = lanes.stride;
     const auto* b = reinterpret_cast<const int*>(base);
-    std::uint8_t packed[32];
     int i = 0;
     for (; i + 8 <= count; i += 8, u += 8 * du, v += 8 * dv) {
-        const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), stepU);
-        const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), stepV);
+        __m256i U, V, offset;
+        lanes.At(u, v, U, V, offset);
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, kWeightShift), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, kWeightShift), byte);
         const __m256i across = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kTurnFraction), vstride),
-                                                _mm256_mullo_epi32(_mm256_srai_epi32(U, kTurnFraction), three));
         const __m256i t00 = _mm256_i32gather_epi32(b, offset, 1);
         const __m256i t01 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, two), 1);
         const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
@@ -144,17 +137,7 @@ void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_
             sum = _mm256_add_epi32(sum, half);
             result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
         }
-        result = _mm256_shuffle_epi8(result, pack);
-        std::uint8_t* o = out + 3 * i;
-        if (i + 11 <= count) {
-            // Each half's 12 bytes with 4 bytes of slack that the next step overwrites.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(result));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 12), _mm256_extracti128_si256(result, 1));
-        } else {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(packed), result);
-            std::memcpy(o, packed, 12);
-            std::memcpy(o + 12, packed + 16, 12);
-        }
+        StoreThreeBytes(out + 3 * i, result, i + 11 <= count);
     }
     // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
     // would make every SSE instruction the caller runs afterwards pay for the mixed state.
