@@ -172,6 +172,15 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     i1 = b;
 }
 
+// The height of a turn's bands. Its rows' work is uneven (the corners of the turned box lie
+// outside the picture, the middle rows are all interior), so a few long bands per thread
+// leave one thread working alone at the end: when the work is spread at all, each band
+// is `rows` high and the threads take the next as they finish.
+int ShortBands(int count, std::int64_t cost, int rows)
+{
+    return BandRows(count, cost) < count ? std::min(count, rows) : count;
+}
+
 // The fixed-point source position of a nearest turn: where each row of the part starts
 // and the step from one pixel to the next.
 struct NearestSteps {
@@ -208,7 +217,8 @@ void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTu
     const std::uint8_t* base = pic.Row(0);
     const std::size_t stride = pic.Stride();
     const int n = part.Width();
-    ParallelRows(part.Height(), static_cast<std::int64_t>(n) * 2, [&](int first, int end) {
+    const int rows = part.Height();
+    ParallelBands(rows, ShortBands(rows, static_cast<std::int64_t>(n) * 2, 16), [&](int first, int end) {
         for (int y = part.top + first; y < part.top + end; ++y) {
             const RowOut out = rowOf(y - part.top);
             std::int64_t u = 0, v = 0;
@@ -276,57 +286,59 @@ void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTur
                               : std::max(64, static_cast<int>(kTileSourceRows / rowsPerPixel));
     // Bands of whole tile rows run at the same time: every result row is its own.
     const int tileRows = (h + kTileHeight - 1) / kTileHeight;
-    ParallelRows(tileRows, static_cast<std::int64_t>(kTileHeight) * n * 16, [&](int firstTile, int endTile) {
-        std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
-        for (int top = firstTile * kTileHeight; top < std::min(h, endTile * kTileHeight); top += kTileHeight) {
-            const int count = std::min(h - top, kTileHeight);
-            for (int r = 0; r < count; ++r) {
-                SmoothRow& row = rows[static_cast<std::size_t>(r)];
-                row.out = rowOf(top + r);
-                double lx = 0, ly = 0;
-                turn.At(part.left, part.top + top + r, lx, ly);
-                row.u0 = std::llround((lx * sx - 0.5) * kOne);
-                row.v0 = std::llround((ly * sy - 0.5) * kOne);
-                row.i0 = row.i1 = 0;
-                InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
-                if (!pic.HasAlpha() && row.j0 < row.j1)
-                    InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
-                if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
-            }
-            for (int left = 0; left < n; left += tileWidth) {
-                const int right = std::min(n, left + tileWidth);
+    ParallelBands(
+        tileRows, ShortBands(tileRows, static_cast<std::int64_t>(kTileHeight) * n * 16, 1),
+        [&](int firstTile, int endTile) {
+            std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
+            for (int top = firstTile * kTileHeight; top < std::min(h, endTile * kTileHeight); top += kTileHeight) {
+                const int count = std::min(h - top, kTileHeight);
                 for (int r = 0; r < count; ++r) {
-                    const SmoothRow& row = rows[static_cast<std::size_t>(r)];
-                    const RowOut& out = row.out;
-                    const auto edges = [&](int from, int to) {
-                        std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
-                        for (int i = from; i < to; ++i, eu += du, ev += dv) {
-                            Bgr c{};
-                            std::uint8_t a = 0;
-                            EdgePixel(pic, eu, ev, c, a);
-                            out.Put(i, c, a);
-                        }
-                    };
-                    // The tile's piece of each run of the row, in order.
-                    const auto clip = [&](int from, int to, auto&& run) {
-                        from = std::max(from, left);
-                        to = std::min(to, right);
-                        if (from < to) run(from, to);
-                    };
-                    clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
-                    clip(row.j0, row.i0, edges);
-                    // The interior: four opaque taps, no test per pixel.
-                    clip(row.i0, row.i1, [&](int from, int to) {
-                        interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv, out.colour + 3 * from,
-                                 to - from);
-                        out.Covered(from, to);
-                    });
-                    clip(row.i1, row.j1, edges);
-                    clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                    SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                    row.out = rowOf(top + r);
+                    double lx = 0, ly = 0;
+                    turn.At(part.left, part.top + top + r, lx, ly);
+                    row.u0 = std::llround((lx * sx - 0.5) * kOne);
+                    row.v0 = std::llround((ly * sy - 0.5) * kOne);
+                    row.i0 = row.i1 = 0;
+                    InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
+                    if (!pic.HasAlpha() && row.j0 < row.j1)
+                        InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
+                    if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
+                }
+                for (int left = 0; left < n; left += tileWidth) {
+                    const int right = std::min(n, left + tileWidth);
+                    for (int r = 0; r < count; ++r) {
+                        const SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                        const RowOut& out = row.out;
+                        const auto edges = [&](int from, int to) {
+                            std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
+                            for (int i = from; i < to; ++i, eu += du, ev += dv) {
+                                Bgr c{};
+                                std::uint8_t a = 0;
+                                EdgePixel(pic, eu, ev, c, a);
+                                out.Put(i, c, a);
+                            }
+                        };
+                        // The tile's piece of each run of the row, in order.
+                        const auto clip = [&](int from, int to, auto&& run) {
+                            from = std::max(from, left);
+                            to = std::min(to, right);
+                            if (from < to) run(from, to);
+                        };
+                        clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
+                        clip(row.j0, row.i0, edges);
+                        // The interior: four opaque taps, no test per pixel.
+                        clip(row.i0, row.i1, [&](int from, int to) {
+                            interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv,
+                                     out.colour + 3 * from, to - from);
+                            out.Covered(from, to);
+                        });
+                        clip(row.i1, row.j1, edges);
+                        clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 // The source as 24-bit colour: itself, or a converted copy in `scratch`.
