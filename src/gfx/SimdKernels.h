@@ -34,7 +34,8 @@ using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::ui
 using SharpenRunFn = void(std::uint8_t* out, const std::uint8_t* soft, int n, int amount);
 using GreyRowFn = void(const Bgr* src, float* g, std::int32_t* luma, int w);
 using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to);
-using ColumnTapsFn = void(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d, std::size_t bytes);
+using ColumnTapsFn = void(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps, std::uint8_t* d, std::size_t bytes);
+using PixelTapsFn = void(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps, std::uint8_t* d, int count);
 using BilinearRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using NearestRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using BoxSumTapsFn = void(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n);
@@ -66,6 +67,7 @@ struct SimdKernels {
     GreyRowFn* greyRow;               // ops/EdgeDetect
     SobelRowFn* sobelRow;             // ops/Sobel
     ColumnTapsFn* columnTaps;         // Resample
+    PixelTapsFn* pixelTaps;           // Resample
     BilinearRowFn* bilinearRow;       // BilinearRow
     NearestRowFn* nearestRow;         // NearestRow
     BoxSumTapsFn* boxSumTaps;         // BoxBlur
@@ -105,6 +107,7 @@ SharpenRunFn SharpenRun;
 GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
+PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
 NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
@@ -129,6 +132,7 @@ ExpandCoverageFn ExpandCoverage;
 
 namespace ssse3 {
 SharpenRunFn SharpenRun;
+PixelTapsFn PixelTaps;
 ExpandCoverageFn ExpandCoverage;
 } // namespace ssse3
 
@@ -144,6 +148,7 @@ SharpenRunFn SharpenRun;
 GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
+PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
 NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
