@@ -37,6 +37,7 @@ using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const s
 using ColumnTapsFn = void(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps, std::uint8_t* d, std::size_t bytes);
 using PixelTapsFn = void(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps, std::uint8_t* d, int count);
 using BilinearRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
+using NearestRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using BoxSumTapsFn = void(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n);
 using BoxDivideFn = void(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv);
 using BoxColumnFn = void(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r, float inv);
@@ -70,6 +71,7 @@ struct SimdKernels {
     ColumnTapsFn* columnTaps;         // Resample
     PixelTapsFn* pixelTaps;           // Resample
     BilinearRowFn* bilinearRow;       // BilinearRow
+    NearestRowFn* nearestRow;         // NearestRow
     BoxSumTapsFn* boxSumTaps;         // BoxBlur
     BoxDivideFn* boxDivide;           // BoxBlur
     BoxColumnFn* boxColumn;           // BoxBlur
@@ -110,6 +112,7 @@ SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
 PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
+NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
 BoxDivideFn BoxDivide;
 BoxColumnFn BoxColumn;
@@ -152,6 +155,7 @@ SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
 PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
+NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
 BoxDivideFn BoxDivide;
 BoxColumnFn BoxColumn;
