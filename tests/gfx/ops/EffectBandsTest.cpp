@@ -3,6 +3,7 @@
 #include "gfx/ops/Contrast.h"
 #include "gfx/ops/Distort.h"
 #include "gfx/ops/Equalize.h"
+#include "gfx/ops/FftFilter.h"
 #include "gfx/ops/GammaCorrect.h"
 #include "gfx/ops/HueAdjust.h"
 #include "gfx/ops/Morphology.h"
@@ -39,6 +40,8 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
         {"hsv", [](Picture& p, const SelectedArea& a) { HueAdjust(p, HueModel::Hsv, -70, -30, 15, a); }},
         {"equalize luminance", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::Luminance, a); }},
         {"equalize channels", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::EachChannel, a); }},
+        {"frequency low pass", [](Picture& p, const SelectedArea& a) { FftFilter(p, FftPass::LowPass, 15, a); }},
+        {"frequency high pass", [](Picture& p, const SelectedArea& a) { FftFilter(p, FftPass::HighPass, 40, a); }},
         {"bump map", [](Picture& p, const SelectedArea& a) { BumpMap(p, 135, 45, 3, a); }},
         {"user filter",
          [](Picture& p, const SelectedArea& a) {
