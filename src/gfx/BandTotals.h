@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -28,7 +29,7 @@ Part TotalOverBands(int rows, std::int64_t rowCost, Gather&& gather, Add&& add, 
     ParallelBands(rows, bandRows,
                   [&](int first, int end) { gather(first, end, parts[static_cast<std::size_t>(first / bandRows)]); });
     for (std::size_t i = 1; i < parts.size(); ++i) add(parts[0], parts[i]);
-    return parts[0];
+    return std::move(parts[0]);
 }
 
 } // namespace ix::gfx
