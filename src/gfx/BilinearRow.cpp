@@ -2,6 +2,7 @@
 
 #include "gfx/Intrinsics.h"
 #include "gfx/Picture.h"
+#include "gfx/RowLanes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -94,40 +95,58 @@ void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_
 }
 #endif
 
-// Eight pixels per step with AVX2: the taps gathered, the same arithmetic as the SSE2
-// variant in 32-bit integers (top · 256 + (bottom − top) · fy, one multiply per channel),
-// the 24 result bytes packed by a shuffle and stored as two 16-byte writes while the run
-// has room for them beyond its step.
+namespace {
+
+// One 32-bit word per pixel from the 8-byte reads of two gathers: each read shifted right
+// by `shift` bits, then its low (0x88) or high (0xDD) word, a's pixels before b's in each
+// half.
+template <int pick>
+[[gnu::target("avx2")]] inline void Words(__m256i& out, const __m256i& a, const __m256i& b, int shift)
+{
+    const __m256 x = _mm256_castsi256_ps(_mm256_srli_epi64(a, shift));
+    const __m256 y = _mm256_castsi256_ps(_mm256_srli_epi64(b, shift));
+    out = _mm256_castps_si256(_mm256_shuffle_ps(x, y, pick));
+}
+
+} // namespace
+
+// Eight pixels per step with AVX2: each pixel's taps read as two 8-byte words (half the
+// gathered elements of one word per tap: the gathers are what the loop waits for), the
+// same arithmetic as the SSE2 variant in 32-bit integers (top · 256 + (bottom − top) · fy,
+// one multiply per channel), the 24 result bytes stored together (RowLanes.h).
 [[gnu::target("avx2")]] void avx2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_t u,
                                                std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out,
                                                int count)
 {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(255), full = _mm256_set1_epi32(256), half = _mm256_set1_epi32(32768);
     const __m256i low = _mm256_set1_epi32(255), high = _mm256_set1_epi32(255 << 16);
-    const __m256i vstride = _mm256_set1_epi32(static_cast<int>(stride));
-    const __m256i two = _mm256_set1_epi32(2), three = _mm256_set1_epi32(3);
-    const __m256i stepU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(du)));
-    const __m256i stepV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(dv)));
-    // Bytes 0-2 of each 32-bit lane together: 12 bytes at the bottom of each 128-bit half.
-    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
-                                          9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const auto* b = reinterpret_cast<const int*>(base);
-    std::uint8_t packed[32];
+    const EightAlongRow lanes(du, dv, stride, kTurnFraction);
     int i = 0;
     for (; i + 8 <= count; i += 8, u += 8 * du, v += 8 * dv) {
-        const __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), stepU);
-        const __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), stepV);
+        __m256i U, V, offset;
+        lanes.At(u, v, U, V, offset);
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, kWeightShift), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, kWeightShift), byte);
         const __m256i across = _mm256_or_si256(_mm256_sub_epi32(full, fx), _mm256_slli_epi32(fx, 16));
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(V, kTurnFraction), vstride),
-                                                _mm256_mullo_epi32(_mm256_srai_epi32(U, kTurnFraction), three));
-        const __m256i t00 = _mm256_i32gather_epi32(b, offset, 1);
-        const __m256i t01 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, two), 1);
-        const __m256i t10 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, vstride), 1);
-        const __m256i t11 = _mm256_i32gather_epi32(b, _mm256_add_epi32(offset, _mm256_add_epi32(vstride, two)), 1);
+        // Two 8-byte reads per pixel, gathered four at a time: the top taps from the left
+        // tap on, the bottom ones ending at the right tap's last byte. The gathers take the
+        // pixels in the order 0, 1, 4, 5 and 2, 3, 6, 7, which the shuffles of each half
+        // that pick the words turn back into 0 to 7.
+        const __m256i order = _mm256_permutevar8x32_epi32(offset, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+        const __m128i first = _mm256_castsi256_si128(order), second = _mm256_extracti128_si256(order, 1);
+        const auto* top = reinterpret_cast<const long long*>(base);
+        const auto* bottom = reinterpret_cast<const long long*>(base + stride - 2);
+        const __m256i top0 = _mm256_i32gather_epi64(top, first, 1), top1 = _mm256_i32gather_epi64(top, second, 1);
+        const __m256i bottom0 = _mm256_i32gather_epi64(bottom, first, 1);
+        const __m256i bottom1 = _mm256_i32gather_epi64(bottom, second, 1);
+        __m256i t00, t01, t10, t11;
+        Words<0x88>(t00, top0, top1, 0);
+        Words<0x88>(t01, top0, top1, 16);
+        Words<0x88>(t10, bottom0, bottom1, 16);
+        Words<0xDD>(t11, bottom0, bottom1, 0);
         __m256i result = _mm256_setzero_si256();
+        // Unrolled: the shift counts become constants.
+#pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) {
             const __m128i shift = _mm_cvtsi32_si128(8 * c);
             const __m128i toHigh = _mm_cvtsi32_si128(8 - 8 * c);
@@ -144,17 +163,7 @@ void sse2::BilinearRow(const std::uint8_t* base, std::size_t stride, std::int64_
             sum = _mm256_add_epi32(sum, half);
             result = _mm256_or_si256(result, _mm256_sll_epi32(_mm256_srli_epi32(sum, 16), shift));
         }
-        result = _mm256_shuffle_epi8(result, pack);
-        std::uint8_t* o = out + 3 * i;
-        if (i + 11 <= count) {
-            // Each half's 12 bytes with 4 bytes of slack that the next step overwrites.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm256_castsi256_si128(result));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 12), _mm256_extracti128_si256(result, 1));
-        } else {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(packed), result);
-            std::memcpy(o, packed, 12);
-            std::memcpy(o + 12, packed + 16, 12);
-        }
+        StoreThreeBytes(out + 3 * i, result, i + 11 <= count);
     }
     // GCC emits no vzeroupper before this tail call: without one, the dirty upper halves
     // would make every SSE instruction the caller runs afterwards pay for the mixed state.

@@ -10,7 +10,7 @@ namespace {
 constexpr SimdKernels kSse2 = {
     .invertBytes = sse2::InvertBytes, .addTap = sse2::AddTap, .maxBytes = sse2::MaxBytes, .minBytes = sse2::MinBytes,
     .sharpenRun = sse2::SharpenRun, .greyRow = sse2::GreyRow, .sobelRow = sse2::SobelRow,
-    .columnTaps = sse2::ColumnTaps, .bilinearRow = sse2::BilinearRow,
+    .columnTaps = sse2::ColumnTaps, .bilinearRow = sse2::BilinearRow, .nearestRow = sse2::NearestRow,
     .boxSumTaps = sse2::BoxSumTaps, .boxDivide = sse2::BoxDivide, .boxColumn = sse2::BoxColumn,
     .boxColumn16 = sse2::BoxColumn16, .boxTaps16 = sse2::BoxTaps16,
     .closeRow = sse2::CloseRow, .lensRow = sse2::LensRow, .kernelRow = sse2::KernelRow,
@@ -40,7 +40,7 @@ constexpr SimdKernels kSse41 = WithSse41(kSsse3);
 constexpr SimdKernels kAvx2 = {
     .invertBytes = avx2::InvertBytes, .addTap = avx2::AddTap, .maxBytes = avx2::MaxBytes, .minBytes = avx2::MinBytes,
     .sharpenRun = avx2::SharpenRun, .greyRow = avx2::GreyRow, .sobelRow = avx2::SobelRow,
-    .columnTaps = avx2::ColumnTaps, .bilinearRow = avx2::BilinearRow,
+    .columnTaps = avx2::ColumnTaps, .bilinearRow = avx2::BilinearRow, .nearestRow = avx2::NearestRow,
     .boxSumTaps = avx2::BoxSumTaps, .boxDivide = avx2::BoxDivide, .boxColumn = avx2::BoxColumn,
     .boxColumn16 = avx2::BoxColumn16, .boxTaps16 = avx2::BoxTaps16,
     .closeRow = avx2::CloseRow, .lensRow = avx2::LensRow, .kernelRow = avx2::KernelRow,

@@ -36,6 +36,7 @@ using GreyRowFn = void(const Bgr* src, float* g, std::int32_t* luma, int w);
 using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to);
 using ColumnTapsFn = void(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d, std::size_t bytes);
 using BilinearRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
+using NearestRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using BoxSumTapsFn = void(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n);
 using BoxDivideFn = void(const std::uint16_t* acc, std::uint8_t* out, std::size_t n, int r, float inv);
 using BoxColumnFn = void(std::int32_t* sum, const std::uint8_t* add, const std::uint8_t* sub, std::uint8_t* out, std::size_t n, int r, float inv);
@@ -66,6 +67,7 @@ struct SimdKernels {
     SobelRowFn* sobelRow;             // ops/Sobel
     ColumnTapsFn* columnTaps;         // Resample
     BilinearRowFn* bilinearRow;       // BilinearRow
+    NearestRowFn* nearestRow;         // NearestRow
     BoxSumTapsFn* boxSumTaps;         // BoxBlur
     BoxDivideFn* boxDivide;           // BoxBlur
     BoxColumnFn* boxColumn;           // BoxBlur
@@ -104,6 +106,7 @@ GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
 BilinearRowFn BilinearRow;
+NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
 BoxDivideFn BoxDivide;
 BoxColumnFn BoxColumn;
@@ -142,6 +145,7 @@ GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
 BilinearRowFn BilinearRow;
+NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
 BoxDivideFn BoxDivide;
 BoxColumnFn BoxColumn;

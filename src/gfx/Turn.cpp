@@ -1,6 +1,7 @@
 #include "gfx/Turn.h"
 
 #include "gfx/BilinearRow.h"
+#include "gfx/NearestRow.h"
 #include "gfx/Parallel.h"
 
 #include <algorithm>
@@ -171,6 +172,15 @@ void InteriorSpan(std::int64_t u0, std::int64_t du, std::int64_t v0, std::int64_
     i1 = b;
 }
 
+// The height of a turn's bands. Its rows' work is uneven (the corners of the turned box lie
+// outside the picture, the middle rows are all interior), so a few long bands per thread
+// leave one thread working alone at the end: when the work is spread at all, each band
+// is `rows` high and the threads take the next as they finish.
+int ShortBands(int count, std::int64_t cost, int rows)
+{
+    return BandRows(count, cost) < count ? std::min(count, rows) : count;
+}
+
 // The fixed-point source position of a nearest turn: where each row of the part starts
 // and the step from one pixel to the next.
 struct NearestSteps {
@@ -193,64 +203,50 @@ struct NearestSteps {
     std::int64_t du, dv, w, h;
 };
 
-// The nearest turn into a picture with a coverage plane (a layer's part): the source pixel
-// under each pixel's centre, stepped along the row in fixed point, one test per pixel. The
-// view draws with it while a turn is dragged, so it is kept this plain: the processor runs
-// it well ahead.
-void NearestWithCoverage(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
-                         Picture& out)
-{
-    const NearestSteps steps(pic, shown, turn);
-    const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
-    ParallelRows(part.Height(), static_cast<std::int64_t>(part.Width()) * 2, [&](int first, int end) {
-        for (int y = part.top + first; y < part.top + end; ++y) {
-            Bgr* row = out.BgrRow(y - part.top);
-            std::uint8_t* alpha = out.AlphaRow(y - part.top);
-            std::int64_t u = 0, v = 0;
-            steps.Start(part.left, y, u, v);
-            for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-                const std::int64_t px = u >> kFraction, py = v >> kFraction;
-                if (px < 0 || py < 0 || px >= w || py >= h) {
-                    alpha[i] = 0;
-                    continue;
-                }
-                row[i] = pic.BgrRow(static_cast<int>(py))[px];
-                alpha[i] = pic.HasAlpha() ? pic.AlphaRow(static_cast<int>(py))[px] : 255;
-            }
-        }
-    });
-}
-
-// The same for any destination (a turn laid over a background): `rowOf(y)` gives where
-// row y of the part goes (as do TurnSmooth's).
+// The nearest turn: the source pixel under each pixel's centre, stepped along the row in
+// fixed point. The row's pixels whose source is inside the picture are one run, found
+// once per row; within it an opaque picture's pixels are copied with no test at all (the
+// view draws with this while a turn is dragged). `rowOf(y)` gives where row y of the
+// part goes (as do TurnSmooth's).
 void TurnNearest(const Picture& pic, const TurnPlacement& shown, const InverseTurn& turn, const Rect& part,
                  const std::function<RowOut(int)>& rowOf)
 {
     const NearestSteps steps(pic, shown, turn);
     const std::int64_t du = steps.du, dv = steps.dv, w = steps.w, h = steps.h;
-    const bool opaque = !pic.HasAlpha();
-    ParallelRows(part.Height(), static_cast<std::int64_t>(part.Width()) * 2, [&](int first, int end) {
+    NearestRowFn* const copy = PickNearestRow(pic, du, dv);
+    const std::uint8_t* base = pic.Row(0);
+    const std::size_t stride = pic.Stride();
+    const int n = part.Width();
+    const int rows = part.Height();
+    ParallelBands(rows, ShortBands(rows, static_cast<std::int64_t>(n) * 2, 16), [&](int first, int end) {
         for (int y = part.top + first; y < part.top + end; ++y) {
             const RowOut out = rowOf(y - part.top);
-            Bgr* row = reinterpret_cast<Bgr*>(out.colour);
-            std::uint8_t* alpha = out.alpha;
-            const bool unreached = !out.cleared;
             std::int64_t u = 0, v = 0;
             steps.Start(part.left, y, u, v);
-            for (int i = 0, n = part.Width(); i < n; ++i, u += du, v += dv) {
-                const std::int64_t px = u >> kFraction, py = v >> kFraction;
-                if (px < 0 || py < 0 || px >= w || py >= h) {
-                    if (unreached) {
-                        if (alpha) alpha[i] = 0;
-                        if (out.back) row[i] = *out.back;
-                    }
-                } else if (opaque) {
-                    row[i] = pic.BgrRow(static_cast<int>(py))[px];
-                    if (alpha) alpha[i] = 255;
-                } else {
-                    out.Put(i, pic.BgrRow(static_cast<int>(py))[px], pic.AlphaRow(static_cast<int>(py))[px]);
+            int i0 = 0, i1 = 0;
+            InteriorSpan(u, du, v, dv, w, h, n, i0, i1);
+            if (i0 >= i1) i0 = i1 = n;
+            out.Outside(0, i0);
+            out.Outside(i1, n);
+            if (pic.HasAlpha()) {
+                std::int64_t pu = u + i0 * du, pv = v + i0 * dv;
+                for (int i = i0; i < i1; ++i, pu += du, pv += dv) {
+                    const int px = static_cast<int>(pu >> kFraction), py = static_cast<int>(pv >> kFraction);
+                    out.Put(i, pic.BgrRow(py)[px], pic.AlphaRow(py)[px]);
                 }
+                continue;
             }
+            // The picture's last row only through the plain loop (NearestRow.h).
+            int k0 = 0, k1 = 0;
+            InteriorSpan(u, du, v, dv, w, h - 1, n, k0, k1);
+            if (k0 >= k1) k0 = k1 = i1;
+            const auto run = [&](NearestRowFn* fn, int from, int to) {
+                if (from < to) fn(base, stride, u + from * du, v + from * dv, du, dv, out.colour + 3 * from, to - from);
+            };
+            run(NearestRowPlain, i0, k0);
+            run(copy, k0, k1);
+            run(NearestRowPlain, k1, i1);
+            out.Covered(i0, i1);
         }
     });
 }
@@ -290,57 +286,59 @@ void TurnSmooth(const Picture& pic, const TurnPlacement& shown, const InverseTur
                               : std::max(64, static_cast<int>(kTileSourceRows / rowsPerPixel));
     // Bands of whole tile rows run at the same time: every result row is its own.
     const int tileRows = (h + kTileHeight - 1) / kTileHeight;
-    ParallelRows(tileRows, static_cast<std::int64_t>(kTileHeight) * n * 16, [&](int firstTile, int endTile) {
-        std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
-        for (int top = firstTile * kTileHeight; top < std::min(h, endTile * kTileHeight); top += kTileHeight) {
-            const int count = std::min(h - top, kTileHeight);
-            for (int r = 0; r < count; ++r) {
-                SmoothRow& row = rows[static_cast<std::size_t>(r)];
-                row.out = rowOf(top + r);
-                double lx = 0, ly = 0;
-                turn.At(part.left, part.top + top + r, lx, ly);
-                row.u0 = std::llround((lx * sx - 0.5) * kOne);
-                row.v0 = std::llround((ly * sy - 0.5) * kOne);
-                row.i0 = row.i1 = 0;
-                InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
-                if (!pic.HasAlpha() && row.j0 < row.j1)
-                    InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
-                if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
-            }
-            for (int left = 0; left < n; left += tileWidth) {
-                const int right = std::min(n, left + tileWidth);
+    ParallelBands(
+        tileRows, ShortBands(tileRows, static_cast<std::int64_t>(kTileHeight) * n * 16, 1),
+        [&](int firstTile, int endTile) {
+            std::vector<SmoothRow> rows(static_cast<std::size_t>(std::min(h, kTileHeight)));
+            for (int top = firstTile * kTileHeight; top < std::min(h, endTile * kTileHeight); top += kTileHeight) {
+                const int count = std::min(h - top, kTileHeight);
                 for (int r = 0; r < count; ++r) {
-                    const SmoothRow& row = rows[static_cast<std::size_t>(r)];
-                    const RowOut& out = row.out;
-                    const auto edges = [&](int from, int to) {
-                        std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
-                        for (int i = from; i < to; ++i, eu += du, ev += dv) {
-                            Bgr c{};
-                            std::uint8_t a = 0;
-                            EdgePixel(pic, eu, ev, c, a);
-                            out.Put(i, c, a);
-                        }
-                    };
-                    // The tile's piece of each run of the row, in order.
-                    const auto clip = [&](int from, int to, auto&& run) {
-                        from = std::max(from, left);
-                        to = std::min(to, right);
-                        if (from < to) run(from, to);
-                    };
-                    clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
-                    clip(row.j0, row.i0, edges);
-                    // The interior: four opaque taps, no test per pixel.
-                    clip(row.i0, row.i1, [&](int from, int to) {
-                        interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv, out.colour + 3 * from,
-                                 to - from);
-                        out.Covered(from, to);
-                    });
-                    clip(row.i1, row.j1, edges);
-                    clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                    SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                    row.out = rowOf(top + r);
+                    double lx = 0, ly = 0;
+                    turn.At(part.left, part.top + top + r, lx, ly);
+                    row.u0 = std::llround((lx * sx - 0.5) * kOne);
+                    row.v0 = std::llround((ly * sy - 0.5) * kOne);
+                    row.i0 = row.i1 = 0;
+                    InteriorSpan(row.u0 + kOne, du, row.v0 + kOne, dv, lastU + 2, lastV + 2, n, row.j0, row.j1);
+                    if (!pic.HasAlpha() && row.j0 < row.j1)
+                        InteriorSpan(row.u0, du, row.v0, dv, lastU, lastV, n, row.i0, row.i1);
+                    if (row.i0 >= row.i1) row.i0 = row.i1 = row.j1;
+                }
+                for (int left = 0; left < n; left += tileWidth) {
+                    const int right = std::min(n, left + tileWidth);
+                    for (int r = 0; r < count; ++r) {
+                        const SmoothRow& row = rows[static_cast<std::size_t>(r)];
+                        const RowOut& out = row.out;
+                        const auto edges = [&](int from, int to) {
+                            std::int64_t eu = row.u0 + from * du, ev = row.v0 + from * dv;
+                            for (int i = from; i < to; ++i, eu += du, ev += dv) {
+                                Bgr c{};
+                                std::uint8_t a = 0;
+                                EdgePixel(pic, eu, ev, c, a);
+                                out.Put(i, c, a);
+                            }
+                        };
+                        // The tile's piece of each run of the row, in order.
+                        const auto clip = [&](int from, int to, auto&& run) {
+                            from = std::max(from, left);
+                            to = std::min(to, right);
+                            if (from < to) run(from, to);
+                        };
+                        clip(0, row.j0, [&](int from, int to) { out.Outside(from, to); });
+                        clip(row.j0, row.i0, edges);
+                        // The interior: four opaque taps, no test per pixel.
+                        clip(row.i0, row.i1, [&](int from, int to) {
+                            interior(base, stride, row.u0 + from * du, row.v0 + from * dv, du, dv,
+                                     out.colour + 3 * from, to - from);
+                            out.Covered(from, to);
+                        });
+                        clip(row.i1, row.j1, edges);
+                        clip(row.j1, n, [&](int from, int to) { out.Outside(from, to); });
+                    }
                 }
             }
-        }
-    });
+        });
 }
 
 // The source as 24-bit colour: itself, or a converted copy in `scratch`.
@@ -400,10 +398,6 @@ void TurnInto(const Picture& src, const TurnPlacement& shown, double degrees, co
     }
     Picture scratch;
     const Picture& pic = ColourOf(src, scratch);
-    if (filter == TurnFilter::Nearest) {
-        NearestWithCoverage(pic, shown, InverseTurn(shown, degrees), part, out);
-        return;
-    }
     Turn(pic, shown, degrees, part, filter, [&](int y) { return RowOut{out.Row(y), out.AlphaRow(y), nullptr, false}; });
 }
 

@@ -2,10 +2,12 @@
 // gives the SSE2 floor's bytes, and the floor gives what the loops are defined to give.
 #include "gfx/SimdKernels.h"
 
+#include "gfx/NearestRow.h"
 #include "support/SimdKernelRuns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -81,6 +83,26 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
         const int gy = (down[j - 3] + 2 * down[j] + down[j + 3]) - (up[j - 3] + 2 * up[j] + up[j + 3]);
         const long root = std::lround(std::sqrt(static_cast<double>(gx * gx + gy * gy)));
         ASSERT_EQ(sobel[j], std::min(root, 255L)) << j;
+    }
+}
+
+// The nearest copy against its definition (three bytes of the pixel under each step), and
+// the byte after the run untouched though the loop writes whole words.
+TEST(SimdKernels, FloorNearestRowCopiesThePixelsUnderItsSteps)
+{
+    const std::size_t stride = 3 * kNearestWidth;
+    const Bytes picture = Noise(stride * kNearestHeight, 13);
+    for (const NearestStep& s : kNearestSteps) {
+        Bytes floor(3 * static_cast<std::size_t>(s.count) + 1, 0xA5), plain = floor;
+        Floor().nearestRow(picture.data(), stride, s.u, s.v, s.du, s.dv, floor.data(), s.count);
+        ix::gfx::NearestRowPlain(picture.data(), stride, s.u, s.v, s.du, s.dv, plain.data(), s.count);
+        EXPECT_EQ(floor, plain) << s.u << " " << s.v << " " << s.du << " " << s.dv;
+        for (int k = 0; k < s.count; ++k) {
+            const std::size_t at = static_cast<std::size_t>((s.v + k * s.dv) >> 16) * stride +
+                                   3 * static_cast<std::size_t>((s.u + k * s.du) >> 16);
+            ASSERT_TRUE(std::equal(plain.begin() + 3 * k, plain.begin() + 3 * k + 3, picture.begin() + at)) << k;
+        }
+        EXPECT_EQ(floor.back(), 0xA5);
     }
 }
 

@@ -189,6 +189,39 @@ inline Bytes BilinearRow(const SimdKernels& k)
     return out;
 }
 
+// Runs of the nearest copy whose pixels all lie inside rows 0 .. height − 2 (the last row
+// is the plain loop's), in a picture with no byte after its last row, so that a read past
+// it is caught by the sanitizers; each run's output has one guard byte after it.
+struct NearestStep {
+    std::int64_t u, v, du, dv;
+    int count;
+};
+inline constexpr int kNearestWidth = 61, kNearestHeight = 23;
+inline constexpr std::array kNearestSteps = {
+    NearestStep{0, 0, 65536, 0, 61},
+    NearestStep{70000, 30000, 50000, 15000, 41},
+    NearestStep{3997695, 1400000, -61234, -20001, 33},
+    NearestStep{123456, 2000, 1, 31000, 44},
+    NearestStep{100, 100, 3, 2, 7},
+    NearestStep{3997695, 21 * 65536 + 65535, -65536, 0, 61},
+    NearestStep{0, 0, 32768, 32768, 44},
+    NearestStep{60 * 65536, 0, 0, 1437, 1000},
+};
+
+inline Bytes NearestRow(const SimdKernels& k)
+{
+    const std::size_t stride = 3 * kNearestWidth;
+    const Bytes picture = Noise(stride * kNearestHeight, 13);
+    Bytes out;
+    for (const NearestStep& s : kNearestSteps)
+        for (const int count : {s.count, s.count - 1, s.count / 2, 1, 0}) {
+            Bytes row(3 * static_cast<std::size_t>(count) + 1, 0xA5);
+            k.nearestRow(picture.data(), stride, s.u, s.v, s.du, s.dv, row.data(), count);
+            Append(out, row);
+        }
+    return out;
+}
+
 inline Bytes BoxSums(const SimdKernels& k)
 {
     Bytes out;
@@ -483,6 +516,7 @@ inline constexpr std::array kKernelRuns = {
     KernelRun{"sobelRow", SobelRow, 0},
     KernelRun{"columnTaps", ColumnTaps, 0},
     KernelRun{"bilinearRow", BilinearRow, 0},
+    KernelRun{"nearestRow", NearestRow, 0},
     KernelRun{"boxSumTaps/boxDivide", BoxSums, 0},
     KernelRun{"boxColumn/boxColumn16", BoxColumns, 0},
     KernelRun{"boxTaps16", BoxTaps, 0},
