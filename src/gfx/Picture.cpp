@@ -2,8 +2,10 @@
 
 #include "gfx/CheckedAllocation.h"
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -49,12 +51,54 @@ Picture::Picture(Size size, Color fill, PixelFormat format) : format_(format)
     width_ = size.width;
     height_ = size.height;
     stride_ = StrideOf(width_, format_);
-    // A grey fill (black and white included) is one byte value: no second pass needed.
+    // A grey fill (black and white included) is one byte value: set as bytes.
     const Bgr px = fill.ToBgr();
     const bool oneByte = format_ == PixelFormat::BlackWhite1 || (px.b == px.g && px.g == px.r);
     const std::uint8_t byte = format_ == PixelFormat::BlackWhite1 ? (Luminous(px) ? 0xFF : 0x00) : px.b;
-    AllocateOrThrow(pixels_, bytes, oneByte ? byte : 0);
-    if (!oneByte) Fill(fill);
+    CheckedAllocation("picture: out of memory", [&] { pixels_.resize(bytes); });
+    // The rows are filled (and the memory first touched) in bands: for a large picture
+    // this is a pass over fresh memory that would otherwise keep one thread alone.
+    ParallelRows(height_, static_cast<std::int64_t>(stride_), [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            if (oneByte)
+                std::fill_n(Row(y), stride_, byte);
+            else
+                std::fill_n(BgrRow(y), width_, px);
+        }
+    });
+}
+
+Picture::Picture(const Picture& other)
+    : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
+      alpha_(other.alpha_), hasAlpha_(other.hasAlpha_), dpiX_(other.dpiX_), dpiY_(other.dpiY_)
+{
+    pixels_.resize(other.pixels_.size());
+    if (!pixels_.empty()) std::memcpy(pixels_.data(), other.pixels_.data(), pixels_.size());
+}
+
+Picture& Picture::operator=(const Picture& other)
+{
+    if (this == &other) return *this;
+    // Everything that may fail comes first, so a failure leaves this picture as it was; a
+    // buffer large enough is used again.
+    std::vector<std::uint8_t> alpha = other.alpha_;
+    decltype(pixels_) pixels;
+    if (pixels_.capacity() < other.pixels_.size())
+        pixels.reserve(other.pixels_.size());
+    else
+        pixels = std::move(pixels_);
+    pixels.resize(other.pixels_.size());
+    if (!pixels.empty()) std::memcpy(pixels.data(), other.pixels_.data(), pixels.size());
+    pixels_ = std::move(pixels);
+    alpha_ = std::move(alpha);
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    stride_ = other.stride_;
+    hasAlpha_ = other.hasAlpha_;
+    dpiX_ = other.dpiX_;
+    dpiY_ = other.dpiY_;
+    return *this;
 }
 
 Color Picture::Pixel(Point p) const

@@ -12,6 +12,7 @@
 
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "gfx/UnfilledAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,13 @@ public:
     Picture() = default; // 0 × 0, Bgr24, no alpha
     // A picture of the given size filled with `fill` (opaque). Throws GfxError.
     explicit Picture(Size size, Color fill = colors::White, PixelFormat format = PixelFormat::Bgr24);
+    // A copy copies the pixels in one move of memory (the pixel buffer's allocator leaves
+    // new bytes as they are, so the copy writes them itself).
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(Picture&&) noexcept = default;
+    ~Picture() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -100,7 +108,8 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::Bgr24;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    // Filled by the constructor in bands of rows (UnfilledAllocator.h).
+    std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>> pixels_;
     std::vector<std::uint8_t> alpha_;
     bool hasAlpha_ = false;
     int dpiX_ = 96;
