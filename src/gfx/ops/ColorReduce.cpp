@@ -207,6 +207,26 @@ void CubeCandidates(const std::vector<Vec>& palette, const Vec& lo, int side, co
     }
 }
 
+// A list of entries for each of a run of items (cubes, bins), one after another: those of
+// item i end at ends[i + 1]. The lists are made in bands of items and joined in the
+// items' order, so they never depend on the thread count.
+struct CandidateLists {
+    std::vector<std::uint16_t> list;
+    std::vector<std::uint32_t> ends{0};
+
+    // gather(first, end, part) appends the lists of items [first, end) to `part`.
+    template <typename Gather>
+    static CandidateLists InBands(int items, std::int64_t itemCost, Gather&& gather)
+    {
+        return TotalOverBands<CandidateLists>(
+            items, itemCost, gather, [](CandidateLists& total, const CandidateLists& part) {
+                const std::uint32_t offset = total.ends.back();
+                total.list.insert(total.list.end(), part.list.begin(), part.list.end());
+                for (std::size_t i = 1; i < part.ends.size(); ++i) total.ends.push_back(offset + part.ends[i]);
+            });
+    }
+};
+
 // The candidates of every cube of 16 × 16 × 16 colours.
 class Candidates {
 public:
@@ -233,14 +253,9 @@ public:
         const auto row = [&](const std::vector<std::int32_t>& t, int a, int slice) {
             return t.data() + (static_cast<std::size_t>(a) * kCells + slice) * m;
         };
-        // The cubes' lists are made in bands of cubes and joined in the cubes' order.
-        struct Lists {
-            std::vector<std::uint16_t> list;
-            std::vector<std::uint32_t> ends; // per cube, the end of its list in `list`
-        };
-        Lists all = TotalOverBands<Lists>(
+        CandidateLists all = CandidateLists::InBands(
             kCells * kCells * kCells, static_cast<std::int64_t>(m) * kCubeEntryCost,
-            [&](int first, int end, Lists& part) {
+            [&](int first, int end, CandidateLists& part) {
                 std::vector<std::int32_t> nearSum(m);
                 for (int cell = first; cell < end; ++cell) {
                     const int sb = cell % kCells, sg = cell / kCells % kCells, sr = cell / kCells / kCells;
@@ -257,15 +272,9 @@ public:
                         if (nearSum[i] <= limit) part.list.push_back(static_cast<std::uint16_t>(i));
                     part.ends.push_back(static_cast<std::uint32_t>(part.list.size()));
                 }
-            },
-            [](Lists& total, const Lists& part) {
-                const auto offset = static_cast<std::uint32_t>(total.list.size());
-                total.list.insert(total.list.end(), part.list.begin(), part.list.end());
-                for (const std::uint32_t e : part.ends) total.ends.push_back(offset + e);
             });
         list_ = std::move(all.list);
-        start_.assign(1, 0);
-        start_.insert(start_.end(), all.ends.begin(), all.ends.end());
+        start_ = std::move(all.ends);
     }
     // The candidates of the cube holding colour (b, g, r).
     std::pair<const std::uint16_t*, const std::uint16_t*> For(int b, int g, int r) const
@@ -355,17 +364,23 @@ void ReduceColors(Picture& picture, int n)
     // Candidates per occupied bin, narrowed from those of its 16-value cube.
     const Candidates coarse(rounded);
     std::vector<std::uint32_t> slot(std::size_t{1} << (3 * kBinBits), 0);
-    std::vector<std::uint32_t> start{0};
-    std::vector<std::uint16_t> list;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const int bin = points[k].bin;
-        const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift, r = (bin >> (2 * kBinBits)) << kShift;
-        const auto [from, to] = coarse.For(b, g, r);
-        CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)}, 1 << kShift,
-                       from, to, list);
-        slot[static_cast<std::size_t>(bin)] = static_cast<std::uint32_t>(k);
-        start.push_back(static_cast<std::uint32_t>(list.size()));
-    }
+    for (std::size_t k = 0; k < points.size(); ++k)
+        slot[static_cast<std::size_t>(points[k].bin)] = static_cast<std::uint32_t>(k);
+    const CandidateLists bins = CandidateLists::InBands(
+        static_cast<int>(points.size()), static_cast<std::int64_t>(palette.size()) * kCubeEntryCost,
+        [&](int first, int end, CandidateLists& part) {
+            for (std::size_t k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(end); ++k) {
+                const int bin = points[k].bin;
+                const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift,
+                          r = (bin >> (2 * kBinBits)) << kShift;
+                const auto [from, to] = coarse.For(b, g, r);
+                CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)},
+                               1 << kShift, from, to, part.list);
+                part.ends.push_back(static_cast<std::uint32_t>(part.list.size()));
+            }
+        });
+    const std::vector<std::uint32_t>& start = bins.ends;
+    const std::vector<std::uint16_t>& list = bins.list;
     std::vector<int> pal(3 * colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) {
         pal[3 * i] = colours[i].b;
