@@ -1,9 +1,11 @@
 // Counts gathered in bands: every row counted once, the parts added in band order, and no
 // more parts than asked for, whatever the thread count.
 #include "gfx/BandTotals.h"
+#include "support/BandTiling.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -34,13 +36,8 @@ TEST(BandTotals, EveryRowOnceAndThePartsInBandOrder)
             std::atomic<int> calls{0};
             const Bands bands = Gathered(rows, kMaxThreads * 4, calls);
             ASSERT_EQ(static_cast<int>(bands.size()), calls.load());
-            int next = 0;
-            for (const auto& [first, end] : bands) {
-                EXPECT_EQ(first, next);
-                EXPECT_LT(first, end);
-                next = end;
-            }
-            EXPECT_EQ(next, rows);
+            EXPECT_TRUE(std::is_sorted(bands.begin(), bands.end())) << "the parts were added in band order";
+            ixtest::ExpectTiled(bands, rows);
             if (threads > 1 && rows >= 100) {
                 EXPECT_GT(bands.size(), 1u) << "the rows were split";
             }
