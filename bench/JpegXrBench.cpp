@@ -12,7 +12,10 @@ extern "C" {
 #include <JXRGlue.h>
 }
 
+#include <algorithm>
 #include <vector>
+
+#include <sys/resource.h>
 
 using namespace ix::gfx;
 using namespace ix::gfx::codecs;
@@ -39,13 +42,27 @@ const Bytes& File()
     return bytes;
 }
 
+// The processor time of this process's ended children, in ms.
+double ChildrenCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void LoadOurs(benchmark::State& state)
 {
     const Bytes& bytes = File();
+    const double childrenBefore = ChildrenCpuMs();
     for (auto _ : state) {
         auto picture = DecodePicture(bytes);
         benchmark::DoNotOptimize(picture->Row(0));
     }
+    // The decode runs in a child, whose time the CPU column leaves out: this counter is
+    // the child's processor time per load, user and system, to set beside jxrlib's CPU.
+    state.counters["child_cpu_ms"] = (ChildrenCpuMs() - childrenBefore) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void LoadJxrlib(benchmark::State& state)

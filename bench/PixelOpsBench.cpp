@@ -146,6 +146,12 @@ void EdgeDetectOurs(benchmark::State& state)
     bench::OnFreshCopies(state, bench::Photo(), [&](gfx::Picture& q) { gfx::EdgeDetect(q, 0.9, 0.99, 7, 0.0, true); });
 }
 BENCHMARK(EdgeDetectOurs)->Name("EdgeDetect/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+void EdgeDetectThreads(benchmark::State& state)
+{
+    const auto threads = bench::ThreadsOf(state);
+    EdgeDetectOurs(state);
+}
+BENCHMARK(EdgeDetectThreads)->Name("EdgeDetect/ours")->Apply(bench::OnThreads);
 
 #ifdef IX_HAVE_OPENCV
 void NegativeOpenCV(benchmark::State& state)

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ix::gfx {
 
@@ -61,6 +62,28 @@ struct Sse2Lanes {
     static void UnpackHigh16(Ints& v, const Ints& a, const Ints& b) { v = _mm_unpackhi_epi16(a, b); }
     static void PackSigned32(Ints& v, const Ints& a, const Ints& b) { v = _mm_packs_epi32(a, b); }
     static void PackUnsigned16(Ints& v, const Ints& a, const Ints& b) { v = _mm_packus_epi16(a, b); }
+    // Each half's bytes moved down by n, zeros shifted in.
+    template <int n>
+    static void ShiftHalvesRight(Ints& v, const Ints& a)
+    {
+        v = _mm_srli_si128(a, n);
+    }
+    // 8 bytes from p0 into the low 8 of the (lower) half, the rest zero; from p1 into the
+    // upper half's, where there is one.
+    static void LoadHalves8(Ints& v, const void* p0, const void*)
+    {
+        v = _mm_loadl_epi64(static_cast<const __m128i*>(p0));
+    }
+    // 16 bytes from p0 into the (lower) half, from p1 into the upper half where there is one.
+    static void LoadHalves16(Ints& v, const void* p0, const void*) { Load(v, p0); }
+    // The same 16 bytes from p into each half.
+    static void LoadIntoHalves(Ints& v, const void* p) { Load(v, p); }
+    // The first 3 bytes of each half stored one after another.
+    static void StoreHalves3(std::uint8_t* p, const Ints& v)
+    {
+        const std::int32_t low = _mm_cvtsi128_si32(v);
+        std::memcpy(p, &low, 3);
+    }
 
     static void Add16(Ints& a, const Ints& b) { a = _mm_add_epi16(a, b); }
     static void Sub16(Ints& a, const Ints& b) { a = _mm_sub_epi16(a, b); }
@@ -134,6 +157,12 @@ struct Sse2Lanes {
 struct Ssse3Lanes : Sse2Lanes {
     [[gnu::target("ssse3")]] static void Abs16(Ints& v, const Ints& a) { v = _mm_abs_epi16(a); }
     [[gnu::target("ssse3")]] static void Sign16(Ints& q, const Ints& d) { q = _mm_sign_epi16(q, d); }
+    // In each half: byte i of v is a's byte at index i of `order`'s half (0 where that
+    // index is negative).
+    [[gnu::target("ssse3")]] static void Shuffle8(Ints& v, const Ints& a, const Ints& order)
+    {
+        v = _mm_shuffle_epi8(a, order);
+    }
 };
 
 struct Avx2Lanes {
@@ -204,6 +233,25 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void PackUnsigned16(Ints& v, const Ints& a, const Ints& b)
     {
         v = _mm256_packus_epi16(a, b);
+    }
+    [[gnu::target("avx2")]] static void LoadHalves16(Ints& v, const void* p0, const void* p1)
+    {
+        v = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(p0))),
+                                    _mm_loadu_si128(static_cast<const __m128i*>(p1)), 1);
+    }
+    [[gnu::target("avx2")]] static void LoadIntoHalves(Ints& v, const void* p)
+    {
+        v = _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(p)));
+    }
+    [[gnu::target("avx2")]] static void Shuffle8(Ints& v, const Ints& a, const Ints& order)
+    {
+        v = _mm256_shuffle_epi8(a, order);
+    }
+    [[gnu::target("avx2")]] static void StoreHalves3(std::uint8_t* p, const Ints& v)
+    {
+        const std::int32_t low = _mm256_extract_epi32(v, 0), high = _mm256_extract_epi32(v, 4);
+        std::memcpy(p, &low, 3);
+        std::memcpy(p + 3, &high, 3);
     }
 
     [[gnu::target("avx2")]] static void Add16(Ints& a, const Ints& b) { a = _mm256_add_epi16(a, b); }

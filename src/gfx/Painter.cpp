@@ -63,6 +63,38 @@ Run EllipseRun(long long l, long long t, long long r, long long b, long long y)
     return run;
 }
 
+// The first step i at which the minor offset floor((2·i·minor + n) / 2n) of a thin line
+// reaches k (0 <= k <= minor + 1, minor > 0): 2·i·minor + n >= 2·n·k.
+long long FirstStepAtOffset(long long k, long long minor, long long n) { return -FloorDiv(n - 2 * n * k, 2 * minor); }
+
+// Writes `count` pixels of a solid thin line into BGR rows, every one of them inside
+// the picture: `at` is the first pixel's byte offset from `base`, each step moves it by
+// `majorStep` and, when the error term `e` (kept in [-2n, 0)) carries, by `minorStep`.
+// All in 32-bit arithmetic and without branches per pixel: in the 32-bit plug-in 64-bit
+// counters and a per-pixel clip test spill registers and take twice as long.
+template <bool kAhead>
+void WalkSolidLine(std::uint8_t* base, std::ptrdiff_t at, std::ptrdiff_t majorStep, std::ptrdiff_t minorStep,
+                   std::int32_t count, std::int32_t e, std::int32_t twoMinor, std::int32_t twoN, Bgr colour)
+{
+    // A steep line touches a new row, and so a new cache line, at every step, which the
+    // processor's own prefetch does not follow: ask for the pixel 16 steps on (to within
+    // a pixel of the minor drift) while this one is written.
+    constexpr std::int32_t kSteps = 16;
+    const std::ptrdiff_t ahead =
+        kSteps * majorStep +
+        static_cast<std::ptrdiff_t>((std::int64_t{kSteps} * twoMinor + twoN / 2) / twoN) * minorStep;
+    const auto address = reinterpret_cast<std::uintptr_t>(base);
+    for (; count > 0; --count) {
+        if constexpr (kAhead)
+            __builtin_prefetch(reinterpret_cast<const void*>(address + static_cast<std::uintptr_t>(at + ahead)), 1);
+        std::memcpy(base + at, &colour, sizeof colour);
+        e += twoMinor;
+        const std::int32_t carry = ~(e >> 31); // all ones once e >= 0
+        e -= twoN & carry;
+        at += majorStep + (minorStep & static_cast<std::ptrdiff_t>(carry));
+    }
+}
+
 } // namespace
 
 bool BrushCovers(BrushStyle style, int x, int y)
@@ -202,14 +234,42 @@ void Painter::ThinLine(Point a, Point b)
         i1 = std::min(i1, majorStart);
     }
     if (i0 > i1) return;
-    // minor offset of step i: floor((2·i·minor + n) / 2n), kept incrementally.
-    long long num = 2 * i0 * minor + n;
-    long long off = FloorDiv(num, 2 * n);
-    long long err = num - off * 2 * n;
     const bool copy = pen.mode == PenMode::Copy;
     const bool solid = pen.style == PenStyle::Solid;
     const bool fast = copy && plane_ == PaintPlane::Color && picture_->Format() == PixelFormat::Bgr24;
     const Bgr colour = pen.color.ToBgr();
+    if (fast && solid) {
+        // The minor offset only grows with i: the steps whose minor coordinate is inside
+        // the picture too are one range, found here once instead of tested per pixel.
+        long long kLo = sMinor > 0 ? -minorStart : minorStart - (minorLimit - 1);
+        long long kHi = sMinor > 0 ? minorLimit - 1 - minorStart : minorStart;
+        kLo = std::max(kLo, 0LL);
+        kHi = std::min(kHi, minor);
+        if (kLo > kHi) return;
+        if (minor > 0) {
+            i0 = std::max(i0, FirstStepAtOffset(kLo, minor, n));
+            i1 = std::min(i1, FirstStepAtOffset(kHi + 1, minor, n) - 1);
+        } else if (kLo > 0) {
+            return;
+        }
+        if (i0 > i1) return;
+        const long long num = 2 * i0 * minor + n;
+        const long long off = FloorDiv(num, 2 * n);
+        const long long mj = majorStart + sMajor * i0;
+        const long long mn = minorStart + sMinor * off;
+        const auto stride = static_cast<std::ptrdiff_t>(picture_->Stride());
+        const auto x = static_cast<std::ptrdiff_t>(xMajor ? mj : mn), y = static_cast<std::ptrdiff_t>(xMajor ? mn : mj);
+        (xMajor ? WalkSolidLine<false>
+                : WalkSolidLine<true>)(picture_->Row(0), y * stride + 3 * x, xMajor ? 3 * sMajor : stride * sMajor,
+                                       xMajor ? stride * sMinor : 3 * sMinor, static_cast<std::int32_t>(i1 - i0 + 1),
+                                       static_cast<std::int32_t>(num - off * 2 * n - 2 * n),
+                                       static_cast<std::int32_t>(2 * minor), static_cast<std::int32_t>(2 * n), colour);
+        return;
+    }
+    // minor offset of step i: floor((2·i·minor + n) / 2n), kept incrementally.
+    long long num = 2 * i0 * minor + n;
+    long long off = FloorDiv(num, 2 * n);
+    long long err = num - off * 2 * n;
     for (long long i = i0; i <= i1; ++i) {
         const long long mj = majorStart + sMajor * i;
         const long long mn = minorStart + sMinor * off;

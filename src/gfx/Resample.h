@@ -7,6 +7,10 @@
 // describes every filter. Black-and-white pictures are scaled through 24-bit colour and
 // converted back. The result keeps the source's resolution.
 //
+// Memory: the passes stream, one output row at a time per band of rows; beside the source
+// and the result a resampling holds the axes' weights (ResampleAxis.h) and per band one
+// row, or a ring of rows as tall as the widest window.
+//
 // Limits: the target size is checked like any new picture; a refused size or failed
 // allocation throws GfxError and the source is left as it was.
 #pragma once

@@ -48,8 +48,9 @@ struct EightAlongRow {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_extracti128_si256(packed, 1));
         return;
     }
-    alignas(32) std::uint8_t bytes[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), packed);
+    // An unaligned store: the 32-bit Windows stack gives no 32-byte alignment.
+    std::uint8_t bytes[32];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), packed);
     std::memcpy(out, bytes, 12);
     std::memcpy(out + 12, bytes + 16, 12);
 }

@@ -10,22 +10,25 @@ namespace {
 constexpr SimdKernels kSse2 = {
     .invertBytes = sse2::InvertBytes, .addTap = sse2::AddTap, .maxBytes = sse2::MaxBytes, .minBytes = sse2::MinBytes,
     .sharpenRun = sse2::SharpenRun, .greyRow = sse2::GreyRow, .sobelRow = sse2::SobelRow,
-    .columnTaps = sse2::ColumnTaps, .bilinearRow = sse2::BilinearRow, .nearestRow = sse2::NearestRow,
+    .columnTaps = sse2::ColumnTaps, .pixelTaps = sse2::PixelTaps, .bilinearRow = sse2::BilinearRow,
+    .nearestRow = sse2::NearestRow,
     .boxSumTaps = sse2::BoxSumTaps, .boxDivide = sse2::BoxDivide, .boxColumn = sse2::BoxColumn,
     .boxColumn16 = sse2::BoxColumn16, .boxTaps16 = sse2::BoxTaps16,
     .closeRow = sse2::CloseRow, .lensRow = sse2::LensRow, .kernelRow = sse2::KernelRow,
     .aboveWords = sse2::AboveWords, .edgeSigns = sse2::EdgeSigns, .edgeSlide = sse2::EdgeSlide,
     .edgeInside = sse2::EdgeInside, .runningTotals = sse2::RunningTotals, .spreadDown = sse2::SpreadDown,
-    .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows,
-    .isefCausal = sse2::IsefCausal, .isefAnticausal = sse2::IsefAnticausal,
+    .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows, .isefRowStates = sse2::IsefRowStates,
+    .isefCausal = sse2::IsefCausal, .isefBoth = sse2::IsefBoth,
     .expandCoverage = sse2::ExpandCoverage,
 };
 
-// SSSE3 adds the byte shuffle of the coverage expansion and the absolute value and sign
-// of the sharpening; SSE4.1 the 32-bit multiply of the bump map's taps.
+// SSSE3 adds the byte shuffles of the coverage expansion and of resampling's rows and
+// the absolute value and sign of the sharpening; SSE4.1 the 32-bit multiply of the bump
+// map's taps.
 constexpr SimdKernels WithSsse3(SimdKernels k)
 {
     k.sharpenRun = ssse3::SharpenRun;
+    k.pixelTaps = ssse3::PixelTaps;
     k.expandCoverage = ssse3::ExpandCoverage;
     return k;
 }
@@ -40,14 +43,15 @@ constexpr SimdKernels kSse41 = WithSse41(kSsse3);
 constexpr SimdKernels kAvx2 = {
     .invertBytes = avx2::InvertBytes, .addTap = avx2::AddTap, .maxBytes = avx2::MaxBytes, .minBytes = avx2::MinBytes,
     .sharpenRun = avx2::SharpenRun, .greyRow = avx2::GreyRow, .sobelRow = avx2::SobelRow,
-    .columnTaps = avx2::ColumnTaps, .bilinearRow = avx2::BilinearRow, .nearestRow = avx2::NearestRow,
+    .columnTaps = avx2::ColumnTaps, .pixelTaps = avx2::PixelTaps, .bilinearRow = avx2::BilinearRow,
+    .nearestRow = avx2::NearestRow,
     .boxSumTaps = avx2::BoxSumTaps, .boxDivide = avx2::BoxDivide, .boxColumn = avx2::BoxColumn,
     .boxColumn16 = avx2::BoxColumn16, .boxTaps16 = avx2::BoxTaps16,
     .closeRow = avx2::CloseRow, .lensRow = avx2::LensRow, .kernelRow = avx2::KernelRow,
     .aboveWords = avx2::AboveWords, .edgeSigns = avx2::EdgeSigns, .edgeSlide = avx2::EdgeSlide,
     .edgeInside = avx2::EdgeInside, .runningTotals = avx2::RunningTotals, .spreadDown = avx2::SpreadDown,
-    .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows,
-    .isefCausal = avx2::IsefCausal, .isefAnticausal = avx2::IsefAnticausal,
+    .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows, .isefRowStates = avx2::IsefRowStates,
+    .isefCausal = avx2::IsefCausal, .isefBoth = avx2::IsefBoth,
     .expandCoverage = ssse3::ExpandCoverage,
 };
 // clang-format on

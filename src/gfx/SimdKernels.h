@@ -34,7 +34,8 @@ using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::ui
 using SharpenRunFn = void(std::uint8_t* out, const std::uint8_t* soft, int n, int amount);
 using GreyRowFn = void(const Bgr* src, float* g, std::int32_t* luma, int w);
 using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to);
-using ColumnTapsFn = void(const std::uint8_t* first, std::size_t stride, const std::int16_t* w, int taps, std::uint8_t* d, std::size_t bytes);
+using ColumnTapsFn = void(const std::uint8_t* const* rows, const std::int32_t* pairs, int taps, std::uint8_t* d, std::size_t bytes);
+using PixelTapsFn = void(const std::uint8_t* s, const std::int32_t* start, const std::int32_t* pairs, int taps, std::uint8_t* d, int count);
 using BilinearRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using NearestRowFn = void(const std::uint8_t* base, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, std::uint8_t* out, int count);
 using BoxSumTapsFn = void(const std::uint8_t* pad, int step, int taps, std::uint16_t* acc, std::size_t n);
@@ -46,14 +47,16 @@ using CloseRowFn = void(const std::uint8_t* p, std::uint8_t* out, int w, const s
 using LensRowFn = void(const LensSource& lens, Bgr* out, int y, int x0, int x1);
 using KernelRowFn = void(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n);
 using AboveWordsFn = std::size_t(const float* s, int n, const std::int32_t* t, RowWords& out);
-using EdgeSignsFn = void(const float* smooth, const float* grey, std::uint8_t* p, int w);
+using EdgeSignsFn = void(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w);
 using EdgeSlideFn = void(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w);
 using EdgeInsideFn = std::uint32_t(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos, const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area);
 using RunningTotalsFn = void(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w);
 using SpreadDownFn = void(const std::uint64_t* joinable, std::uint64_t* edge, const std::uint64_t* prev, std::uint64_t* tops, std::size_t words);
 using IsefInterleaveFn = void(const float* const* rows, int w, float* out);
-using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch);
+using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch, const float* from, const float* to);
+using IsefRowStatesFn = void(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to);
 using IsefColumnsFn = void(const float* rows, int count, int w, float b, bool end, float* state, float* const* out);
+using IsefBothFn = void(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal, float* const* out);
 using ExpandCoverageFn = void(const std::uint8_t* a, std::uint8_t* cov, int n);
 // clang-format on
 
@@ -66,6 +69,7 @@ struct SimdKernels {
     GreyRowFn* greyRow;               // ops/EdgeDetect
     SobelRowFn* sobelRow;             // ops/Sobel
     ColumnTapsFn* columnTaps;         // Resample
+    PixelTapsFn* pixelTaps;           // Resample
     BilinearRowFn* bilinearRow;       // BilinearRow
     NearestRowFn* nearestRow;         // NearestRow
     BoxSumTapsFn* boxSumTaps;         // BoxBlur
@@ -84,8 +88,9 @@ struct SimdKernels {
     SpreadDownFn* spreadDown;         // ops/edge/EdgeSweep
     IsefInterleaveFn* isefInterleave; // ops/edge/Isef
     IsefSmoothRowsFn* isefSmoothRows; // ops/edge/Isef
+    IsefRowStatesFn* isefRowStates;   // ops/edge/Isef
     IsefColumnsFn* isefCausal;        // ops/edge/Isef
-    IsefColumnsFn* isefAnticausal;    // ops/edge/Isef
+    IsefBothFn* isefBoth;             // ops/edge/Isef
     ExpandCoverageFn* expandCoverage; // Blend
 };
 
@@ -105,6 +110,7 @@ SharpenRunFn SharpenRun;
 GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
+PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
 NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
@@ -123,12 +129,15 @@ RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
-IsefColumnsFn IsefCausal, IsefAnticausal;
+IsefRowStatesFn IsefRowStates;
+IsefColumnsFn IsefCausal;
+IsefBothFn IsefBoth;
 ExpandCoverageFn ExpandCoverage;
 } // namespace sse2
 
 namespace ssse3 {
 SharpenRunFn SharpenRun;
+PixelTapsFn PixelTaps;
 ExpandCoverageFn ExpandCoverage;
 } // namespace ssse3
 
@@ -144,6 +153,7 @@ SharpenRunFn SharpenRun;
 GreyRowFn GreyRow;
 SobelRowFn SobelRow;
 ColumnTapsFn ColumnTaps;
+PixelTapsFn PixelTaps;
 BilinearRowFn BilinearRow;
 NearestRowFn NearestRow;
 BoxSumTapsFn BoxSumTaps;
@@ -162,7 +172,9 @@ RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
-IsefColumnsFn IsefCausal, IsefAnticausal;
+IsefRowStatesFn IsefRowStates;
+IsefColumnsFn IsefCausal;
+IsefBothFn IsefBoth;
 } // namespace avx2
 
 } // namespace ix::gfx

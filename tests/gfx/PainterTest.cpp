@@ -355,6 +355,46 @@ TEST(Painter, NotXorOfBlackOnWhiteDrawsBlack)
     EXPECT_EQ(a, b);
 }
 
+// Solid copies into colour rows take a walk of their own, clipped once per line; every
+// other mode still tests each pixel. Black drawn NotXor on white is black too, so the two
+// must cover the same pixels for any segment, inside, crossing or missing the picture.
+TEST(Painter, SolidLinesCoverThePixelsOfThePerPixelPath)
+{
+    std::vector<std::pair<Point, Point>> segments = {
+        {{0, 0}, {22, 0}},
+        {{22, 16}, {0, 16}},
+        {{5, -9}, {5, 30}},
+        {{-4, -4}, {30, 30}},
+        {{30, -4}, {-4, 30}},
+        {{-50, 3}, {70, 11}},
+        {{11, -50}, {3, 70}},
+        {{-3, 20}, {25, -8}},
+        {{0, 0}, {1, 0}},
+        {{22, 16}, {21, 15}},
+        {{-1, -1}, {0, 0}},
+        {{23, 17}, {40, 40}},
+        {{-30, 5}, {-1, 12}},
+        {{4, 17}, {19, 40}},
+        {{-2000000000, 7}, {2000000000, 9}},
+        {{6, 2000000000}, {9, -2000000000}},
+        {{-2000000000, -2000000000}, {2000000000, 2000000000}},
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coordinate(-40, 60);
+    for (int i = 0; i < 400; ++i)
+        segments.push_back({{coordinate(rng), coordinate(rng)}, {coordinate(rng), coordinate(rng)}});
+    for (const auto& [from, to] : segments) {
+        Picture copied({23, 17}, colors::White), xored({23, 17}, colors::White);
+        Painter pc = Canvas(copied), px = Canvas(xored);
+        px.pen.mode = PenMode::NotXor;
+        pc.MoveTo(from);
+        pc.LineTo(to);
+        px.MoveTo(from);
+        px.LineTo(to);
+        EXPECT_EQ(Text(copied), Text(xored)) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
+}
+
 TEST(Painter, PixelsOutsideAreIgnored)
 {
     Picture pic({3, 3}, colors::White);

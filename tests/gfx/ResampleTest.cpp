@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 
@@ -192,5 +194,41 @@ TEST(Resample, SameBytesForEveryThreadCount)
         for (const Size size : {Size{150, 97}, Size{31, 23}, Size{67, 120}, Size{20, 53}}) {
             ixtest::ExpectSameForEveryThreadCount([&] { return Resampled(src, size, Filter(f)); });
         }
+    }
+}
+
+namespace {
+
+// FNV-1a over a picture's pixel and alpha bytes.
+std::uint64_t BytesHash(const Picture& p, std::uint64_t h = 14695981039346656037ull)
+{
+    const auto mix = [&h](std::uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    for (int y = 0; y < p.Height(); ++y) {
+        for (int x = 0; x < 3 * p.Width(); ++x) mix(p.Row(y)[x]);
+        if (p.HasAlpha())
+            for (int x = 0; x < p.Width(); ++x) mix(p.AlphaRow(y)[x]);
+    }
+    return h;
+}
+
+} // namespace
+
+// Every filter's bytes, pinned: growing and shrinking, either axis alone and both in
+// either order, alpha included. What pictures were resized to stays what they become.
+TEST(Resample, GivesTheBytesItAlwaysHas)
+{
+    const Picture small = ixtest::RandomPicture({67, 53}, 11, true);
+    const Picture photo = ixtest::RandomPicture({400, 300}, 12, false);
+    constexpr std::array<std::uint64_t, kResampleFilterCount> expected = {
+        0x11c88243fd616aa4, 0xd8b10a17b1778367, 0xb546a076bb5ba3c6, 0x419388c592606f45, 0x6fce945292d18f2c,
+        0x449b1f27ccec0565, 0x262f6a467df69d4b, 0x773fde76676c9fee, 0xd8b10a17b1778367, 0x71d589b758e351e3,
+        0xd8b10a17b1778367, 0xf9a275a539e77c26, 0xd0b69025ad653e7c, 0x2734307fce5eeaee,
+    };
+    for (int f = 0; f < kResampleFilterCount; ++f) {
+        std::uint64_t h = BytesHash(Resampled(photo, {100, 75}, Filter(f)));
+        h = BytesHash(Resampled(photo, {399, 61}, Filter(f)), h);
+        for (const Size size : {Size{150, 97}, Size{31, 23}, Size{67, 120}, Size{20, 53}, Size{5, 200}, Size{160, 7}})
+            h = BytesHash(Resampled(small, size, Filter(f)), h);
+        EXPECT_EQ(h, expected[static_cast<std::size_t>(f)]) << kResampleFilterNames[f] << " 0x" << std::hex << h;
     }
 }

@@ -86,6 +86,41 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
     }
 }
 
+// The resampling sums: each output byte the rounded, clamped sum of its window's bytes
+// times their 14-bit weights, whichever way the loops group the taps.
+TEST(SimdKernels, FloorResamplingSumsMatchTheirDefinition)
+{
+    const auto rounded = [](int sum) { return std::clamp((sum + (1 << 13)) >> 14, 0, 255); };
+    std::uint32_t seed = 40;
+    for (const auto [taps, count] : kPixelTapsShapes) {
+        const PixelTapsCase c = MakePixelTapsCase(40, taps, count, ++seed);
+        Bytes d(3 * static_cast<std::size_t>(count));
+        Floor().pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), taps, d.data(), count);
+        for (int i = 0; i < count; ++i)
+            for (int ch = 0; ch < 3; ++ch) {
+                int sum = 0;
+                for (int t = 0; t < taps; ++t)
+                    sum += c.axis.weights[static_cast<std::size_t>(i * taps + t)] *
+                           c.row[static_cast<std::size_t>(3 * (c.axis.start[static_cast<std::size_t>(i)] + t) + ch)];
+                ASSERT_EQ(d[static_cast<std::size_t>(3 * i + ch)], rounded(sum)) << taps << " taps, output " << i;
+            }
+    }
+    for (const int taps : {1, 2, 5}) {
+        const std::size_t bytes = 64, stride = 70;
+        const Bytes rows = Noise(stride * static_cast<std::size_t>(taps), 41);
+        const std::vector<const std::uint8_t*> window = RingWindow(rows, stride, taps);
+        const std::vector<std::int16_t> w = ResampleWeights(taps, 42);
+        Bytes d(bytes);
+        Floor().columnTaps(window.data(), ColumnPairs(w).data(), taps, d.data(), bytes);
+        for (std::size_t x = 0; x < bytes; ++x) {
+            int sum = 0;
+            for (int t = 0; t < taps; ++t)
+                sum += w[static_cast<std::size_t>(t)] * window[static_cast<std::size_t>(t)][x];
+            ASSERT_EQ(d[x], rounded(sum)) << taps << " taps, byte " << x;
+        }
+    }
+}
+
 // The nearest copy against its definition (three bytes of the pixel under each step), and
 // the byte after the run untouched though the loop writes whole words.
 TEST(SimdKernels, FloorNearestRowCopiesThePixelsUnderItsSteps)

@@ -5,6 +5,7 @@
 // every level the processor has.
 #pragma once
 
+#include "gfx/ResampleAxis.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/ops/distort/LensRow.h"
 #include "gfx/ops/edge/Isef.h"
@@ -145,25 +146,91 @@ inline Bytes SobelRow(const SimdKernels& k)
     return out;
 }
 
+// `taps` weights in 14-bit fixed point summing to one, with lobes of both signs, as the
+// resampling filters' are.
+inline std::vector<std::int16_t> ResampleWeights(int taps, std::uint32_t seed)
+{
+    std::vector<std::int16_t> w(static_cast<std::size_t>(taps));
+    int left = 1 << 14;
+    for (int t = 0; t < taps; ++t) {
+        const int v = t + 1 == taps ? left : NoiseIn(seed * 131 + static_cast<std::uint32_t>(t), -2000, 4000);
+        w[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(v);
+        left -= v;
+    }
+    return w;
+}
+
+// The window's rows in the order of a ring, not one stride apart.
+inline std::vector<const std::uint8_t*> RingWindow(const Bytes& rows, std::size_t stride, int taps)
+{
+    std::vector<const std::uint8_t*> window(static_cast<std::size_t>(taps));
+    for (int t = 0; t < taps; ++t)
+        window[static_cast<std::size_t>(t)] = rows.data() + static_cast<std::size_t>((t + 2) % taps) * stride;
+    return window;
+}
+
+// One output's weights as the vertical loop takes them (PairUp).
+inline std::vector<std::int32_t> ColumnPairs(const std::vector<std::int16_t>& w)
+{
+    gfx::ResampleAxis axis;
+    axis.taps = static_cast<int>(w.size());
+    axis.weights = w;
+    gfx::PairUp(axis, 1);
+    return axis.pairs;
+}
+
 inline Bytes ColumnTaps(const SimdKernels& k)
 {
     Bytes out;
     for (const int taps : {1, 2, 3, 6, 7}) {
         const std::size_t bytes = 16 * 41, stride = bytes + 5;
         const Bytes rows = Noise(stride * static_cast<std::size_t>(taps), 11);
-        std::vector<std::int16_t> w(static_cast<std::size_t>(taps));
-        int left = 1 << 14;
-        for (int t = 0; t < taps; ++t) {
-            // Lobes of both signs, summing to one, as the resampling filters' weights do.
-            const int v = t + 1 == taps ? left : NoiseIn(static_cast<std::uint32_t>(t), -2000, 4000);
-            w[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(v);
-            left -= v;
-        }
+        const std::vector<std::int32_t> pairs = ColumnPairs(ResampleWeights(taps, 1));
         for (const std::size_t n : {std::size_t{16}, std::size_t{32}, std::size_t{48}, bytes}) {
             Bytes d(n);
-            k.columnTaps(rows.data(), stride, w.data(), taps, d.data(), n);
+            k.columnTaps(RingWindow(rows, stride, taps).data(), pairs.data(), taps, d.data(), n);
             Append(out, d);
         }
+    }
+    return out;
+}
+
+// One horizontal resampling case: a row of `width` 3-byte pixels (and the 16 bytes after
+// it the loops may read), `count` outputs whose windows of `taps` pixels start anywhere.
+struct PixelTapsCase {
+    Bytes row;
+    gfx::ResampleAxis axis;
+    int count;
+};
+
+inline PixelTapsCase MakePixelTapsCase(int width, int taps, int count, std::uint32_t seed)
+{
+    PixelTapsCase c{Noise(3 * static_cast<std::size_t>(width) + 16, seed), {}, count};
+    c.axis.taps = taps;
+    for (int i = 0; i < count; ++i) {
+        c.axis.start.push_back(NoiseIn(seed * 7 + static_cast<std::uint32_t>(i), 0, width - taps));
+        const std::vector<std::int16_t> w = ResampleWeights(taps, seed + static_cast<std::uint32_t>(i));
+        c.axis.weights.insert(c.axis.weights.end(), w.begin(), w.end());
+    }
+    gfx::SplatPairs(c.axis, count);
+    return c;
+}
+
+// Windows of every length the filters make (1 to 25 taps, odd and even), odd and even
+// numbers of outputs.
+inline constexpr std::array kPixelTapsShapes = {std::array{1, 5},  std::array{2, 1},  std::array{3, 2},
+                                                std::array{4, 7},  std::array{5, 30}, std::array{9, 31},
+                                                std::array{17, 8}, std::array{25, 3}, std::array{8, 64}};
+
+inline Bytes PixelTaps(const SimdKernels& k)
+{
+    Bytes out;
+    std::uint32_t seed = 20;
+    for (const auto [taps, count] : kPixelTapsShapes) {
+        const PixelTapsCase c = MakePixelTapsCase(40, taps, count, ++seed);
+        Bytes d(3 * static_cast<std::size_t>(count));
+        k.pixelTaps(c.row.data(), c.axis.start.data(), c.axis.pairs.data(), taps, d.data(), count);
+        Append(out, d);
     }
     return out;
 }
@@ -381,9 +448,13 @@ inline Bytes EdgeWindows(const SimdKernels& k)
             grey[i] = static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i), 0, 255000)) * 0.001f;
             smooth[i] = grey[i] + static_cast<float>(NoiseIn(static_cast<std::uint32_t>(i) + 9, -3, 3));
         }
-        Bytes signs(size);
-        k.edgeSigns(smooth.data(), grey.data(), signs.data(), w);
+        std::vector<std::int32_t> luma(size);
+        for (std::size_t i = 0; i < size; ++i) luma[i] = NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, 255000);
+        std::vector<float> signs(size), inPlace = smooth;
+        k.edgeSigns(smooth.data(), grey.data(), luma.data(), signs.data(), w);
+        k.edgeSigns(inPlace.data(), grey.data(), luma.data(), inPlace.data(), w);
         Append(out, signs);
+        Append(out, inPlace);
 
         const Bytes pin = Noise(size, 20), pout = Noise(size, 21);
         std::vector<std::int32_t> lin(size), lout(size), all(size), pos(size), count(size);
@@ -469,7 +540,21 @@ inline Bytes Isef(const SimdKernels& k)
         std::vector<float> interleaved(kRows * size), scratch(kRows * size);
         k.isefInterleave(rowPointers, w, interleaved.data());
         Append(out, interleaved);
-        k.isefSmoothRows(interleaved.data(), w, 0.6f, scratch.data());
+        // The rows' values at cuts, and a strip between two cuts smoothed from them.
+        std::vector<int> cuts;
+        for (const int c : {1, w / 3, w / 2, w - 2})
+            if (c > 0 && c < w && (cuts.empty() || c > cuts.back())) cuts.push_back(c);
+        const auto n = static_cast<int>(cuts.size());
+        std::vector<float> from(cuts.size() * kRows), to(from.size());
+        k.isefRowStates(interleaved.data(), w, 0.6f, cuts.data(), n, from.data(), to.data());
+        Append(out, from);
+        Append(out, to);
+        if (n >= 2) {
+            std::vector<float> strip(interleaved.begin() + kRows * cuts[0], interleaved.begin() + kRows * cuts[1]);
+            k.isefSmoothRows(strip.data(), cuts[1] - cuts[0], 0.6f, scratch.data(), from.data(), to.data() + kRows);
+            Append(out, strip);
+        }
+        k.isefSmoothRows(interleaved.data(), w, 0.6f, scratch.data(), nullptr, nullptr);
         Append(out, interleaved);
         for (const int count : {1, 5, 8, 9, 16})
             for (const bool end : {true, false}) {
@@ -477,11 +562,20 @@ inline Bytes Isef(const SimdKernels& k)
                 std::vector<std::vector<float>> io(static_cast<std::size_t>(count), std::vector<float>(size));
                 float* ioPointers[kRows];
                 for (int r = 0; r < count; ++r) ioPointers[r] = io[static_cast<std::size_t>(r)].data();
+                std::vector<float> stateOnly = state;
                 k.isefCausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
                 for (const auto& row : io) Append(out, row);
-                k.isefAnticausal(interleaved.data(), count, w, 0.6f, end, state.data(), ioPointers);
-                for (const auto& row : io) Append(out, row);
+                k.isefCausal(interleaved.data(), count, w, 0.6f, end, stateOnly.data(), nullptr);
+                Append(out, stateOnly);
                 Append(out, state);
+                for (const bool first : {true, false}) {
+                    std::vector<float> causal(size, 17.0f), anticausal(size, -3.0f);
+                    k.isefBoth(interleaved.data(), count, w, 0.6f, first, end, causal.data(), anticausal.data(),
+                               ioPointers);
+                    for (const auto& row : io) Append(out, row);
+                    Append(out, causal);
+                    Append(out, anticausal);
+                }
             }
     }
     return out;
@@ -515,6 +609,7 @@ inline constexpr std::array kKernelRuns = {
     KernelRun{"greyRow", GreyRow, 0},
     KernelRun{"sobelRow", SobelRow, 0},
     KernelRun{"columnTaps", ColumnTaps, 0},
+    KernelRun{"pixelTaps", PixelTaps, 0},
     KernelRun{"bilinearRow", BilinearRow, 0},
     KernelRun{"nearestRow", NearestRow, 0},
     KernelRun{"boxSumTaps/boxDivide", BoxSums, 0},

@@ -1,7 +1,9 @@
 #include "gfx/ops/EdgeDetect.h"
 
+#include "gfx/BandBorders.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
+#include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/edge/EdgeMap.h"
@@ -13,6 +15,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -95,42 +100,97 @@ void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRo
 
 namespace {
 
-// A band of up to isef::kRows rows: their luminance as floats (and, on the way up, in
-// thousandths for the edge strengths), and the same rows interleaved and smoothed along
-// x. Rows past the picture's end repeat its last row (their results are not used).
-class RowBand {
+// The column recursions run in strips of columns, a multiple of this wide.
+constexpr int kStripUnit = 64;
+
+// Up to isef::kRows rows of the columns [x0, x1): their luminance as floats (and, when
+// asked, in thousandths), interleaved, then smoothed along x from the values the whole
+// rows' recursions have at the strip's borders. Rows past the picture's end repeat its
+// last row (their results are not used).
+class StripRows {
 public:
-    RowBand(const Picture& picture, float b)
-        : picture_(picture), w_(picture.Width()), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
-          smooth_(grey_.size()), scratch_(grey_.size())
+    StripRows(const Picture& picture, int x0, int x1, float b)
+        : picture_(picture), x0_(x0), w_(x1 - x0), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
+          smooth_(grey_.size()), scratch_(grey_.size()), luma_(grey_.size())
     {
     }
 
-    // Rows y0 … y0 + kRows − 1; with `strength`, their luminance in thousandths goes
-    // straight into its ring of rows.
-    void Load(int y0, EdgeStrength* strength)
+    // Rows y0 … y0 + kRows − 1, interleaved into Interleaved() (not smoothed yet).
+    void Load(int y0, bool luma)
     {
         const float* rows[isef::kRows];
         for (int r = 0; r < isef::kRows; ++r) {
-            const int y = y0 + r;
-            const Bgr* src = picture_.BgrRow(std::min(y, picture_.Height() - 1));
-            float* g = Grey(r);
-            greyRow_(src, g, strength != nullptr && y < picture_.Height() ? strength->Luma(y) : nullptr, w_);
-            rows[r] = g;
+            const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1)) + x0_;
+            greyRow_(src, Grey(r), luma ? Luma(r) : nullptr, w_);
+            rows[r] = Grey(r);
         }
         isef::Interleave(rows, w_, smooth_.data());
-        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data());
+    }
+
+    // The loaded rows smoothed along x; `from` and `to` as isef::SmoothRows takes them.
+    void Smooth(const float* from, const float* to)
+    {
+        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data(), from, to);
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
-    const float* Smooth() const { return smooth_.data(); }
+    std::int32_t* Luma(int r) { return luma_.data() + static_cast<std::size_t>(r) * w_; }
+    const float* Interleaved() const { return smooth_.data(); }
+    int Width() const { return w_; }
 
 private:
     const Picture& picture_;
     GreyRowFn* greyRow_ = Kernels().greyRow;
-    int w_;
+    int x0_, w_;
     float b_;
     std::vector<float> grey_, smooth_, scratch_;
+    std::vector<std::int32_t> luma_;
+};
+
+// The strengths of the rows [first, end), written over their packed rows (PackSigns) in
+// the plane as they fall due, trailing the rows read by half a window and one row: the
+// rows its windows reach are added from the last up, Bottom() to Top(). The candidates
+// are counted, and every `every`-th row's strengths ranked as a sample of where the
+// threshold lies.
+class StrengthBand {
+public:
+    StrengthBand(float* plane, int w, int h, int half, int every, int first, int end)
+        : plane_(plane), w_(w), every_(every), first_(first), end_(end), lag_(half + 1),
+          bottom_(std::min(h - 1, end + half)), top_(std::max(0, first - lag_)), strength_(w, h, half, end)
+    {
+    }
+
+    int Bottom() const { return bottom_; }
+    int Top() const { return top_; }
+
+    void Add(int y, const std::uint8_t* packed)
+    {
+        strength_.AddRow(y, packed);
+        if (y + lag_ >= first_ && y + lag_ < end_) Strengths(y + lag_);
+    }
+
+    // After the last row added: the rows whose windows end at the picture's top.
+    void Finish()
+    {
+        for (int r = std::min(end_, top_ + lag_) - 1; r >= first_; --r) Strengths(r);
+    }
+
+    std::size_t Candidates() const { return candidates_; }
+    const FloatRank& Sample() const { return sample_; }
+
+private:
+    void Strengths(int y)
+    {
+        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
+        candidates_ += strength_.Row(y, row);
+        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(w_));
+    }
+
+    float* plane_;
+    int w_, every_, first_, end_, lag_, bottom_, top_;
+    EdgeStrength strength_;
+    FloatRank sample_;
+    std::size_t candidates_ = 0;
 };
 
 } // namespace
@@ -140,71 +200,146 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     if (picture.IsEmpty()) return picture.ConvertTo(PixelFormat::Bgr24);
     const int w = picture.Width();
     const int h = picture.Height();
-    // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane, and the edge map's and the thresholds' bit planes
-    // (three bits a pixel with their frames). Asked before anything is converted or
-    // allocated, so that a refused call leaves the picture as it was.
-    const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
-    CheckWorkingMemory({picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3), BufferBytes(w, h, 4),
-                        BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t))},
-                       "edge detection");
-    picture.ConvertTo(PixelFormat::Bgr24);
     const float b = static_cast<float>(std::clamp(smoothing, 0.0, 0.999));
     window = std::clamp(window, 3, 63) | 1;
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
+    // What the call holds at once besides the picture: its 24-bit colour form when it has
+    // another format, the float plane and the smoothing's states (a row for every sixteen),
+    // and the edge map's and the thresholds' bit planes (three bits a pixel with their
+    // frames); and each thread's scratch, sixteen rows of the smoothing (five buffers of
+    // four bytes a pixel) or the strengths' ring of rows (five bytes a pixel), their
+    // column sums and a sample's ranking. Asked before anything is converted or
+    // allocated, so that a refused call leaves the picture as it was; the threads are as
+    // many as the ceiling leaves room for.
+    const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
+    const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
+    const std::uint64_t floats = BufferBytes(w, std::int64_t{h} + h / isef::kRows + 1, 4);
+    const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
+    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 20), BufferBytes(w, 2 * half + 3, 5)) +
+                                    BufferBytes(w, 1, 28) + FloatRank::kCountBytes;
+    CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
+    const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
+    picture.ConvertTo(PixelFormat::Bgr24);
+    const int groups = (h + isef::kRows - 1) / isef::kRows;
 
-    // The one picture-sized plane: the causal column recursion on the way down, then on
-    // the way up the smoothed rows, then the candidates' strengths.
+    // The strips of columns the column recursions run in, side by side, and the cuts
+    // between them.
+    const int units = (w + kStripUnit - 1) / kStripUnit;
+    // One strip a thread: a strip's rows are read and written in pieces as wide as it is,
+    // and narrow pieces cost the memory's prefetching more than evening out the threads'
+    // shares brings.
+    const int threads =
+        BandRows(units, std::int64_t{kStripUnit} * h) < units ? std::min(ParallelThreads(), memoryThreads) : 1;
+    const int stripUnits = (units + threads - 1) / threads;
+    std::vector<int> cuts;
+    for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
+    const auto cutCount = static_cast<int>(cuts.size());
+
+    // First the rows' recursions alone, in bands of rows, for their values at the cuts:
+    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut
+    // for each of the two recursions.
+    const std::size_t perGroup = static_cast<std::size_t>(cutCount) * isef::kRows;
+    std::vector<float> from(perGroup * static_cast<std::size_t>(groups)), to(from.size());
+    if (cutCount > 0)
+        ParallelBands(
+            groups, BandRows(groups, std::int64_t{isef::kRows} * w),
+            [&](int first, int end) {
+                StripRows rows(picture, 0, w, b);
+                for (int g = first; g < end; ++g) {
+                    rows.Load(g * isef::kRows, false);
+                    isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
+                                    to.data() + perGroup * g);
+                }
+            },
+            memoryThreads);
+
+    // The columns, strip by strip. Down, the causal recursion, of which only the state at
+    // the top of each group of rows is kept; up, each group's causal values again from it
+    // (kept in registers, cheaper than a plane of them to write and read back) combined
+    // with the anticausal recursion, and each row's Laplacian's sign and luminance into
+    // the plane (PackSigns). A single strip (one thread, or a small picture) finds the
+    // strengths on the way up, while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    LargeBuffer<float> checkpoints(static_cast<std::size_t>(w) * static_cast<std::size_t>(groups));
     const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
-    std::vector<float> state(static_cast<std::size_t>(w));
-    RowBand band(picture, b);
-    float* rows[isef::kRows];
-    for (int y0 = 0; y0 < h; y0 += isef::kRows) {
-        const int count = std::min(isef::kRows, h - y0);
-        band.Load(y0, nullptr);
-        for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        isef::CausalColumns(band.Smooth(), count, w, b, y0 == 0, state.data(), rows);
-    }
-
-    // Up again: the rows are smoothed anew (cheaper than a second plane), the columns'
-    // anticausal recursion finishes the smoothing, and each row's sign goes into the
-    // strength computation, which trails half a window and one row behind. The
-    // candidates are counted, and every eighth row's strengths are ranked as a sample.
-    EdgeStrength strength(w, h, half, isef::kRows);
-    FloatRank sample;
-    std::size_t total = 0;
+    const auto bytesOf = [&](int y) { return reinterpret_cast<const std::uint8_t*>(planeRow(y)); };
     const int every = h > kSampledFrom ? kSampleEvery : 1;
-    const auto strengths = [&](int y) {
-        float* row = planeRow(y);
-        total += strength.Row(y, row);
-        if (y % every == 0) sample.Count(row, static_cast<std::size_t>(w));
-    };
-    const int lag = half + 1;
-    for (int y0 = (h - 1) / isef::kRows * isef::kRows; y0 >= 0; y0 -= isef::kRows) {
-        const int count = std::min(isef::kRows, h - y0);
-        band.Load(y0, &strength);
-        for (int r = 0; r < count; ++r) rows[r] = planeRow(y0 + r);
-        isef::AnticausalColumns(band.Smooth(), count, w, b, y0 + count == h, state.data(), rows);
-        for (int r = count - 1; r >= 0; --r) {
-            const int y = y0 + r;
-            strength.AddRow(y, planeRow(y), band.Grey(r));
-            if (y + lag < h) strengths(y + lag);
+    std::optional<StrengthBand> whole;
+    if (cutCount == 0) whole.emplace(plane.data(), w, h, half, every, 0, h);
+    ParallelBands(units, stripUnits, [&](int u0, int u1) {
+        const int strip = u0 / stripUnits, x0 = u0 * kStripUnit, x1 = std::min(w, u1 * kStripUnit);
+        StripRows rows(picture, x0, x1, b);
+        const auto load = [&](int g, bool luma) {
+            const std::size_t at = perGroup * static_cast<std::size_t>(g);
+            rows.Load(g * isef::kRows, luma);
+            rows.Smooth(strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr,
+                        strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr);
+        };
+        const int sw = rows.Width();
+        const auto checkpoint = [&](int g) { return checkpoints.data() + static_cast<std::size_t>(g) * w + x0; };
+        std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
+            smooth(static_cast<std::size_t>(isef::kRows) * sw);
+        float* out[isef::kRows];
+        for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
+        // Every group but the last is whole; the last one needs no state below it.
+        for (int g = 0; g + 1 < groups; ++g) {
+            load(g, false);
+            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
+            std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
         }
+        for (int g = groups - 1; g >= 0; --g) {
+            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+            load(g, true);
+            if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
+            isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
+                              anticausal.data(), out);
+            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), planeRow(y0 + r) + x0, sw);
+            if (whole)
+                for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));
+        }
+    });
+
+    std::size_t total = 0;
+    FloatRank sample;
+    if (whole) {
+        whole->Finish();
+        total = whole->Candidates();
+        sample.Add(whole->Sample());
+    } else {
+        // Strips side by side: the strengths afterwards, in bands of rows. A band's windows
+        // reach rows of the bands beside it, which those overwrite with their strengths: the
+        // rows near the borders are kept as they were first. The counts are added up.
+        const int bandRows = BandRows(h, std::int64_t{w} * window);
+        const BandBorders kept(h, bandRows, half + 1, static_cast<std::size_t>(w) * sizeof(float), bytesOf);
+        std::mutex joining;
+        ParallelBands(
+            h, bandRows,
+            [&](int first, int end) {
+                StrengthBand band(plane.data(), w, h, half, every, first, end);
+                for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
+                band.Finish();
+                const std::lock_guard lock(joining);
+                total += band.Candidates();
+                sample.Add(band.Sample());
+            },
+            memoryThreads);
     }
-    for (int r = std::min(h, lag) - 1; r >= 0; --r) strengths(r);
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.
     if (total == 0) {
-        for (int y = 0; y < h; ++y) std::memset(picture.Row(y), 0, static_cast<std::size_t>(w) * 3);
+        ParallelRows(h, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y) std::memset(picture.Row(y), 0, static_cast<std::size_t>(w) * 3);
+        });
         return;
     }
     EdgeMap map(w, h);
     SetEdgeThresholds(plane.data(), w, h, total, sample, ratio, hysteresis, map);
     map.Grow();
-    for (int y = 0; y < h; ++y) map.Paint(y, picture.Row(y));
+    ParallelRows(h, w, [&](int first, int end) {
+        for (int y = first; y < end; ++y) map.Paint(y, picture.Row(y));
+    });
 }
 
 } // namespace ix::gfx

@@ -4,6 +4,7 @@
 #include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/edge/EdgeMap.h"
 #include "support/HashMix.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,34 @@ TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
         EXPECT_GT(edges, 0) << c.size.width << "x" << c.size.height;
         EXPECT_EQ(OutputHash(p), c.hash) << c.size.width << "x" << c.size.height << " window " << c.window << " edges "
                                          << edges;
+    }
+}
+
+TEST(ProcEdgeDetect, SameBytesForEveryThreadCount)
+{
+    // Every work a band of its own: strips of 64 columns for the column recursions (one to
+    // eleven of them, the last one narrower) and bands of a few rows for the strengths,
+    // thresholds and painting, whose windows reach into the bands beside them.
+    struct Case {
+        Size size;
+        double smoothing, ratio;
+        int window;
+        bool hysteresis;
+        bool faint;
+    };
+    const Case cases[] = {
+        {{301, 203}, 0.9, 0.99, 7, true, false},  {{700, 90}, 0.8, 0.9, 15, true, false},
+        {{64, 150}, 0.9, 0.99, 63, false, false}, {{130, 17}, 0.6, 0.8, 3, true, false},
+        {{200, 150}, 0.9, 0.982, 7, true, true},  {{5, 300}, 0.7, 0.9, 5, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << " window " << c.window);
+        const Picture src = c.faint ? Faint(c.size) : Scene(c.size);
+        ixtest::ExpectSameInPlaceForEveryThreadCount(
+            src, [&](Picture& p) { EdgeDetect(p, c.smoothing, c.ratio, c.window, 0.0, c.hysteresis); });
+        Picture single = src;
+        EdgeDetect(single, c.smoothing, c.ratio, c.window, 0.0, c.hysteresis);
+        EXPECT_GT(CountColors(single, single.Bounds()), 1) << "edges and ground, not a flat picture";
     }
 }
 

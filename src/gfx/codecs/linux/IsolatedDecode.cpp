@@ -9,8 +9,10 @@
 #include <limits>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -70,6 +72,9 @@ std::uint64_t AddressSpaceInUse()
         const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
+    // The output's pages in one call rather than a fault for each as the decoder
+    // reaches it (where the system has MADV_POPULATE_WRITE; otherwise they fault in).
+    ::madvise(mapping, kHeader + bytes, MADV_POPULATE_WRITE);
     bool done = false;
     try {
         done = work(std::span<std::uint8_t>(mapping + kHeader, bytes));
@@ -87,11 +92,39 @@ void Sleep(std::chrono::nanoseconds span)
     }
 }
 
+// A descriptor that becomes readable when the child ends (pidfd_open, Linux 5.3), so that
+// the wait ends with the child instead of at the next of a series of naps; -1 where the
+// system has none.
+class ChildEnd {
+public:
+    explicit ChildEnd(pid_t child) : fd_(static_cast<int>(::syscall(SYS_pidfd_open, child, 0))) {}
+    ~ChildEnd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ChildEnd(const ChildEnd&) = delete;
+    ChildEnd& operator=(const ChildEnd&) = delete;
+
+    // Waits at most `span` for the child's end; false when there is no descriptor to wait on.
+    bool Wait(std::chrono::nanoseconds span) const
+    {
+        if (fd_ < 0) return false;
+        pollfd end{fd_, POLLIN, 0};
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(span).count();
+        ::poll(&end, 1, static_cast<int>(std::min<std::chrono::milliseconds::rep>(ms, 60000)));
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
 // Waits for the child until `deadline`; true when it ended by itself (exited 0, or was
 // reaped by someone else), false when it failed or had to be killed.
 bool Await(pid_t child, std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
+    const ChildEnd end(child);
     nanoseconds delay = milliseconds(1);
     for (;;) {
         int status = 0;
@@ -105,6 +138,7 @@ bool Await(pid_t child, std::chrono::steady_clock::time_point deadline)
             }
             return false;
         }
+        if (end.Wait(deadline - now)) continue;
         Sleep(std::min<nanoseconds>(delay, deadline - now));
         delay = std::min<nanoseconds>(delay * 2, milliseconds(20));
     }

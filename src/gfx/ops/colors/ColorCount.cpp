@@ -3,6 +3,7 @@
 #include "gfx/BandTotals.h"
 #include "gfx/WorkingMemory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -12,8 +13,42 @@ namespace ix::gfx {
 
 namespace {
 
-using Seen = std::vector<std::uint64_t>;
-constexpr std::size_t kSeenWords = (std::size_t{1} << 24) / 64;
+// The bits set in n words. std::popcount without the POPCNT instruction (neither build
+// may assume it) is a library call per word; the same sum written as shifts and masks on
+// four independent words is vectorised with SSE2 and takes an eighth of the time.
+template <typename Word>
+std::int64_t CountBits(const Word* w, std::size_t n)
+{
+    constexpr Word kAll = ~Word{0}, kPairs = kAll / 3, kNibbles = kAll / 15 * 3, kBytes = kAll / 255 * 15;
+    constexpr Word kByteSum = kAll / 255;
+    constexpr int kTop = 8 * sizeof(Word) - 8;
+    std::int64_t total = 0;
+    std::size_t i = 0;
+    while (i + 4 <= n) {
+        // Each lane's sum stays far below its word's range for a block of 4096 words.
+        const std::size_t end = std::min(n, i + 4096) & ~std::size_t{3};
+        Word lanes[4] = {};
+        for (; i < end; i += 4)
+            for (int k = 0; k < 4; ++k) {
+                Word v = w[i + k];
+                v -= (v >> 1) & kPairs;
+                v = (v & kNibbles) + ((v >> 2) & kNibbles);
+                v = (v + (v >> 4)) & kBytes;
+                lanes[k] += (v * kByteSum) >> kTop;
+            }
+        total += static_cast<std::int64_t>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+    }
+    for (; i < n; ++i) total += std::popcount(w[i]);
+    return total;
+}
+
+// The words are the machine's own: 64-bit words cost the 32-bit plug-in a pair of shifts
+// and a register pair per pixel, a third more time.
+using Word = std::size_t;
+using Seen = std::vector<Word>;
+constexpr unsigned kWordBits = 8 * sizeof(Word);
+constexpr unsigned kWordShift = std::countr_zero(kWordBits);
+constexpr std::size_t kSeenWords = (std::size_t{1} << 24) / kWordBits;
 // A pixel's mark, in the parallel pool's pixel operations.
 constexpr std::int64_t kMarkPixelCost = 2;
 
@@ -22,8 +57,8 @@ constexpr std::int64_t kMarkPixelCost = 2;
 void Mark(const Picture& picture, const Rect& r, int first, int end, Seen& seen)
 {
     seen.assign(kSeenWords, 0);
-    std::uint64_t* bits = seen.data();
-    const auto mark = [bits](std::uint32_t v) { bits[v >> 6] |= std::uint64_t{1} << (v & 63); };
+    Word* bits = seen.data();
+    const auto mark = [bits](std::uint32_t v) { bits[v >> kWordShift] |= Word{1} << (v & (kWordBits - 1)); };
     for (int y = first; y < end; ++y) {
         const std::uint8_t* p = picture.Row(y) + 3 * static_cast<std::size_t>(r.left);
         int n = r.Width();
@@ -51,7 +86,7 @@ int CountColors(const Picture& picture, const Rect& area)
     if (r.IsEmpty()) return 0;
     // Bands of rows mark sets of their own, joined at the end: no more sets than threads
     // whose 2 MiB fit under the working-memory ceiling.
-    const int sets = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kSeenWords * 8);
+    const int sets = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kSeenWords * sizeof(Word));
     const Seen seen = TotalOverBands<Seen>(
         r.Height(), std::int64_t{r.Width()} * kMarkPixelCost,
         [&](int first, int end, Seen& part) { Mark(picture, r, r.top + first, r.top + end, part); },
@@ -59,9 +94,7 @@ int CountColors(const Picture& picture, const Rect& area)
             for (std::size_t i = 0; i < part.size(); ++i) total[i] |= part[i];
         },
         sets);
-    std::int64_t count = 0;
-    for (const std::uint64_t word : seen) count += std::popcount(word);
-    return static_cast<int>(count);
+    return static_cast<int>(CountBits(seen.data(), seen.size()));
 }
 
 } // namespace ix::gfx

@@ -1,10 +1,12 @@
 #include "gfx/ops/edge/EdgeMap.h"
 
 #include "gfx/Lanes.h"
+#include "gfx/Parallel.h"
 #include "gfx/SimdKernels.h"
 #include "gfx/ops/edge/EdgeSweep.h"
 #include "gfx/ops/edge/RowWords.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -101,7 +103,14 @@ EdgeMap::EdgeMap(int w, int h)
     : w_(w), h_(h), words_((static_cast<std::size_t>(w) + 2 + 63) / 64), stride_(words_ + 1),
       plane_(1 + stride_ * (static_cast<std::size_t>(h) + 2)), planes_(2 * plane_), tops_(words_)
 {
-    std::memset(planes_.data(), 0, planes_.size() * sizeof(Word));
+    // Cleared in bands of 64 KiB on every core: the fresh pages' faults come with it.
+    constexpr std::size_t kChunk = (std::size_t{64} << 10) / sizeof(Word);
+    const std::size_t n = planes_.size();
+    ParallelRows(static_cast<int>((n + kChunk - 1) / kChunk), kChunk, [&](int first, int end) {
+        const std::size_t from = static_cast<std::size_t>(first) * kChunk;
+        std::memset(planes_.data() + from, 0,
+                    (std::min(n, static_cast<std::size_t>(end) * kChunk) - from) * sizeof(Word));
+    });
 }
 
 EdgeMap::EdgeMap(const std::vector<float>& plane, int w, int h, float high, float low) : EdgeMap(w, h)

@@ -26,11 +26,15 @@ inline float Strength(std::uint8_t crossing, std::int32_t all, std::int32_t pos,
     return candidate ? g : -1.0f;
 }
 
-// A row's signs: where the band-limited Laplacian is positive.
-[[gnu::always_inline]] inline void SignsBody(const float* __restrict smooth, const float* __restrict grey,
-                                             std::uint8_t* __restrict p, int w)
+// A row's signs, where the band-limited Laplacian is positive, on top of its luminance.
+// `out` may be `smooth`: each value is read before its own is written.
+[[gnu::always_inline]] inline void SignsBody(const float* smooth, const float* __restrict grey,
+                                             const std::int32_t* __restrict luma, float* out, int w)
 {
-    for (int x = 0; x < w; ++x) p[x] = smooth[x] - grey[x] > 0.0f;
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t sign = smooth[x] - grey[x] > 0.0f;
+        out[x] = std::bit_cast<float>(static_cast<std::uint32_t>(luma[x]) | sign << 31);
+    }
 }
 
 // The window's column sums moved by one row in (`in`) and one out: both at once. The
@@ -71,7 +75,10 @@ inline std::uint32_t IsCandidate(float strength) { return (std::bit_cast<std::ui
 
 } // namespace
 
-void sse2::EdgeSigns(const float* smooth, const float* grey, std::uint8_t* p, int w) { SignsBody(smooth, grey, p, w); }
+void sse2::EdgeSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w)
+{
+    SignsBody(smooth, grey, luma, out, w);
+}
 void sse2::EdgeSlide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
                      const std::int32_t* lout, std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w)
 {
@@ -83,9 +90,10 @@ std::uint32_t sse2::EdgeInside(const std::uint8_t* crossing, const std::uint32_t
     return InsideBody(crossing, all, pos, count, out, from, to, half, area);
 }
 
-[[gnu::target("avx2")]] void avx2::EdgeSigns(const float* smooth, const float* grey, std::uint8_t* p, int w)
+[[gnu::target("avx2")]] void avx2::EdgeSigns(const float* smooth, const float* grey, const std::int32_t* luma,
+                                             float* out, int w)
 {
-    SignsBody(smooth, grey, p, w);
+    SignsBody(smooth, grey, luma, out, w);
 }
 [[gnu::target("avx2")]] void avx2::EdgeSlide(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout,
                                              const std::int32_t* lout, std::int32_t* all, std::int32_t* pos,
@@ -145,12 +153,18 @@ void RunningTotalsLoop(const std::int32_t* const (&col)[3], std::uint32_t* const
     RunningTotalsLoop<Avx2Lanes>(col, total, w);
 }
 
-EdgeStrength::EdgeStrength(int width, int height, int half, int ahead)
-    : w_(width), h_(height), half_(half), ringRows_(2 * half + 3 + ahead),
+void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w)
+{
+    Kernels().edgeSigns(smooth, grey, luma, out, w);
+}
+
+EdgeStrength::EdgeStrength(int width, int height, int half, int end)
+    : w_(width), h_(height), half_(half), ringRows_(2 * half + 3),
       positive_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       ones_(static_cast<std::size_t>(width), 1), crossing_(static_cast<std::size_t>(width)), luma_(positive_.size()),
       colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
-      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()), top_(height), bottom_(height - 1)
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()),
+      top_(std::min(height, end + half)), bottom_(top_ - 1)
 {
 }
 
@@ -164,9 +178,30 @@ std::int32_t* EdgeStrength::Luma(int y)
     return luma_.data() + static_cast<std::size_t>(y % ringRows_) * static_cast<std::size_t>(w_);
 }
 
-void EdgeStrength::AddRow(int y, const float* smooth, const float* grey)
+void EdgeStrength::AddRow(int y, const std::uint8_t* packed)
 {
-    Kernels().edgeSigns(smooth, grey, Positive(y), w_);
+    std::uint8_t* __restrict p = Positive(y);
+    std::int32_t* __restrict l = Luma(y);
+    // Sixteen pixels a step: the luminance masked out of each word, the signs shifted down
+    // and narrowed to bytes.
+    const __m128i lumaBits = _mm_set1_epi32(0x7FFFFFFF);
+    int x = 0;
+    for (; x + 16 <= w_; x += 16) {
+        __m128i v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(packed + 4 * static_cast<std::size_t>(x + 4 * i)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(l + x + 4 * i), _mm_and_si128(v[i], lumaBits));
+        }
+        const __m128i low = _mm_packs_epi32(_mm_srli_epi32(v[0], 31), _mm_srli_epi32(v[1], 31));
+        const __m128i high = _mm_packs_epi32(_mm_srli_epi32(v[2], 31), _mm_srli_epi32(v[3], 31));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < w_; ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, packed + 4 * static_cast<std::size_t>(x), sizeof v);
+        p[x] = static_cast<std::uint8_t>(v >> 31);
+        l[x] = static_cast<std::int32_t>(v & 0x7FFFFFFFu);
+    }
 }
 
 void EdgeStrength::Enter(int y)

@@ -5,11 +5,10 @@
 // difference of the mean luminance on the two sides (positive, not positive) inside the
 // window × window square around it, clipped to the picture.
 //
-// Rows arrive from the bottom of the picture up, and the strengths of a row are asked for
-// once the rows its window needs have arrived, so only a ring of rows is kept: the sign
-// and the luminance (in thousandths, integers, so that the window sums are exact) of the
-// window's rows and one more on each side, and of the rows whose luminance is written
-// ahead of their turn. The window sums are per-column sums over the
+// Rows arrive from the bottom of the picture (or of a band of it) up, and the strengths of
+// a row are asked for once the rows its window needs have arrived, so only a ring of rows
+// is kept: the sign and the luminance (in thousandths, integers, so that the window sums
+// are exact) of the window's rows and one more on each side. The window sums are per-column sums over the
 // window's rows, moved up one row at a time, and running totals along the row.
 #pragma once
 
@@ -19,19 +18,21 @@
 
 namespace ix::gfx {
 
+// A row's signs of the band-limited Laplacian (smoothed − original luminance, 1 where
+// positive) and its luminance in thousandths (LuminanceThousandths, below 2^31) packed
+// into one 32-bit word a pixel, sign on top, stored as the bits of a float: so the
+// smoothed row's plane carries all the strengths need of it. `out` may be `smooth`.
+void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w);
+
 class EdgeStrength {
 public:
-    // `ahead`: how many rows past the last added one may have their luminance written
-    // (Luma) before they are added.
-    EdgeStrength(int width, int height, int half, int ahead);
+    // `end`: the rows asked for lie above it (a band of the picture's rows), so that the
+    // rows added first are the last ones its windows reach.
+    EdgeStrength(int width, int height, int half, int end);
 
-    // Where row y's luminance in thousandths (LuminanceThousandths) is to be written
-    // before the row is added.
-    std::int32_t* Luma(int y);
-
-    // Row y, its luminance in thousandths already written: its smoothed and its original
-    // luminance. Rows come in order from the last up.
-    void AddRow(int y, const float* smooth, const float* grey);
+    // Row y as PackSigns packed it (`width` 32-bit words, read as bytes). Rows come in
+    // order from the last up.
+    void AddRow(int y, const std::uint8_t* packed);
 
     // The strengths of row r into out (-1 where there is no candidate); returns how many
     // candidates the row has. Rows are asked for from the last up, each once rows
@@ -40,6 +41,7 @@ public:
 
 private:
     std::uint8_t* Positive(int y);
+    std::int32_t* Luma(int y);
     void Enter(int y); // the window takes in row y
     void Leave(int y); // the window lets go of row y
 

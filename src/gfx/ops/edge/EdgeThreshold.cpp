@@ -1,6 +1,7 @@
 #include "gfx/ops/edge/EdgeThreshold.h"
 
 #include "gfx/LargeBuffer.h"
+#include "gfx/Parallel.h"
 #include "gfx/ops/edge/EdgeMap.h"
 #include "gfx/ops/edge/FloatRank.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -49,14 +52,28 @@ public:
         hi = std::max(hi, kBinOfOne);
         const std::uint32_t shift = hysteresis_ ? kHalving : 0;
         // The undecided pixels' strengths are gathered while their row is at hand: read
-        // later, scattered over the plane, each would be a miss of the cache.
+        // later, scattered over the plane, each would be a miss of the cache. Bands of
+        // rows at the same time, each with its own list; the lists are joined in the
+        // rows' order, so the strengths' order does not depend on the bands.
         std::size_t fromLo = 0;
+        std::vector<std::pair<int, std::vector<float>>> parts;
+        std::mutex joining;
+        ParallelRows(h_, w_, [&](int first, int end) {
+            std::vector<float> values;
+            std::vector<std::uint32_t> held(words_);
+            std::size_t counted = 0;
+            for (int y = first; y < end; ++y) {
+                std::uint64_t* undecided = undecided_.data() + words_ * static_cast<std::size_t>(y);
+                counted += map_.SetRowByBins(y, Row(y), lo, hi, lo - shift, hi - shift, undecided);
+                EachUndecidedIn(y, held.data(), [&](std::size_t x) { values.push_back(Row(y)[x]); });
+            }
+            const std::lock_guard lock(joining);
+            fromLo += counted;
+            parts.emplace_back(first, std::move(values));
+        });
+        std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         values_.clear();
-        for (int y = 0; y < h_; ++y) {
-            std::uint64_t* undecided = undecided_.data() + words_ * y;
-            fromLo += map_.SetRowByBins(y, Row(y), lo, hi, lo - shift, hi - shift, undecided);
-            EachUndecidedIn(y, [&](std::size_t x) { values_.push_back(Row(y)[x]); });
-        }
+        for (const auto& part : parts) values_.insert(values_.end(), part.second.begin(), part.second.end());
         const std::size_t below = total_ - fromLo;
         float high = 1.0f;
         if (k_ < below) {
@@ -96,14 +113,13 @@ public:
 private:
     const float* Row(int y) const { return plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_); }
 
-    // f(x) for each undecided pixel of row y, from the left. The words holding any are
+    // f(x) for each undecided pixel of row y, from the left (`held`: words_ of scratch). The words holding any are
     // listed first without a branch: most hold none, and a branch a word would be
     // mispredicted at each of the few that do.
     template <typename F>
-    void EachUndecidedIn(int y, F&& f) const
+    void EachUndecidedIn(int y, std::uint32_t* held, F&& f) const
     {
         const std::uint64_t* undecided = undecided_.data() + words_ * static_cast<std::size_t>(y);
-        std::uint32_t* held = held_.get();
         std::size_t n = 0;
         for (std::size_t k = 0; k < words_; ++k) {
             held[n] = static_cast<std::uint32_t>(k);
@@ -119,7 +135,8 @@ private:
     void EachUndecided(F&& f) const
     {
         const float* v = values_.data();
-        for (int y = 0; y < h_; ++y) EachUndecidedIn(y, [&](std::size_t x) { f(static_cast<int>(x), y, *v++); });
+        for (int y = 0; y < h_; ++y)
+            EachUndecidedIn(y, held_.get(), [&](std::size_t x) { f(static_cast<int>(x), y, *v++); });
     }
 
     const float* plane_;
@@ -130,7 +147,7 @@ private:
     std::size_t words_;
     LargeBuffer<std::uint64_t> undecided_;  // every word is set by each try, before it is read
     std::vector<float> values_;             // the undecided pixels' strengths, row by row
-    std::unique_ptr<std::uint32_t[]> held_; // a row's words that hold undecided pixels
+    std::unique_ptr<std::uint32_t[]> held_; // a row's words that hold undecided pixels (the serial steps)
 };
 
 } // namespace

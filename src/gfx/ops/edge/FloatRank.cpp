@@ -12,10 +12,11 @@ namespace {
 constexpr std::size_t kUpperBins = 1u << 15; // the sign bit is 0
 constexpr std::size_t kLowerBins = 1u << 16;
 constexpr std::size_t kChunk = std::size_t{1} << 24;
+static_assert(FloatRank::kCountBytes == 2 * kUpperBins * sizeof(std::uint32_t));
 
 } // namespace
 
-FloatRank::FloatRank() : upper_(2 * kUpperBins), lower_(kLowerBins) {}
+FloatRank::FloatRank() : upper_(2 * kUpperBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
@@ -41,6 +42,12 @@ void FloatRank::Count(const float* v, std::size_t n)
     total_ += counted;
 }
 
+void FloatRank::Add(const FloatRank& other)
+{
+    for (std::size_t i = 0; i < upper_.size(); ++i) upper_[i] += other.upper_[i];
+    total_ += other.total_;
+}
+
 std::uint32_t FloatRank::BinOf(std::size_t k) const
 {
     for (std::uint32_t bin = 0; bin < kUpperBins; ++bin) {
@@ -53,6 +60,7 @@ std::uint32_t FloatRank::BinOf(std::size_t k) const
 
 void FloatRank::Aim(std::size_t k)
 {
+    lower_.assign(kLowerBins, 0);
     bin_ = BinOf(k);
     within_ = k;
     for (std::uint32_t bin = 0; bin < bin_; ++bin) within_ -= std::size_t{upper_[bin]} + upper_[kUpperBins + bin];
@@ -61,6 +69,7 @@ void FloatRank::Aim(std::size_t k)
 
 void FloatRank::Refine(const float* v, std::size_t n)
 {
+    if (lower_.empty()) lower_.assign(kLowerBins, 0); // not aimed: the rank of 0
     std::size_t* lower = lower_.data();
     const std::uint32_t bin = bin_;
     for (std::size_t i = 0; i < n; ++i) {
@@ -72,7 +81,7 @@ void FloatRank::Refine(const float* v, std::size_t n)
 float FloatRank::Value() const
 {
     std::size_t k = within_;
-    for (std::uint32_t low = 0; low < kLowerBins; ++low) {
+    for (std::uint32_t low = 0; low < lower_.size(); ++low) {
         if (k < lower_[low]) return std::bit_cast<float>(bin_ << 16 | low);
         k -= lower_[low];
     }

@@ -15,13 +15,19 @@ namespace ix::gfx {
 
 class FloatRank {
 public:
+    // The bytes a rank holds once made (the second pass's table comes with Aim).
+    static constexpr std::size_t kCountBytes = 2 * (std::size_t{1} << 15) * sizeof(std::uint32_t);
+
     FloatRank();
 
     // First pass: n values; negative ones are left out.
     void Count(const float* v, std::size_t n);
     std::size_t Total() const { return total_; }
+    // The first pass's counts of another rank added to these (values counted in parts,
+    // at the same time): the same as counting them all here.
+    void Add(const FloatRank& other);
 
-    // Between the passes: the rank (0 = smallest, below Total()) to find.
+    // Between the passes (before Refine): the rank (0 = smallest, below Total()) to find.
     void Aim(std::size_t k);
 
     // The upper 16 bits of the k-th smallest value counted so far (k below Total()).
@@ -40,7 +46,7 @@ public:
 
 private:
     std::vector<std::uint32_t> upper_; // two tables of counts by the upper bits, added up by Aim
-    std::vector<std::size_t> lower_;
+    std::vector<std::size_t> lower_;   // made by Aim: ranks that are only counted (samples) need none
     std::size_t total_ = 0;
     std::uint32_t bin_ = 0;  // the upper bits of the k-th value
     std::size_t within_ = 0; // its rank among the values of that bin

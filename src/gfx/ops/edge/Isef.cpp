@@ -40,44 +40,6 @@ void InterleaveRest(const float* const* rows, int x, int w, float* out)
         for (int r = 0; r < kRows; ++r) out[kRows * x + r] = rows[r][x];
 }
 
-template <class L>
-void SmoothRowsLoop(float* rows, int w, float b, float* scratch)
-{
-    using V = typename L::Floats;
-    constexpr int groups = kRows / L::kFloats; // registers per interleaved column
-    V va, vb, norm, c[groups];
-    L::Splat(va, 1.0f - b);
-    L::Splat(vb, b);
-    L::Splat(norm, 1.0f + b);
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
-    for (int x = 0; x < w; ++x)
-        for (int g = 0; g < groups; ++g) {
-            V in, before = c[g];
-            L::Load(in, rows + kRows * x + L::kFloats * g);
-            L::Mul(in, va);
-            L::Mul(before, vb);
-            c[g] = in;
-            L::Add(c[g], before);
-            L::Store(scratch + kRows * x + L::kFloats * g, c[g]);
-        }
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
-    for (int x = w - 1; x >= 0; --x)
-        for (int g = 0; g < groups; ++g) {
-            float* at = rows + kRows * x + L::kFloats * g;
-            V in, later = c[g], sum;
-            L::Load(in, at);
-            L::Mul(in, va);
-            L::Mul(later, vb);
-            c[g] = in;
-            L::Add(c[g], later);
-            L::Load(sum, scratch + kRows * x + L::kFloats * g);
-            L::Add(sum, c[g]);
-            L::Sub(sum, in);
-            L::Div(sum, norm);
-            L::Store(at, sum);
-        }
-}
-
 // One step of a recursion: s = a·in + b·s, and a·in for the anticausal combination.
 template <class L>
 void Step(typename L::Floats& s, typename L::Floats& ain, const typename L::Floats& in, const typename L::Floats& va,
@@ -87,6 +49,78 @@ void Step(typename L::Floats& s, typename L::Floats& ain, const typename L::Floa
     L::Mul(ain, va);
     L::Mul(s, vb);
     L::Add(s, ain);
+}
+
+// The same with `in` read at p.
+template <class L>
+void StepAt(typename L::Floats& s, typename L::Floats& ain, const float* p, const typename L::Floats& va,
+            const typename L::Floats& vb)
+{
+    typename L::Floats in;
+    L::Load(in, p);
+    Step<L>(s, ain, in, va, vb);
+}
+
+template <class L>
+void SmoothRowsLoop(float* rows, int w, float b, float* scratch, const float* from, const float* to)
+{
+    using V = typename L::Floats;
+    constexpr int groups = kRows / L::kFloats; // registers per interleaved column
+    V va, vb, norm, c[groups];
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    L::Splat(norm, 1.0f + b);
+    for (int g = 0; g < groups; ++g) L::Load(c[g], (from != nullptr ? from : rows) + L::kFloats * g);
+    for (int x = 0; x < w; ++x)
+        for (int g = 0; g < groups; ++g) {
+            V ain;
+            StepAt<L>(c[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
+            L::Store(scratch + kRows * x + L::kFloats * g, c[g]);
+        }
+    for (int g = 0; g < groups; ++g) L::Load(c[g], (to != nullptr ? to : rows + kRows * (w - 1)) + L::kFloats * g);
+    for (int x = w - 1; x >= 0; --x)
+        for (int g = 0; g < groups; ++g) {
+            float* at = rows + kRows * x + L::kFloats * g;
+            V ain, sum;
+            StepAt<L>(c[g], ain, at, va, vb);
+            L::Load(sum, scratch + kRows * x + L::kFloats * g);
+            L::Add(sum, c[g]);
+            L::Sub(sum, ain);
+            L::Div(sum, norm);
+            L::Store(at, sum);
+        }
+}
+
+// The two recursions of SmoothRowsLoop alone, the causal one up to the last cut and the
+// anticausal one down to the first, keeping their values at the cuts.
+template <class L>
+void RowStatesLoop(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to)
+{
+    using V = typename L::Floats;
+    constexpr int groups = kRows / L::kFloats;
+    if (n <= 0) return;
+    V va, vb, c[groups];
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    const auto step = [&](int x) {
+        for (int g = 0; g < groups; ++g) {
+            V ain;
+            StepAt<L>(c[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
+        }
+    };
+    const auto keep = [&](float* out) {
+        for (int g = 0; g < groups; ++g) L::Store(out + L::kFloats * g, c[g]);
+    };
+    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
+    for (int x = 0, i = 0; i < n; ++x) {
+        step(x);
+        if (x + 1 == cuts[i]) keep(from + kRows * i++);
+    }
+    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
+    for (int x = w - 1, i = n - 1; i >= 0; --x) {
+        step(x);
+        if (x == cuts[i]) keep(to + kRows * i--);
+    }
 }
 
 template <class L>
@@ -108,7 +142,7 @@ int CausalLoop(const float* rows, int count, int x, int w, float b, bool first, 
             if (r / L::kFloats != loaded) Untangle<L>(rows, x, loaded = r / L::kFloats, in);
             V ain;
             Step<L>(s, ain, in[r % L::kFloats], va, vb);
-            L::Store(out[r] + x, s);
+            if (out != nullptr) L::Store(out[r] + x, s);
         }
         L::Store(state + x, s);
     }
@@ -120,53 +154,74 @@ void CausalRest(const float* rows, int count, int x, int w, float b, bool first,
     const float a = 1.0f - b;
     for (; x < w; ++x) {
         float s = first ? rows[kRows * x] : state[x];
-        for (int r = 0; r < count; ++r) out[r][x] = s = a * rows[kRows * x + r] + b * s;
+        for (int r = 0; r < count; ++r) {
+            s = a * rows[kRows * x + r] + b * s;
+            if (out != nullptr) out[r][x] = s;
+        }
         state[x] = s;
     }
 }
 
+// Both recursions down and up the columns through one group of interleaved rows, each
+// column's sixteen values read once: the causal values are kept in registers (or on the
+// stack) for the anticausal pass to combine with.
 template <class L>
-int AnticausalLoop(const float* rows, int count, int x, int w, float b, bool last, float* state, float* const* io)
+int BothLoop(const float* rows, int count, int x, int w, float b, bool first, bool last, float* causal,
+             float* anticausal, float* const* out)
 {
     using V = typename L::Floats;
+    constexpr int halves = kRows / L::kFloats;
     V va, vb, norm;
     L::Splat(va, 1.0f - b);
     L::Splat(vb, b);
     L::Splat(norm, 1.0f + b);
     for (; x + L::kFloats <= w; x += L::kFloats) {
-        V in[L::kFloats], s;
-        int loaded = (count - 1) / L::kFloats;
-        Untangle<L>(rows, x, loaded, in);
-        if (last)
-            s = in[(count - 1) % L::kFloats];
+        V in[halves][L::kFloats], c[kRows], s;
+        for (int h = 0; h < halves; ++h) Untangle<L>(rows, x, h, in[h]);
+        const auto at = [&](int r) -> const V& { return in[r / L::kFloats][r % L::kFloats]; };
+        if (first)
+            s = at(0);
         else
-            L::Load(s, state + x);
+            L::Load(s, causal + x);
+        for (int r = 0; r < count; ++r) {
+            V ain;
+            Step<L>(s, ain, at(r), va, vb);
+            c[r] = s;
+        }
+        L::Store(causal + x, s);
+        if (last)
+            s = at(count - 1);
+        else
+            L::Load(s, anticausal + x);
         for (int r = count - 1; r >= 0; --r) {
-            if (r / L::kFloats != loaded) Untangle<L>(rows, x, loaded = r / L::kFloats, in);
-            V ain, sum;
-            Step<L>(s, ain, in[r % L::kFloats], va, vb);
-            L::Load(sum, io[r] + x);
+            V ain, sum = c[r];
+            Step<L>(s, ain, at(r), va, vb);
             L::Add(sum, s);
             L::Sub(sum, ain);
             L::Div(sum, norm);
-            L::Store(io[r] + x, sum);
+            L::Store(out[r] + x, sum);
         }
-        L::Store(state + x, s);
+        L::Store(anticausal + x, s);
     }
     return x;
 }
 
-void AnticausalRest(const float* rows, int count, int x, int w, float b, bool last, float* state, float* const* io)
+void BothRest(const float* rows, int count, int x, int w, float b, bool first, bool last, float* causal,
+              float* anticausal, float* const* out)
 {
     const float a = 1.0f - b;
     for (; x < w; ++x) {
-        float s = last ? rows[kRows * x + count - 1] : state[x];
+        float c[kRows];
+        float s = first ? rows[kRows * x] : causal[x];
+        for (int r = 0; r < count; ++r) c[r] = s = a * rows[kRows * x + r] + b * s;
+        causal[x] = s;
+        s = last ? rows[kRows * x + count - 1] : anticausal[x];
         for (int r = count - 1; r >= 0; --r) {
             const float in = rows[kRows * x + r];
             s = a * in + b * s;
-            io[r][x] = (io[r][x] + s - a * in) / (1.0f + b);
+            out[r][x] = (c[r] + s - a * in) / (1.0f + b);
         }
-        state[x] = s;
+        anticausal[x] = s;
     }
 }
 
@@ -174,16 +229,25 @@ void AnticausalRest(const float* rows, int count, int x, int w, float b, bool la
 
 void Interleave(const float* const* rows, int w, float* out) { Kernels().isefInterleave(rows, w, out); }
 
-void SmoothRows(float* rows, int w, float b, float* scratch) { Kernels().isefSmoothRows(rows, w, b, scratch); }
+void SmoothRows(float* rows, int w, float b, float* scratch, const float* from, const float* to)
+{
+    Kernels().isefSmoothRows(rows, w, b, scratch, from, to);
+}
+
+void RowStates(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to)
+{
+    Kernels().isefRowStates(rows, w, b, cuts, n, from, to);
+}
 
 void CausalColumns(const float* rows, int count, int w, float b, bool first, float* state, float* const* out)
 {
     Kernels().isefCausal(rows, count, w, b, first, state, out);
 }
 
-void AnticausalColumns(const float* rows, int count, int w, float b, bool last, float* state, float* const* io)
+void BothColumns(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal,
+                 float* const* out)
 {
-    Kernels().isefAnticausal(rows, count, w, b, last, state, io);
+    Kernels().isefBoth(rows, count, w, b, first, last, causal, anticausal, out);
 }
 
 } // namespace ix::gfx::isef
@@ -194,9 +258,15 @@ namespace ix::gfx {
 {
     isef::InterleaveRest(rows, isef::InterleaveLoop<Sse2Lanes>(rows, 0, w, out), w, out);
 }
-[[gnu::flatten]] void sse2::IsefSmoothRows(float* rows, int w, float b, float* scratch)
+[[gnu::flatten]] void sse2::IsefSmoothRows(float* rows, int w, float b, float* scratch, const float* from,
+                                           const float* to)
 {
-    isef::SmoothRowsLoop<Sse2Lanes>(rows, w, b, scratch);
+    isef::SmoothRowsLoop<Sse2Lanes>(rows, w, b, scratch, from, to);
+}
+[[gnu::flatten]] void sse2::IsefRowStates(const float* rows, int w, float b, const int* cuts, int n, float* from,
+                                          float* to)
+{
+    isef::RowStatesLoop<Sse2Lanes>(rows, w, b, cuts, n, from, to);
 }
 [[gnu::flatten]] void sse2::IsefCausal(const float* rows, int count, int w, float b, bool first, float* state,
                                        float* const* out)
@@ -204,11 +274,11 @@ namespace ix::gfx {
     const int x = isef::CausalLoop<Sse2Lanes>(rows, count, 0, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
-[[gnu::flatten]] void sse2::IsefAnticausal(const float* rows, int count, int w, float b, bool last, float* state,
-                                           float* const* io)
+[[gnu::flatten]] void sse2::IsefBoth(const float* rows, int count, int w, float b, bool first, bool last, float* causal,
+                                     float* anticausal, float* const* out)
 {
-    const int x = isef::AnticausalLoop<Sse2Lanes>(rows, count, 0, w, b, last, state, io);
-    isef::AnticausalRest(rows, count, x, w, b, last, state, io);
+    const int x = isef::BothLoop<Sse2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void avx2::IsefInterleave(const float* const* rows, int w, float* out)
@@ -216,9 +286,15 @@ namespace ix::gfx {
     const int x = isef::InterleaveLoop<Avx2Lanes>(rows, 0, w, out);
     isef::InterleaveRest(rows, isef::InterleaveLoop<Sse2Lanes>(rows, x, w, out), w, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefSmoothRows(float* rows, int w, float b, float* scratch)
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefSmoothRows(float* rows, int w, float b, float* scratch,
+                                                                const float* from, const float* to)
 {
-    isef::SmoothRowsLoop<Avx2Lanes>(rows, w, b, scratch);
+    isef::SmoothRowsLoop<Avx2Lanes>(rows, w, b, scratch, from, to);
+}
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefRowStates(const float* rows, int w, float b, const int* cuts,
+                                                               int n, float* from, float* to)
+{
+    isef::RowStatesLoop<Avx2Lanes>(rows, w, b, cuts, n, from, to);
 }
 [[gnu::target("avx2"), gnu::flatten]] void avx2::IsefCausal(const float* rows, int count, int w, float b, bool first,
                                                             float* state, float* const* out)
@@ -227,12 +303,13 @@ namespace ix::gfx {
     x = isef::CausalLoop<Sse2Lanes>(rows, count, x, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefAnticausal(const float* rows, int count, int w, float b, bool last,
-                                                                float* state, float* const* io)
+[[gnu::target("avx2"), gnu::flatten]] void avx2::IsefBoth(const float* rows, int count, int w, float b, bool first,
+                                                          bool last, float* causal, float* anticausal,
+                                                          float* const* out)
 {
-    int x = isef::AnticausalLoop<Avx2Lanes>(rows, count, 0, w, b, last, state, io);
-    x = isef::AnticausalLoop<Sse2Lanes>(rows, count, x, w, b, last, state, io);
-    isef::AnticausalRest(rows, count, x, w, b, last, state, io);
+    int x = isef::BothLoop<Avx2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    x = isef::BothLoop<Sse2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
+    isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
 
 } // namespace ix::gfx

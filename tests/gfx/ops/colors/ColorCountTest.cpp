@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace ix::gfx {
 namespace {
@@ -56,6 +58,33 @@ TEST(ProcColorCount, ColoursSharedByBandsCountOnceForEveryThreadCount)
             EXPECT_EQ(CountColors(*c.picture, c.area), static_cast<int>(distinct.size()))
                 << c.what << ", " << threads << " threads";
         }
+    }
+}
+
+// Random colours, with repeats, counted over areas whose left edge and width leave every
+// remainder of the four-pixel unpack, against a sort of the same values.
+TEST(ProcColorCount, CountsMatchASortedReference)
+{
+    Picture p(Size{67, 23});
+    std::uint32_t state = 7;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            // Every third pixel repeats one of a few colours; the rest spread over all 24 bits.
+            const std::uint32_t v = x % 3 == 0 ? (state >> 30) * 0x404040u : state >> 8;
+            p.BgrRow(y)[x] = Bgr{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                 static_cast<std::uint8_t>(v >> 16)};
+        }
+    for (const Rect area : {p.Bounds(), Rect{1, 0, 66, 23}, Rect{2, 3, 9, 4}, Rect{3, 5, 8, 22}, Rect{5, 1, 6, 2}}) {
+        std::vector<std::uint32_t> values;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const Bgr c = p.BgrRow(y)[x];
+                values.push_back(c.b | c.g << 8 | c.r << 16);
+            }
+        std::sort(values.begin(), values.end());
+        const auto distinct = std::unique(values.begin(), values.end()) - values.begin();
+        EXPECT_EQ(CountColors(p, area), distinct) << area.left << "," << area.top << " " << area.Width();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/codecs/linux/IsolatedDecode.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <utility>
@@ -45,13 +46,18 @@ std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& opt
     const bool alpha = out[0] != 0;
     Picture picture = NewPicture(header.width, header.height, PixelFormat::Bgr24, options.limits, kName);
     if (alpha) picture.EnsureAlpha();
-    const std::uint8_t* p = out.data() + kJpegXrInfoBytes;
+    const std::size_t rowBytes = JpegXrRowBytes(header);
     for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* p = out.data() + kJpegXrInfoBytes + static_cast<std::size_t>(y) * rowBytes;
+        if (!alpha) {
+            std::memcpy(picture.Row(y), p, std::size_t{header.width} * 3);
+            continue;
+        }
         Bgr* row = picture.BgrRow(y);
-        std::uint8_t* a = alpha ? picture.AlphaRow(y) : nullptr;
+        std::uint8_t* a = picture.AlphaRow(y);
         for (int x = 0; x < picture.Width(); ++x, p += 4) {
             row[x] = Bgr{p[0], p[1], p[2]};
-            if (a) a[x] = p[3];
+            a[x] = p[3];
         }
     }
     std::vector<Picture> result;

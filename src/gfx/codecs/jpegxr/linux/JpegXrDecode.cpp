@@ -36,12 +36,13 @@ std::uint64_t RoundUp(std::uint64_t n, std::uint64_t to) { return (n + to - 1) /
 
 // Sets up the decode the way jxrlib's own command-line decoder does for a whole picture
 // in the file's own format.
-bool Prepare(PKImageDecode* decoder, bool& alpha)
+bool Prepare(PKImageDecode* decoder, bool& alpha, std::uint32_t& bitsPerPixel)
 {
     PKPixelInfo info{};
     info.pGUIDPixFmt = &decoder->guidPixFormat;
     if (Failed(PixelFormatLookup(&info, LOOKUP_FORWARD))) return false;
     alpha = (info.grBit & PK_pixfmtHasAlpha) != 0;
+    bitsPerPixel = info.cbitUnit;
     CWMImageInfo& image = decoder->WMP.wmiI;
     decoder->WMP.wmiSCP.bfBitstreamFormat = SPATIAL;
     decoder->WMP.wmiSCP.uAlphaMode = alpha ? 2 : 0;
@@ -62,29 +63,38 @@ bool Prepare(PKImageDecode* decoder, bool& alpha)
     return true;
 }
 
+// One row from the converter's layout into the output's: BGR for an opaque picture, BGRA
+// with alpha. `from` may be `to` itself: the output's pixel is never narrower than the
+// converter's, so going from the right end every pixel is read before it is overwritten.
 void Store(const std::uint8_t* from, Layout layout, bool alpha, std::uint32_t width, std::uint8_t* to)
 {
-    for (std::uint32_t x = 0; x < width; ++x, to += 4) {
-        switch (layout) {
-        case Layout::Bgr: std::memcpy(to, from, 3); break;
-        case Layout::Rgb:
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-            break;
-        case Layout::Grey: to[0] = to[1] = to[2] = from[0]; break;
-        }
-        const std::size_t step = layout == Layout::Grey ? 1 : alpha ? 4 : 3;
-        to[3] = alpha && layout != Layout::Grey ? from[3] : 255;
-        from += step;
+    const std::size_t in = layout == Layout::Grey ? 1 : alpha ? 4 : 3;
+    const std::size_t out = alpha ? 4 : 3;
+    if (layout == Layout::Bgr && from == to) return; // decoded in place as it is
+    for (std::uint32_t x = width; x-- > 0;) {
+        const std::uint8_t* s = from + x * in;
+        std::uint8_t* d = to + x * out;
+        const std::uint8_t a = alpha ? s[3] : 255;
+        std::uint8_t b = s[0], g = s[0], r = s[0];
+        if (layout == Layout::Bgr) g = s[1], r = s[2];
+        if (layout == Layout::Rgb) b = s[2], g = s[1], r = s[0];
+        d[0] = b;
+        d[1] = g;
+        d[2] = r;
+        if (alpha) d[3] = a;
     }
 }
 
 } // namespace
 
+std::size_t JpegXrRowBytes(const JpegXrHeader& header)
+{
+    return static_cast<std::size_t>(RoundUp(std::uint64_t{header.width} * 4, 16));
+}
+
 std::size_t JpegXrOutputBytes(const JpegXrHeader& header)
 {
-    return kJpegXrInfoBytes + std::size_t{header.width} * header.height * 4;
+    return kJpegXrInfoBytes + JpegXrRowBytes(header) * static_cast<std::size_t>(RoundUp(header.height, kMacroblock));
 }
 
 std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header)
@@ -108,7 +118,8 @@ bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::
         Failed(PKImageDecode_Create_WMP(&decoder)) || Failed(decoder->Initialize(decoder, stream)))
         return false;
     bool alpha = false;
-    if (!Prepare(decoder, alpha) || decoder->WMP.wmiI.cWidth != header.width ||
+    std::uint32_t bitsPerPixel = 0;
+    if (!Prepare(decoder, alpha, bitsPerPixel) || decoder->WMP.wmiI.cWidth != header.width ||
         decoder->WMP.wmiI.cHeight != header.height)
         return false;
     PKFormatConverter* converter = nullptr;
@@ -123,18 +134,24 @@ bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::
     if (!target) return false;
     if (target->layout == Layout::Grey) alpha = false;
     // The decoder writes its own format into the rows first and the converter turns
-    // them into the target in place: a row holds the wider of the two.
-    const std::uint64_t stride = RoundUp(std::uint64_t{header.width} * kMaxSourcePixelBytes, 16);
-    const std::uint64_t rows = RoundUp(header.height, kMacroblock);
-    if (stride > 0xFFFFFFFF) return false;
-    auto* pixels = static_cast<std::uint8_t*>(std::calloc(rows, stride));
-    if (!pixels) return false;
+    // them into the target in place: a row holds the wider of the two. Formats of up to
+    // 4 bytes a pixel (8-bit colour, grey, black and white) fit the output's own rows and
+    // are decoded straight into them; wider ones go through rows of their own first.
+    std::uint8_t* pixels = output.data() + kJpegXrInfoBytes;
+    std::uint64_t stride = JpegXrRowBytes(header);
+    if (bitsPerPixel > 32) {
+        stride = RoundUp(std::uint64_t{header.width} * kMaxSourcePixelBytes, 16);
+        if (stride > 0xFFFFFFFF) return false;
+        pixels = static_cast<std::uint8_t*>(std::calloc(RoundUp(header.height, kMacroblock), stride));
+        if (!pixels) return false;
+    }
     const PKRect whole{0, 0, static_cast<I32>(header.width), static_cast<I32>(header.height)};
     if (Failed(converter->Copy(converter, &whole, pixels, static_cast<U32>(stride)))) return false;
     output[0] = alpha ? 1 : 0;
+    const std::size_t rowBytes = JpegXrRowBytes(header);
     for (std::uint32_t y = 0; y < header.height; ++y)
         Store(pixels + y * stride, target->layout, alpha, header.width,
-              output.data() + kJpegXrInfoBytes + std::size_t{y} * header.width * 4);
+              output.data() + kJpegXrInfoBytes + std::size_t{y} * rowBytes);
     return true;
 }
 

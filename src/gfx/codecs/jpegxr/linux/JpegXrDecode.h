@@ -1,11 +1,12 @@
 // JpegXrDecode: jxrlib's decoder, run where a crash of it costs nothing (the child of
 // IsolatedDecode).
 //
-// The output holds a byte that says whether the picture has an alpha plane, then the
-// picture's rows as 8-bit BGRA. jxrlib's pixel format converter brings every format it
-// can reach in one step (8-bit colour with or without alpha, grey, black and white,
-// 16-bit, fixed point and float formats) to BGR, RGB or grey; CMYK and other formats it
-// cannot reach are refused.
+// The output holds a byte that says whether the picture has an alpha plane, then, from
+// kJpegXrInfoBytes on, the picture's rows JpegXrRowBytes apart: 8-bit BGRA with alpha,
+// 8-bit BGR without (rows of 4 bytes a pixel, so that jxrlib decodes the common formats
+// straight into them), then padding rows up to jxrlib's 16-line macroblock rows. jxrlib's pixel format converter brings
+// every format it can reach in one step (8-bit colour with or without alpha, grey, black and white, 16-bit, fixed point
+// and float formats) to BGR, RGB or grey; CMYK and other formats it cannot reach are refused.
 #pragma once
 
 #include "gfx/codecs/Codec.h"
@@ -18,8 +19,10 @@
 
 namespace ix::gfx::codecs {
 
-constexpr std::size_t kJpegXrInfoBytes = 1;
+constexpr std::size_t kJpegXrInfoBytes = 16; // keeps the rows 16-byte aligned
 
+// The distance of the output's rows.
+std::size_t JpegXrRowBytes(const JpegXrHeader& header);
 // The bytes the output of a decode of `header` takes.
 std::size_t JpegXrOutputBytes(const JpegXrHeader& header);
 // What the child's decode may allocate besides the output.
