@@ -5,6 +5,7 @@
 #include "gfx/Parallel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -67,6 +68,46 @@ Picture::Picture(Size size, Color fill, PixelFormat format) : format_(format)
     }
     CheckedAllocation("picture: out of memory", [&] { pixels_.resize(bytes); });
     Fill(fill);
+}
+
+namespace {
+
+// A copy of a plane, written in one memcpy into `plane` (empty, or a buffer to use again
+// that is large enough, so that resizing it cannot fail).
+template <typename Plane>
+Plane CopyOfPlane(const Plane& from, Plane plane = {})
+{
+    plane.resize(from.size());
+    if (!plane.empty()) std::memcpy(plane.data(), from.data(), plane.size());
+    return plane;
+}
+
+} // namespace
+
+Picture::Picture(const Picture& other)
+    : width_(other.width_), height_(other.height_), format_(other.format_), stride_(other.stride_),
+      pixels_(CopyOfPlane(other.pixels_)), alpha_(CopyOfPlane(other.alpha_)), hasAlpha_(other.hasAlpha_),
+      dpiX_(other.dpiX_), dpiY_(other.dpiY_)
+{
+}
+
+Picture& Picture::operator=(const Picture& other)
+{
+    if (this == &other) return *this;
+    // Everything that may fail comes first, so a failure leaves this picture as it was; a
+    // buffer large enough is used again.
+    Plane alpha = CopyOfPlane(other.alpha_);
+    Plane reuse = pixels_.capacity() >= other.pixels_.size() ? std::move(pixels_) : Plane{};
+    pixels_ = CopyOfPlane(other.pixels_, std::move(reuse));
+    alpha_ = std::move(alpha);
+    width_ = other.width_;
+    height_ = other.height_;
+    format_ = other.format_;
+    stride_ = other.stride_;
+    hasAlpha_ = other.hasAlpha_;
+    dpiX_ = other.dpiX_;
+    dpiY_ = other.dpiY_;
+    return *this;
 }
 
 Color Picture::Pixel(Point p) const

@@ -45,6 +45,13 @@ public:
     Picture() = default; // 0 × 0, Bgr24, no alpha
     // A picture of the given size filled with `fill` (opaque). Throws GfxError.
     explicit Picture(Size size, Color fill = colors::White, PixelFormat format = PixelFormat::Bgr24);
+    // A copy copies each plane in one move of memory (the planes' allocator leaves new
+    // bytes as they are, so the copy writes them itself).
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    Picture(Picture&&) noexcept = default;
+    Picture& operator=(Picture&&) noexcept = default;
+    ~Picture() = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

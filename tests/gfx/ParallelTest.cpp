@@ -2,6 +2,7 @@
 // exception in a band comes back to the caller, one thread means no workers.
 #include "gfx/Parallel.h"
 #include "gfx/WorkerThread.h"
+#include "support/BandTiling.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +37,7 @@ RowBand Recording(Calls& calls)
     };
 }
 
-// The bands, sorted, must tile [0, rows) exactly.
-void ExpectTiled(std::vector<std::pair<int, int>> bands, int rows)
-{
-    std::sort(bands.begin(), bands.end());
-    int next = 0;
-    for (const auto& [first, end] : bands) {
-        EXPECT_EQ(first, next);
-        EXPECT_LT(first, end);
-        next = end;
-    }
-    EXPECT_EQ(next, rows);
-}
+using ixtest::ExpectTiled;
 
 TEST(Parallel, BandsCoverEveryRowOnceForEachThreadCount)
 {

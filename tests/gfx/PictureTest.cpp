@@ -1,8 +1,11 @@
 #include "gfx/Picture.h"
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 #include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace ix::gfx;
 
@@ -14,6 +17,71 @@ TEST(Picture, NewPictureIsFilledAndOpaque)
     EXPECT_EQ(p.Pixel({3, 2}), Color::FromRgb(10, 20, 30));
     EXPECT_EQ(p.BgrRow(0)[0], (Bgr{30, 20, 10}));
     EXPECT_EQ(p.Alpha({0, 0}), 255);
+}
+
+// A new picture's rows are filled in bands over memory that is not cleared first: every
+// byte of every row (the padding of a black-and-white row too) must be the fill, whatever
+// the thread count, also where the memory held another picture just before.
+TEST(Picture, EveryByteOfANewPictureIsTheFill)
+{
+    struct Case {
+        Size size;
+        Color fill;
+        PixelFormat format;
+        std::uint8_t b, g, r; // the bytes of a pixel (b alone for black and white)
+    };
+    const Case cases[] = {
+        {{37, 29}, Color::FromRgb(10, 20, 30), PixelFormat::Bgr24, 30, 20, 10},
+        {{300, 120}, Color::FromRgb(90, 90, 90), PixelFormat::Bgr24, 90, 90, 90},
+        {{1, 1}, colors::Red, PixelFormat::Bgr24, 0, 0, 255},
+        {{13, 150}, colors::White, PixelFormat::BlackWhite1, 0xFF, 0xFF, 0xFF},
+        {{13, 150}, colors::Black, PixelFormat::BlackWhite1, 0x00, 0x00, 0x00},
+    };
+    for (const Case& c : cases) {
+        for (const int threads : {1, 2, 7}) {
+            SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << ", " << threads << " threads");
+            const ScopedParallelSettings settings(threads, 0);
+            {
+                const Picture before(c.size, Color::FromRgb(1, 2, 3), c.format);
+            }
+            const Picture p(c.size, c.fill, c.format);
+            int wrong = 0;
+            for (int y = 0; y < p.Height(); ++y)
+                for (std::size_t i = 0; i < p.Stride(); ++i) {
+                    const std::uint8_t want = c.format == PixelFormat::BlackWhite1 ? c.b
+                                              : i % 3 == 0                         ? c.b
+                                              : i % 3 == 1                         ? c.g
+                                                                                   : c.r;
+                    wrong += p.Row(y)[i] != want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// Copies write every byte themselves; an assignment uses the old buffer when it is large
+// enough and leaves nothing of the old picture behind.
+TEST(Picture, CopiesAndAssignmentsKeepEveryByte)
+{
+    Picture small = ixtest::RandomPicture({5, 4}, 3, true);
+    small.SetDpi(300, 150);
+    const Picture large = ixtest::RandomPicture({60, 45}, 4, false);
+    const Picture copy = small;
+    EXPECT_EQ(copy, small);
+    Picture into = large;
+    into = small; // a smaller picture into a larger buffer
+    EXPECT_EQ(into, small);
+    EXPECT_EQ(into.DpiX(), 300);
+    into = large; // and a larger one into that
+    EXPECT_EQ(into, large);
+    EXPECT_FALSE(into.HasAlpha());
+    const Picture& same = into;
+    into = same;
+    EXPECT_EQ(into, large);
+    Picture empty;
+    into = empty;
+    EXPECT_TRUE(into.IsEmpty());
+    EXPECT_EQ(Picture(empty), empty);
 }
 
 TEST(Picture, OutsideAccessIsIgnored)

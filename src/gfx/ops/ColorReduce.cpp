@@ -1,6 +1,8 @@
 #include "gfx/ops/ColorReduce.h"
 
+#include "gfx/BandTotals.h"
 #include "gfx/Parallel.h"
+#include "gfx/WorkingMemory.h"
 #include "gfx/ops/colors/ColorCount.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -18,6 +21,13 @@ namespace {
 // the exact sum of their pixels, so every mean below is a mean of the real colours.
 constexpr int kBinBits = 6;
 constexpr int kShift = 8 - kBinBits;
+
+// The work of counting a pixel into its bin and of searching a bin's nearest entry, in the
+// parallel pool's pixel operations.
+constexpr std::int64_t kBinPixelCost = 4;
+constexpr std::int64_t kSearchBinCost = 64;
+// A palette entry's test for one cube of candidates, likewise.
+constexpr std::int64_t kCubeEntryCost = 6;
 
 // Entries are numbered below 2^kEntryBits; a squared distance of two colours, below 2^18,
 // shifted by that many bits still fits in 32 bits.
@@ -43,23 +53,40 @@ double Distance2(const Vec& a, const Vec& b)
     return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
+// The bins of the picture's colours. Bands of rows fill tables of their own, added up in
+// whole numbers: the same sums whatever the thread count. A table is 8 MiB, so no more
+// are made than there are threads whose table fits under the working-memory ceiling.
 std::vector<Sample> Histogram(const Picture& picture)
 {
     struct Sum {
         std::uint64_t c[3];
         std::uint64_t n;
     };
-    std::vector<Sum> sums(std::size_t{1} << (3 * kBinBits), Sum{{0, 0, 0}, 0});
-    for (int y = 0; y < picture.Height(); ++y) {
-        const std::uint8_t* p = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x, p += 3) {
-            Sum& s = sums[static_cast<std::size_t>(BinOf(p))];
-            s.c[0] += p[0];
-            s.c[1] += p[1];
-            s.c[2] += p[2];
-            ++s.n;
-        }
-    }
+    using Sums = std::vector<Sum>;
+    constexpr std::size_t kBins = std::size_t{1} << (3 * kBinBits);
+    const int tables = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kBins * sizeof(Sum));
+    const Sums sums = TotalOverBands<Sums>(
+        picture.Height(), std::int64_t{picture.Width()} * kBinPixelCost,
+        [&](int first, int end, Sums& part) {
+            part.assign(kBins, Sum{{0, 0, 0}, 0});
+            for (int y = first; y < end; ++y) {
+                const std::uint8_t* p = picture.Row(y);
+                for (int x = 0; x < picture.Width(); ++x, p += 3) {
+                    Sum& s = part[static_cast<std::size_t>(BinOf(p))];
+                    s.c[0] += p[0];
+                    s.c[1] += p[1];
+                    s.c[2] += p[2];
+                    ++s.n;
+                }
+            }
+        },
+        [](Sums& total, const Sums& part) {
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                for (int a = 0; a < 3; ++a) total[i].c[a] += part[i].c[a];
+                total[i].n += part[i].n;
+            }
+        },
+        tables);
     std::vector<Sample> points;
     for (std::size_t i = 0; i < sums.size(); ++i) {
         const Sum& s = sums[i];
@@ -180,6 +207,26 @@ void CubeCandidates(const std::vector<Vec>& palette, const Vec& lo, int side, co
     }
 }
 
+// A list of entries for each of a run of items (cubes, bins), one after another: those of
+// item i end at ends[i + 1]. The lists are made in bands of items and joined in the
+// items' order, so they never depend on the thread count.
+struct CandidateLists {
+    std::vector<std::uint16_t> list;
+    std::vector<std::uint32_t> ends{0};
+
+    // gather(first, end, part) appends the lists of items [first, end) to `part`.
+    template <typename Gather>
+    static CandidateLists InBands(int items, std::int64_t itemCost, Gather&& gather)
+    {
+        return TotalOverBands<CandidateLists>(
+            items, itemCost, gather, [](CandidateLists& total, const CandidateLists& part) {
+                const std::uint32_t offset = total.ends.back();
+                total.list.insert(total.list.end(), part.list.begin(), part.list.end());
+                for (std::size_t i = 1; i < part.ends.size(); ++i) total.ends.push_back(offset + part.ends[i]);
+            });
+    }
+};
+
 // The candidates of every cube of 16 × 16 × 16 colours.
 class Candidates {
 public:
@@ -206,22 +253,28 @@ public:
         const auto row = [&](const std::vector<std::int32_t>& t, int a, int slice) {
             return t.data() + (static_cast<std::size_t>(a) * kCells + slice) * m;
         };
-        start_.assign(kCells * kCells * kCells + 1, 0);
-        std::vector<std::int32_t> nearSum(m);
-        for (int cell = 0; cell < kCells * kCells * kCells; ++cell) {
-            const int sb = cell % kCells, sg = cell / kCells % kCells, sr = cell / kCells / kCells;
-            const std::int32_t *nb = row(nearest, 0, sb), *ng = row(nearest, 1, sg), *nr = row(nearest, 2, sr);
-            const std::int32_t *fb = row(farthest, 0, sb), *fg = row(farthest, 1, sg), *fr = row(farthest, 2, sr);
-            std::int32_t limit = std::numeric_limits<std::int32_t>::max();
-            for (std::size_t i = 0; i < m; ++i) {
-                nearSum[i] = nb[i] + ng[i] + nr[i];
-                const std::int32_t far = fb[i] + fg[i] + fr[i];
-                limit = far < limit ? far : limit;
-            }
-            for (std::size_t i = 0; i < m; ++i)
-                if (nearSum[i] <= limit) list_.push_back(static_cast<std::uint16_t>(i));
-            start_[static_cast<std::size_t>(cell) + 1] = static_cast<std::uint32_t>(list_.size());
-        }
+        CandidateLists all = CandidateLists::InBands(
+            kCells * kCells * kCells, static_cast<std::int64_t>(m) * kCubeEntryCost,
+            [&](int first, int end, CandidateLists& part) {
+                std::vector<std::int32_t> nearSum(m);
+                for (int cell = first; cell < end; ++cell) {
+                    const int sb = cell % kCells, sg = cell / kCells % kCells, sr = cell / kCells / kCells;
+                    const std::int32_t *nb = row(nearest, 0, sb), *ng = row(nearest, 1, sg), *nr = row(nearest, 2, sr);
+                    const std::int32_t *fb = row(farthest, 0, sb), *fg = row(farthest, 1, sg),
+                                       *fr = row(farthest, 2, sr);
+                    std::int32_t limit = std::numeric_limits<std::int32_t>::max();
+                    for (std::size_t i = 0; i < m; ++i) {
+                        nearSum[i] = nb[i] + ng[i] + nr[i];
+                        const std::int32_t far = fb[i] + fg[i] + fr[i];
+                        limit = far < limit ? far : limit;
+                    }
+                    for (std::size_t i = 0; i < m; ++i)
+                        if (nearSum[i] <= limit) part.list.push_back(static_cast<std::uint16_t>(i));
+                    part.ends.push_back(static_cast<std::uint32_t>(part.list.size()));
+                }
+            });
+        list_ = std::move(all.list);
+        start_ = std::move(all.ends);
     }
     // The candidates of the cube holding colour (b, g, r).
     std::pair<const std::uint16_t*, const std::uint16_t*> For(int b, int g, int r) const
@@ -242,23 +295,34 @@ void Refine(const std::vector<Sample>& points, std::vector<Vec>& palette)
     constexpr int kRounds = 12;
     std::vector<Vec> sum(palette.size());
     std::vector<double> weight(palette.size());
+    std::vector<std::uint16_t> nearest(points.size());
     for (int round = 0; round < kRounds; ++round) {
         const Candidates near(palette);
         std::fill(sum.begin(), sum.end(), Vec{0, 0, 0});
         std::fill(weight.begin(), weight.end(), 0.0);
-        for (const Sample& p : points) {
-            auto [first, last] = near.For(static_cast<int>(p.c[0]), static_cast<int>(p.c[1]), static_cast<int>(p.c[2]));
-            std::uint16_t best = *first;
-            double bestD = Distance2(p.c, palette[best]);
-            for (const std::uint16_t* i = first + 1; i < last; ++i) {
-                const double d = Distance2(p.c, palette[*i]);
-                if (d < bestD) {
-                    bestD = d;
-                    best = *i;
+        // Each bin's nearest entry is searched on its own, in bands; the sums are then
+        // taken in the bins' order, so the palette never depends on the thread count.
+        ParallelRows(static_cast<int>(points.size()), kSearchBinCost, [&](int from, int to) {
+            for (std::size_t k = static_cast<std::size_t>(from); k < static_cast<std::size_t>(to); ++k) {
+                const Sample& p = points[k];
+                auto [first, last] =
+                    near.For(static_cast<int>(p.c[0]), static_cast<int>(p.c[1]), static_cast<int>(p.c[2]));
+                std::uint16_t best = *first;
+                double bestD = Distance2(p.c, palette[best]);
+                for (const std::uint16_t* i = first + 1; i < last; ++i) {
+                    const double d = Distance2(p.c, palette[*i]);
+                    if (d < bestD) {
+                        bestD = d;
+                        best = *i;
+                    }
                 }
+                nearest[k] = best;
             }
-            weight[best] += p.w;
-            for (int a = 0; a < 3; ++a) sum[best][a] += p.w * p.c[a];
+        });
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Sample& p = points[k];
+            weight[nearest[k]] += p.w;
+            for (int a = 0; a < 3; ++a) sum[nearest[k]][a] += p.w * p.c[a];
         }
         double moved = 0;
         for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -300,17 +364,23 @@ void ReduceColors(Picture& picture, int n)
     // Candidates per occupied bin, narrowed from those of its 16-value cube.
     const Candidates coarse(rounded);
     std::vector<std::uint32_t> slot(std::size_t{1} << (3 * kBinBits), 0);
-    std::vector<std::uint32_t> start{0};
-    std::vector<std::uint16_t> list;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const int bin = points[k].bin;
-        const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift, r = (bin >> (2 * kBinBits)) << kShift;
-        const auto [from, to] = coarse.For(b, g, r);
-        CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)}, 1 << kShift,
-                       from, to, list);
-        slot[static_cast<std::size_t>(bin)] = static_cast<std::uint32_t>(k);
-        start.push_back(static_cast<std::uint32_t>(list.size()));
-    }
+    for (std::size_t k = 0; k < points.size(); ++k)
+        slot[static_cast<std::size_t>(points[k].bin)] = static_cast<std::uint32_t>(k);
+    const CandidateLists bins = CandidateLists::InBands(
+        static_cast<int>(points.size()), static_cast<std::int64_t>(palette.size()) * kCubeEntryCost,
+        [&](int first, int end, CandidateLists& part) {
+            for (std::size_t k = static_cast<std::size_t>(first); k < static_cast<std::size_t>(end); ++k) {
+                const int bin = points[k].bin;
+                const int b = (bin & 63) << kShift, g = (bin >> kBinBits & 63) << kShift,
+                          r = (bin >> (2 * kBinBits)) << kShift;
+                const auto [from, to] = coarse.For(b, g, r);
+                CubeCandidates(rounded, {static_cast<double>(b), static_cast<double>(g), static_cast<double>(r)},
+                               1 << kShift, from, to, part.list);
+                part.ends.push_back(static_cast<std::uint32_t>(part.list.size()));
+            }
+        });
+    const std::vector<std::uint32_t>& start = bins.ends;
+    const std::vector<std::uint16_t>& list = bins.list;
     std::vector<int> pal(3 * colours.size());
     for (std::size_t i = 0; i < colours.size(); ++i) {
         pal[3 * i] = colours[i].b;

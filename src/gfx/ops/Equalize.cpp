@@ -1,5 +1,6 @@
 #include "gfx/ops/Equalize.h"
 
+#include "gfx/BandTotals.h"
 #include "gfx/ClampByte.h"
 #include "gfx/ops/rows/Deinterleave.h"
 #include "gfx/ops/rows/LumaRow.h"
@@ -15,6 +16,10 @@ namespace ix::gfx {
 namespace {
 
 using Histogram = std::array<std::uint64_t, 256>;
+
+// A pixel counted into the histograms (its luminance worked out first where needed), in
+// the pool's pixel operations.
+constexpr std::int64_t kCountPixelCost = 4;
 
 // The cumulative distribution mapped onto 0..255; the identity for a single tone.
 ChannelTable Equalizing(const Histogram& h)
@@ -39,23 +44,36 @@ ChannelTable Equalizing(const Histogram& h)
     return t;
 }
 
+// The histograms of bands of rows are counted at the same time and added up.
+template <std::size_t N>
+void AddHistograms(std::array<Histogram, N>& total, const std::array<Histogram, N>& part)
+{
+    for (std::size_t c = 0; c < N; ++c)
+        for (std::size_t v = 0; v < 256; ++v) total[c][v] += part[c][v];
+}
+
 // The histogram of the selected pixels of `box` per channel. Neighbouring pixels often
 // share a tone: even and odd pixels count into separate histograms so that one count need
 // not wait for the last.
 std::array<Histogram, 3> ChannelHistograms(const Picture& picture, const SelectedArea& area, const Rect& box)
 {
-    std::array<Histogram, 6> h{};
-    for (int y = box.top; y < box.bottom; ++y) {
-        const Bgr* row = picture.BgrRow(y);
-        const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y, box.left);
-        for (int x = box.left; x < box.right; ++x) {
-            if (mask != nullptr && mask[x - box.left] == 0) continue;
-            const std::size_t odd = static_cast<std::size_t>(x & 1) * 3;
-            ++h[odd][row[x].b];
-            ++h[odd + 1][row[x].g];
-            ++h[odd + 2][row[x].r];
-        }
-    }
+    using Counts = std::array<Histogram, 6>;
+    Counts h = TotalOverBands<Counts>(
+        box.Height(), box.Width() * kCountPixelCost,
+        [&](int first, int end, Counts& part) {
+            for (int y = box.top + first; y < box.top + end; ++y) {
+                const Bgr* row = picture.BgrRow(y);
+                const std::uint8_t* mask = area.IsWhole() ? nullptr : area.Row(y, box.left);
+                for (int x = box.left; x < box.right; ++x) {
+                    if (mask != nullptr && mask[x - box.left] == 0) continue;
+                    const std::size_t odd = static_cast<std::size_t>(x & 1) * 3;
+                    ++part[odd][row[x].b];
+                    ++part[odd + 1][row[x].g];
+                    ++part[odd + 2][row[x].r];
+                }
+            }
+        },
+        AddHistograms<6>);
     for (std::size_t c = 0; c < 3; ++c)
         for (std::size_t v = 0; v < 256; ++v) h[c][v] += h[c + 3][v];
     return {h[0], h[1], h[2]};
@@ -107,23 +125,28 @@ void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& b
 {
     const auto width = static_cast<std::size_t>(box.Width());
     std::vector<std::uint8_t> luma(width * static_cast<std::size_t>(box.Height()));
-    std::array<Histogram, 2> h{};
-    for (int y = box.top; y < box.bottom; ++y) {
-        std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
-        LumaRow(picture.BgrRow(y) + box.left, box.Width(), l);
-        if (area.IsWhole()) {
-            std::size_t x = 0;
-            for (; x + 2 <= width; x += 2) {
-                ++h[0][l[x]];
-                ++h[1][l[x + 1]];
+    using Counts = std::array<Histogram, 2>;
+    Counts h = TotalOverBands<Counts>(
+        box.Height(), box.Width() * kCountPixelCost,
+        [&](int first, int end, Counts& part) {
+            for (int y = box.top + first; y < box.top + end; ++y) {
+                std::uint8_t* l = luma.data() + static_cast<std::size_t>(y - box.top) * width;
+                LumaRow(picture.BgrRow(y) + box.left, box.Width(), l);
+                if (area.IsWhole()) {
+                    std::size_t x = 0;
+                    for (; x + 2 <= width; x += 2) {
+                        ++part[0][l[x]];
+                        ++part[1][l[x + 1]];
+                    }
+                    if (x < width) ++part[0][l[x]];
+                    continue;
+                }
+                const std::uint8_t* mask = area.Row(y, box.left);
+                for (std::size_t x = 0; x < width; ++x)
+                    if (mask[x] != 0) ++part[x & 1][l[x]];
             }
-            if (x < width) ++h[0][l[x]];
-            continue;
-        }
-        const std::uint8_t* mask = area.Row(y, box.left);
-        for (std::size_t x = 0; x < width; ++x)
-            if (mask[x] != 0) ++h[x & 1][l[x]];
-    }
+        },
+        AddHistograms<2>);
     for (std::size_t v = 0; v < 256; ++v) h[0][v] += h[1][v];
     const ChannelTable to = Equalizing(h[0]);
     // Each luminance's move, added to every channel of its pixels.

@@ -1,11 +1,13 @@
 #include "gfx/ops/FftFilter.h"
 
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/fft/FftPlan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -40,30 +42,66 @@ std::vector<float> AxisGaussian(int n, double sigma)
 // real and imaginary parts of one complex row and told apart by that symmetry, and the
 // columns of the half spectrum are transformed in tiles, each gathered into contiguous
 // lines, weighted and transformed back before it is put back.
+//
+// Each pair of rows and each tile of columns is transformed on its own, so pairs and tiles
+// run in parallel bands, every band with lines of its own: the same arithmetic on the
+// same values whatever the thread count.
 class ChannelFilter {
 public:
-    ChannelFilter(int pw, int ph, std::vector<float> weightU, std::vector<float> weightV, FftPass pass)
+    static constexpr int kTile = 16; // columns per tile: 64 bytes of each row of a part
+
+    ChannelFilter(int pw, int ph, std::vector<float> weightU, std::vector<float> weightV, FftPass pass, int threads)
         : pw_(pw), ph_(ph), hw_(pw / 2 + 1), rows_(pw), columns_(ph), gu_(std::move(weightU)), gv_(std::move(weightV)),
-          pass_(pass), re_(Size(hw_) * Size(ph)), im_(re_.size()), lineRe_(Size(pw)), lineIm_(Size(pw)),
-          tileRe_(Size(kTile) * Size(ph)), tileIm_(tileRe_.size())
+          pass_(pass), threads_(threads), re_(Size(hw_) * Size(ph)), im_(re_.size())
     {
+    }
+
+    // The scratch of one band: a complex row and a tile of complex columns.
+    static std::uint64_t BandBytes(int pw, int ph)
+    {
+        return BufferBytes(pw, 2, sizeof(float)) + BufferBytes(kTile, ph, 2 * sizeof(float));
     }
 
     // Channel `c` (0 blue, 1 green, 2 red) of `in` filtered into the same channel of `out`.
     void Run(const Picture& in, int c, Picture& out)
     {
-        for (int y = 0; y < ph_; y += 2) ForwardRows(in, c, y);
-        for (int u = 0; u < hw_; u += kTile) Columns(u, std::min(kTile, hw_ - u));
-        for (int y = 0; y < ph_; y += 2) BackwardRows(out, c, y);
+        const int pairs = (ph_ + 1) / 2;
+        InBands(pairs, LineCost(pw_), [&](int first, int end) {
+            Line line(pw_);
+            for (int i = first; i < end; ++i) ForwardRows(in, c, 2 * i, line);
+        });
+        InBands((hw_ + kTile - 1) / kTile, kTile * LineCost(ph_), [&](int first, int end) {
+            Line tile(kTile * ph_);
+            for (int i = first; i < end; ++i) Columns(i * kTile, std::min(kTile, hw_ - i * kTile), tile);
+        });
+        InBands(pairs, LineCost(pw_), [&](int first, int end) {
+            Line line(pw_);
+            for (int i = first; i < end; ++i) BackwardRows(out, c, 2 * i, line);
+        });
     }
 
 private:
-    static constexpr int kTile = 16; // columns per tile: 64 bytes of each row of a part
     static std::size_t Size(int n) { return static_cast<std::size_t>(n); }
     float* Re(int y) { return re_.data() + Size(y) * Size(hw_); }
     float* Im(int y) { return im_.data() + Size(y) * Size(hw_); }
 
-    void ForwardRows(const Picture& in, int c, int y)
+    // Complex values as separate real and imaginary parts.
+    struct Line {
+        explicit Line(int n) : re(Size(n)), im(Size(n)) {}
+        std::vector<float> re, im;
+    };
+
+    // The work of transforming a line of n values, in the pool's pixel operations.
+    static std::int64_t LineCost(int n) { return std::int64_t{n} * std::bit_width(static_cast<unsigned>(n)) * 4; }
+
+    // items bands of work, on at most the threads whose scratch fits in memory.
+    template <typename Band>
+    void InBands(int items, std::int64_t itemCost, Band&& band) const
+    {
+        ParallelBands(items, BandRows(items, itemCost), band, threads_);
+    }
+
+    void ForwardRows(const Picture& in, int c, int y, Line& line)
     {
         const int w = in.Width(), h = in.Height();
         const auto load = [&](int row, float* to) {
@@ -71,8 +109,8 @@ private:
             for (int x = 0; x < w; ++x) to[x] = from[3 * x];
             std::fill(to + w, to + pw_, to[w - 1]);
         };
-        float* re = lineRe_.data();
-        float* im = lineIm_.data();
+        float* re = line.re.data();
+        float* im = line.im.data();
         load(y, re);
         if (y + 1 < ph_)
             load(y + 1, im);
@@ -93,19 +131,21 @@ private:
         }
     }
 
-    void Columns(int u0, int count)
+    void Columns(int u0, int count, Line& tile)
     {
+        std::vector<float>& tileRe = tile.re;
+        std::vector<float>& tileIm = tile.im;
         for (int v = 0; v < ph_; ++v) {
             const float* fr = Re(v) + u0;
             const float* fi = Im(v) + u0;
             for (int t = 0; t < count; ++t) {
-                tileRe_[Size(t) * Size(ph_) + Size(v)] = fr[t];
-                tileIm_[Size(t) * Size(ph_) + Size(v)] = fi[t];
+                tileRe[Size(t) * Size(ph_) + Size(v)] = fr[t];
+                tileIm[Size(t) * Size(ph_) + Size(v)] = fi[t];
             }
         }
         for (int t = 0; t < count; ++t) {
-            float* re = tileRe_.data() + Size(t) * Size(ph_);
-            float* im = tileIm_.data() + Size(t) * Size(ph_);
+            float* re = tileRe.data() + Size(t) * Size(ph_);
+            float* im = tileIm.data() + Size(t) * Size(ph_);
             columns_.Transform(re, im);
             const float gu = gu_[Size(u0 + t)];
             for (int v = 0; v < ph_; ++v) {
@@ -125,18 +165,18 @@ private:
             float* fr = Re(v) + u0;
             float* fi = Im(v) + u0;
             for (int t = 0; t < count; ++t) {
-                fr[t] = tileRe_[Size(t) * Size(ph_) + Size(v)];
-                fi[t] = tileIm_[Size(t) * Size(ph_) + Size(v)];
+                fr[t] = tileRe[Size(t) * Size(ph_) + Size(v)];
+                fi[t] = tileIm[Size(t) * Size(ph_) + Size(v)];
             }
         }
     }
 
-    void BackwardRows(Picture& out, int c, int y)
+    void BackwardRows(Picture& out, int c, int y, Line& line)
     {
         const int w = out.Width(), h = out.Height();
         if (y >= h) return;
-        float* re = lineRe_.data();
-        float* im = lineIm_.data();
+        float* re = line.re.data();
+        float* im = line.im.data();
         const float *ar = Re(y), *ai = Im(y);
         const float *br = y + 1 < ph_ ? Re(y + 1) : nullptr, *bi = y + 1 < ph_ ? Im(y + 1) : nullptr;
         // Z = A + iB over the whole row, the missing half from the symmetry A(-k) = conj A(k).
@@ -164,9 +204,8 @@ private:
     FftPlan rows_, columns_;
     std::vector<float> gu_, gv_;
     FftPass pass_;
-    std::vector<float> re_, im_;         // the half spectrum, hw_ × ph_
-    std::vector<float> lineRe_, lineIm_; // one complex row
-    std::vector<float> tileRe_, tileIm_; // kTile columns, each contiguous
+    int threads_;
+    std::vector<float> re_, im_; // the half spectrum, hw_ × ph_
 };
 
 } // namespace
@@ -179,14 +218,16 @@ void FftFilter(Picture& picture, FftPass pass, int cutoff, const SelectedArea& a
     // One channel's spectrum (at most 8 bytes a padded pixel), the filtered copy with its alpha
     // and, for a black-and-white picture, its colour form: all counted before any is made.
     const bool colour = picture.Format() == PixelFormat::Bgr24;
-    CheckWorkingMemory({BufferBytes(pw, ph, 2 * sizeof(float)), BufferBytes(w, h, picture.HasAlpha() ? 4 : 3),
-                        colour ? 0 : BufferBytes(w, h, 3)},
-                       "frequency filter");
+    // Each thread's lines come on top, as many threads as fit beside them (one at least).
+    const std::uint64_t held = BufferBytes(pw, ph, 2 * sizeof(float)) + BufferBytes(w, h, picture.HasAlpha() ? 4 : 3) +
+                               (colour ? 0 : BufferBytes(w, h, 3));
+    CheckWorkingMemory({held, ChannelFilter::BandBytes(pw, ph)}, "frequency filter");
     EnsureColourPicture(picture);
     const double sigma = std::clamp(cutoff, 1, 100) / 100.0 * 0.5; // in cycles per pixel
 
     Picture out = picture;
-    ChannelFilter filter(pw, ph, AxisGaussian(pw, sigma), AxisGaussian(ph, sigma), pass);
+    ChannelFilter filter(pw, ph, AxisGaussian(pw, sigma), AxisGaussian(ph, sigma), pass,
+                         ThreadsWithinMemory(held, ChannelFilter::BandBytes(pw, ph)));
     for (int channel = 0; channel < 3; ++channel) filter.Run(picture, channel, out);
     MergeThroughSelection(picture, out, {0, 0}, area);
 }

@@ -1,5 +1,6 @@
 #include "gfx/ops/HueAdjust.h"
 
+#include "gfx/Parallel.h"
 #include "gfx/ops/hue/ColorSpaces.h"
 #include "gfx/ops/rows/Deinterleave.h"
 
@@ -24,6 +25,8 @@ double Shift(double v, int amount)
 constexpr std::int64_t kTablesFrom = 1 << 15;
 // A pixel's work through the tables, for the parallel pool's threshold.
 constexpr std::int64_t kHueTablePixelCost = 6;
+// A table entry's work through the colour model, likewise.
+constexpr std::int64_t kEntryCost = 40;
 
 // The colour of a pixel splits into what its largest and smallest channels decide (the
 // saturation and lightness or value, so the chroma and grey level of the result) and what
@@ -34,26 +37,31 @@ constexpr std::int64_t kHueTablePixelCost = 6;
 // one multiplication.
 class HueTables {
 public:
+    // Every entry is worked out on its own: the tables are made in parallel bands, of
+    // largest levels for the pairs and of (largest channel, spread) for the hues.
     HueTables(HueModel model, int hue, int saturation, int lightness) : levels_(256 * 257 / 2), hues_(3 * 65536)
     {
-        for (int max = 0; max < 256; ++max)
-            for (int min = 0; min <= max; ++min) {
-                const auto hi = static_cast<std::uint8_t>(max), lo = static_cast<std::uint8_t>(min);
-                const Bgr p{lo, lo, hi};
-                HueColor c = model == HueModel::Hsl ? RgbToHsl(p) : RgbToHsv(p);
-                const double l = std::clamp(Shift(c.l, lightness), 0.0, 1.0),
-                             s = std::clamp(Shift(c.s, saturation), 0.0, 1.0);
-                const double chroma = model == HueModel::Hsl ? (1 - std::abs(2 * l - 1)) * s : l * s;
-                const double add = model == HueModel::Hsl ? l - chroma / 2 : l - chroma;
-                levels_[Pair(max, min)] = {static_cast<float>(chroma * 255), static_cast<float>(add * 255 + 0.5),
-                                           Byte(chroma + add), Byte(add)};
-            }
+        ParallelRows(256, 256 * kEntryCost, [&](int first, int end) {
+            for (int max = first; max < end; ++max)
+                for (int min = 0; min <= max; ++min) {
+                    const auto hi = static_cast<std::uint8_t>(max), lo = static_cast<std::uint8_t>(min);
+                    const Bgr p{lo, lo, hi};
+                    HueColor c = model == HueModel::Hsl ? RgbToHsl(p) : RgbToHsv(p);
+                    const double l = std::clamp(Shift(c.l, lightness), 0.0, 1.0),
+                                 s = std::clamp(Shift(c.s, saturation), 0.0, 1.0);
+                    const double chroma = model == HueModel::Hsl ? (1 - std::abs(2 * l - 1)) * s : l * s;
+                    const double add = model == HueModel::Hsl ? l - chroma / 2 : l - chroma;
+                    levels_[Pair(max, min)] = {static_cast<float>(chroma * 255), static_cast<float>(add * 255 + 0.5),
+                                               Byte(chroma + add), Byte(add)};
+                }
+        });
         // The turned hue of every case, in sixths of the circle, worked out as the colour
         // models do for a colour of that case with its smallest channel 0: the middle
         // channel's share of the spread (-1 to 1) from the largest channel's sixth.
         const double turn = static_cast<double>(hue % 360 + 360);
-        for (int largest = 0; largest < 3; ++largest)
-            for (int d = 0; d < 256; ++d) {
+        ParallelRows(3 * 256, 512 * kEntryCost, [&](int first, int end) {
+            for (int row = first; row < end; ++row) {
+                const int largest = row / 256, d = row % 256;
                 const double spread = d / 255.0;
                 for (int diff = -d; diff <= d; ++diff) {
                     const double one = std::max(diff, 0) / 255.0, other = std::max(-diff, 0) / 255.0;
@@ -63,6 +71,7 @@ public:
                     hues_[Case(largest, d, diff)] = static_cast<float>(h / 60.0);
                 }
             }
+        });
     }
 
     // A pixel's two table entries: Pair(max, min) and Case(largest, max - min, diff).

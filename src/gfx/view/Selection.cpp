@@ -1,9 +1,11 @@
 #include "gfx/view/Selection.h"
 
+#include "gfx/BandTotals.h"
 #include "gfx/BoxBlur.h"
 #include "gfx/CheckedAllocation.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -51,26 +53,41 @@ bool Selection::Start(Size picture)
     return true;
 }
 
-void Selection::UpdateBox()
+void Selection::UpdateBox() { UpdateBox(Rect::FromSize(size_)); }
+
+void Selection::UpdateBox(const Rect& within)
 {
     ++version_;
     solid_ = false; // the shapes that are solid say so after this
     Rect box;
-    if (!mask_.empty()) {
-        int left = size_.width, right = 0, top = -1, bottom = 0;
-        for (int y = 0; y < size_.height; ++y) {
-            const std::uint8_t* row = Row(y);
-            int first = 0;
-            while (first < size_.width && row[first] == 0) ++first;
-            if (first == size_.width) continue;
-            int last = size_.width - 1;
-            while (row[last] == 0) --last;
-            if (top < 0) top = y;
-            bottom = y + 1;
-            left = std::min(left, first);
-            right = std::max(right, last + 1);
-        }
-        if (top >= 0) box = {left, top, right, bottom};
+    const Rect area = within.Intersected(Rect::FromSize(size_));
+    if (!mask_.empty() && !area.IsEmpty()) {
+        // The rows are looked at in bands; the bands' extents meet in whole numbers, so the
+        // box is the same whatever the thread count.
+        struct Extent {
+            int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+        };
+        const Extent e = TotalOverBands<Extent>(
+            area.Height(), area.Width(),
+            [&](int first, int end, Extent& part) {
+                for (int y = area.top + first; y < area.top + end; ++y) {
+                    const std::uint8_t* row = Row(y) + area.left;
+                    const std::uint8_t* const stop = row + area.Width();
+                    const std::uint8_t* const lead = std::find_if(row, stop, [](std::uint8_t v) { return v != 0; });
+                    if (lead == stop) continue;
+                    const std::uint8_t* trail = stop - 1;
+                    while (*trail == 0) --trail;
+                    part.top = std::min(part.top, y);
+                    part.bottom = std::max(part.bottom, y + 1);
+                    part.left = std::min(part.left, area.left + static_cast<int>(lead - row));
+                    part.right = std::max(part.right, area.left + static_cast<int>(trail - row) + 1);
+                }
+            },
+            [](Extent& total, const Extent& part) {
+                total = {std::min(total.left, part.left), std::max(total.right, part.right),
+                         std::min(total.top, part.top), std::max(total.bottom, part.bottom)};
+            });
+        if (e.top <= e.bottom) box = {e.left, e.top, e.right, e.bottom};
     }
     box_ = box;
     if (box_.IsEmpty()) {
@@ -202,7 +219,8 @@ void Selection::Feather(double radius)
     BoxBlurRows(plane, r, 2, BlurEdge::Zero, [&](int y, const std::uint8_t* row) {
         std::copy_n(row, area.Width(), first + static_cast<std::size_t>(y) * size_.width);
     });
-    UpdateBox();
+    // Nothing outside the area was selected or has changed.
+    UpdateBox(area);
 }
 
 void Selection::Threshold(std::uint8_t level)

@@ -72,7 +72,9 @@ public:
 
 private:
     bool Start(Size picture);
+    // The box of the non-zero mask values; `within` holds every one of them.
     void UpdateBox();
+    void UpdateBox(const Rect& within);
 
     Size size_;
     std::vector<std::uint8_t> mask_;

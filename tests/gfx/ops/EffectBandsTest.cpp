@@ -3,6 +3,7 @@
 #include "gfx/ops/Contrast.h"
 #include "gfx/ops/Distort.h"
 #include "gfx/ops/Equalize.h"
+#include "gfx/ops/FftFilter.h"
 #include "gfx/ops/GammaCorrect.h"
 #include "gfx/ops/HueAdjust.h"
 #include "gfx/ops/Morphology.h"
@@ -10,6 +11,7 @@
 #include "gfx/ops/OpTestSupport.h"
 #include "gfx/ops/Relief.h"
 #include "gfx/ops/RgbAdjust.h"
+#include "gfx/ops/Rotate.h"
 #include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,12 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
         {"hsv", [](Picture& p, const SelectedArea& a) { HueAdjust(p, HueModel::Hsv, -70, -30, 15, a); }},
         {"equalize luminance", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::Luminance, a); }},
         {"equalize channels", [](Picture& p, const SelectedArea& a) { Equalize(p, EqualizeMode::EachChannel, a); }},
+        {"frequency low pass", [](Picture& p, const SelectedArea& a) { FftFilter(p, FftPass::LowPass, 15, a); }},
+        {"frequency high pass", [](Picture& p, const SelectedArea& a) { FftFilter(p, FftPass::HighPass, 40, a); }},
+        {"rotation, smooth",
+         [](Picture& p, const SelectedArea& a) { RotateSelected(p, 30, true, Color(0x306090), a); }},
+        {"rotation, nearest",
+         [](Picture& p, const SelectedArea& a) { RotateSelected(p, -117, false, colors::White, a); }},
         {"bump map", [](Picture& p, const SelectedArea& a) { BumpMap(p, 135, 45, 3, a); }},
         {"user filter",
          [](Picture& p, const SelectedArea& a) {

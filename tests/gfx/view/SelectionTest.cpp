@@ -1,10 +1,11 @@
 // Selection masks: shapes, bounds, intensity, feathering.
 #include "gfx/view/Selection.h"
+#include "gfx/Parallel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-
 #include <vector>
 
 using namespace ix::gfx;
@@ -181,6 +182,56 @@ TEST(Selection, FeatheringSoftensTheEdge)
     EXPECT_LT(s.Bounds().x1, 20);
     // Values fall monotonically across the edge.
     for (int x = 14; x < 30; ++x) EXPECT_LE(s.At({x, 30}), s.At({x + 1, 30})) << x;
+}
+
+// The box after feathering is found in bands of rows: it must be the box of every value
+// that is not 0, whatever the thread count, for shapes inside and at the picture's edges.
+TEST(Selection, FeatheredBoxHoldsExactlyTheSelectedValues)
+{
+    const Size size{90, 140};
+    struct Case {
+        const char* shape;
+        std::function<void(Selection&)> select;
+    };
+    const std::vector<Case> cases = {
+        {"rectangle inside",
+         [&](Selection& s) {
+             s.SelectRect(size, {30, 40, 50, 90}, 255);
+         }},
+        {"ellipse over the bottom right",
+         [&](Selection& s) {
+             s.SelectEllipse(size, {60, 100, 120, 170}, 200);
+         }},
+        {"thin polygon at the top",
+         [&](Selection& s) {
+             const std::vector<Point> corners{{5, 0}, {80, 2}, {10, 4}};
+             s.SelectPolygon(size, corners, 255);
+         }},
+        {"one pixel",
+         [&](Selection& s) {
+             s.SelectRect(size, {44, 70, 45, 71}, 255);
+         }},
+    };
+    for (const Case& c : cases) {
+        Rect single;
+        for (const int threads : {1, 2, 7}) {
+            SCOPED_TRACE(testing::Message() << c.shape << ", " << threads << " threads");
+            const ScopedParallelSettings settings(threads, 0);
+            Selection s;
+            c.select(s);
+            s.Feather(7);
+            ASSERT_FALSE(s.IsEmpty());
+            Rect values{size.width, size.height, 0, 0};
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x)
+                    if (s.Row(y)[x] != 0)
+                        values = {std::min(values.left, x), std::min(values.top, y), std::max(values.right, x + 1),
+                                  std::max(values.bottom, y + 1)};
+            EXPECT_EQ(s.Box(), values);
+            if (threads == 1) single = s.Box();
+            EXPECT_EQ(s.Box(), single);
+        }
+    }
 }
 
 TEST(Selection, FeatherWithoutSelectionOrRadiusChangesNothing)

@@ -1,5 +1,8 @@
 #include "gfx/ops/colors/ColorCount.h"
 
+#include "gfx/BandTotals.h"
+#include "gfx/WorkingMemory.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -39,24 +42,24 @@ std::int64_t CountBits(const Word* w, std::size_t n)
     return total;
 }
 
-} // namespace
+// The words are the machine's own: 64-bit words cost the 32-bit plug-in a pair of shifts
+// and a register pair per pixel, a third more time.
+using Word = std::size_t;
+using Seen = std::vector<Word>;
+constexpr unsigned kWordBits = 8 * sizeof(Word);
+constexpr unsigned kWordShift = std::countr_zero(kWordBits);
+constexpr std::size_t kSeenWords = (std::size_t{1} << 24) / kWordBits;
+// A pixel's mark, in the parallel pool's pixel operations.
+constexpr std::int64_t kMarkPixelCost = 2;
 
-int CountColors(const Picture& picture, const Rect& area)
+// The colours of rows [first, end) of `r`, one bit each. Every colour's bit is set without
+// looking first: no branch per pixel and no chain of dependent updates.
+void Mark(const Picture& picture, const Rect& r, int first, int end, Seen& seen)
 {
-    if (picture.Format() == PixelFormat::BlackWhite1) return 2;
-    const Rect r = area.Intersected(picture.Bounds());
-    if (r.IsEmpty()) return 0;
-    // Every colour's bit is set without looking first, then the bits are counted: no
-    // branch per pixel and no chain of dependent updates. The words are the machine's
-    // own: 64-bit words cost the 32-bit plug-in a pair of shifts and a register pair per
-    // pixel, a third more time.
-    using Word = std::size_t;
-    constexpr unsigned kWordBits = 8 * sizeof(Word);
-    constexpr unsigned kWordShift = std::countr_zero(kWordBits);
-    std::vector<Word> seen((std::size_t{1} << 24) / kWordBits);
+    seen.assign(kSeenWords, 0);
     Word* bits = seen.data();
     const auto mark = [bits](std::uint32_t v) { bits[v >> kWordShift] |= Word{1} << (v & (kWordBits - 1)); };
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = first; y < end; ++y) {
         const std::uint8_t* p = picture.Row(y) + 3 * static_cast<std::size_t>(r.left);
         int n = r.Width();
         // Four pixels from three 32-bit loads.
@@ -72,6 +75,25 @@ int CountColors(const Picture& picture, const Rect& area)
         }
         for (; n > 0; --n, p += 3) mark(static_cast<std::uint32_t>(p[0]) | p[1] << 8 | p[2] << 16);
     }
+}
+
+} // namespace
+
+int CountColors(const Picture& picture, const Rect& area)
+{
+    if (picture.Format() == PixelFormat::BlackWhite1) return 2;
+    const Rect r = area.Intersected(picture.Bounds());
+    if (r.IsEmpty()) return 0;
+    // Bands of rows mark sets of their own, joined at the end: no more sets than threads
+    // whose 2 MiB fit under the working-memory ceiling.
+    const int sets = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kSeenWords * sizeof(Word));
+    const Seen seen = TotalOverBands<Seen>(
+        r.Height(), std::int64_t{r.Width()} * kMarkPixelCost,
+        [&](int first, int end, Seen& part) { Mark(picture, r, r.top + first, r.top + end, part); },
+        [](Seen& total, const Seen& part) {
+            for (std::size_t i = 0; i < part.size(); ++i) total[i] |= part[i];
+        },
+        sets);
     return static_cast<int>(CountBits(seen.data(), seen.size()));
 }
 

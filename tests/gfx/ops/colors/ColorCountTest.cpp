@@ -1,11 +1,14 @@
 // Counting the distinct colours of a picture or of an area.
 #include "gfx/ops/colors/ColorCount.h"
+#include "gfx/Parallel.h"
 #include "gfx/ops/OpTestSupport.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace ix::gfx {
@@ -24,6 +27,38 @@ TEST(ProcColorCount, DistinctColoursAreaAndFormats)
     EXPECT_EQ(CountColors(p, Rect{-100, -100, 1, 1}), 2 - 1);
     EXPECT_EQ(CountColors(p, Rect{10, 10, 20, 20}), 0);
     EXPECT_EQ(CountColors(Picture(Size{3, 3}, colors::Black, PixelFormat::BlackWhite1), Rect{0, 0, 3, 3}), 2);
+}
+
+// Bands of rows count into sets of their own: a colour found in several bands counts once,
+// whatever the thread count, also for an area off the picture's corner.
+TEST(ProcColorCount, ColoursSharedByBandsCountOnceForEveryThreadCount)
+{
+    const Picture p = ixtest::RandomPicture({37, 90}, 5, false);
+    Picture repeated = p;
+    for (int y = 0; y < repeated.Height(); ++y)
+        for (int x = 0; x < repeated.Width(); ++x) repeated.BgrRow(y)[x] = p.BgrRow((x * 7 + y) % 11)[x % 5];
+    struct Case {
+        const char* what;
+        const Picture* picture;
+        Rect area;
+    };
+    const Case cases[] = {{"random", &p, p.Bounds()},
+                          {"random, an area", &p, Rect{3, 5, 30, 81}},
+                          {"a few colours in every band", &repeated, repeated.Bounds()}};
+    for (const Case& c : cases) {
+        std::set<std::uint32_t> distinct;
+        const Rect r = c.area.Intersected(c.picture->Bounds());
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const Bgr v = c.picture->BgrRow(y)[x];
+                distinct.insert(static_cast<std::uint32_t>(v.b | v.g << 8 | v.r << 16));
+            }
+        for (const int threads : {1, 2, 7}) {
+            const ScopedParallelSettings settings(threads, 0);
+            EXPECT_EQ(CountColors(*c.picture, c.area), static_cast<int>(distinct.size()))
+                << c.what << ", " << threads << " threads";
+        }
+    }
 }
 
 // Random colours, with repeats, counted over areas whose left edge and width leave every
