@@ -18,11 +18,6 @@ public:
     virtual ~DynamicLibrary() = default;
     // The address of an exported name, null when the library has none.
     virtual void* Symbol(const char* name) const = 0;
-
-    // Whether the file at `path` (Windows-1251) is still mapped into this process: after
-    // the last object for it is destroyed it must not be, or the plug-in's code and
-    // static objects outlive the host's hold on them.
-    static bool IsMapped(const std::string& path);
 };
 
 } // namespace ix::host

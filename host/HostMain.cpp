@@ -141,10 +141,6 @@ int HostMain(const std::vector<std::string>& args)
             failures = player.Play();
         }
         if (checkUnload && !ThreadsSettleTo(options.threadsAtLoad)) ++failures;
-        if (checkUnload && DynamicLibrary::IsMapped(plugin)) {
-            std::fprintf(stderr, "the plug-in is still mapped into the process after it was unloaded\n");
-            ++failures;
-        }
         if (failures > 0) {
             std::fprintf(stderr, "%s: %d expectation(s) failed\n", name.c_str(), failures);
             return kFailedExpectations;

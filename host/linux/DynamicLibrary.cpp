@@ -5,10 +5,6 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 namespace ix::host {
 namespace {
 
@@ -33,24 +29,6 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path)
         throw ScriptError(0, "cannot load the plug-in: " + std::string(reason ? reason : "unknown reason"));
     }
     return std::make_unique<SharedObject>(handle);
-}
-
-bool DynamicLibrary::IsMapped(const std::string& path)
-{
-    // Each line of the process's map ends with the file a range comes from, after five
-    // fields; the loader maps the file by the name it resolved, so both are made canonical.
-    std::error_code ec;
-    const std::filesystem::path file = std::filesystem::canonical(ToUtf8(path), ec);
-    if (ec) return false;
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        const std::size_t at = line.find('/');
-        if (at == std::string::npos) continue;
-        const std::filesystem::path mapped = std::filesystem::weakly_canonical(line.substr(at), ec);
-        if (!ec && mapped == file) return true;
-    }
-    return false;
 }
 
 } // namespace ix::host

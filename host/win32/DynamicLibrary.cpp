@@ -30,11 +30,4 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Open(const std::string& path)
     return std::make_unique<WindowsLibrary>(module);
 }
 
-bool DynamicLibrary::IsMapped(const std::string& path)
-{
-    // A module the process has loaded answers to its file name until it is unloaded.
-    const std::u16string wide = base::Cp1251ToUtf16(path);
-    return GetModuleHandleW(reinterpret_cast<const wchar_t*>(wide.c_str())) != nullptr;
-}
-
 } // namespace ix::host

@@ -1,47 +1,15 @@
 #include "base/Finding.h"
 
-#include <map>
-#include <mutex>
-#include <thread>
-
 namespace ix::base {
 namespace {
 
-// The findings the running actions have left so far, one per thread: the host calls on
-// one thread, and a worker never records one. Not a thread-local object: one with a
-// destructor ties the library to the thread that made it (the system runs the destructor
-// from the library's code when the thread ends), so a host that unloads the plug-in from
-// its one thread would keep it mapped for good.
-class PendingFindings {
-public:
-    static PendingFindings& Instance()
-    {
-        static PendingFindings findings;
-        return findings;
-    }
-
-    void Record(Finding finding)
-    {
-        std::lock_guard lock(mutex_);
-        const auto [slot, made] = slots_.try_emplace(std::this_thread::get_id(), finding);
-        // A failure outranks a note made on the way to it.
-        if (!made && IsNote(slot->second.kind) && !IsNote(finding.kind)) slot->second = std::move(finding);
-    }
-
-    std::optional<Finding> Take()
-    {
-        std::lock_guard lock(mutex_);
-        const auto slot = slots_.find(std::this_thread::get_id());
-        if (slot == slots_.end()) return std::nullopt;
-        std::optional<Finding> taken = std::move(slot->second);
-        slots_.erase(slot);
-        return taken;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::thread::id, Finding> slots_;
-};
+// The finding the current action has left so far, per thread: the host calls on one thread,
+// and a worker never records one.
+std::optional<Finding>& PendingFinding()
+{
+    thread_local std::optional<Finding> slot;
+    return slot;
+}
 
 // The 1-based number of the parameter that holds `value` exactly, else of one whose
 // text the detail quotes (a file name in a file system's message); 0 when none does.
@@ -102,11 +70,21 @@ bool IsNote(FindingKind kind) { return kind >= FindingKind::MissingFile; }
 
 std::string ReasonInReference(const FindingRow& row) { return Filled(row.reason, row.detailInReference); }
 
-void RecordFinding(Finding finding) { PendingFindings::Instance().Record(std::move(finding)); }
+void RecordFinding(Finding finding)
+{
+    // A failure outranks a note made on the way to it.
+    if (!PendingFinding() || (IsNote(PendingFinding()->kind) && !IsNote(finding.kind)))
+        PendingFinding() = std::move(finding);
+}
 
-void ClearFinding() { PendingFindings::Instance().Take(); }
+void ClearFinding() { PendingFinding().reset(); }
 
-std::optional<Finding> TakeFinding() { return PendingFindings::Instance().Take(); }
+std::optional<Finding> TakeFinding()
+{
+    std::optional<Finding> taken = std::move(PendingFinding());
+    PendingFinding().reset();
+    return taken;
+}
 
 std::string ReasonSentence(std::string_view action, const std::vector<std::string>& params,
                            const std::optional<Finding>& finding)

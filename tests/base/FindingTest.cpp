@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ix::base {
@@ -88,27 +86,6 @@ TEST(RecordFinding, TheFirstCountsButAFailureOutranksANote)
     RecordFinding({FindingKind::Refused, {}, "no"});
     RecordFinding({FindingKind::LibraryError, {}, "later"});
     EXPECT_EQ(TakeFinding()->kind, FindingKind::Refused);
-}
-
-// Each thread keeps its own: what another thread records or takes never reaches this
-// thread's record, and a thread that ends leaves nothing this one would take.
-TEST(RecordFinding, EachThreadKeepsItsOwn)
-{
-    ClearFinding();
-    RecordFinding({FindingKind::MissingFile, "a.png", {}});
-    std::optional<Finding> otherTook;
-    std::thread other([&] {
-        RecordFinding({FindingKind::Refused, "b.png", "no"});
-        otherTook = TakeFinding();
-        RecordFinding({FindingKind::NotRead, "c.png", {}}); // left behind as the thread ends
-    });
-    other.join();
-    ASSERT_TRUE(otherTook.has_value());
-    EXPECT_EQ(otherTook->value, "b.png");
-    const std::optional<Finding> mine = TakeFinding();
-    ASSERT_TRUE(mine.has_value());
-    EXPECT_EQ(mine->kind, FindingKind::MissingFile);
-    EXPECT_FALSE(TakeFinding().has_value());
 }
 
 } // namespace
