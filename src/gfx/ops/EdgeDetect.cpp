@@ -1,6 +1,5 @@
 #include "gfx/ops/EdgeDetect.h"
 
-#include "gfx/BandBorders.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
 #include "gfx/Parallel.h"
@@ -16,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -147,32 +145,33 @@ private:
     std::vector<std::int32_t> luma_;
 };
 
-// The strengths of the rows [first, end), written over their packed rows (PackSigns) in
-// the plane as they fall due, trailing the rows read by half a window and one row: the
-// rows its windows reach are added from the last up, Bottom() to Top(). The candidates
-// are counted, and every `every`-th row's strengths ranked as a sample of where the
-// threshold lies.
-class StrengthBand {
+// The strengths of a strip's rows, found as its rows' packed signs (PackSigns) arrive,
+// trailing them by half a window and one row: the rows its windows reach are added from
+// the last up. The strip's rows reach `margin` columns past its own columns on each side
+// that lies inside the picture, so that every window of its own columns sees the same
+// pixels as in the whole rows; the strengths of its own columns go into the plane. The
+// candidates are counted, and every `every`-th row's strengths ranked as a sample of
+// where the threshold lies.
+class StrengthStrip {
 public:
-    StrengthBand(float* plane, int w, int h, int half, int every, int first, int end)
-        : plane_(plane), w_(w), every_(every), first_(first), end_(end), lag_(half + 1),
-          bottom_(std::min(h - 1, end + half)), top_(std::max(0, first - lag_)), strength_(w, h, half, end)
+    // The strip's own columns [x0, x1) of the plane's w; its rows hold [e0, e1).
+    StrengthStrip(float* plane, int w, int h, int half, int every, int e0, int x0, int x1, int e1)
+        : plane_(plane), w_(w), every_(every), lag_(half + 1), own_(x0 - e0), x0_(x0), width_(x1 - x0), top_(h),
+          whole_(e0 == x0 && e1 == x1), strength_(e1 - e0, h, half, h),
+          row_(whole_ ? 0 : static_cast<std::size_t>(e1 - e0))
     {
     }
-
-    int Bottom() const { return bottom_; }
-    int Top() const { return top_; }
 
     void Add(int y, const std::uint8_t* packed)
     {
         strength_.AddRow(y, packed);
-        if (y + lag_ >= first_ && y + lag_ < end_) Strengths(y + lag_);
+        if (y + lag_ < top_) Strengths(--top_);
     }
 
     // After the last row added: the rows whose windows end at the picture's top.
     void Finish()
     {
-        for (int r = std::min(end_, top_ + lag_) - 1; r >= first_; --r) Strengths(r);
+        while (top_ > 0) Strengths(--top_);
     }
 
     std::size_t Candidates() const { return candidates_; }
@@ -181,14 +180,24 @@ public:
 private:
     void Strengths(int y)
     {
-        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
-        candidates_ += strength_.Row(y, row);
-        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(w_));
+        float* out = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + x0_;
+        if (whole_) {
+            candidates_ += strength_.Row(y, out);
+        } else {
+            strength_.Row(y, row_.data());
+            const float* own = row_.data() + own_;
+            std::copy(own, own + width_, out);
+            candidates_ += CountNonNegative(own, static_cast<std::size_t>(width_));
+        }
+        if (y % every_ == 0) sample_.Count(out, static_cast<std::size_t>(width_));
     }
 
     float* plane_;
-    int w_, every_, first_, end_, lag_, bottom_, top_;
+    int w_, every_, lag_, own_, x0_, width_;
+    int top_;    // the last row whose strengths are found (from the last up)
+    bool whole_; // the strip's rows are its own columns: the strengths go straight to the plane
     EdgeStrength strength_;
+    std::vector<float> row_;
     FloatRank sample_;
     std::size_t candidates_ = 0;
 };
@@ -205,26 +214,33 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
     // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane and the smoothing's states (a row for every sixteen),
-    // and the edge map's and the thresholds' bit planes (three bits a pixel with their
-    // frames); and each thread's scratch, sixteen rows of the smoothing (five buffers of
-    // four bytes a pixel) or the strengths' ring of rows (five bytes a pixel), their
-    // column sums and a sample's ranking. Asked before anything is converted or
+    // another format, the float plane and the smoothing's states (a row for every sixteen,
+    // with the columns the strips repeat at their sides), and the edge map's and the
+    // thresholds' bit planes (three bits a pixel with their frames); and each thread's
+    // scratch, sixteen rows of the smoothing (five buffers of four bytes a pixel), the
+    // strengths' ring of rows (five bytes a pixel), their column sums and a row of
+    // strengths, and a sample's ranking. Asked before anything is converted or
     // allocated, so that a refused call leaves the picture as it was; the threads are as
     // many as the ceiling leaves room for.
+    const int margin = half + 1;
+    const std::int64_t wide = std::int64_t{w} + 2 * margin;
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
-    const std::uint64_t floats = BufferBytes(w, std::int64_t{h} + h / isef::kRows + 1, 4);
+    const std::uint64_t floats =
+        BufferBytes(w, h, 4) + BufferBytes(w + std::int64_t{2} * margin * (kMaxThreads - 1),
+                                           (std::int64_t{h} + isef::kRows - 1) / isef::kRows, 4);
     const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
-    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 20), BufferBytes(w, 2 * half + 3, 5)) +
-                                    BufferBytes(w, 1, 28) + FloatRank::kCountBytes;
+    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 5) +
+                                    BufferBytes(wide, 1, 32) + FloatRank::kCountBytes;
     CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
     const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
     picture.ConvertTo(PixelFormat::Bgr24);
     const int groups = (h + isef::kRows - 1) / isef::kRows;
 
-    // The strips of columns the column recursions run in, side by side, and the cuts
-    // between them.
+    // The strips of columns the work up to the strengths runs in, side by side. A strip's
+    // rows reach `margin` columns into its neighbours (the strengths' windows and the
+    // zero crossings' neighbours), whose smoothing it repeats: a few columns against the
+    // pass over the plane that strengths found in bands of rows would cost.
     const int units = (w + kStripUnit - 1) / kStripUnit;
     // One strip a thread: a strip's rows are read and written in pieces as wide as it is,
     // and narrow pieces cost the memory's prefetching more than evening out the threads'
@@ -232,8 +248,38 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int threads =
         BandRows(units, std::int64_t{kStripUnit} * h) < units ? std::min(ParallelThreads(), memoryThreads) : 1;
     const int stripUnits = (units + threads - 1) / threads;
+    const int strips = (units + stripUnits - 1) / stripUnits;
+    struct Strip {
+        int e0, x0, x1, e1; // its own columns [x0, x1), its rows' [e0, e1)
+        int from, to;       // its rows' cuts (below), −1 at the picture's sides
+        std::size_t at;     // its checkpoints' first column
+    };
+    std::vector<Strip> layout(static_cast<std::size_t>(strips));
+    // The columns where the rows' recursions are cut for the strips' rows, ascending (two
+    // strips' cuts coincide when they are as narrow as the margins are wide).
     std::vector<int> cuts;
-    for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
+    std::size_t columns = 0;
+    for (int s = 0; s < strips; ++s) {
+        Strip& strip = layout[static_cast<std::size_t>(s)];
+        strip.x0 = s * stripUnits * kStripUnit;
+        strip.x1 = std::min(w, (s + 1) * stripUnits * kStripUnit);
+        strip.e0 = std::max(0, strip.x0 - margin);
+        strip.e1 = std::min(w, strip.x1 + margin);
+        strip.at = columns;
+        columns += static_cast<std::size_t>(strip.e1 - strip.e0);
+        for (const int cut : {strip.e0, strip.e1})
+            if (cut > 0 && cut < w) cuts.push_back(cut);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const auto cutIndex = [&](int cut) {
+        return cut > 0 && cut < w ? static_cast<int>(std::lower_bound(cuts.begin(), cuts.end(), cut) - cuts.begin())
+                                  : -1;
+    };
+    for (Strip& strip : layout) {
+        strip.from = cutIndex(strip.e0);
+        strip.to = cutIndex(strip.e1);
+    }
     const auto cutCount = static_cast<int>(cuts.size());
 
     // First the rows' recursions alone, in bands of rows, for their values at the cuts:
@@ -257,74 +303,57 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // The columns, strip by strip. Down, the causal recursion, of which only the state at
     // the top of each group of rows is kept; up, each group's causal values again from it
     // (kept in registers, cheaper than a plane of them to write and read back) combined
-    // with the anticausal recursion, and each row's Laplacian's sign and luminance into
-    // the plane (PackSigns). A single strip (one thread, or a small picture) finds the
-    // strengths on the way up, while the rows are in the cache.
+    // with the anticausal recursion, each row's Laplacian's sign and luminance packed
+    // (PackSigns) and the strengths found while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    LargeBuffer<float> checkpoints(static_cast<std::size_t>(w) * static_cast<std::size_t>(groups));
-    const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
-    const auto bytesOf = [&](int y) { return reinterpret_cast<const std::uint8_t*>(planeRow(y)); };
+    LargeBuffer<float> checkpoints(columns * static_cast<std::size_t>(groups));
     const int every = h > kSampledFrom ? kSampleEvery : 1;
-    std::optional<StrengthBand> whole;
-    if (cutCount == 0) whole.emplace(plane.data(), w, h, half, every, 0, h);
-    ParallelBands(units, stripUnits, [&](int u0, int u1) {
-        const int strip = u0 / stripUnits, x0 = u0 * kStripUnit, x1 = std::min(w, u1 * kStripUnit);
-        StripRows rows(picture, x0, x1, b);
-        const auto load = [&](int g, bool luma) {
-            const std::size_t at = perGroup * static_cast<std::size_t>(g);
-            rows.Load(g * isef::kRows, luma);
-            rows.Smooth(strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr,
-                        strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr);
-        };
-        const int sw = rows.Width();
-        const auto checkpoint = [&](int g) { return checkpoints.data() + static_cast<std::size_t>(g) * w + x0; };
-        std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
-            smooth(static_cast<std::size_t>(isef::kRows) * sw);
-        float* out[isef::kRows];
-        for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
-        // Every group but the last is whole; the last one needs no state below it.
-        for (int g = 0; g + 1 < groups; ++g) {
-            load(g, false);
-            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
-            std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
-        }
-        for (int g = groups - 1; g >= 0; --g) {
-            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
-            load(g, true);
-            if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
-            isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
-                              anticausal.data(), out);
-            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), planeRow(y0 + r) + x0, sw);
-            if (whole)
-                for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));
-        }
-    });
-
     std::size_t total = 0;
     FloatRank sample;
-    if (whole) {
-        whole->Finish();
-        total = whole->Candidates();
-        sample.Add(whole->Sample());
-    } else {
-        // Strips side by side: the strengths afterwards, in bands of rows. A band's windows
-        // reach rows of the bands beside it, which those overwrite with their strengths: the
-        // rows near the borders are kept as they were first. The counts are added up.
-        const int bandRows = BandRows(h, std::int64_t{w} * window);
-        const BandBorders kept(h, bandRows, half + 1, static_cast<std::size_t>(w) * sizeof(float), bytesOf);
-        std::mutex joining;
-        ParallelBands(
-            h, bandRows,
-            [&](int first, int end) {
-                StrengthBand band(plane.data(), w, h, half, every, first, end);
-                for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
-                band.Finish();
-                const std::lock_guard lock(joining);
-                total += band.Candidates();
-                sample.Add(band.Sample());
-            },
-            memoryThreads);
-    }
+    std::mutex joining;
+    ParallelBands(
+        strips, 1,
+        [&](int first, int /*end*/) {
+            const Strip& strip = layout[static_cast<std::size_t>(first)];
+            StripRows rows(picture, strip.e0, strip.e1, b);
+            const auto load = [&](int g, bool luma) {
+                const std::size_t at = perGroup * static_cast<std::size_t>(g);
+                rows.Load(g * isef::kRows, luma);
+                rows.Smooth(
+                    strip.from >= 0 ? from.data() + at + static_cast<std::size_t>(strip.from) * isef::kRows : nullptr,
+                    strip.to >= 0 ? to.data() + at + static_cast<std::size_t>(strip.to) * isef::kRows : nullptr);
+            };
+            const int sw = rows.Width();
+            const auto checkpoint = [&](int g) {
+                return checkpoints.data() + static_cast<std::size_t>(g) * columns + strip.at;
+            };
+            std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
+                smooth(static_cast<std::size_t>(isef::kRows) * sw);
+            float* out[isef::kRows];
+            for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
+            // Every group but the last is whole; the last one needs no state below it.
+            for (int g = 0; g + 1 < groups; ++g) {
+                load(g, false);
+                isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
+                std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
+            }
+            StrengthStrip strengths(plane.data(), w, h, half, every, strip.e0, strip.x0, strip.x1, strip.e1);
+            for (int g = groups - 1; g >= 0; --g) {
+                const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+                load(g, true);
+                if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
+                isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
+                                  anticausal.data(), out);
+                for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), out[r], sw);
+                for (int r = count - 1; r >= 0; --r)
+                    strengths.Add(y0 + r, reinterpret_cast<const std::uint8_t*>(out[r]));
+            }
+            strengths.Finish();
+            const std::lock_guard lock(joining);
+            total += strengths.Candidates();
+            sample.Add(strengths.Sample());
+        },
+        memoryThreads);
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.

@@ -315,9 +315,9 @@ TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
 
 TEST(ProcEdgeDetect, SameBytesForEveryThreadCount)
 {
-    // Every work a band of its own: strips of 64 columns for the column recursions (one to
-    // eleven of them, the last one narrower) and bands of a few rows for the strengths,
-    // thresholds and painting, whose windows reach into the bands beside them.
+    // Every work a band of its own: strips of 64 columns for the smoothing and the
+    // strengths (one to eleven of them, the last one narrower), whose rows reach into the
+    // strips beside them, and bands of a few rows for the thresholds and painting.
     struct Case {
         Size size;
         double smoothing, ratio;
@@ -326,9 +326,16 @@ TEST(ProcEdgeDetect, SameBytesForEveryThreadCount)
         bool faint;
     };
     const Case cases[] = {
-        {{301, 203}, 0.9, 0.99, 7, true, false},  {{700, 90}, 0.8, 0.9, 15, true, false},
-        {{64, 150}, 0.9, 0.99, 63, false, false}, {{130, 17}, 0.6, 0.8, 3, true, false},
-        {{200, 150}, 0.9, 0.982, 7, true, true},  {{5, 300}, 0.7, 0.9, 5, true, false},
+        {{301, 203}, 0.9, 0.99, 7, true, false},
+        {{700, 90}, 0.8, 0.9, 15, true, false},
+        {{64, 150}, 0.9, 0.99, 63, false, false},
+        {{130, 17}, 0.6, 0.8, 3, true, false},
+        {{200, 150}, 0.9, 0.982, 7, true, true},
+        {{5, 300}, 0.7, 0.9, 5, true, false},
+        // Strips as narrow as their rows' margins are wide, so that two strips' cuts meet,
+        // and a last strip narrower than its margin.
+        {{400, 60}, 0.9, 0.9, 63, true, false},
+        {{150, 40}, 0.8, 0.9, 61, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << " window " << c.window);
