@@ -18,9 +18,9 @@
 // and the picture unchanged.
 //
 // The work runs on every core (Parallel.h): the smoothing and the strengths in strips of
-// columns, the thresholds and the painting in bands of rows, with the same bytes whatever
-// the number of threads; only the growing of the edges from the strong pixels runs on
-// the calling thread.
+// columns, the thresholds, the growing of the edges from the strong pixels and the
+// painting in bands of rows, with the same bytes whatever the number of threads; only the
+// edges' joining across the bands' borders runs on the calling thread alone.
 #pragma once
 
 #include "gfx/Picture.h"
