@@ -111,6 +111,20 @@ void SweepRow(const Word* joinable, Word* edge, const Word* prev, Word* tops, st
         carry = _addcarry_u64(carry, alive, seeds, &sum);
         edge[k] = ((sum ^ alive) | seeds) & alive;
     }
+#elif defined(__i386__) && defined(__GNUC__)
+    // Two adds with carry a word, on its halves: the comparisons that find a 64-bit
+    // add's carry cost a 32-bit processor several times as much.
+    unsigned char carry = 0;
+    for (std::size_t k = 0; k < words; ++k) {
+        const Word alive = joinable[k];
+        const Word seeds = edge[k];
+        unsigned int low, high;
+        carry = _addcarry_u32(carry, static_cast<unsigned int>(alive), static_cast<unsigned int>(seeds), &low);
+        carry =
+            _addcarry_u32(carry, static_cast<unsigned int>(alive >> 32), static_cast<unsigned int>(seeds >> 32), &high);
+        const Word sum = Word{high} << 32 | low;
+        edge[k] = ((sum ^ alive) | seeds) & alive;
+    }
 #else
     Word carry = 0;
     for (std::size_t k = 0; k < words; ++k) {
