@@ -100,6 +100,8 @@ namespace {
 
 // The column recursions run in strips of columns, a multiple of this wide.
 constexpr int kStripUnit = 64;
+// How far ahead a row's bytes are asked for (GreyRow).
+constexpr std::size_t kAhead = 2048;
 
 // Up to isef::kRows rows of the columns [x0, x1): their luminance as floats (and, when
 // asked, in thousandths), interleaved, then smoothed along x from the values the whole
@@ -117,8 +119,15 @@ public:
     void Load(int y0, bool luma)
     {
         const float* rows[isef::kRows];
+        const int last = picture_.Height() - 1;
+        const std::size_t ahead = std::min<std::size_t>(kAhead, 3 * static_cast<std::size_t>(w_));
         for (int r = 0; r < isef::kRows; ++r) {
-            const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1)) + x0_;
+            const Bgr* src = picture_.BgrRow(std::min(y0 + r, last)) + x0_;
+            // The row's loop asks for its own bytes a little ahead; the next row's first
+            // ones are asked for here. A strip's piece of the next row does not follow on
+            // in memory, and without this the first third of each piece would wait.
+            const auto* next = reinterpret_cast<const char*>(picture_.BgrRow(std::min(y0 + r + 1, last)) + x0_);
+            for (std::size_t i = 0; i < ahead; i += 64) _mm_prefetch(next + i, _MM_HINT_T0);
             greyRow_(src, Grey(r), luma ? Luma(r) : nullptr, w_);
             rows[r] = Grey(r);
         }
