@@ -166,8 +166,7 @@ public:
     // The strip's own columns [x0, x1) of the plane's w; its rows hold [e0, e1).
     StrengthStrip(float* plane, int w, int h, int half, int every, int e0, int x0, int x1, int e1)
         : plane_(plane), w_(w), every_(every), lag_(half + 1), own_(x0 - e0), x0_(x0), width_(x1 - x0), top_(h),
-          whole_(e0 == x0 && e1 == x1), strength_(e1 - e0, h, half, h),
-          row_(whole_ ? 0 : static_cast<std::size_t>(e1 - e0))
+          strength_(e1 - e0, h, half, h)
     {
     }
 
@@ -189,24 +188,16 @@ public:
 private:
     void Strengths(int y)
     {
-        float* out = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + x0_;
-        if (whole_) {
-            candidates_ += strength_.Row(y, out);
-        } else {
-            strength_.Row(y, row_.data());
-            const float* own = row_.data() + own_;
-            std::copy(own, own + width_, out);
-            candidates_ += CountNonNegative(own, static_cast<std::size_t>(width_));
-        }
-        if (y % every_ == 0) sample_.Count(out, static_cast<std::size_t>(width_));
+        // The row's strengths of the strip's own columns, at their places in the plane.
+        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + x0_;
+        candidates_ += strength_.Row(y, row - own_, own_, own_ + width_);
+        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(width_));
     }
 
     float* plane_;
     int w_, every_, lag_, own_, x0_, width_;
-    int top_;    // the last row whose strengths are found (from the last up)
-    bool whole_; // the strip's rows are its own columns: the strengths go straight to the plane
+    int top_; // the last row whose strengths are found (from the last up)
     EdgeStrength strength_;
-    std::vector<float> row_;
     FloatRank sample_;
     std::size_t candidates_ = 0;
 };
