@@ -251,13 +251,13 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int strips = (units + stripUnits - 1) / stripUnits;
     struct Strip {
         int e0, x0, x1, e1; // its own columns [x0, x1), its rows' [e0, e1)
-        int from, to;       // its rows' cuts (below), −1 at the picture's sides
+        int from, to;       // its rows' cuts' places in their lists (below), −1 at the picture's sides
         std::size_t at;     // its checkpoints' first column
     };
     std::vector<Strip> layout(static_cast<std::size_t>(strips));
-    // The columns where the rows' recursions are cut for the strips' rows, ascending (two
-    // strips' cuts coincide when they are as narrow as the margins are wide).
-    std::vector<int> cuts;
+    // The columns where the rows' recursions are cut for the strips' rows, ascending: the
+    // causal one's at the strips' first columns, the anticausal one's past their last.
+    std::vector<int> causalCuts, anticausalCuts;
     std::size_t columns = 0;
     for (int s = 0; s < strips; ++s) {
         Strip& strip = layout[static_cast<std::size_t>(s)];
@@ -267,35 +267,34 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         strip.e1 = std::min(w, strip.x1 + margin);
         strip.at = columns;
         columns += static_cast<std::size_t>(strip.e1 - strip.e0);
-        for (const int cut : {strip.e0, strip.e1})
-            if (cut > 0 && cut < w) cuts.push_back(cut);
+        strip.from = strip.e0 > 0 ? static_cast<int>(causalCuts.size()) : -1;
+        if (strip.e0 > 0) causalCuts.push_back(strip.e0);
+        strip.to = strip.e1 < w ? static_cast<int>(anticausalCuts.size()) : -1;
+        if (strip.e1 < w) anticausalCuts.push_back(strip.e1);
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-    const auto cutIndex = [&](int cut) {
-        return cut > 0 && cut < w ? static_cast<int>(std::lower_bound(cuts.begin(), cuts.end(), cut) - cuts.begin())
-                                  : -1;
-    };
-    for (Strip& strip : layout) {
-        strip.from = cutIndex(strip.e0);
-        strip.to = cutIndex(strip.e1);
-    }
-    const auto cutCount = static_cast<int>(cuts.size());
+    const auto causalCount = static_cast<int>(causalCuts.size());
+    const auto anticausalCount = static_cast<int>(anticausalCuts.size());
 
     // First the rows' recursions alone, in bands of rows, for their values at the cuts:
-    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut
-    // for each of the two recursions.
-    const std::size_t perGroup = static_cast<std::size_t>(cutCount) * isef::kRows;
-    std::vector<float> from(perGroup * static_cast<std::size_t>(groups)), to(from.size());
-    if (cutCount > 0)
+    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut,
+    // each recursion run only as far as its last cut.
+    const std::size_t fromPerGroup = static_cast<std::size_t>(causalCount) * isef::kRows;
+    const std::size_t toPerGroup = static_cast<std::size_t>(anticausalCount) * isef::kRows;
+    std::vector<float> from(fromPerGroup * static_cast<std::size_t>(groups)),
+        to(toPerGroup * static_cast<std::size_t>(groups));
+    if (causalCount + anticausalCount > 0)
         ParallelBands(
             groups, BandRows(groups, std::int64_t{isef::kRows} * w),
             [&](int first, int end) {
                 StripRows rows(picture, 0, w, b);
                 for (int g = first; g < end; ++g) {
                     rows.Load(g * isef::kRows, false);
-                    isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
-                                    to.data() + perGroup * g);
+                    if (causalCount > 0)
+                        isef::RowStates(rows.Interleaved(), w, b, causalCuts.data(), causalCount,
+                                        from.data() + fromPerGroup * g, nullptr);
+                    if (anticausalCount > 0)
+                        isef::RowStates(rows.Interleaved(), w, b, anticausalCuts.data(), anticausalCount, nullptr,
+                                        to.data() + toPerGroup * g);
                 }
             },
             memoryThreads);
@@ -317,11 +316,14 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
             const Strip& strip = layout[static_cast<std::size_t>(first)];
             StripRows rows(picture, strip.e0, strip.e1, b);
             const auto load = [&](int g, bool luma) {
-                const std::size_t at = perGroup * static_cast<std::size_t>(g);
+                const auto gs = static_cast<std::size_t>(g);
                 rows.Load(g * isef::kRows, luma);
-                rows.Smooth(
-                    strip.from >= 0 ? from.data() + at + static_cast<std::size_t>(strip.from) * isef::kRows : nullptr,
-                    strip.to >= 0 ? to.data() + at + static_cast<std::size_t>(strip.to) * isef::kRows : nullptr);
+                rows.Smooth(strip.from >= 0
+                                ? from.data() + fromPerGroup * gs + static_cast<std::size_t>(strip.from) * isef::kRows
+                                : nullptr,
+                            strip.to >= 0
+                                ? to.data() + toPerGroup * gs + static_cast<std::size_t>(strip.to) * isef::kRows
+                                : nullptr);
             };
             const int sw = rows.Width();
             const auto checkpoint = [&](int g) {

@@ -50,9 +50,9 @@ TEST(EdgeStrength, ARangeOfColumnsGetsTheWholeRowsStrengthsThereAndNothingElse)
     struct Case {
         int w, h, half, from, to;
     };
-    const Case cases[] = {{40, 12, 3, 0, 40}, {40, 12, 3, 5, 17}, {40, 12, 3, 0, 2},  {40, 12, 3, 38, 40},
-                          {40, 12, 3, 9, 9},  {7, 5, 3, 2, 5},    {64, 20, 31, 10, 54}, {1, 3, 1, 0, 1},
-                          {130, 9, 7, 3, 127}};
+    const Case cases[] = {{40, 12, 3, 0, 40},   {40, 12, 3, 5, 17}, {40, 12, 3, 0, 2},
+                          {40, 12, 3, 38, 40},  {40, 12, 3, 9, 9},  {7, 5, 3, 2, 5},
+                          {64, 20, 31, 10, 54}, {1, 3, 1, 0, 1},    {130, 9, 7, 3, 127}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " half " << c.half << " columns " << c.from << "-"
                                         << c.to);
