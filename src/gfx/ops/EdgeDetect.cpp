@@ -28,8 +28,8 @@ constexpr int kSampledFrom = 64, kSampleEvery = 8;
 
 // The luminance of a row of pixels as floats and, when `luma` is given, in thousandths
 // as integers (the window sums of the strengths): one reading of the channels for both.
-// Without AVX2 the loop stays scalar; the AVX2 variant below does the same arithmetic.
-// No fused multiply-add either way, so the values are the same.
+// The vector loops below do the same arithmetic and leave their last pixels to this one.
+// No fused multiply-add anywhere, so the values are the same.
 [[gnu::always_inline]] inline void GreyRowBody(const Bgr* __restrict src, float* __restrict g,
                                                std::int32_t* __restrict luma, int w)
 {
@@ -63,7 +63,56 @@ constexpr int kSampledFrom = 64, kSampleEvery = 8;
 // the integer one pairs green and red as 16-bit halves for one multiply-add.
 } // namespace
 
-void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRowBody(src, g, luma, w); }
+namespace {
+
+// Three registers of four 32-bit lanes holding four pixels' channels in memory order
+// (b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3) sorted into one register per channel.
+struct Channels {
+    __m128 b, g, r;
+};
+inline Channels SortChannels(__m128 a, __m128 m, __m128 c)
+{
+    const __m128 b2c1 = _mm_shuffle_ps(m, c, _MM_SHUFFLE(1, 1, 2, 2)); // b2 b2 b3 b3
+    const __m128 a1b0 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(0, 0, 1, 1)); // g0 g0 g1 g1
+    const __m128 b3c2 = _mm_shuffle_ps(m, c, _MM_SHUFFLE(2, 2, 3, 3)); // g2 g2 g3 g3
+    const __m128 a2b1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(1, 1, 2, 2)); // r0 r0 r1 r1
+    const __m128 c0c3 = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)); // r2 r2 r3 r3
+    return {_mm_shuffle_ps(a, b2c1, _MM_SHUFFLE(2, 0, 3, 0)), _mm_shuffle_ps(a1b0, b3c2, _MM_SHUFFLE(2, 0, 2, 0)),
+            _mm_shuffle_ps(a2b1, c0c3, _MM_SHUFFLE(2, 0, 2, 0))};
+}
+
+} // namespace
+
+// Four pixels at a time: 16 bytes read from pixel x on (the loop stops while they all lie
+// inside the row), widened to 32-bit lanes and sorted by channel. The float luminance is
+// the scalar loop's arithmetic in the same order; the integer one multiplies 16-bit
+// halves (the upper ones zero) and adds.
+void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(src);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 fr = _mm_set1_ps(kLumaRed / 1000.0f), fg = _mm_set1_ps(kLumaGreen / 1000.0f),
+                 fb = _mm_set1_ps(kLumaBlue / 1000.0f);
+    const __m128i wr = _mm_set1_epi32(kLumaRed), wg = _mm_set1_epi32(kLumaGreen), wb = _mm_set1_epi32(kLumaBlue);
+    int x = 0;
+    for (; 3 * x + 16 <= 3 * w; x += 4) {
+        if ((x & 15) == 0) _mm_prefetch(reinterpret_cast<const char*>(bytes + 3 * x + 2048), _MM_HINT_T0);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 * x));
+        const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+        const __m128i a = _mm_unpacklo_epi16(low, zero), m = _mm_unpackhi_epi16(low, zero),
+                      c = _mm_unpacklo_epi16(high, zero);
+        const Channels f = SortChannels(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(m), _mm_cvtepi32_ps(c));
+        _mm_storeu_ps(g + x, _mm_add_ps(_mm_add_ps(_mm_mul_ps(fr, f.r), _mm_mul_ps(fg, f.g)), _mm_mul_ps(fb, f.b)));
+        if (luma != nullptr) {
+            const Channels i = SortChannels(_mm_castsi128_ps(a), _mm_castsi128_ps(m), _mm_castsi128_ps(c));
+            const __m128i sum = _mm_add_epi32(
+                _mm_add_epi32(_mm_madd_epi16(_mm_castps_si128(i.r), wr), _mm_madd_epi16(_mm_castps_si128(i.g), wg)),
+                _mm_madd_epi16(_mm_castps_si128(i.b), wb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(luma + x), sum);
+        }
+    }
+    GreyRowBody(src + x, g + x, luma == nullptr ? nullptr : luma + x, w - x);
+}
 
 [[gnu::target("avx2")]] void avx2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w)
 {
