@@ -188,8 +188,13 @@ TEST(Parallel, StoppedWorkersStartAgain)
     ExpectTiled(after.bands, 300);
 }
 
-// The pool's threads now (Linux: the tasks under /proc/self/task with the workers' name;
-// a sanitizer's runtime may have threads of its own).
+#ifdef __linux__
+// On Windows StopWorkers does not wait for the threads to end: each holds a reference on
+// the module that keeps our code loaded until it has left it (WorkerThread.h), so the
+// promise below is Linux's alone, where the pool joins its workers.
+
+// The pool's threads now (the tasks under /proc/self/task with the workers' name; a
+// sanitizer's runtime may have threads of its own).
 int WorkerThreads()
 {
     int n = 0;
@@ -219,6 +224,7 @@ TEST(Parallel, StopWorkersLeavesNoWorkerThread)
         ASSERT_EQ(WorkerThreads(), 0) << "round " << round;
     }
 }
+#endif
 
 TEST(Parallel, ThreadCountFollowsTheSettings)
 {
