@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -68,9 +69,30 @@ TEST(CpuFeatures, SwitchesOnlyNarrow)
             << SimdLevelName(c.from) << " " << c.off.noAvx2 << c.off.noSse41 << c.off.noSsse3;
 }
 
+// The compiler's runtime reads the same bits its own way (and counts AVX2 only where the
+// system saves the YMM registers): a fault in our reading on either target, such as a
+// register the 32-bit build loses around CPUID, shows up as a different level.
+TEST(CpuFeatures, ProcessorLevelAgreesWithTheCompilersReading)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_cpu_init();
+    const bool ssse3 = __builtin_cpu_supports("ssse3"), sse41 = __builtin_cpu_supports("sse4.1");
+    const bool avx2 = __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2");
+    const SimdLevel expected = ssse3 && sse41 && avx2 ? SimdLevel::Avx2
+                               : ssse3 && sse41       ? SimdLevel::Sse41
+                               : ssse3                ? SimdLevel::Ssse3
+                                                      : SimdLevel::Sse2;
+    EXPECT_EQ(ix::gfx::ProcessorSimdLevel(), expected);
+#else
+    GTEST_SKIP() << "not an x86 processor";
+#endif
+}
+
 TEST(CpuFeatures, InUseFollowsTheEnvironment)
 {
     using ix::gfx::SimdLevelInUse;
+    // In the report (--gtest_output), which loops the run took.
+    testing::Test::RecordProperty("simd_level", std::string(SimdLevelName(SimdLevelInUse())));
     // The suite runs once more with the switches set (gfx.sse2_loops).
     const SimdSwitches off{std::getenv("IX_NO_AVX2") != nullptr, std::getenv("IX_NO_SSE41") != nullptr,
                            std::getenv("IX_NO_SSSE3") != nullptr};
