@@ -82,7 +82,17 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence)
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return static_cast<MemoryFile*>(h)->size; }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+// A file being read is in memory already: libtiff decodes its strips where they lie
+// (it only reads mapped bytes, and checks every strip against the size) instead of
+// copying each one into a buffer of its own first.
+int MapProc(thandle_t h, void** base, toff_t* size)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    if (f->out || !f->data) return 0;
+    *base = const_cast<std::uint8_t*>(f->data);
+    *size = f->size;
+    return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
@@ -280,7 +290,7 @@ std::vector<Picture> TiffCodec::Decode(ByteView data, const DecodeOptions& optio
     MemoryFile file;
     file.data = data.data();
     file.size = data.size();
-    TiffHandle t = Open(file, "rm");
+    TiffHandle t = Open(file, "r");
     std::vector<Picture> result;
     do {
         Picture picture = ReadDirectory(t.get(), file, options.limits);
