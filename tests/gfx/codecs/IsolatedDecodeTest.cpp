@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -93,6 +95,35 @@ TEST(IsolatedDecode, FinishedWorkHandsItsOutputBack)
         EXPECT_TRUE(out == expected) << "first difference at "
                                      << std::mismatch(out.begin(), out.end(), expected.begin()).first - out.begin();
     }
+}
+
+TEST(IsolatedDecode, TheDestinationIsLeftOutOfTheChildOnlyWhileItRuns)
+{
+    // Three pages and a bit, not page-aligned: at least two whole pages inside.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<std::uint8_t> memory(4 * page, 5);
+    const std::span<std::uint8_t> destination(memory.data() + 100, 3 * page + 7);
+    volatile std::uint8_t* middle = destination.data() + 2 * page;
+    const auto readMiddle = [&](Sender& out) {
+        const std::uint8_t seen = *middle;
+        return out.Send(std::span(&seen, 1));
+    };
+    std::uint8_t seen = 0;
+    const auto receive = [&](Receiver& in) { return in.Receive(std::span(&seen, 1)); };
+    // The child has no such page: reading it is a fault there, and a failed run here.
+    EXPECT_FALSE(IsolatedDecode::Run(readMiddle, receive, Quick(), destination));
+    // Afterwards the memory is this process's as before, and the next child sees it.
+    *middle = 77;
+    EXPECT_TRUE(IsolatedDecode::Run(readMiddle, receive, {}));
+    EXPECT_EQ(seen, 77);
+    // The child's output still arrives in a destination left out of the child.
+    EXPECT_TRUE(IsolatedDecode::Run(
+        [](Sender& out) {
+            const std::vector<std::uint8_t> bytes = Pattern(3 * 4096);
+            return out.Send(bytes);
+        },
+        [&](Receiver& in) { return in.Receive(destination.first(3 * 4096)); }, {}, destination));
+    EXPECT_TRUE(std::equal(destination.begin(), destination.begin() + 3 * 4096, Pattern(3 * 4096).begin()));
 }
 
 TEST(IsolatedDecode, ScratchMemoryIsZeroFilledAndWritable)

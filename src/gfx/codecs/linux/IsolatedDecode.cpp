@@ -281,8 +281,38 @@ bool IsolatedDecode::Receiver::ReceiveRows(std::uint8_t* first, std::size_t stri
     return true;
 }
 
+namespace {
+
+// The whole pages of `memory` left out of the children forked while it lives (in a
+// child, which has no such pages, its end does nothing).
+class LeftOutOfChildren {
+public:
+    explicit LeftOutOfChildren(std::span<std::uint8_t> memory)
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(memory.data()) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(memory.data()) + memory.size()) & ~(page - 1);
+        if (memory.empty() || end <= begin) return;
+        start_ = reinterpret_cast<void*>(begin);
+        bytes_ = end - begin;
+        if (::madvise(start_, bytes_, MADV_DONTFORK) != 0) bytes_ = 0;
+    }
+    ~LeftOutOfChildren()
+    {
+        if (bytes_ != 0) ::madvise(start_, bytes_, MADV_DOFORK);
+    }
+    LeftOutOfChildren(const LeftOutOfChildren&) = delete;
+    LeftOutOfChildren& operator=(const LeftOutOfChildren&) = delete;
+
+private:
+    void* start_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+} // namespace
+
 bool IsolatedDecode::Run(const std::function<bool(Sender&)>& work, const std::function<bool(Receiver&)>& receive,
-                         const Limits& limits)
+                         const Limits& limits, std::span<std::uint8_t> destination)
 {
     const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
     int ends[2];
@@ -290,7 +320,11 @@ bool IsolatedDecode::Run(const std::function<bool(Sender&)>& work, const std::fu
     Descriptor input(ends[0]), output(ends[1]);
     if (::fcntl(input.Get(), F_SETFL, O_NONBLOCK) != 0) return false;
     ::fcntl(output.Get(), F_SETPIPE_SZ, kPipeBytes); // the default capacity serves too
-    const pid_t child = ::fork();
+    pid_t child = -1;
+    {
+        const LeftOutOfChildren leftOut(destination);
+        child = ::fork();
+    }
     if (child < 0) return false;
     if (child == 0) {
         input.Close();

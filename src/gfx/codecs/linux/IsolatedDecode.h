@@ -90,8 +90,12 @@ public:
     // work must not return to the caller's stack in any other way (it runs in the
     // child, whose exceptions are caught there). An exception of `receive` ends the
     // child and goes on to the caller.
+    //
+    // `destination`, where the receiver puts the output, is memory the child neither
+    // needs nor gets: its whole pages are left out of the child, so that the fork does
+    // not share them copy-on-write and writing them here costs no page copies.
     static bool Run(const std::function<bool(Sender&)>& work, const std::function<bool(Receiver&)>& receive,
-                    const Limits& limits);
+                    const Limits& limits, std::span<std::uint8_t> destination = {});
 };
 
 } // namespace ix::gfx::codecs

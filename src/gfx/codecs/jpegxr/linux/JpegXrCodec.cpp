@@ -42,11 +42,11 @@ std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& opt
     limits.timeout = JpegXrTimeAllowed(header);
     // The rows go straight into the picture as the child sends them; with alpha they come
     // as BGRA and are split into the colour rows and the alpha plane.
-    Picture picture;
+    // The picture is made before the child, so that its rows are left out of it.
+    Picture picture = NewPicture(header.width, header.height, PixelFormat::Bgr24, options.limits, kName);
     const auto receive = [&](IsolatedDecode::Receiver& in) {
         std::uint8_t alpha = 0;
         if (!in.Receive(std::span(&alpha, 1)) || alpha > 1) return false;
-        picture = NewPicture(header.width, header.height, PixelFormat::Bgr24, options.limits, kName);
         if (!alpha)
             return in.ReceiveRows(picture.Row(0), picture.Stride(), std::size_t{header.width} * 3, header.height);
         picture.EnsureAlpha();
@@ -70,7 +70,7 @@ std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& opt
         return true;
     };
     if (!IsolatedDecode::Run([&](IsolatedDecode::Sender& out) { return SendJpegXr(data, header, out); }, receive,
-                             limits))
+                             limits, std::span(picture.Row(0), picture.Stride() * std::size_t{header.height})))
         throw GfxError("JPEG XR: damaged file or a pixel format jxrlib cannot convert");
     std::vector<Picture> result;
     result.push_back(std::move(picture));
