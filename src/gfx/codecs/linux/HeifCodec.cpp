@@ -114,7 +114,7 @@ std::vector<Picture> HeifCodec::Decode(ByteView data, const DecodeOptions& optio
     limits.memoryBudget = 8 * rgba + (std::uint64_t{256} << 20);
     limits.timeout = std::chrono::milliseconds(10000 + static_cast<std::int64_t>(rgba / 4 / 1000));
     if (!IsolatedDecode::Run([&](IsolatedDecode::Sender& out) { return SendDecoded(raw, width, height, out); },
-                             [&](IsolatedDecode::Receiver& in) { return in.Receive(received); }, limits))
+                             [&](IsolatedDecode::Receiver& in) { return in.Receive(received); }, limits, received))
         throw GfxError(std::string(name) + ": damaged file or a picture the decoder cannot read");
     Picture picture = PictureFromFourChannels(received.data(), static_cast<std::size_t>(width) * 4, width, height,
                                               ChannelOrder::Rgba, options.limits, name);
