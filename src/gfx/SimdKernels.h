@@ -30,7 +30,7 @@ struct RowWords;
 // clang-format off
 using InvertBytesFn = void(std::uint8_t* p, std::size_t n);
 using AddTapFn = void(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n);
-using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n);
 using SharpenRunFn = void(std::uint8_t* out, const std::uint8_t* soft, int n, int amount);
 using GreyRowFn = void(const Bgr* src, float* g, std::int32_t* luma, int w);
 using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to);

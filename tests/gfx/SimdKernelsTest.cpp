@@ -50,13 +50,13 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
 {
     for (const int n : kLengths) {
         const auto size = static_cast<std::size_t>(n);
-        const Bytes a = Noise(size, 31), b = Noise(size, 32);
+        const Bytes a = Noise(size, 31), b = Noise(size, 32), c = Noise(size, 33);
 
         Bytes inverted = a;
         Floor().invertBytes(inverted.data(), size);
         Bytes high(size), low(size);
-        Floor().maxBytes(high.data(), a.data(), b.data(), size);
-        Floor().minBytes(low.data(), a.data(), b.data(), size);
+        Floor().maxBytes(high.data(), a.data(), b.data(), c.data(), size);
+        Floor().minBytes(low.data(), a.data(), b.data(), c.data(), size);
         std::vector<std::int32_t> acc(size, 1000);
         Floor().addTap(acc.data(), a.data(), -5, size);
         Bytes sharpened = a;
@@ -65,8 +65,8 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
         Floor().expandCoverage(a.data(), cov.data(), n);
         for (std::size_t i = 0; i < size; ++i) {
             ASSERT_EQ(inverted[i], 255 - a[i]) << i;
-            ASSERT_EQ(high[i], std::max(a[i], b[i])) << i;
-            ASSERT_EQ(low[i], std::min(a[i], b[i])) << i;
+            ASSERT_EQ(high[i], std::max({a[i], b[i], c[i]})) << i;
+            ASSERT_EQ(low[i], std::min({a[i], b[i], c[i]})) << i;
             ASSERT_EQ(acc[i], 1000 - 5 * a[i]) << i;
             // c + (c − blurred) · amount / 10, truncated toward 0, clamped.
             ASSERT_EQ(sharpened[i], std::clamp(a[i] + (a[i] - b[i]) * 37 / 10, 0, 255)) << i;

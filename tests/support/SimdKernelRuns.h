@@ -86,10 +86,11 @@ inline Bytes PickBytes(const SimdKernels& k)
 {
     Bytes out;
     for (const int n : kLengths) {
-        const Bytes a = Noise(static_cast<std::size_t>(n), 3), b = Noise(static_cast<std::size_t>(n), 4);
-        Bytes high(a.size()), low = a; // the smaller written over a, as the erosion does
-        k.maxBytes(high.data(), a.data(), b.data(), a.size());
-        k.minBytes(low.data(), low.data(), b.data(), a.size());
+        const Bytes a = Noise(static_cast<std::size_t>(n), 3), b = Noise(static_cast<std::size_t>(n), 4),
+                    c = Noise(static_cast<std::size_t>(n), 5);
+        Bytes high(a.size()), low = a; // the smallest written over a, as the erosion does
+        k.maxBytes(high.data(), a.data(), b.data(), c.data(), a.size());
+        k.minBytes(low.data(), low.data(), b.data(), c.data(), a.size());
         Append(out, high);
         Append(out, low);
     }
