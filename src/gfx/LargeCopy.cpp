@@ -13,10 +13,12 @@ namespace {
 constexpr std::size_t kLine = 64; // bytes of a cache line
 
 // Up to the destination's first line boundary and after its last whole line by memcpy,
-// the whole lines between with non-temporal stores (which need aligned addresses).
+// the whole lines between with non-temporal stores (which need aligned addresses). An
+// empty run may come with null pointers, which memcpy must not be given.
 template <class L>
 [[gnu::always_inline]] inline void StreamBody(std::uint8_t* to, const std::uint8_t* from, std::size_t n)
 {
+    if (n == 0) return;
     const std::size_t head = std::min(n, (kLine - reinterpret_cast<std::uintptr_t>(to) % kLine) % kLine);
     std::memcpy(to, from, head);
     std::size_t i = head;
@@ -44,6 +46,7 @@ template <class L>
 
 void CopyLarge(std::uint8_t* to, const std::uint8_t* from, std::size_t n)
 {
+    if (n == 0) return;
     if (n < kStreamFrom)
         std::memcpy(to, from, n);
     else
