@@ -1,6 +1,6 @@
 // Codec.JpegXr.Load: a 2000 × 1500 24-bit lossless JPEG XR file decoded from memory, ours
-// (our header check, jxrlib in a child process, the pixels handed back through shared
-// memory) beside jxrlib in this process as its own decoder uses it (decoder, format
+// (our header check, jxrlib in a child process, the pixels sent back through a pipe into
+// the picture's rows) beside jxrlib in this process as its own decoder uses it (decoder, format
 // converter to 24-bit BGR, one copy of the whole picture). The difference is what keeping
 // jxrlib out of the host's process costs.
 #ifdef IX_HAVE_JXR

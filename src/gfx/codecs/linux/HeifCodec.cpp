@@ -47,9 +47,9 @@ void Check(heif_error error, const char* name)
         throw GfxError(std::string(name) + ": " + (error.message ? error.message : "error"));
 }
 
-// Runs in the child: the primary image as interleaved 8-bit RGBA rows, width·4 bytes
-// apart, into `out`.
-bool DecodeInto(heif_image_handle* handle, int width, int height, std::span<std::uint8_t> out)
+// Runs in the child: sends the primary image as interleaved 8-bit RGBA rows of width·4
+// bytes (copies: the decoder's image is released before the child exits).
+bool SendDecoded(heif_image_handle* handle, int width, int height, IsolatedDecode::Sender& out)
 {
     const base::UniqueHandle<heif_decoding_options, heif_decoding_options_free> options(heif_decoding_options_alloc());
     if (!options) return false;
@@ -68,7 +68,8 @@ bool DecodeInto(heif_image_handle* handle, int width, int height, std::span<std:
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     if (!plane || stride < 0 || static_cast<std::size_t>(stride) < row) return false;
     for (int y = 0; y < height; ++y)
-        std::memcpy(out.data() + static_cast<std::size_t>(y) * row, plane + static_cast<std::size_t>(y) * stride, row);
+        if (!out.Send(std::span(plane + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride), row)))
+            return false;
     return true;
 }
 
@@ -105,17 +106,18 @@ std::vector<Picture> HeifCodec::Decode(ByteView data, const DecodeOptions& optio
     CheckDimensions(width, height, options.limits, name);
     const std::uint64_t rgba = BufferBytes(width, height, 4);
     // The decoder's planes (up to 16 bits a sample, with alpha) and its RGBA conversion,
-    // our shared copy and the picture.
+    // our received copy and the picture.
     CheckWorkingMemory({2 * rgba, rgba, rgba, rgba}, name);
 
-    IsolatedDecode isolated(CheckedProduct(static_cast<std::uint64_t>(width) * 4, height, name));
+    std::vector<std::uint8_t> received(CheckedProduct(static_cast<std::uint64_t>(width) * 4, height, name));
     IsolatedDecode::Limits limits;
     limits.memoryBudget = 8 * rgba + (std::uint64_t{256} << 20);
     limits.timeout = std::chrono::milliseconds(10000 + static_cast<std::int64_t>(rgba / 4 / 1000));
-    if (!isolated.Run([&](std::span<std::uint8_t> out) { return DecodeInto(raw, width, height, out); }, limits))
+    if (!IsolatedDecode::Run([&](IsolatedDecode::Sender& out) { return SendDecoded(raw, width, height, out); },
+                             [&](IsolatedDecode::Receiver& in) { return in.Receive(received); }, limits, received))
         throw GfxError(std::string(name) + ": damaged file or a picture the decoder cannot read");
-    Picture picture = PictureFromFourChannels(isolated.Output().data(), static_cast<std::size_t>(width) * 4, width,
-                                              height, ChannelOrder::Rgba, options.limits, name);
+    Picture picture = PictureFromFourChannels(received.data(), static_cast<std::size_t>(width) * 4, width, height,
+                                              ChannelOrder::Rgba, options.limits, name);
     // An ICC profile in the colour box (phones write Display P3 there); an nclx box only
     // names the matrix the decoder has already applied.
     const heif_color_profile_type profileType = heif_image_handle_get_color_profile_type(raw);

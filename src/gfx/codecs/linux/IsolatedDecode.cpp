@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <span>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,11 +37,29 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
-// The mapping starts with the child's finished mark; the output follows, aligned.
-constexpr std::size_t kHeader = 64;
+// What the child sends after its output when the work succeeded.
 constexpr std::uint32_t kFinished = 0x49584f4b; // "IXOK"
+// The pipe's capacity asked for (the unprivileged maximum by default): fewer turns
+// between the two processes than the 64 KiB a pipe starts with.
+constexpr int kPipeBytes = 1 << 20;
 
-std::uint32_t* Mark(std::uint8_t* mapping) { return reinterpret_cast<std::uint32_t*>(mapping); }
+// One owner for a file descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    void Close()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
 
 // The child's address space now, from /proc/self/statm (async-signal-safe calls only);
 // 0 when it cannot be read.
@@ -56,8 +76,8 @@ std::uint64_t AddressSpaceInUse()
     return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
-[[noreturn]] void RunChild(const std::function<bool(std::span<std::uint8_t>)>& work, std::uint8_t* mapping,
-                           std::size_t bytes, const IsolatedDecode::Limits& limits)
+[[noreturn]] void RunChild(const std::function<bool(IsolatedDecode::Sender&)>& work, int fd,
+                           const IsolatedDecode::Limits& limits)
 {
     for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) std::signal(fault, SIG_DFL);
     const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -72,16 +92,17 @@ std::uint64_t AddressSpaceInUse()
         const rlimit cap{limit, limit};
         ::setrlimit(RLIMIT_AS, &cap);
     }
-    // The output's pages in one call rather than a fault for each as the decoder
-    // reaches it (where the system has MADV_POPULATE_WRITE; otherwise they fault in).
-    ::madvise(mapping, kHeader + bytes, MADV_POPULATE_WRITE);
+    IsolatedDecode::Sender sender(fd);
     bool done = false;
     try {
-        done = work(std::span<std::uint8_t>(mapping + kHeader, bytes));
+        done = work(sender);
     } catch (...) {
         done = false;
     }
-    if (done) __atomic_store_n(Mark(mapping), kFinished, __ATOMIC_RELEASE);
+    if (done) {
+        const std::uint32_t mark = kFinished;
+        done = sender.Send(std::span(reinterpret_cast<const std::uint8_t*>(&mark), sizeof mark));
+    }
     ::_exit(done ? 0 : 1);
 }
 
@@ -115,16 +136,25 @@ public:
         return true;
     }
 
+    int Fd() const { return fd_; }
+
+    // Ends the child. Through the descriptor where there is one: a child reaped by the
+    // kernel (a host that ignores SIGCHLD) leaves its process id free for another process.
+    void Kill(pid_t child) const
+    {
+        if (fd_ >= 0 && (::syscall(SYS_pidfd_send_signal, fd_, SIGKILL, nullptr, 0) == 0 || errno != ENOSYS)) return;
+        ::kill(child, SIGKILL);
+    }
+
 private:
     int fd_;
 };
 
 // Waits for the child until `deadline`; true when it ended by itself (exited 0, or was
 // reaped by someone else), false when it failed or had to be killed.
-bool Await(pid_t child, std::chrono::steady_clock::time_point deadline)
+bool Await(pid_t child, const ChildEnd& end, std::chrono::steady_clock::time_point deadline)
 {
     using namespace std::chrono;
-    const ChildEnd end(child);
     nanoseconds delay = milliseconds(1);
     for (;;) {
         int status = 0;
@@ -133,7 +163,7 @@ bool Await(pid_t child, std::chrono::steady_clock::time_point deadline)
         if (r < 0 && errno != EINTR) return errno == ECHILD; // reaped elsewhere: the mark decides
         const auto now = steady_clock::now();
         if (now >= deadline) {
-            ::kill(child, SIGKILL);
+            end.Kill(child);
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
             return false;
@@ -146,28 +176,178 @@ bool Await(pid_t child, std::chrono::steady_clock::time_point deadline)
 
 } // namespace
 
-IsolatedDecode::IsolatedDecode(std::size_t bytes) : bytes_(bytes)
+bool IsolatedDecode::Sender::Send(std::span<const std::uint8_t> bytes)
 {
-    if (bytes > SIZE_MAX - kHeader) throw GfxError("out of memory for a decode");
-    mapped_ = kHeader + bytes;
-    void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw GfxError("out of memory for a decode");
-    mapping_ = static_cast<std::uint8_t*>(p);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
-IsolatedDecode::~IsolatedDecode() { ::munmap(mapping_, mapped_); }
-
-bool IsolatedDecode::Run(const std::function<bool(std::span<std::uint8_t>)>& work, const Limits& limits)
+bool IsolatedDecode::Sender::Lend(std::span<const std::uint8_t> bytes)
 {
-    __atomic_store_n(Mark(mapping_), 0u, __ATOMIC_RELEASE);
+    return LendRows(bytes.data(), bytes.size(), bytes.size(), bytes.empty() ? 0 : 1);
+}
+
+bool IsolatedDecode::Sender::LendRows(const std::uint8_t* first, std::size_t stride, std::size_t rowBytes,
+                                      std::size_t rows)
+{
+    // The rows not yet sent, a batch of them at a time; `sent` counts the bytes of the
+    // batch's first row that went with an earlier call.
+    constexpr std::size_t kBatch = 256;
+    if (rowBytes == 0) return true;
+    std::size_t row = 0, sent = 0;
+    while (splice_ && row < rows) {
+        iovec batch[kBatch];
+        const std::size_t count = std::min(kBatch, rows - row);
+        for (std::size_t i = 0; i < count; ++i)
+            batch[i] = {const_cast<std::uint8_t*>(first + (row + i) * stride), rowBytes};
+        batch[0].iov_base = static_cast<std::uint8_t*>(batch[0].iov_base) + sent;
+        batch[0].iov_len -= sent;
+        const ssize_t n = ::vmsplice(fd_, batch, count, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EPIPE) return false;
+        if (n <= 0) {
+            splice_ = false; // a system (or filter) without vmsplice: copy instead
+            break;
+        }
+        std::size_t done = sent + static_cast<std::size_t>(n);
+        row += done / rowBytes;
+        sent = done % rowBytes;
+    }
+    for (; row < rows; ++row, sent = 0)
+        if (!Send(std::span(first + row * stride + sent, rowBytes - sent))) return false;
+    return true;
+}
+
+std::span<std::uint8_t> IsolatedDecode::Sender::Scratch(std::size_t bytes)
+{
+    // Where the system gives huge pages only on request, ask: a 2 MiB page costs about
+    // one fault where 4 KiB pages cost 512. They are given for whole aligned 2 MiB
+    // spans of the mapping, so it starts at such a boundary.
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (bytes == 0 || bytes > SIZE_MAX - kHuge) return {};
+    void* p = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return {};
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    auto* start = reinterpret_cast<std::uint8_t*>((at + kHuge - 1) & ~(kHuge - 1));
+    ::madvise(start, bytes, MADV_HUGEPAGE);
+    return {start, bytes};
+}
+
+bool IsolatedDecode::Receiver::Receive(std::span<std::uint8_t> into)
+{
+    return ReceiveRows(into.data(), into.size(), into.size(), into.empty() ? 0 : 1);
+}
+
+bool IsolatedDecode::Receiver::ReceiveRows(std::uint8_t* first, std::size_t stride, std::size_t rowBytes,
+                                           std::size_t rows)
+{
+    using namespace std::chrono;
+    // The rows not yet filled, a batch of them at a time (the pipe is read without
+    // blocking; poll waits when it is empty); `got` counts the bytes of the first row
+    // already filled.
+    constexpr std::size_t kBatch = 256;
+    if (rowBytes == 0) return true;
+    std::size_t row = 0, got = 0;
+    while (row < rows) {
+        iovec batch[kBatch];
+        const std::size_t count = std::min(kBatch, rows - row);
+        for (std::size_t i = 0; i < count; ++i) batch[i] = {first + (row + i) * stride, rowBytes};
+        batch[0].iov_base = static_cast<std::uint8_t*>(batch[0].iov_base) + got;
+        batch[0].iov_len -= got;
+        const ssize_t n = ::readv(fd_, batch, static_cast<int>(count));
+        if (n > 0) {
+            const std::size_t done = got + static_cast<std::size_t>(n);
+            row += done / rowBytes;
+            got = done % rowBytes;
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) return false; // the end of the data
+        const auto left = deadline_ - steady_clock::now();
+        if (left <= nanoseconds::zero()) return false;
+        // The child's end too: a sibling forked by another thread meanwhile may hold the
+        // pipe's write end open, so that a crashed child brings no end of data.
+        pollfd wait[2] = {{fd_, POLLIN, 0}, {childEnd_, POLLIN, 0}};
+        const auto ms = std::min<milliseconds::rep>(ceil<milliseconds>(left).count(), 60000);
+        const int ready = ::poll(wait, childEnd_ >= 0 ? 2 : 1, static_cast<int>(ms));
+        if (ready < 0 && errno != EINTR) return false;
+        // Ended with nothing more to read.
+        if (ready > 0 && (wait[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0 && wait[1].revents != 0) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The whole pages of `memory` left out of the children forked while it lives (in a
+// child, which has no such pages, its end does nothing).
+class LeftOutOfChildren {
+public:
+    explicit LeftOutOfChildren(std::span<std::uint8_t> memory)
+    {
+        const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = (reinterpret_cast<std::uintptr_t>(memory.data()) + page - 1) & ~(page - 1);
+        const auto end = (reinterpret_cast<std::uintptr_t>(memory.data()) + memory.size()) & ~(page - 1);
+        if (memory.empty() || end <= begin) return;
+        start_ = reinterpret_cast<void*>(begin);
+        bytes_ = end - begin;
+        if (::madvise(start_, bytes_, MADV_DONTFORK) != 0) bytes_ = 0;
+    }
+    ~LeftOutOfChildren()
+    {
+        if (bytes_ != 0) ::madvise(start_, bytes_, MADV_DOFORK);
+    }
+    LeftOutOfChildren(const LeftOutOfChildren&) = delete;
+    LeftOutOfChildren& operator=(const LeftOutOfChildren&) = delete;
+
+private:
+    void* start_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
+} // namespace
+
+bool IsolatedDecode::Run(const std::function<bool(Sender&)>& work, const std::function<bool(Receiver&)>& receive,
+                         const Limits& limits, std::span<std::uint8_t> destination)
+{
     const auto deadline = std::chrono::steady_clock::now() + limits.timeout;
-    const pid_t child = ::fork();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    Descriptor input(ends[0]), output(ends[1]);
+    if (::fcntl(input.Get(), F_SETFL, O_NONBLOCK) != 0) return false;
+    ::fcntl(output.Get(), F_SETPIPE_SZ, kPipeBytes); // the default capacity serves too
+    pid_t child = -1;
+    {
+        const LeftOutOfChildren leftOut(destination);
+        child = ::fork();
+    }
     if (child < 0) return false;
-    if (child == 0) RunChild(work, mapping_, bytes_, limits);
-    const bool ended = Await(child, deadline);
-    return ended && __atomic_load_n(Mark(mapping_), __ATOMIC_ACQUIRE) == kFinished;
+    if (child == 0) {
+        input.Close();
+        RunChild(work, output.Get(), limits);
+    }
+    output.Close();
+    const ChildEnd end(child);
+    Receiver receiver(input.Get(), end.Fd(), deadline);
+    bool received = false;
+    try {
+        std::uint32_t mark = 0;
+        received = receive(receiver) &&
+                   receiver.Receive(std::span(reinterpret_cast<std::uint8_t*>(&mark), sizeof mark)) &&
+                   mark == kFinished;
+    } catch (...) {
+        end.Kill(child);
+        Await(child, end, deadline);
+        throw;
+    }
+    // A child that sent something else, or more than was received, is not waited for.
+    if (!received) end.Kill(child);
+    const bool ended = Await(child, end, deadline);
+    return received && ended;
 }
-
-std::span<const std::uint8_t> IsolatedDecode::Output() const { return {mapping_ + kHeader, bytes_}; }
 
 } // namespace ix::gfx::codecs

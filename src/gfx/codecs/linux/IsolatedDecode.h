@@ -2,11 +2,18 @@
 // process, so that its failures cost the child and never the host.
 //
 // Some libraries (jxrlib) assert, read invalid memory or loop on damaged input. The
-// child is forked with an anonymous shared mapping of the size the caller worked out
-// from the file's header (read by our own code first); it decodes into that mapping,
-// marks it finished and leaves with _exit. The parent waits at most `timeout` and kills
+// child is forked with a pipe back to this process; it decodes into its own memory and
+// sends the result through the pipe, followed by a finished mark, then leaves with
+// _exit. This process receives the bytes straight where they belong (the picture's
+// rows) while the child sends them, and waits at most `timeout` for all of it, killing
 // the child on expiry. A child that crashed, was killed, failed, went beyond its memory
-// budget or did not mark the output finished gives false.
+// budget, sent less or more than was received or no finished mark gives false.
+//
+// Why a pipe and not a shared mapping: shared anonymous memory is tmpfs memory, which
+// the kernel fills a 4 KiB page at a time (no huge pages by default) at several times
+// the cost of private memory; the child's private output can use huge pages and its
+// pages are handed to the pipe without a copy (vmsplice), so the one copy left is the
+// one into the picture that any decoder makes.
 //
 // After fork the child holds only the forking thread of a possibly multi-threaded host:
 // it runs the decoder (C code and malloc, which glibc keeps usable in the child) and
@@ -15,8 +22,8 @@
 // error go to /dev/null and its fault signals to their default action, so neither the
 // library's messages nor a crash handler of the host run there.
 //
-// The outcome is decided by the finished mark in the mapping, not only by the exit
-// status: a host that ignores SIGCHLD, or reaps every child itself, leaves us no status.
+// The outcome is decided by the finished mark, not only by the exit status: a host that
+// ignores SIGCHLD, or reaps every child itself, leaves us no status.
 #pragma once
 
 #include <chrono>
@@ -36,24 +43,59 @@ public:
         std::uint64_t memoryBudget = std::uint64_t{1} << 30;
     };
 
-    // A shared output of `bytes` bytes, zero-filled; throws GfxError when it cannot be
-    // mapped.
-    explicit IsolatedDecode(std::size_t bytes);
-    ~IsolatedDecode();
-    IsolatedDecode(const IsolatedDecode&) = delete;
-    IsolatedDecode& operator=(const IsolatedDecode&) = delete;
+    // The child's end of the pipe.
+    class Sender {
+    public:
+        explicit Sender(int fd) : fd_(fd) {}
+        // Sends a copy of `bytes`; false when the receiver has gone.
+        bool Send(std::span<const std::uint8_t> bytes);
+        // Sends `bytes` by lending their pages to the pipe (no copy where the system
+        // allows it): they must stay unchanged, and their memory allocated, until the
+        // child exits, as Scratch memory does.
+        bool Lend(std::span<const std::uint8_t> bytes);
+        // Lends `rows` rows of `rowBytes` bytes, `stride` apart from `first` on, as Lend
+        // does, in few calls.
+        bool LendRows(const std::uint8_t* first, std::size_t stride, std::size_t rowBytes, std::size_t rows);
+        // Zero-filled private memory for the decode's output, on huge pages where the
+        // system gives them; never freed (the child exits). Empty when it cannot be had.
+        static std::span<std::uint8_t> Scratch(std::size_t bytes);
 
-    // Runs work(output) in a child; true when it returned true within the limits. The
+    private:
+        int fd_;
+        bool splice_ = true;
+    };
+
+    // This process's end: receives what the child sends, in order.
+    class Receiver {
+    public:
+        Receiver(int fd, int childEnd, std::chrono::steady_clock::time_point deadline)
+            : fd_(fd), childEnd_(childEnd), deadline_(deadline)
+        {
+        }
+        // Fills `into` with the child's next bytes; false when the child ended, failed or
+        // ran out of time before sending them all.
+        bool Receive(std::span<std::uint8_t> into);
+        // Fills `rows` rows of `rowBytes` bytes, `stride` apart from `first` on, as
+        // Receive does, in few calls.
+        bool ReceiveRows(std::uint8_t* first, std::size_t stride, std::size_t rowBytes, std::size_t rows);
+
+    private:
+        int fd_;
+        int childEnd_; // readable when the child has ended; -1 where the system has none
+        std::chrono::steady_clock::time_point deadline_;
+    };
+
+    // Runs work(sender) in a child and receive(receiver) here; true when both returned
+    // true, everything sent was received and the child finished within the limits. The
     // work must not return to the caller's stack in any other way (it runs in the
-    // child, whose exceptions are caught there).
-    bool Run(const std::function<bool(std::span<std::uint8_t>)>& work, const Limits& limits);
-
-    std::span<const std::uint8_t> Output() const;
-
-private:
-    std::uint8_t* mapping_ = nullptr;
-    std::size_t mapped_ = 0;
-    std::size_t bytes_ = 0;
+    // child, whose exceptions are caught there). An exception of `receive` ends the
+    // child and goes on to the caller.
+    //
+    // `destination`, where the receiver puts the output, is memory the child neither
+    // needs nor gets: its whole pages are left out of the child, so that the fork does
+    // not share them copy-on-write and writing them here costs no page copies.
+    static bool Run(const std::function<bool(Sender&)>& work, const std::function<bool(Receiver&)>& receive,
+                    const Limits& limits, std::span<std::uint8_t> destination = {});
 };
 
 } // namespace ix::gfx::codecs

@@ -23,6 +23,8 @@ namespace ix::gfx::codecs {
 namespace {
 
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t{256} << 20;
+// The header, directory and tag values of a file we write, with room to spare.
+constexpr std::size_t kDirectoryRoom = 4096;
 
 // The file in memory that libtiff reads or writes through our procedures. Errors and
 // warnings go to handlers given to this one open, so nothing global is involved and
@@ -50,12 +52,19 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n)
     auto* f = static_cast<MemoryFile*>(h);
     if (!f->out || n < 0) return -1;
     const std::uint64_t end = f->pos + static_cast<std::uint64_t>(n);
+    const auto* bytes = static_cast<const std::uint8_t*>(buf);
+    // libtiff mostly appends (strips, then the directory): those bytes are added as they
+    // are, without zero-filling them first.
+    const bool append = f->pos == f->out->size();
     if (!base::Guarded(false, [&] {
-            if (end > f->out->size()) f->out->resize(static_cast<std::size_t>(end));
+            if (append)
+                f->out->insert(f->out->end(), bytes, bytes + n);
+            else if (end > f->out->size())
+                f->out->resize(static_cast<std::size_t>(end));
             return true;
         }))
         return -1;
-    std::memcpy(f->out->data() + f->pos, buf, static_cast<std::size_t>(n));
+    if (!append) std::memcpy(f->out->data() + f->pos, bytes, static_cast<std::size_t>(n));
     f->pos = end;
     f->size = std::max<std::uint64_t>(f->size, end);
     return n;
@@ -73,7 +82,17 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence)
 
 int CloseProc(thandle_t) { return 0; }
 toff_t SizeProc(thandle_t h) { return static_cast<MemoryFile*>(h)->size; }
-int MapProc(thandle_t, void**, toff_t*) { return 0; }
+// A file being read is in memory already: libtiff decodes its strips where they lie
+// (it only reads mapped bytes, and checks every strip against the size) instead of
+// copying each one into a buffer of its own first.
+int MapProc(thandle_t h, void** base, toff_t* size)
+{
+    auto* f = static_cast<MemoryFile*>(h);
+    if (f->out || !f->data) return 0;
+    *base = const_cast<std::uint8_t*>(f->data);
+    *size = f->size;
+    return 1;
+}
 void UnmapProc(thandle_t, void*, toff_t) {}
 
 int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap)
@@ -271,7 +290,7 @@ std::vector<Picture> TiffCodec::Decode(ByteView data, const DecodeOptions& optio
     MemoryFile file;
     file.data = data.data();
     file.size = data.size();
-    TiffHandle t = Open(file, "rm");
+    TiffHandle t = Open(file, "r");
     std::vector<Picture> result;
     do {
         Picture picture = ReadDirectory(t.get(), file, options.limits);
@@ -289,14 +308,19 @@ std::vector<Picture> TiffCodec::Decode(ByteView data, const DecodeOptions& optio
 Bytes TiffCodec::Encode(const Picture& picture, const EncodeOptions&) const
 {
     if (picture.IsEmpty()) throw GfxError("TIFF: empty picture");
+    const bool blackWhite = picture.Format() == PixelFormat::BlackWhite1;
+    const bool alpha = !blackWhite && HasTransparency(picture);
+    const std::uint16_t samples = blackWhite ? 1 : alpha ? 4 : 3;
+    // Room for the samples as they are, which LZW rarely exceeds on photographs: the
+    // file is not copied again and again as it grows. Untouched room costs no memory
+    // pages, and a file far smaller than the room is given back its own size below.
+    const std::size_t rowBytes = blackWhite ? picture.Stride() : static_cast<std::size_t>(picture.Width()) * samples;
     Bytes out;
+    base::Guarded([&] { out.reserve(rowBytes * static_cast<std::size_t>(picture.Height()) + kDirectoryRoom); });
     MemoryFile file;
     file.out = &out;
     {
         TiffHandle t = Open(file, "w");
-        const bool blackWhite = picture.Format() == PixelFormat::BlackWhite1;
-        const bool alpha = !blackWhite && HasTransparency(picture);
-        const std::uint16_t samples = blackWhite ? 1 : alpha ? 4 : 3;
         TIFFSetField(t.get(), TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(picture.Width()));
         TIFFSetField(t.get(), TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(picture.Height()));
         TIFFSetField(t.get(), TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(blackWhite ? 1 : 8));
@@ -345,6 +369,7 @@ Bytes TiffCodec::Encode(const Picture& picture, const EncodeOptions&) const
     }
     if (file.message[0]) Fail(file, "write error");
     out.resize(static_cast<std::size_t>(file.size));
+    if (out.size() < out.capacity() / 2) out.shrink_to_fit();
     return out;
 }
 

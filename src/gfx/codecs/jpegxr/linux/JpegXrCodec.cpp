@@ -7,6 +7,7 @@
 #include "gfx/codecs/jpegxr/linux/JpegXrDecode.h"
 #include "gfx/codecs/linux/IsolatedDecode.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -36,30 +37,41 @@ bool JpegXrCodec::Matches(ByteView data) const
 std::vector<Picture> JpegXrCodec::Decode(ByteView data, const DecodeOptions& options) const
 {
     const JpegXrHeader header = ReadJpegXrHeader(data, options.limits);
-    IsolatedDecode isolated(JpegXrOutputBytes(header));
     IsolatedDecode::Limits limits;
     limits.memoryBudget = JpegXrWorkBytes(header) + JpegXrOutputBytes(header);
     limits.timeout = JpegXrTimeAllowed(header);
-    if (!isolated.Run([&](std::span<std::uint8_t> out) { return DecodeJpegXrInto(data, header, out); }, limits))
-        throw GfxError("JPEG XR: damaged file or a pixel format jxrlib cannot convert");
-    const std::span<const std::uint8_t> out = isolated.Output();
-    const bool alpha = out[0] != 0;
+    // The rows go straight into the picture as the child sends them; with alpha they come
+    // as BGRA and are split into the colour rows and the alpha plane.
+    // The picture is made before the child, so that its rows are left out of it.
     Picture picture = NewPicture(header.width, header.height, PixelFormat::Bgr24, options.limits, kName);
-    if (alpha) picture.EnsureAlpha();
-    const std::size_t rowBytes = JpegXrRowBytes(header);
-    for (int y = 0; y < picture.Height(); ++y) {
-        const std::uint8_t* p = out.data() + kJpegXrInfoBytes + static_cast<std::size_t>(y) * rowBytes;
-        if (!alpha) {
-            std::memcpy(picture.Row(y), p, std::size_t{header.width} * 3);
-            continue;
+    const auto receive = [&](IsolatedDecode::Receiver& in) {
+        std::uint8_t alpha = 0;
+        if (!in.Receive(std::span(&alpha, 1)) || alpha > 1) return false;
+        if (!alpha)
+            return in.ReceiveRows(picture.Row(0), picture.Stride(), std::size_t{header.width} * 3, header.height);
+        picture.EnsureAlpha();
+        // A block of rows at a time, so that the pipe is read in few calls.
+        constexpr int kBlock = 32;
+        const std::size_t lineBytes = std::size_t{header.width} * 4;
+        std::vector<std::uint8_t> block(lineBytes * kBlock);
+        for (int top = 0; top < picture.Height(); top += kBlock) {
+            const int rows = std::min(kBlock, picture.Height() - top);
+            if (!in.Receive(std::span(block.data(), lineBytes * static_cast<std::size_t>(rows)))) return false;
+            for (int y = top; y < top + rows; ++y) {
+                Bgr* row = picture.BgrRow(y);
+                std::uint8_t* a = picture.AlphaRow(y);
+                const std::uint8_t* p = block.data() + lineBytes * static_cast<std::size_t>(y - top);
+                for (int x = 0; x < picture.Width(); ++x, p += 4) {
+                    row[x] = Bgr{p[0], p[1], p[2]};
+                    a[x] = p[3];
+                }
+            }
         }
-        Bgr* row = picture.BgrRow(y);
-        std::uint8_t* a = picture.AlphaRow(y);
-        for (int x = 0; x < picture.Width(); ++x, p += 4) {
-            row[x] = Bgr{p[0], p[1], p[2]};
-            a[x] = p[3];
-        }
-    }
+        return true;
+    };
+    if (!IsolatedDecode::Run([&](IsolatedDecode::Sender& out) { return SendJpegXr(data, header, out); }, receive,
+                             limits, std::span(picture.Row(0), picture.Stride() * std::size_t{header.height})))
+        throw GfxError("JPEG XR: damaged file or a pixel format jxrlib cannot convert");
     std::vector<Picture> result;
     result.push_back(std::move(picture));
     return result;

@@ -94,7 +94,7 @@ std::size_t JpegXrRowBytes(const JpegXrHeader& header)
 
 std::size_t JpegXrOutputBytes(const JpegXrHeader& header)
 {
-    return kJpegXrInfoBytes + JpegXrRowBytes(header) * static_cast<std::size_t>(RoundUp(header.height, kMacroblock));
+    return JpegXrRowBytes(header) * static_cast<std::size_t>(RoundUp(header.height, kMacroblock));
 }
 
 std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header)
@@ -109,9 +109,10 @@ std::chrono::milliseconds JpegXrTimeAllowed(const JpegXrHeader& header)
     return std::chrono::milliseconds(10000 + pixels / 2000); // 2 megapixels a second
 }
 
-bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::uint8_t> output)
+bool SendJpegXr(ByteView data, const JpegXrHeader& header, IsolatedDecode::Sender& out)
 {
-    if (output.size() != JpegXrOutputBytes(header)) return false;
+    const std::span<std::uint8_t> output = IsolatedDecode::Sender::Scratch(JpegXrOutputBytes(header));
+    if (output.empty()) return false;
     WMPStream* stream = nullptr;
     PKImageDecode* decoder = nullptr;
     if (Failed(CreateWS_Memory(&stream, const_cast<std::uint8_t*>(data.data()), data.size())) ||
@@ -137,7 +138,7 @@ bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::
     // them into the target in place: a row holds the wider of the two. Formats of up to
     // 4 bytes a pixel (8-bit colour, grey, black and white) fit the output's own rows and
     // are decoded straight into them; wider ones go through rows of their own first.
-    std::uint8_t* pixels = output.data() + kJpegXrInfoBytes;
+    std::uint8_t* pixels = output.data();
     std::uint64_t stride = JpegXrRowBytes(header);
     if (bitsPerPixel > 32) {
         stride = RoundUp(std::uint64_t{header.width} * kMaxSourcePixelBytes, 16);
@@ -147,12 +148,12 @@ bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::
     }
     const PKRect whole{0, 0, static_cast<I32>(header.width), static_cast<I32>(header.height)};
     if (Failed(converter->Copy(converter, &whole, pixels, static_cast<U32>(stride)))) return false;
-    output[0] = alpha ? 1 : 0;
     const std::size_t rowBytes = JpegXrRowBytes(header);
     for (std::uint32_t y = 0; y < header.height; ++y)
-        Store(pixels + y * stride, target->layout, alpha, header.width,
-              output.data() + kJpegXrInfoBytes + std::size_t{y} * rowBytes);
-    return true;
+        Store(pixels + y * stride, target->layout, alpha, header.width, output.data() + std::size_t{y} * rowBytes);
+    const std::uint8_t info = alpha ? 1 : 0;
+    return out.Send(std::span(&info, 1)) &&
+           out.LendRows(output.data(), rowBytes, std::size_t{header.width} * (alpha ? 4 : 3), header.height);
 }
 
 } // namespace ix::gfx::codecs

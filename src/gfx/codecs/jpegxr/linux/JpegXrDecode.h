@@ -1,16 +1,18 @@
 // JpegXrDecode: jxrlib's decoder, run where a crash of it costs nothing (the child of
 // IsolatedDecode).
 //
-// The output holds a byte that says whether the picture has an alpha plane, then, from
-// kJpegXrInfoBytes on, the picture's rows JpegXrRowBytes apart: 8-bit BGRA with alpha,
-// 8-bit BGR without (rows of 4 bytes a pixel, so that jxrlib decodes the common formats
-// straight into them), then padding rows up to jxrlib's 16-line macroblock rows. jxrlib's pixel format converter brings
+// It sends a byte that says whether the picture has an alpha plane (1) or not (0), then
+// the picture's rows: 8-bit BGRA with alpha, 8-bit BGR without, width · 4 or width · 3
+// bytes each. jxrlib decodes into rows of 4 bytes a pixel of the child's own memory
+// (JpegXrRowBytes apart, with padding rows up to its 16-line macroblock rows), so that
+// it decodes the common formats straight into them. jxrlib's pixel format converter brings
 // every format it can reach in one step (8-bit colour with or without alpha, grey, black and white, 16-bit, fixed point
 // and float formats) to BGR, RGB or grey; CMYK and other formats it cannot reach are refused.
 #pragma once
 
 #include "gfx/codecs/Codec.h"
 #include "gfx/codecs/jpegxr/JpegXrHeader.h"
+#include "gfx/codecs/linux/IsolatedDecode.h"
 
 #include <chrono>
 #include <cstddef>
@@ -19,11 +21,9 @@
 
 namespace ix::gfx::codecs {
 
-constexpr std::size_t kJpegXrInfoBytes = 16; // keeps the rows 16-byte aligned
-
-// The distance of the output's rows.
+// The distance of the decoded rows in the child.
 std::size_t JpegXrRowBytes(const JpegXrHeader& header);
-// The bytes the output of a decode of `header` takes.
+// The bytes the decoded rows of `header` take in the child.
 std::size_t JpegXrOutputBytes(const JpegXrHeader& header);
 // What the child's decode may allocate besides the output.
 std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header);
@@ -32,9 +32,9 @@ std::uint64_t JpegXrWorkBytes(const JpegXrHeader& header);
 // decodes about 5 megapixels a second on a busy machine; this allows 2, after 10 s).
 std::chrono::milliseconds JpegXrTimeAllowed(const JpegXrHeader& header);
 
-// Decodes `data` into `output` (JpegXrOutputBytes long); false when jxrlib refuses the
+// Decodes `data` and sends the result to `out` as above; false when jxrlib refuses the
 // file or decodes a picture of another size than `header` declares. Allocates without
 // freeing: it runs in a child process that exits right after.
-bool DecodeJpegXrInto(ByteView data, const JpegXrHeader& header, std::span<std::uint8_t> output);
+bool SendJpegXr(ByteView data, const JpegXrHeader& header, IsolatedDecode::Sender& out);
 
 } // namespace ix::gfx::codecs
