@@ -32,9 +32,9 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
                        "soft shadow");
     Picture scratch;
     const Picture& src = AsColour(picture, scratch);
-    Picture out(Size{w, h}, colour, PixelFormat::Bgr24);
+    // Every pixel of both planes is written as the blurred rows come.
+    Picture out = Picture::ForOverwrite(Size{w, h}, true);
     out.SetDpi(src.DpiX(), src.DpiY());
-    out.EnsureAlpha(0);
     const int margin = static_cast<int>(grow / 2);
     // The shadow's opacity before the blur: the picture's alpha moved by the offsets. Each
     // row is written whole, in bands: a plane made and cleared in one piece first would be
@@ -82,12 +82,15 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
                 alpha[x] = 255;
                 continue;
             }
-            const float a = a8 / 255.0f;
-            const float outA = a + s * (1.0f - a);
-            if (outA <= 0.0f) {
-                alpha[x] = 0;
+            if (a8 == 0) {
+                // Shadow alone: the mix below gives its colour exactly ((c·s) / s is c within
+                // a few units of the last place, far from a rounding step), at its opacity.
+                row[x] = c;
+                alpha[x] = static_cast<std::uint8_t>(std::lround(s * 255.0f));
                 continue;
             }
+            const float a = a8 / 255.0f;
+            const float outA = a + s * (1.0f - a);
             const Bgr p = inside ? pic[x - margin] : Bgr{};
             auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
                 return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));

@@ -1,5 +1,6 @@
 // Tests of the soft shadow and the colour reduction.
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 #include "gfx/ops/ColorReduce.h"
 #include "gfx/ops/SoftShadow.h"
 #include "gfx/ops/colors/ColorCount.h"
@@ -30,6 +31,29 @@ TEST(ProcSoftShadow, GrowsByOffsetAndRadius)
     AddSoftShadow(none, 0.0, 0, 0, colors::Black, 0);
     EXPECT_EQ(none.Dimensions(), (Size{5, 5})) << "at least one pixel";
     EXPECT_EQ(none.Alpha({4, 4}), 0) << "intensity 0 leaves no shadow";
+}
+
+// Where neither the picture nor its shadow reaches (alpha 0), the pixels still hold the
+// shadow's colour, as a picture made in that colour would: what a later removal of the
+// alpha plane, or a save without one, shows.
+TEST(ProcSoftShadow, UncoveredPixelsHoldTheShadowColour)
+{
+    const Color shade = Color::FromRgb(1, 2, 3);
+    for (const int threads : {1, 2, 7}) {
+        SCOPED_TRACE(threads);
+        ScopedParallelSettings settings(threads, 0);
+        Picture p(Size{40, 30}, Color::FromRgb(200, 10, 10));
+        AddSoftShadow(p, 1.0, 2, 2, shade, 100);
+        int wrong = 0, uncovered = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (p.Alpha({x, y}) == 0) {
+                    ++uncovered;
+                    wrong += p.Pixel({x, y}) != shade;
+                }
+        EXPECT_GT(uncovered, 0);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(ProcSoftShadow, AbsurdArgumentsAreRefusedUnchanged)
