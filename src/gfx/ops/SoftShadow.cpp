@@ -8,6 +8,7 @@
 #include "gfx/ops/SelectedArea.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -63,35 +64,48 @@ void AddSoftShadow(Picture& picture, double radius, int dx, int dy, Color colour
     const Bgr c = colour.ToBgr();
     const float scale = static_cast<float>(intensity) / (100.0f * 255.0f);
     const Rect placed{margin, margin, margin + src.Width(), margin + src.Height()};
+    // The opacity of the shadow alone, for each blurred value: the one rounding a pixel
+    // only the shadow covers needs, looked up rather than made per pixel.
+    std::array<std::uint8_t, 256> opacity{};
+    for (int b = 0; b < 256; ++b)
+        opacity[static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>(std::lround(static_cast<float>(b) * scale * 255.0f));
     // Each blurred row of the shadow is composed under the picture as it comes.
     const BoxBlurPlane plane{shadow.data(), w, w, h, 1};
     BoxBlurRows(plane, r, 3, BlurEdge::Zero, [&](int y, const std::uint8_t* blurred) {
         Bgr* row = out.BgrRow(y);
         std::uint8_t* alpha = out.AlphaRow(y);
+        // Shadow alone (the picture absent or transparent there): the mix below gives
+        // exactly its colour ((c·s) / s is c within a few units of the last place, far
+        // from a rounding step), at its opacity.
+        const auto shadowAlone = [&](int x) {
+            row[x] = c;
+            alpha[x] = opacity[blurred[x]];
+        };
         // The picture's row is indexed from its own left edge: a pointer moved left by the
         // margin would lie outside the row (and off a null one when the picture is empty).
         const bool picRow = y >= placed.top && y < placed.bottom && !placed.IsEmpty();
-        const Bgr* pic = picRow ? src.BgrRow(y - margin) : nullptr;
-        const std::uint8_t* picAlpha = picRow && src.HasAlpha() ? src.AlphaRow(y - margin) : nullptr;
-        for (int x = 0; x < w; ++x) {
-            const float s = blurred[x] * scale;
-            const bool inside = picRow && x >= placed.left && x < placed.right;
-            const std::uint8_t a8 = inside ? (picAlpha ? picAlpha[x - margin] : 255) : 0;
+        const int left = picRow ? placed.left : w, right = picRow ? placed.right : w;
+        for (int x = 0; x < left; ++x) shadowAlone(x);
+        for (int x = right; x < w; ++x) shadowAlone(x);
+        if (!picRow) return;
+        const Bgr* pic = src.BgrRow(y - margin);
+        const std::uint8_t* picAlpha = src.HasAlpha() ? src.AlphaRow(y - margin) : nullptr;
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t a8 = picAlpha ? picAlpha[x - margin] : 255;
             if (a8 == 255) {
                 row[x] = pic[x - margin];
                 alpha[x] = 255;
                 continue;
             }
             if (a8 == 0) {
-                // Shadow alone: the mix below gives its colour exactly ((c·s) / s is c within
-                // a few units of the last place, far from a rounding step), at its opacity.
-                row[x] = c;
-                alpha[x] = static_cast<std::uint8_t>(std::lround(s * 255.0f));
+                shadowAlone(x);
                 continue;
             }
+            const float s = blurred[x] * scale;
             const float a = a8 / 255.0f;
             const float outA = a + s * (1.0f - a);
-            const Bgr p = inside ? pic[x - margin] : Bgr{};
+            const Bgr p = pic[x - margin];
             auto mix = [&](std::uint8_t fg, std::uint8_t bg) {
                 return static_cast<std::uint8_t>(std::lround((fg * a + bg * s * (1.0f - a)) / outA));
             };
