@@ -31,11 +31,7 @@ namespace {
 
 // The effects as the dialog's pages apply them, with typical settings.
 const std::array<int, 9> kSharpKernel = {0, -1, 0, -1, 5, -1, 0, -1, 0};
-void ContrastPage(gfx::Picture& p)
-{
-    gfx::Contrast(p, 30);
-    gfx::Brightness(p, 10);
-}
+void ContrastPage(gfx::Picture& p) { gfx::ContrastAndBrightness(p, 30, 10); }
 void HslPage(gfx::Picture& p) { gfx::HueAdjust(p, gfx::HueModel::Hsl, 20, 10, 5); }
 void RgbPage(gfx::Picture& p) { gfx::RgbAdjust(p, 20, -10, 5); }
 void UserFilterPage(gfx::Picture& p) { gfx::UserFilter(p, kSharpKernel, 1, 0); }

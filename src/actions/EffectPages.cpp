@@ -63,10 +63,7 @@ constexpr EffectParam kSharpen[] = {{"SharpenAmount", "Amount", 0, 100, 5}};
 
 const EffectPage kPages[] = {
     {"Contrast", kContrast,
-     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
-         gfx::Contrast(p, v[0], a);
-         gfx::Brightness(p, v[1], a);
-     }},
+     [](Picture& p, const SelectedArea& a, Values v, gfx::Color) { gfx::ContrastAndBrightness(p, v[0], v[1], a); }},
     {"HSL", kHsl,
      [](Picture& p, const SelectedArea& a, Values v, gfx::Color) {
          gfx::HueAdjust(p, gfx::HueModel::Hsl, v[0], v[1], v[2], a);

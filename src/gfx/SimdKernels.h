@@ -30,7 +30,7 @@ struct RowWords;
 // clang-format off
 using InvertBytesFn = void(std::uint8_t* p, std::size_t n);
 using AddTapFn = void(std::int32_t* acc, const std::uint8_t* s, std::int32_t k, std::size_t n);
-using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, std::size_t n);
+using PickBytesFn = void(std::uint8_t* out, const std::uint8_t* a, const std::uint8_t* b, const std::uint8_t* c, std::size_t n);
 using SharpenRunFn = void(std::uint8_t* out, const std::uint8_t* soft, int n, int amount);
 using GreyRowFn = void(const Bgr* src, float* g, std::int32_t* luma, int w);
 using SobelRowFn = void(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, std::uint8_t* out, int from, int to);
@@ -58,6 +58,7 @@ using IsefRowStatesFn = void(const float* rows, int w, float b, const int* cuts,
 using IsefColumnsFn = void(const float* rows, int count, int w, float b, bool end, float* state, float* const* out);
 using IsefBothFn = void(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal, float* const* out);
 using ExpandCoverageFn = void(const std::uint8_t* a, std::uint8_t* cov, int n);
+using StreamBytesFn = void(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
 // clang-format on
 
 struct SimdKernels {
@@ -92,6 +93,7 @@ struct SimdKernels {
     IsefColumnsFn* isefCausal;        // ops/edge/Isef
     IsefBothFn* isefBoth;             // ops/edge/Isef
     ExpandCoverageFn* expandCoverage; // Blend
+    StreamBytesFn* streamBytes;       // LargeCopy
 };
 
 // The table of the level in use (SimdLevelInUse), chosen once.
@@ -133,6 +135,7 @@ IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal;
 IsefBothFn IsefBoth;
 ExpandCoverageFn ExpandCoverage;
+StreamBytesFn StreamBytes;
 } // namespace sse2
 
 namespace ssse3 {
@@ -175,6 +178,7 @@ IsefSmoothRowsFn IsefSmoothRows;
 IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal;
 IsefBothFn IsefBoth;
+StreamBytesFn StreamBytes;
 } // namespace avx2
 
 } // namespace ix::gfx

@@ -50,13 +50,13 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
 {
     for (const int n : kLengths) {
         const auto size = static_cast<std::size_t>(n);
-        const Bytes a = Noise(size, 31), b = Noise(size, 32);
+        const Bytes a = Noise(size, 31), b = Noise(size, 32), c = Noise(size, 33);
 
         Bytes inverted = a;
         Floor().invertBytes(inverted.data(), size);
         Bytes high(size), low(size);
-        Floor().maxBytes(high.data(), a.data(), b.data(), size);
-        Floor().minBytes(low.data(), a.data(), b.data(), size);
+        Floor().maxBytes(high.data(), a.data(), b.data(), c.data(), size);
+        Floor().minBytes(low.data(), a.data(), b.data(), c.data(), size);
         std::vector<std::int32_t> acc(size, 1000);
         Floor().addTap(acc.data(), a.data(), -5, size);
         Bytes sharpened = a;
@@ -65,8 +65,8 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
         Floor().expandCoverage(a.data(), cov.data(), n);
         for (std::size_t i = 0; i < size; ++i) {
             ASSERT_EQ(inverted[i], 255 - a[i]) << i;
-            ASSERT_EQ(high[i], std::max(a[i], b[i])) << i;
-            ASSERT_EQ(low[i], std::min(a[i], b[i])) << i;
+            ASSERT_EQ(high[i], std::max({a[i], b[i], c[i]})) << i;
+            ASSERT_EQ(low[i], std::min({a[i], b[i], c[i]})) << i;
             ASSERT_EQ(acc[i], 1000 - 5 * a[i]) << i;
             // c + (c − blurred) · amount / 10, truncated toward 0, clamped.
             ASSERT_EQ(sharpened[i], std::clamp(a[i] + (a[i] - b[i]) * 37 / 10, 0, 255)) << i;
@@ -84,6 +84,28 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
         const long root = std::lround(std::sqrt(static_cast<double>(gx * gx + gy * gy)));
         ASSERT_EQ(sobel[j], std::min(root, 255L)) << j;
     }
+}
+
+// The loops that walk whole cache lines against their definitions, for runs starting
+// anywhere in a line and a source line not in step with the destination's; the bytes
+// around each run stay.
+TEST(SimdKernels, FloorLineLoopsMatchTheirDefinitionsFromAnywhereInALine)
+{
+    constexpr std::size_t kSourceAt = 5;
+    for (const int offset : kOffsets)
+        for (const int n : {0, 1, 47, 64, 65, 200, 4099}) {
+            const auto at = static_cast<std::size_t>(offset), size = static_cast<std::size_t>(n);
+            const Bytes before = Noise(at + size + 1, 7), source = Noise(kSourceAt + size, 8);
+            Bytes inverted = before, copied = before;
+            Floor().invertBytes(inverted.data() + at, size);
+            Floor().streamBytes(copied.data() + at, source.data() + kSourceAt, size);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const bool inside = i >= at && i < at + size;
+                ASSERT_EQ(inverted[i], inside ? 255 - before[i] : before[i]) << offset << " + " << n << ": " << i;
+                ASSERT_EQ(copied[i], inside ? source[kSourceAt + i - at] : before[i])
+                    << offset << " + " << n << ": " << i;
+            }
+        }
 }
 
 // The resampling sums: each output byte the rounded, clamped sum of its window's bytes

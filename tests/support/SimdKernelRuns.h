@@ -67,6 +67,36 @@ inline Bytes InvertBytes(const SimdKernels& k)
     return out;
 }
 
+// Runs starting anywhere in a cache line, so that the loops' heads before the first line
+// boundary take every length.
+inline constexpr std::array kOffsets = {0, 1, 15, 16, 17, 31, 32, 33, 63};
+
+inline Bytes InvertBytesFromAnywhere(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int offset : kOffsets)
+        for (const int n : {0, 1, 47, 64, 65, 200, 4099}) {
+            Bytes p = Noise(static_cast<std::size_t>(offset + n + 1), 7);
+            k.invertBytes(p.data() + offset, static_cast<std::size_t>(n));
+            Append(out, p); // the bytes before and after the run stay
+        }
+    return out;
+}
+
+inline Bytes StreamBytes(const SimdKernels& k)
+{
+    Bytes out;
+    for (const int to : kOffsets)
+        for (const int from : {0, 5, 32})
+            for (const int n : {0, 1, 63, 64, 65, 127, 128, 200, 4099}) {
+                const Bytes source = Noise(static_cast<std::size_t>(from + n), 8);
+                Bytes copy = Noise(static_cast<std::size_t>(to + n + 1), 9);
+                k.streamBytes(copy.data() + to, source.data() + from, static_cast<std::size_t>(n));
+                Append(out, copy); // the bytes before and after the copy stay
+            }
+    return out;
+}
+
 inline Bytes AddTap(const SimdKernels& k)
 {
     Bytes out;
@@ -86,10 +116,11 @@ inline Bytes PickBytes(const SimdKernels& k)
 {
     Bytes out;
     for (const int n : kLengths) {
-        const Bytes a = Noise(static_cast<std::size_t>(n), 3), b = Noise(static_cast<std::size_t>(n), 4);
-        Bytes high(a.size()), low = a; // the smaller written over a, as the erosion does
-        k.maxBytes(high.data(), a.data(), b.data(), a.size());
-        k.minBytes(low.data(), low.data(), b.data(), a.size());
+        const Bytes a = Noise(static_cast<std::size_t>(n), 3), b = Noise(static_cast<std::size_t>(n), 4),
+                    c = Noise(static_cast<std::size_t>(n), 5);
+        Bytes high(a.size()), low = a; // the smallest written over a, as the erosion does
+        k.maxBytes(high.data(), a.data(), b.data(), c.data(), a.size());
+        k.minBytes(low.data(), low.data(), b.data(), c.data(), a.size());
         Append(out, high);
         Append(out, low);
     }
@@ -603,6 +634,7 @@ struct KernelRun {
 
 inline constexpr std::array kKernelRuns = {
     KernelRun{"invertBytes", InvertBytes, 0},
+    KernelRun{"invertBytes from anywhere", InvertBytesFromAnywhere, 0},
     KernelRun{"addTap", AddTap, 0},
     KernelRun{"maxBytes/minBytes", PickBytes, 0},
     KernelRun{"sharpenRun", SharpenRun, 0},
@@ -623,6 +655,7 @@ inline constexpr std::array kKernelRuns = {
     KernelRun{"spreadDown", SpreadDown, 0},
     KernelRun{"isef", Isef, 0},
     KernelRun{"expandCoverage", ExpandCoverage, 0},
+    KernelRun{"streamBytes", StreamBytes, 0},
 };
 
 // The largest byte difference of `a` from `b`, or 256 when their lengths differ.

@@ -75,3 +75,92 @@ ix_has_package() {
 
 # Installs the Debian packages that are missing: the common ones, and wine32 (with the i386
 # architecture) or wine64 with the 64-bit cross-compiler, as the Windows path needs.
+ix_install_packages() {
+  ix_choose_windows_path
+  local wanted=("${IX_APT_PACKAGES[@]}") missing=()
+  if [ "$IX_WIN_PRESET" = win32 ]; then
+    wanted+=(wine wine32:i386)
+  else
+    wanted+=(wine64 g++-mingw-w64-x86-64)
+  fi
+  for p in "${wanted[@]}" "$@"; do
+    ix_has_package "$p" || missing+=("$p")
+  done
+  local sources=0
+  ix_has_source_packages || sources=1
+  [ ${#missing[@]} -eq 0 ] && [ $sources = 0 ] && return 0
+  [ $sources = 1 ] && ix_add_source_packages
+  [ ${#missing[@]} -eq 0 ] && { ix_as_root apt-get update -q; return 0; }
+  echo "== installing: ${missing[*]}"
+  if [ "$IX_WIN_PRESET" = win32 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    ix_as_root dpkg --add-architecture i386
+  fi
+  ix_as_root apt-get update -q
+  DEBIAN_FRONTEND=noninteractive ix_as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The Windows build cross-compiles the libraries Windows lacks from Debian's source
+# packages (cmake/WindowsLibraries.cmake), which apt finds only with a deb-src line.
+ix_has_source_packages() { apt-cache showsrc openjpeg2 2>/dev/null | grep -q '^Version:'; }
+
+ix_add_source_packages() {
+  local codename
+  codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+  echo "== adding Debian's source packages ($codename) to apt's sources"
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n\nTypes: deb-src\nURIs: http://deb.debian.org/debian-security\nSuites: %s-security\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$codename" "$codename" "$codename" | ix_as_root tee /etc/apt/sources.list.d/ixcanvas-deb-src.sources >/dev/null
+}
+
+# A wine prefix made once and kept in the checkout's build folder (one per checkout, so test
+# runs of several checkouts never share a wineserver): no mono/gecko prompts, no window
+# manager stalls (Managed=N), no crash dialog that would wait forever. Returns non-zero
+# with a message when wine cannot start; where wine32 fails on a machine that seemed able
+# to run it, the 64-bit path takes over.
+ix_ensure_wine_prefix() {
+  ix_choose_windows_path
+  if ! ix_boot_prefix && [ "$IX_WIN_PRESET" = win32 ]; then
+    echo "== wine32 cannot start here; taking the 64-bit path instead"
+    ix_use_windows_path win64
+    ix_install_packages
+    ix_boot_prefix
+  fi
+}
+
+ix_boot_prefix() {
+  [ -f "$WINEPREFIX/.ixcanvas-ready" ] && return 0
+  if ! "$IX_WINE" --version >/dev/null 2>&1; then
+    echo "== ERROR: $IX_WINE does not run on this machine"
+    return 1
+  fi
+  mkdir -p "$WINEPREFIX"
+  if ! WINEDLLOVERRIDES="mscoree,mshtml=" "$IX_WINE" wineboot -i >/dev/null 2>&1; then
+    echo "== ERROR: wineboot failed for the $WINEARCH prefix $WINEPREFIX"
+    ix_wineserver -k >/dev/null 2>&1 || true
+    return 1
+  fi
+  "$IX_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  "$IX_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+  ix_wineserver -w || true
+  touch "$WINEPREFIX/.ixcanvas-ready"
+}
+
+# Runs a command with its own Xvfb display (a free number Xvfb picks itself) and one
+# persistent wineserver, then tears both down.
+ix_with_wine() {
+  local xpid rc=0 displayFile
+  displayFile="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayFile" >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n 1 "$displayFile")"
+  rm -f "$displayFile"
+  ix_wineserver -p >/dev/null 2>&1 || true
+  # The first program of a session starts wine's background services, which inherit its
+  # standard output; start them here, detached from any pipe a test runner waits on.
+  "$IX_WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  "$@" || rc=$?
+  ix_wineserver -k >/dev/null 2>&1 || true
+  kill "$xpid" >/dev/null 2>&1 || true
+  wait "$xpid" 2>/dev/null || true
+  return $rc
+}

@@ -12,5 +12,12 @@
 namespace ix::gfx {
 
 void Contrast(Picture& picture, int amount, const SelectedArea& area = {});
+// The curve Contrast applies to each channel.
+ChannelTable ContrastTable(int amount);
+
+// Contrast(amount) and then Brightness(brightness), as the contrast page applies them, in
+// one pass over the pixels: the same bytes as the two calls, soft selection edges
+// included, with half the memory traffic.
+void ContrastAndBrightness(Picture& picture, int amount, int brightness, const SelectedArea& area = {});
 
 } // namespace ix::gfx

@@ -1,6 +1,5 @@
 #include "gfx/ops/EdgeDetect.h"
 
-#include "gfx/BandBorders.h"
 #include "gfx/Intrinsics.h"
 #include "gfx/LargeBuffer.h"
 #include "gfx/Parallel.h"
@@ -16,7 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,8 +28,8 @@ constexpr int kSampledFrom = 64, kSampleEvery = 8;
 
 // The luminance of a row of pixels as floats and, when `luma` is given, in thousandths
 // as integers (the window sums of the strengths): one reading of the channels for both.
-// Without AVX2 the loop stays scalar; the AVX2 variant below does the same arithmetic.
-// No fused multiply-add either way, so the values are the same.
+// The vector loops below do the same arithmetic and leave their last pixels to this one.
+// No fused multiply-add anywhere, so the values are the same.
 [[gnu::always_inline]] inline void GreyRowBody(const Bgr* __restrict src, float* __restrict g,
                                                std::int32_t* __restrict luma, int w)
 {
@@ -65,7 +63,56 @@ constexpr int kSampledFrom = 64, kSampleEvery = 8;
 // the integer one pairs green and red as 16-bit halves for one multiply-add.
 } // namespace
 
-void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w) { GreyRowBody(src, g, luma, w); }
+namespace {
+
+// Three registers of four 32-bit lanes holding four pixels' channels in memory order
+// (b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3) sorted into one register per channel.
+struct Channels {
+    __m128 b, g, r;
+};
+inline Channels SortChannels(__m128 a, __m128 m, __m128 c)
+{
+    const __m128 b2c1 = _mm_shuffle_ps(m, c, _MM_SHUFFLE(1, 1, 2, 2)); // b2 b2 b3 b3
+    const __m128 a1b0 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(0, 0, 1, 1)); // g0 g0 g1 g1
+    const __m128 b3c2 = _mm_shuffle_ps(m, c, _MM_SHUFFLE(2, 2, 3, 3)); // g2 g2 g3 g3
+    const __m128 a2b1 = _mm_shuffle_ps(a, m, _MM_SHUFFLE(1, 1, 2, 2)); // r0 r0 r1 r1
+    const __m128 c0c3 = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)); // r2 r2 r3 r3
+    return {_mm_shuffle_ps(a, b2c1, _MM_SHUFFLE(2, 0, 3, 0)), _mm_shuffle_ps(a1b0, b3c2, _MM_SHUFFLE(2, 0, 2, 0)),
+            _mm_shuffle_ps(a2b1, c0c3, _MM_SHUFFLE(2, 0, 2, 0))};
+}
+
+} // namespace
+
+// Four pixels at a time: 16 bytes read from pixel x on (the loop stops while they all lie
+// inside the row), widened to 32-bit lanes and sorted by channel. The float luminance is
+// the scalar loop's arithmetic in the same order; the integer one multiplies 16-bit
+// halves (the upper ones zero) and adds.
+void sse2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(src);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 fr = _mm_set1_ps(kLumaRed / 1000.0f), fg = _mm_set1_ps(kLumaGreen / 1000.0f),
+                 fb = _mm_set1_ps(kLumaBlue / 1000.0f);
+    const __m128i wr = _mm_set1_epi32(kLumaRed), wg = _mm_set1_epi32(kLumaGreen), wb = _mm_set1_epi32(kLumaBlue);
+    int x = 0;
+    for (; 3 * x + 16 <= 3 * w; x += 4) {
+        if ((x & 15) == 0) _mm_prefetch(reinterpret_cast<const char*>(bytes + 3 * x + 2048), _MM_HINT_T0);
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 3 * x));
+        const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+        const __m128i a = _mm_unpacklo_epi16(low, zero), m = _mm_unpackhi_epi16(low, zero),
+                      c = _mm_unpacklo_epi16(high, zero);
+        const Channels f = SortChannels(_mm_cvtepi32_ps(a), _mm_cvtepi32_ps(m), _mm_cvtepi32_ps(c));
+        _mm_storeu_ps(g + x, _mm_add_ps(_mm_add_ps(_mm_mul_ps(fr, f.r), _mm_mul_ps(fg, f.g)), _mm_mul_ps(fb, f.b)));
+        if (luma != nullptr) {
+            const Channels i = SortChannels(_mm_castsi128_ps(a), _mm_castsi128_ps(m), _mm_castsi128_ps(c));
+            const __m128i sum = _mm_add_epi32(
+                _mm_add_epi32(_mm_madd_epi16(_mm_castps_si128(i.r), wr), _mm_madd_epi16(_mm_castps_si128(i.g), wg)),
+                _mm_madd_epi16(_mm_castps_si128(i.b), wb));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(luma + x), sum);
+        }
+    }
+    GreyRowBody(src + x, g + x, luma == nullptr ? nullptr : luma + x, w - x);
+}
 
 [[gnu::target("avx2")]] void avx2::GreyRow(const Bgr* src, float* g, std::int32_t* luma, int w)
 {
@@ -102,6 +149,8 @@ namespace {
 
 // The column recursions run in strips of columns, a multiple of this wide.
 constexpr int kStripUnit = 64;
+// How far ahead a row's bytes are asked for (GreyRow).
+constexpr std::size_t kAhead = 2048;
 
 // Up to isef::kRows rows of the columns [x0, x1): their luminance as floats (and, when
 // asked, in thousandths), interleaved, then smoothed along x from the values the whole
@@ -119,8 +168,15 @@ public:
     void Load(int y0, bool luma)
     {
         const float* rows[isef::kRows];
+        const int last = picture_.Height() - 1;
+        const std::size_t ahead = std::min<std::size_t>(kAhead, 3 * static_cast<std::size_t>(w_));
         for (int r = 0; r < isef::kRows; ++r) {
-            const Bgr* src = picture_.BgrRow(std::min(y0 + r, picture_.Height() - 1)) + x0_;
+            const Bgr* src = picture_.BgrRow(std::min(y0 + r, last)) + x0_;
+            // The row's loop asks for its own bytes a little ahead; the next row's first
+            // ones are asked for here. A strip's piece of the next row does not follow on
+            // in memory, and without this the first third of each piece would wait.
+            const auto* next = reinterpret_cast<const char*>(picture_.BgrRow(std::min(y0 + r + 1, last)) + x0_);
+            for (std::size_t i = 0; i < ahead; i += 64) _mm_prefetch(next + i, _MM_HINT_T0);
             greyRow_(src, Grey(r), luma ? Luma(r) : nullptr, w_);
             rows[r] = Grey(r);
         }
@@ -147,32 +203,32 @@ private:
     std::vector<std::int32_t> luma_;
 };
 
-// The strengths of the rows [first, end), written over their packed rows (PackSigns) in
-// the plane as they fall due, trailing the rows read by half a window and one row: the
-// rows its windows reach are added from the last up, Bottom() to Top(). The candidates
-// are counted, and every `every`-th row's strengths ranked as a sample of where the
-// threshold lies.
-class StrengthBand {
+// The strengths of a strip's rows, found as its rows' packed signs (PackSigns) arrive,
+// trailing them by half a window and one row: the rows its windows reach are added from
+// the last up. The strip's rows reach `margin` columns past its own columns on each side
+// that lies inside the picture, so that every window of its own columns sees the same
+// pixels as in the whole rows; the strengths of its own columns go into the plane. The
+// candidates are counted, and every `every`-th row's strengths ranked as a sample of
+// where the threshold lies.
+class StrengthStrip {
 public:
-    StrengthBand(float* plane, int w, int h, int half, int every, int first, int end)
-        : plane_(plane), w_(w), every_(every), first_(first), end_(end), lag_(half + 1),
-          bottom_(std::min(h - 1, end + half)), top_(std::max(0, first - lag_)), strength_(w, h, half, end)
+    // The strip's own columns [x0, x1) of the plane's w; its rows hold [e0, e1).
+    StrengthStrip(float* plane, int w, int h, int half, int every, int e0, int x0, int x1, int e1)
+        : plane_(plane), w_(w), every_(every), lag_(half + 1), own_(x0 - e0), x0_(x0), width_(x1 - x0), top_(h),
+          strength_(e1 - e0, h, half, h)
     {
     }
-
-    int Bottom() const { return bottom_; }
-    int Top() const { return top_; }
 
     void Add(int y, const std::uint8_t* packed)
     {
         strength_.AddRow(y, packed);
-        if (y + lag_ >= first_ && y + lag_ < end_) Strengths(y + lag_);
+        if (y + lag_ < top_) Strengths(--top_);
     }
 
     // After the last row added: the rows whose windows end at the picture's top.
     void Finish()
     {
-        for (int r = std::min(end_, top_ + lag_) - 1; r >= first_; --r) Strengths(r);
+        while (top_ > 0) Strengths(--top_);
     }
 
     std::size_t Candidates() const { return candidates_; }
@@ -181,13 +237,15 @@ public:
 private:
     void Strengths(int y)
     {
-        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_);
-        candidates_ += strength_.Row(y, row);
-        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(w_));
+        // The row's strengths of the strip's own columns, at their places in the plane.
+        float* row = plane_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + x0_;
+        candidates_ += strength_.Row(y, row - own_, own_, own_ + width_);
+        if (y % every_ == 0) sample_.Count(row, static_cast<std::size_t>(width_));
     }
 
     float* plane_;
-    int w_, every_, first_, end_, lag_, bottom_, top_;
+    int w_, every_, lag_, own_, x0_, width_;
+    int top_; // the last row whose strengths are found (from the last up)
     EdgeStrength strength_;
     FloatRank sample_;
     std::size_t candidates_ = 0;
@@ -205,26 +263,33 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     ratio = std::clamp(ratio, 0.0, 1.0);
     const int half = window / 2;
     // What the call holds at once besides the picture: its 24-bit colour form when it has
-    // another format, the float plane and the smoothing's states (a row for every sixteen),
-    // and the edge map's and the thresholds' bit planes (three bits a pixel with their
-    // frames); and each thread's scratch, sixteen rows of the smoothing (five buffers of
-    // four bytes a pixel) or the strengths' ring of rows (five bytes a pixel), their
-    // column sums and a sample's ranking. Asked before anything is converted or
+    // another format, the float plane and the smoothing's states (a row for every sixteen,
+    // with the columns the strips repeat at their sides), and the edge map's and the
+    // thresholds' bit planes (three bits a pixel with their frames); and each thread's
+    // scratch, sixteen rows of the smoothing (five buffers of four bytes a pixel), the
+    // strengths' ring of rows (five bytes a pixel), their column sums and a row of
+    // strengths, and a sample's ranking. Asked before anything is converted or
     // allocated, so that a refused call leaves the picture as it was; the threads are as
     // many as the ceiling leaves room for.
+    const int margin = half + 1;
+    const std::int64_t wide = std::int64_t{w} + 2 * margin;
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
     const std::uint64_t colour = picture.Format() == PixelFormat::Bgr24 ? 0 : BufferBytes(w, h, 3);
-    const std::uint64_t floats = BufferBytes(w, std::int64_t{h} + h / isef::kRows + 1, 4);
+    const std::uint64_t floats =
+        BufferBytes(w, h, 4) + BufferBytes(w + std::int64_t{2} * margin * (kMaxThreads - 1),
+                                           (std::int64_t{h} + isef::kRows - 1) / isef::kRows, 4);
     const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
-    const std::uint64_t perThread = std::max(BufferBytes(w, isef::kRows, 20), BufferBytes(w, 2 * half + 3, 5)) +
-                                    BufferBytes(w, 1, 28) + FloatRank::kCountBytes;
+    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 5) +
+                                    BufferBytes(wide, 1, 32) + FloatRank::kCountBytes;
     CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
     const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
     picture.ConvertTo(PixelFormat::Bgr24);
     const int groups = (h + isef::kRows - 1) / isef::kRows;
 
-    // The strips of columns the column recursions run in, side by side, and the cuts
-    // between them.
+    // The strips of columns the work up to the strengths runs in, side by side. A strip's
+    // rows reach `margin` columns into its neighbours (the strengths' windows and the
+    // zero crossings' neighbours), whose smoothing it repeats: a few columns against the
+    // pass over the plane that strengths found in bands of rows would cost.
     const int units = (w + kStripUnit - 1) / kStripUnit;
     // One strip a thread: a strip's rows are read and written in pieces as wide as it is,
     // and narrow pieces cost the memory's prefetching more than evening out the threads'
@@ -232,24 +297,53 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     const int threads =
         BandRows(units, std::int64_t{kStripUnit} * h) < units ? std::min(ParallelThreads(), memoryThreads) : 1;
     const int stripUnits = (units + threads - 1) / threads;
-    std::vector<int> cuts;
-    for (int u = stripUnits; u < units; u += stripUnits) cuts.push_back(u * kStripUnit);
-    const auto cutCount = static_cast<int>(cuts.size());
+    const int strips = (units + stripUnits - 1) / stripUnits;
+    struct Strip {
+        int e0, x0, x1, e1; // its own columns [x0, x1), its rows' [e0, e1)
+        int from, to;       // its rows' cuts' places in their lists (below), −1 at the picture's sides
+        std::size_t at;     // its checkpoints' first column
+    };
+    std::vector<Strip> layout(static_cast<std::size_t>(strips));
+    // The columns where the rows' recursions are cut for the strips' rows, ascending: the
+    // causal one's at the strips' first columns, the anticausal one's past their last.
+    std::vector<int> causalCuts, anticausalCuts;
+    std::size_t columns = 0;
+    for (int s = 0; s < strips; ++s) {
+        Strip& strip = layout[static_cast<std::size_t>(s)];
+        strip.x0 = s * stripUnits * kStripUnit;
+        strip.x1 = std::min(w, (s + 1) * stripUnits * kStripUnit);
+        strip.e0 = std::max(0, strip.x0 - margin);
+        strip.e1 = std::min(w, strip.x1 + margin);
+        strip.at = columns;
+        columns += static_cast<std::size_t>(strip.e1 - strip.e0);
+        strip.from = strip.e0 > 0 ? static_cast<int>(causalCuts.size()) : -1;
+        if (strip.e0 > 0) causalCuts.push_back(strip.e0);
+        strip.to = strip.e1 < w ? static_cast<int>(anticausalCuts.size()) : -1;
+        if (strip.e1 < w) anticausalCuts.push_back(strip.e1);
+    }
+    const auto causalCount = static_cast<int>(causalCuts.size());
+    const auto anticausalCount = static_cast<int>(anticausalCuts.size());
 
     // First the rows' recursions alone, in bands of rows, for their values at the cuts:
-    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut
-    // for each of the two recursions.
-    const std::size_t perGroup = static_cast<std::size_t>(cutCount) * isef::kRows;
-    std::vector<float> from(perGroup * static_cast<std::size_t>(groups)), to(from.size());
-    if (cutCount > 0)
+    // each strip then smooths its part of the rows by itself. Sixteen floats a row and cut,
+    // each recursion run only as far as its last cut.
+    const std::size_t fromPerGroup = static_cast<std::size_t>(causalCount) * isef::kRows;
+    const std::size_t toPerGroup = static_cast<std::size_t>(anticausalCount) * isef::kRows;
+    std::vector<float> from(fromPerGroup * static_cast<std::size_t>(groups)),
+        to(toPerGroup * static_cast<std::size_t>(groups));
+    if (causalCount + anticausalCount > 0)
         ParallelBands(
             groups, BandRows(groups, std::int64_t{isef::kRows} * w),
             [&](int first, int end) {
                 StripRows rows(picture, 0, w, b);
                 for (int g = first; g < end; ++g) {
                     rows.Load(g * isef::kRows, false);
-                    isef::RowStates(rows.Interleaved(), w, b, cuts.data(), cutCount, from.data() + perGroup * g,
-                                    to.data() + perGroup * g);
+                    if (causalCount > 0)
+                        isef::RowStates(rows.Interleaved(), w, b, causalCuts.data(), causalCount,
+                                        from.data() + fromPerGroup * g, nullptr);
+                    if (anticausalCount > 0)
+                        isef::RowStates(rows.Interleaved(), w, b, anticausalCuts.data(), anticausalCount, nullptr,
+                                        to.data() + toPerGroup * g);
                 }
             },
             memoryThreads);
@@ -257,74 +351,60 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // The columns, strip by strip. Down, the causal recursion, of which only the state at
     // the top of each group of rows is kept; up, each group's causal values again from it
     // (kept in registers, cheaper than a plane of them to write and read back) combined
-    // with the anticausal recursion, and each row's Laplacian's sign and luminance into
-    // the plane (PackSigns). A single strip (one thread, or a small picture) finds the
-    // strengths on the way up, while the rows are in the cache.
+    // with the anticausal recursion, each row's Laplacian's sign and luminance packed
+    // (PackSigns) and the strengths found while the rows are in the cache.
     LargeBuffer<float> plane(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    LargeBuffer<float> checkpoints(static_cast<std::size_t>(w) * static_cast<std::size_t>(groups));
-    const auto planeRow = [&](int y) { return plane.data() + static_cast<std::size_t>(y) * w; };
-    const auto bytesOf = [&](int y) { return reinterpret_cast<const std::uint8_t*>(planeRow(y)); };
+    LargeBuffer<float> checkpoints(columns * static_cast<std::size_t>(groups));
     const int every = h > kSampledFrom ? kSampleEvery : 1;
-    std::optional<StrengthBand> whole;
-    if (cutCount == 0) whole.emplace(plane.data(), w, h, half, every, 0, h);
-    ParallelBands(units, stripUnits, [&](int u0, int u1) {
-        const int strip = u0 / stripUnits, x0 = u0 * kStripUnit, x1 = std::min(w, u1 * kStripUnit);
-        StripRows rows(picture, x0, x1, b);
-        const auto load = [&](int g, bool luma) {
-            const std::size_t at = perGroup * static_cast<std::size_t>(g);
-            rows.Load(g * isef::kRows, luma);
-            rows.Smooth(strip > 0 ? from.data() + at + static_cast<std::size_t>(strip - 1) * isef::kRows : nullptr,
-                        strip < cutCount ? to.data() + at + static_cast<std::size_t>(strip) * isef::kRows : nullptr);
-        };
-        const int sw = rows.Width();
-        const auto checkpoint = [&](int g) { return checkpoints.data() + static_cast<std::size_t>(g) * w + x0; };
-        std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
-            smooth(static_cast<std::size_t>(isef::kRows) * sw);
-        float* out[isef::kRows];
-        for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
-        // Every group but the last is whole; the last one needs no state below it.
-        for (int g = 0; g + 1 < groups; ++g) {
-            load(g, false);
-            isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
-            std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
-        }
-        for (int g = groups - 1; g >= 0; --g) {
-            const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
-            load(g, true);
-            if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
-            isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
-                              anticausal.data(), out);
-            for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), planeRow(y0 + r) + x0, sw);
-            if (whole)
-                for (int r = count - 1; r >= 0; --r) whole->Add(y0 + r, bytesOf(y0 + r));
-        }
-    });
-
     std::size_t total = 0;
     FloatRank sample;
-    if (whole) {
-        whole->Finish();
-        total = whole->Candidates();
-        sample.Add(whole->Sample());
-    } else {
-        // Strips side by side: the strengths afterwards, in bands of rows. A band's windows
-        // reach rows of the bands beside it, which those overwrite with their strengths: the
-        // rows near the borders are kept as they were first. The counts are added up.
-        const int bandRows = BandRows(h, std::int64_t{w} * window);
-        const BandBorders kept(h, bandRows, half + 1, static_cast<std::size_t>(w) * sizeof(float), bytesOf);
-        std::mutex joining;
-        ParallelBands(
-            h, bandRows,
-            [&](int first, int end) {
-                StrengthBand band(plane.data(), w, h, half, every, first, end);
-                for (int y = band.Bottom(); y >= band.Top(); --y) band.Add(y, kept.Row(y, first, end, bytesOf(y)));
-                band.Finish();
-                const std::lock_guard lock(joining);
-                total += band.Candidates();
-                sample.Add(band.Sample());
-            },
-            memoryThreads);
-    }
+    std::mutex joining;
+    ParallelBands(
+        strips, 1,
+        [&](int first, int /*end*/) {
+            const Strip& strip = layout[static_cast<std::size_t>(first)];
+            StripRows rows(picture, strip.e0, strip.e1, b);
+            const auto load = [&](int g, bool luma) {
+                const auto gs = static_cast<std::size_t>(g);
+                rows.Load(g * isef::kRows, luma);
+                rows.Smooth(strip.from >= 0
+                                ? from.data() + fromPerGroup * gs + static_cast<std::size_t>(strip.from) * isef::kRows
+                                : nullptr,
+                            strip.to >= 0
+                                ? to.data() + toPerGroup * gs + static_cast<std::size_t>(strip.to) * isef::kRows
+                                : nullptr);
+            };
+            const int sw = rows.Width();
+            const auto checkpoint = [&](int g) {
+                return checkpoints.data() + static_cast<std::size_t>(g) * columns + strip.at;
+            };
+            std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
+                smooth(static_cast<std::size_t>(isef::kRows) * sw);
+            float* out[isef::kRows];
+            for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
+            // Every group but the last is whole; the last one needs no state below it.
+            for (int g = 0; g + 1 < groups; ++g) {
+                load(g, false);
+                isef::CausalColumns(rows.Interleaved(), isef::kRows, sw, b, g == 0, causal.data(), nullptr);
+                std::copy(causal.begin(), causal.end(), checkpoint(g + 1));
+            }
+            StrengthStrip strengths(plane.data(), w, h, half, every, strip.e0, strip.x0, strip.x1, strip.e1);
+            for (int g = groups - 1; g >= 0; --g) {
+                const int y0 = g * isef::kRows, count = std::min(isef::kRows, h - y0);
+                load(g, true);
+                if (g > 0) std::copy(checkpoint(g), checkpoint(g) + sw, causal.begin());
+                isef::BothColumns(rows.Interleaved(), count, sw, b, g == 0, g == groups - 1, causal.data(),
+                                  anticausal.data(), out);
+                for (int r = 0; r < count; ++r) PackSigns(out[r], rows.Grey(r), rows.Luma(r), out[r], sw);
+                for (int r = count - 1; r >= 0; --r)
+                    strengths.Add(y0 + r, reinterpret_cast<const std::uint8_t*>(out[r]));
+            }
+            strengths.Finish();
+            const std::lock_guard lock(joining);
+            total += strengths.Candidates();
+            sample.Add(strengths.Sample());
+        },
+        memoryThreads);
 
     // The edges: strong candidates and, with hysteresis, weaker ones joined to them
     // 8-connected.

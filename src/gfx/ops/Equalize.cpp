@@ -2,6 +2,7 @@
 
 #include "gfx/BandTotals.h"
 #include "gfx/ClampByte.h"
+#include "gfx/UnfilledAllocator.h"
 #include "gfx/ops/rows/Deinterleave.h"
 #include "gfx/ops/rows/LumaRow.h"
 
@@ -124,7 +125,10 @@ void MoveRun(Bgr* row, const std::uint8_t* luma, int n, const std::array<std::in
 void EqualizeLuminance(Picture& picture, const SelectedArea& area, const Rect& box)
 {
     const auto width = static_cast<std::size_t>(box.Width());
-    std::vector<std::uint8_t> luma(width * static_cast<std::size_t>(box.Height()));
+    // Left unfilled: the first pass writes every byte, band by band, so that no thread
+    // fills the plane alone before the work is spread.
+    std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>> luma;
+    luma.resize(width * static_cast<std::size_t>(box.Height()));
     using Counts = std::array<Histogram, 2>;
     Counts h = TotalOverBands<Counts>(
         box.Height(), box.Width() * kCountPixelCost,

@@ -2,6 +2,7 @@
 
 #include "gfx/GfxError.h"
 #include "gfx/Parallel.h"
+#include "gfx/UnfilledAllocator.h"
 #include "gfx/WorkingMemory.h"
 #include "gfx/ops/ThroughSelection.h"
 #include "gfx/ops/fft/FftPlan.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace ix::gfx {
@@ -205,7 +207,9 @@ private:
     std::vector<float> gu_, gv_;
     FftPass pass_;
     int threads_;
-    std::vector<float> re_, im_; // the half spectrum, hw_ × ph_
+    // The half spectrum, hw_ × ph_: left unfilled, as the rows' forward pass writes every
+    // value in bands before any is read.
+    std::vector<float, UnfilledAllocator<float>> re_, im_;
 };
 
 } // namespace
@@ -229,6 +233,11 @@ void FftFilter(Picture& picture, FftPass pass, int cutoff, const SelectedArea& a
     ChannelFilter filter(pw, ph, AxisGaussian(pw, sigma), AxisGaussian(ph, sigma), pass,
                          ThreadsWithinMemory(held, ChannelFilter::BandBytes(pw, ph)));
     for (int channel = 0; channel < 3; ++channel) filter.Run(picture, channel, out);
+    // The filtered copy is the whole result when everything is selected: no copy back.
+    if (area.IsWhole()) {
+        picture = std::move(out);
+        return;
+    }
     MergeThroughSelection(picture, out, {0, 0}, area);
 }
 

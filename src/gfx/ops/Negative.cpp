@@ -2,15 +2,26 @@
 
 #include "gfx/SimdKernels.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace ix::gfx {
 
 namespace {
 
+constexpr std::size_t kLine = 64; // bytes of a cache line
+
 // Bytes inverted in place: a loop the compiler turns into vector instructions, 16 bytes
-// at a time with SSE2, 32 with AVX2.
+// at a time with SSE2, 32 with AVX2. The run is walked from its first cache-line boundary
+// on, so that no vector straddles two lines (a picture's rows start anywhere); the bytes
+// before it one at a time.
 [[gnu::always_inline]] inline void InvertBody(std::uint8_t* p, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+    const std::size_t head = std::min(n, (kLine - reinterpret_cast<std::uintptr_t>(p) % kLine) % kLine);
+    for (std::size_t i = 0; i < head; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+    auto* const lines = static_cast<std::uint8_t*>(__builtin_assume_aligned(p + head, kLine));
+    const std::size_t rest = n - head;
+    for (std::size_t i = 0; i < rest; ++i) lines[i] = static_cast<std::uint8_t>(~lines[i]);
 }
 
 } // namespace

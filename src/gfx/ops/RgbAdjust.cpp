@@ -25,10 +25,12 @@ void RgbAdjust(Picture& picture, int red, int green, int blue, const SelectedAre
     MapSelected(picture, area, [&](Bgr p, int, int) { return Bgr{b[p.b], g[p.g], r[p.r]}; });
 }
 
+ChannelTable BrightnessTable(int amount) { return Offset(std::clamp(amount, -100, 100) * 255 / 100); }
+
 void Brightness(Picture& picture, int amount, const SelectedArea& area)
 {
     if (amount == 0) return;
-    ApplyChannelTable(picture, Offset(std::clamp(amount, -100, 100) * 255 / 100), area);
+    ApplyChannelTable(picture, BrightnessTable(amount), area);
 }
 
 } // namespace ix::gfx

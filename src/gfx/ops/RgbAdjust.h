@@ -10,5 +10,7 @@ namespace ix::gfx {
 void RgbAdjust(Picture& picture, int red, int green, int blue, const SelectedArea& area = {});
 // `amount` from -100 (black) to 100 (white), in percent of the full range.
 void Brightness(Picture& picture, int amount, const SelectedArea& area = {});
+// The curve Brightness applies to each channel.
+ChannelTable BrightnessTable(int amount);
 
 } // namespace ix::gfx

@@ -156,8 +156,28 @@ void MapSelected(Picture& picture, const SelectedArea& area, Map&& map)
     });
 }
 
+// The same with the work of a run of fully selected pixels given as a whole, run(pixels,
+// n), and each partly selected pixel p becoming part(p, m) for its mask value m.
+template <typename Run, typename Part>
+void MapSelectedRuns(Picture& picture, const SelectedArea& area, Run&& run, Part&& part)
+{
+    if (picture.IsEmpty()) return;
+    EnsureColourPicture(picture);
+    const Rect box = area.Box(picture.Dimensions());
+    InRowBands(box, kMapPixelCost, [&](int first, int end) {
+        ForEachSelectedRows(
+            area, box, first, end, [&](int y, int x0, int x1) { run(picture.BgrRow(y) + x0, x1 - x0); },
+            [&](int y, int x, std::uint8_t m) {
+                Bgr& p = picture.BgrRow(y)[x];
+                p = part(p, m);
+            });
+    });
+}
+
 // A channel curve: each of red, green and blue c becomes table[c].
 using ChannelTable = std::array<std::uint8_t, 256>;
 void ApplyChannelTable(Picture& picture, const ChannelTable& table, const SelectedArea& area);
+// The table applied to every channel of n pixels: one look-up per byte.
+void ChannelTableRun(Bgr* pixels, int n, const ChannelTable& table);
 
 } // namespace ix::gfx

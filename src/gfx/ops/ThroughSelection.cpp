@@ -36,35 +36,40 @@ void MergeThroughSelection(Picture& picture, const Picture& part, Point at, cons
     const Rect box = area.Box(picture.Dimensions()).Intersected(Rect::FromSize(at, part.Dimensions()));
     const bool bw = picture.Format() == PixelFormat::BlackWhite1;
     const bool alpha = picture.HasAlpha() && part.HasAlpha();
+    // Rows are merged in parallel bands: each row of the picture from its own row of the part.
     if (area.IsWhole() && !bw) {
         // Every pixel fully selected: whole rows copied.
         const auto n = static_cast<std::size_t>(box.Width());
-        for (int y = box.top; y < box.bottom; ++y) {
-            const int py = y - at.y;
-            std::memcpy(picture.BgrRow(y) + box.left, part.BgrRow(py) + (box.left - at.x), 3 * n);
-            if (alpha) std::memcpy(picture.AlphaRow(y) + box.left, part.AlphaRow(py) + (box.left - at.x), n);
-        }
+        InRowBands(box, 1, [&](int first, int end) {
+            for (int y = first; y < end; ++y) {
+                const int py = y - at.y;
+                std::memcpy(picture.BgrRow(y) + box.left, part.BgrRow(py) + (box.left - at.x), 3 * n);
+                if (alpha) std::memcpy(picture.AlphaRow(y) + box.left, part.AlphaRow(py) + (box.left - at.x), n);
+            }
+        });
         return;
     }
-    for (int y = box.top; y < box.bottom; ++y) {
-        const int py = y - at.y;
-        for (int x = box.left; x < box.right; ++x) {
-            const std::uint8_t m = area.At(x, y);
-            if (m == 0) continue;
-            const int px = x - at.x;
-            if (bw) {
-                if (m >= 128) SetBit(picture.Row(y), x, Bit(part.Row(py), px));
-                continue;
-            }
-            Bgr& to = picture.BgrRow(y)[x];
-            const Bgr from = part.BgrRow(py)[px];
-            to = m == 255 ? from : MixBgr(to, from, m);
-            if (alpha) {
-                std::uint8_t& a = picture.AlphaRow(y)[x];
-                a = MixChannel(a, part.AlphaRow(py)[px], m);
+    InRowBands(box, kMapPixelCost, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const int py = y - at.y;
+            for (int x = box.left; x < box.right; ++x) {
+                const std::uint8_t m = area.At(x, y);
+                if (m == 0) continue;
+                const int px = x - at.x;
+                if (bw) {
+                    if (m >= 128) SetBit(picture.Row(y), x, Bit(part.Row(py), px));
+                    continue;
+                }
+                Bgr& to = picture.BgrRow(y)[x];
+                const Bgr from = part.BgrRow(py)[px];
+                to = m == 255 ? from : MixBgr(to, from, m);
+                if (alpha) {
+                    std::uint8_t& a = picture.AlphaRow(y)[x];
+                    a = MixChannel(a, part.AlphaRow(py)[px], m);
+                }
             }
         }
-    }
+    });
 }
 
 } // namespace ix::gfx

@@ -1,6 +1,7 @@
 #include "gfx/view/MagicWand.h"
 
 #include "gfx/CheckedAllocation.h"
+#include "gfx/Intrinsics.h"
 #include "gfx/SimdKernels.h"
 
 #include <algorithm>
@@ -13,51 +14,52 @@ namespace ix::gfx {
 namespace {
 
 // The pixels a flood may enter: those whose state, masked, equals the value (state 1 for
-// the area, states 0 and 1 for the outside of it). Tested eight at a time on a word.
+// the area, states 0 and 1 for the outside of it).
 struct Open {
     std::uint8_t mask, value;
 
     bool operator()(std::uint8_t v) const { return (v & mask) == value; }
 };
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighs = 0x8080808080808080u;
-
-// Zero bytes where the eight states at p are open.
-inline std::uint64_t Closed(const std::uint8_t* p, Open open)
+// Bit i set where the state at p + i is open, for sixteen states: SSE2, the floor of both
+// targets, so that the first hit of a block is a 32-bit bit scan on the 32-bit plug-in
+// too (a 64-bit word's would be two halves and a library call there).
+inline unsigned OpenBits(const std::uint8_t* p, Open open)
 {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return (v & kOnes * open.mask) ^ kOnes * open.value;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i masked = _mm_and_si128(v, _mm_set1_epi8(static_cast<char>(open.mask)));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(masked, _mm_set1_epi8(static_cast<char>(open.value)))));
 }
 
-// The first open state of row[from, to), or to.
-int FindOpen(const std::uint8_t* row, int from, int to, Open open)
+constexpr unsigned kBlock = 0xFFFFu; // all sixteen bits of a block
+
+// The first state of row[from, to) that is open (or, for Closed, not open), or to.
+template <bool Closed>
+int FindFirst(const std::uint8_t* row, int from, int to, Open open)
 {
-    for (; from + 8 <= to; from += 8) {
-        const std::uint64_t c = Closed(row + from, open);
-        const std::uint64_t zero = (c - kOnes) & ~c & kHighs; // lowest set bit: first open byte
-        if (zero != 0) return from + std::countr_zero(zero) / 8;
+    const auto hits = [&](const std::uint8_t* p) { return Closed ? ~OpenBits(p, open) & kBlock : OpenBits(p, open); };
+    for (; from + 16 <= to; from += 16)
+        if (const unsigned h = hits(row + from)) return from + std::countr_zero(h);
+    if (from == to) return to;
+    if (to >= 16) {
+        // The block ending at `to`; its states before `from` have been looked at already.
+        const unsigned h = hits(row + to - 16) >> (from - (to - 16));
+        return h != 0 ? from + std::countr_zero(h) : to;
     }
-    while (from < to && !open(row[from])) ++from;
+    while (from < to && open(row[from]) == Closed) ++from;
     return from;
 }
 
-// The first state of row[from, to) that is not open, or to.
-int FindClosed(const std::uint8_t* row, int from, int to, Open open)
-{
-    for (; from + 8 <= to; from += 8) {
-        const std::uint64_t c = Closed(row + from, open);
-        if (c != 0) return from + std::countr_zero(c) / 8;
-    }
-    while (from < to && open(row[from])) ++from;
-    return from;
-}
+int FindOpen(const std::uint8_t* row, int from, int to, Open open) { return FindFirst<false>(row, from, to, open); }
+int FindClosed(const std::uint8_t* row, int from, int to, Open open) { return FindFirst<true>(row, from, to, open); }
 
 // One past the last state before `from` that is not open, going left (0 if none).
 int FindClosedLeft(const std::uint8_t* row, int from, Open open)
 {
-    while (from >= 8 && Closed(row + from - 8, open) == 0) from -= 8;
+    for (; from >= 16; from -= 16)
+        if (const unsigned closed = ~OpenBits(row + from - 16, open) & kBlock)
+            return from - 16 + (32 - std::countl_zero(closed)); // one past its highest
     while (from > 0 && open(row[from - 1])) --from;
     return from;
 }

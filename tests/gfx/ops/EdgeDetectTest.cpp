@@ -1,6 +1,7 @@
 // Tests of the Shen–Castan edge detection.
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/GfxError.h"
+#include "gfx/Parallel.h"
 #include "gfx/ops/colors/ColorCount.h"
 #include "gfx/ops/edge/EdgeMap.h"
 #include "support/HashMix.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ix::gfx {
@@ -117,6 +119,27 @@ std::vector<float> WindingPath(int w, int h, bool spiral, bool seedAtStart)
     return s;
 }
 
+// The map of `strength` grown: exactly the plain flood's edges, and every pixel of the
+// path (the weak and strong ones) joined.
+void ExpectWholePathJoined(const std::vector<float>& strength, int w, int h, const std::string& what)
+{
+    const std::vector<std::uint8_t> expected = PlainHysteresis(strength, w, h, 8.0f, 5.0f);
+    EdgeMap map(strength, w, h, 8.0f, 5.0f);
+    map.Grow();
+    std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(w));
+    int joined = 0, onPath = 0;
+    for (int y = 0; y < h; ++y) {
+        map.Paint(y, row.data());
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<std::size_t>(y * w + x);
+            ASSERT_EQ(row[3 * static_cast<std::size_t>(x)], expected[i]) << what << " at " << x << "," << y;
+            joined += expected[i] != 0;
+            onPath += strength[i] > 0;
+        }
+    }
+    EXPECT_EQ(joined, onPath) << what << ": the whole path is joined to its strong pixel";
+}
+
 TEST(ProcEdgeDetect, HysteresisFollowsPathsThatTurnBackManyTimes)
 {
     struct Case {
@@ -126,24 +149,47 @@ TEST(ProcEdgeDetect, HysteresisFollowsPathsThatTurnBackManyTimes)
     const Case cases[] = {{21, 9, false, true}, {21, 9, false, false}, {130, 40, false, true}, {131, 7, false, false},
                           {41, 41, true, true}, {41, 41, true, false}, {150, 70, true, false}, {66, 129, true, true}};
     for (const Case& c : cases) {
-        const std::vector<float> strength = WindingPath(c.w, c.h, c.spiral, c.seedAtStart);
-        const std::vector<std::uint8_t> expected = PlainHysteresis(strength, c.w, c.h, 8.0f, 5.0f);
-        EdgeMap map(strength, c.w, c.h, 8.0f, 5.0f);
-        map.Grow();
-        std::vector<std::uint8_t> row(3 * static_cast<std::size_t>(c.w));
-        int joined = 0, onPath = 0;
-        for (int y = 0; y < c.h; ++y) {
-            map.Paint(y, row.data());
-            for (int x = 0; x < c.w; ++x) {
-                const auto i = static_cast<std::size_t>(y * c.w + x);
-                ASSERT_EQ(row[3 * static_cast<std::size_t>(x)], expected[i])
-                    << c.w << "x" << c.h << (c.spiral ? " spiral" : " serpentine") << " at " << x << "," << y;
-                joined += expected[i] != 0;
-                onPath += strength[i] > 0;
-            }
-        }
-        EXPECT_EQ(joined, onPath) << "the whole path is joined to its strong end";
+        ExpectWholePathJoined(WindingPath(c.w, c.h, c.spiral, c.seedAtStart), c.w, c.h,
+                              std::to_string(c.w) + "x" + std::to_string(c.h) + (c.spiral ? " spiral" : " serpentine"));
     }
+}
+
+// A chain of weak pixels down the picture in diagonal steps, swinging left and right
+// across `span` columns, the strong pixel only at its lower end: every band of rows holds
+// a piece of it that only the pieces below join to the strong pixel.
+std::vector<float> Staircase(int w, int h, int span)
+{
+    std::vector<float> s(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1.0f);
+    const int period = 2 * (span - 1);
+    const auto column = [&](int y) { return period == 0 ? 0 : std::min(y % period, period - y % period); };
+    for (int y = 0; y < h; ++y) s[static_cast<std::size_t>(y) * w + column(y)] = 6.0f;
+    s[static_cast<std::size_t>(h - 1) * w + column(h - 1)] = 10.0f;
+    return s;
+}
+
+TEST(ProcEdgeDetect, HysteresisJoinsAcrossTheBordersOfItsBandsForEveryThreadCount)
+{
+    // With every band worth a thread the bands are one to a few rows high: the paths
+    // cross many borders, and the ones that turn back cross the same border many times.
+    struct Case {
+        const char* name;
+        std::vector<float> strength;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"staircase", Staircase(9, 70, 9), 9, 70},
+        {"staircase in one column", Staircase(3, 50, 1), 3, 50},
+        {"serpentine, strong at its end", WindingPath(21, 30, false, false), 21, 30},
+        {"serpentine, strong at its start", WindingPath(130, 40, false, true), 130, 40},
+        {"spiral, strong inside", WindingPath(41, 41, true, false), 41, 41},
+        {"spiral, strong outside", WindingPath(66, 129, true, true), 66, 129},
+    };
+    for (const Case& c : cases)
+        for (const int threads : {1, 2, 7}) {
+            const ScopedParallelSettings settings(threads, 0);
+            ExpectWholePathJoined(c.strength, c.w, c.h,
+                                  std::string(c.name) + " with " + std::to_string(threads) + " threads");
+        }
 }
 
 TEST(ProcEdgeDetect, PaintWritesEachPixelOfTheRowAndNothingBeyondAtAnyAlignment)
@@ -315,9 +361,9 @@ TEST(ProcEdgeDetect, OutputStaysAsBeforeTheSpeedWork)
 
 TEST(ProcEdgeDetect, SameBytesForEveryThreadCount)
 {
-    // Every work a band of its own: strips of 64 columns for the column recursions (one to
-    // eleven of them, the last one narrower) and bands of a few rows for the strengths,
-    // thresholds and painting, whose windows reach into the bands beside them.
+    // Every work a band of its own: strips of 64 columns for the smoothing and the
+    // strengths (one to eleven of them, the last one narrower), whose rows reach into the
+    // strips beside them, and bands of a few rows for the thresholds and painting.
     struct Case {
         Size size;
         double smoothing, ratio;
@@ -326,9 +372,16 @@ TEST(ProcEdgeDetect, SameBytesForEveryThreadCount)
         bool faint;
     };
     const Case cases[] = {
-        {{301, 203}, 0.9, 0.99, 7, true, false},  {{700, 90}, 0.8, 0.9, 15, true, false},
-        {{64, 150}, 0.9, 0.99, 63, false, false}, {{130, 17}, 0.6, 0.8, 3, true, false},
-        {{200, 150}, 0.9, 0.982, 7, true, true},  {{5, 300}, 0.7, 0.9, 5, true, false},
+        {{301, 203}, 0.9, 0.99, 7, true, false},
+        {{700, 90}, 0.8, 0.9, 15, true, false},
+        {{64, 150}, 0.9, 0.99, 63, false, false},
+        {{130, 17}, 0.6, 0.8, 3, true, false},
+        {{200, 150}, 0.9, 0.982, 7, true, true},
+        {{5, 300}, 0.7, 0.9, 5, true, false},
+        // Strips as narrow as their rows' margins are wide, so that two strips' cuts meet,
+        // and a last strip narrower than its margin.
+        {{400, 60}, 0.9, 0.9, 63, true, false},
+        {{150, 40}, 0.8, 0.9, 61, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.width << "x" << c.size.height << " window " << c.window);

@@ -34,6 +34,7 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
     };
     const Case cases[] = {
         {"contrast", [](Picture& p, const SelectedArea& a) { Contrast(p, 40, a); }},
+        {"contrast and brightness", [](Picture& p, const SelectedArea& a) { ContrastAndBrightness(p, 40, -25, a); }},
         {"gamma", [](Picture& p, const SelectedArea& a) { GammaCorrect(p, 1.7, a); }},
         {"rgb", [](Picture& p, const SelectedArea& a) { RgbAdjust(p, 30, -20, 90, a); }},
         {"negative", [](Picture& p, const SelectedArea& a) { Negative(p, a); }},
@@ -72,9 +73,7 @@ TEST(EffectBands, SameBytesForEveryThreadCount)
     // Past the size where the colour models give way to tables (HSL, HSV).
     const Size size{211, 173};
     const Picture src = ixtest::RandomPicture(size, 11, false);
-    Selection soft;
-    soft.SelectEllipse(size, {20, 10, 190, 160}, 255);
-    soft.Feather(6);
+    const Selection soft = SoftEllipse(size, {20, 10, 190, 160}, 6);
     ASSERT_FALSE(soft.IsSolid());
     const Selection rect = Box(size, {13, 9, 150, 120});
     for (const Case& c : cases) {

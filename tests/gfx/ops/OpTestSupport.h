@@ -26,6 +26,16 @@ inline Selection RectSelection(Size picture, Rect r, std::uint8_t value = 255)
     return s;
 }
 
+// An ellipse inside `r` with its edge feathered by `feather` pixels: a selection with
+// partly selected pixels.
+inline Selection SoftEllipse(Size picture, Rect r, int feather)
+{
+    Selection s;
+    s.SelectEllipse(picture, r, 255);
+    s.Feather(feather);
+    return s;
+}
+
 inline int CountDifferent(const Picture& a, const Picture& b)
 {
     int n = 0;

@@ -544,6 +544,29 @@ TEST(ProcReference, MagicWandMatchesAPlainFloodInEveryMode)
             }
 }
 
+TEST(ProcReference, MagicWandRunsEndAnywhereInABlockOfSixteen)
+{
+    // The flood looks for a run's ends sixteen states at a time: mostly close pixels with
+    // far ones scattered, so that runs start and end at every place in a block, and a
+    // row's end falls short of, on and past a block's.
+    for (const int width : {15, 16, 17, 31, 32, 33, 47, 50, 64, 81})
+        for (const int percentFar : {3, 12, 30}) {
+            Picture p({width, 11});
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool far = x + y > 0 && // the seed's own pixel is close
+                                     HashMix(static_cast<std::uint32_t>(width * 1009 + y * 97 + x)) % 100 <
+                                         static_cast<std::uint32_t>(percentFar);
+                    p.BgrRow(y)[x] = far ? Bgr{250, 250, 250} : Bgr{20, 30, 40};
+                }
+            for (const MagicWandMode mode : {MagicWandMode::Exclusive, MagicWandMode::Inclusive})
+                for (const Point seed : {Point{0, 0}, Point{width - 1, 5}})
+                    EXPECT_EQ(MagicWandMarks(p, seed, 10, mode), PlainWand(p, seed, 10, mode))
+                        << "width " << width << " far " << percentFar << "% mode " << static_cast<int>(mode) << " seed "
+                        << seed.x;
+        }
+}
+
 TEST(ProcReference, FeatherMatchesTwoPlainBoxPassesWithZeroBeyondTheEdges)
 {
     for (const Size size : kSizes)

@@ -101,7 +101,7 @@ constexpr std::array<std::array<std::uint8_t, 24>, 256> kSpread = [] {
 
 EdgeMap::EdgeMap(int w, int h)
     : w_(w), h_(h), words_((static_cast<std::size_t>(w) + 2 + 63) / 64), stride_(words_ + 1),
-      plane_(1 + stride_ * (static_cast<std::size_t>(h) + 2)), planes_(2 * plane_), tops_(words_)
+      plane_(1 + stride_ * (static_cast<std::size_t>(h) + 2)), planes_(2 * plane_)
 {
     // Cleared in bands of 64 KiB on every core: the fresh pages' faults come with it.
     constexpr std::size_t kChunk = (std::size_t{64} << 10) / sizeof(Word);
@@ -197,15 +197,50 @@ void EdgeMap::MarkJoinable(int x, int y)
 
 void EdgeMap::Grow()
 {
-    Word* tops = tops_.data();
+    // Bands of rows grow their edges each inside itself at the same time; then the edges
+    // that meet a neighbouring band's joinable pixels across a border are followed by
+    // floods, which go wherever the pixels lead. A pixel left out by the bands is joined
+    // by a path whose first pixel left out lies next to an edge; inside its own band that
+    // edge would have taken it, so the two lie on either side of a border, where the
+    // floods start. The result is exactly the joinable pixels joined to strong ones,
+    // whatever the bands.
+    const int bandRows = BandRows(h_, static_cast<std::int64_t>(words_) * 64);
+    ParallelBands(h_, bandRows, [&](int first, int end) { GrowBand(first, end); });
+    std::vector<Word> widened(words_), open(words_);
+    std::vector<std::uint32_t> stack;
+    // The joinable pixels of row `to` that are no edges yet and lie next to an edge of row
+    // `from`, flooded from.
+    const auto across = [&](int from, int to) {
+        edgesweep::Widen(Edge(from), widened.data(), words_);
+        const Word* joinable = Joinable(to);
+        Word* edge = Edge(to);
+        for (std::size_t k = 0; k < words_; ++k) open[k] = joinable[k] & ~edge[k] & widened[k];
+        for (std::size_t k = 0; k < words_; ++k)
+            for (Word todo = open[k] & ~edge[k]; todo != 0; todo = open[k] & ~edge[k])
+                Flood(static_cast<int>(k * 64) + std::countr_zero(todo) - 1, to, 0, h_, stack);
+    };
+    for (int border = bandRows; border < h_; border += bandRows) {
+        across(border - 1, border);
+        across(border, border - 1);
+    }
+}
+
+void EdgeMap::GrowBand(int first, int end)
+{
+    // Rows outside the band are read as nothing: a neighbouring band writes them now.
+    const std::vector<Word> nothing(stride_ + 1);
+    const Word* none = nothing.data() + 1;
+    const auto edgeIn = [&](int y) -> const Word* { return y >= first && y < end ? Edge(y) : none; };
+    std::vector<Word> tops(words_);
     // Most of the spreading in three sweeps, down, up and down again (each row against the
     // one swept before it); what they leave is completed by floods from every joinable
     // pixel next to an edge, so the result is exactly the joinable pixels joined to strong
-    // ones. On photographs the third sweep costs less than the floods it saves (seven in
-    // eight of the paths the two sweeps leave).
-    for (int y = 0; y < h_; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y - 1), tops, words_);
-    for (int y = h_ - 1; y >= 0; --y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y + 1), tops, words_);
-    for (int y = 0; y < h_; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), Edge(y - 1), tops, words_);
+    // ones inside the band. On photographs the third sweep costs less than the floods it
+    // saves (seven in eight of the paths the two sweeps leave).
+    for (int y = first; y < end; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), edgeIn(y - 1), tops.data(), words_);
+    for (int y = end - 1; y >= first; --y)
+        edgesweep::SweepRow(Joinable(y), Edge(y), edgeIn(y + 1), tops.data(), words_);
+    for (int y = first; y < end; ++y) edgesweep::SweepRow(Joinable(y), Edge(y), edgeIn(y - 1), tops.data(), words_);
 
     // The rows' edges widened to their neighbours in the row, each row once, in a ring of
     // three (the rows above, at and below y), and from them a row's joinable pixels next
@@ -213,11 +248,12 @@ void EdgeMap::Grow()
     // takes every joinable neighbour of the edges it makes. The current edges are read
     // again before each flood.
     std::vector<Word> ring(3 * stride_), open(words_);
+    std::vector<std::uint32_t> stack;
     const auto widened = [&](int y) { return ring.data() + static_cast<std::size_t>((y + 3) % 3) * stride_; };
-    edgesweep::Widen(Edge(-1), widened(-1), words_);
-    edgesweep::Widen(Edge(0), widened(0), words_);
-    for (int y = 0; y < h_; ++y) {
-        edgesweep::Widen(Edge(y + 1), widened(y + 1), words_);
+    edgesweep::Widen(edgeIn(first - 1), widened(first - 1), words_);
+    edgesweep::Widen(edgeIn(first), widened(first), words_);
+    for (int y = first; y < end; ++y) {
+        edgesweep::Widen(edgeIn(y + 1), widened(y + 1), words_);
         const Word *above = widened(y - 1), *at = widened(y), *below = widened(y + 1);
         const Word* joinable = Joinable(y);
         Word* edge = Edge(y);
@@ -231,34 +267,36 @@ void EdgeMap::Grow()
         if (any == 0) continue;
         for (std::size_t k = 0; k < words_; ++k)
             for (Word todo = open[k] & ~edge[k]; todo != 0; todo = open[k] & ~edge[k])
-                Flood(static_cast<int>(k * 64) + std::countr_zero(todo) - 1, y);
+                Flood(static_cast<int>(k * 64) + std::countr_zero(todo) - 1, y, first, end, stack);
     }
 }
 
-void EdgeMap::Flood(int x, int y)
+void EdgeMap::Flood(int x, int y, int first, int end, std::vector<std::uint32_t>& stack)
 {
     // Pixels as y·w + x: a picture has fewer than 2^32 of them.
     const auto w = static_cast<std::uint32_t>(w_);
     // The joinable pixels among the three at bits b − 1 … b + 1 of row py that are not
     // edges yet become edges and are put on the stack. The frame bits and rows hold
-    // nothing joinable, so the three are always inside the planes.
+    // nothing joinable, so the three are always inside the planes; rows outside
+    // [first, end) are left alone.
     const auto take = [&](std::size_t bit, int py) {
+        if (py < first || py >= end) return;
         Word* edge = Edge(py);
         const Word* joinable = Joinable(py);
-        const std::size_t first = bit - 1, k = first / 64, shift = first % 64;
+        const std::size_t from = bit - 1, k = from / 64, shift = from % 64;
         Word open = (joinable[k] & ~edge[k]) >> shift;
         if (shift > 61) open |= (joinable[k + 1] & ~edge[k + 1]) << (64 - shift);
         for (open &= 7; open != 0; open &= open - 1) {
-            const std::size_t b = first + static_cast<std::size_t>(std::countr_zero(open));
+            const std::size_t b = from + static_cast<std::size_t>(std::countr_zero(open));
             edge[b / 64] |= Word{1} << (b % 64);
-            stack_.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(b - 1));
+            stack.push_back(static_cast<std::uint32_t>(py) * w + static_cast<std::uint32_t>(b - 1));
         }
     };
-    stack_.clear();
+    stack.clear();
     take(static_cast<std::size_t>(x) + 1, y); // the pixel itself and its neighbours in the row
-    while (!stack_.empty()) {
-        const std::uint32_t at = stack_.back();
-        stack_.pop_back();
+    while (!stack.empty()) {
+        const std::uint32_t at = stack.back();
+        stack.pop_back();
         const auto bit = static_cast<std::size_t>(at % w) + 1;
         const int py = static_cast<int>(at / w);
         for (int dy = -1; dy <= 1; ++dy) take(bit, py + dy);

@@ -8,11 +8,13 @@
 // bit x + 1) and after its last, and the planes have a row of nothing above and below,
 // so neighbours need no bounds checks.
 //
-// The spreading sweeps the rows down, up and down again (EdgeSweep): in each row the
-// runs of joinable pixels that hold an edge or touch one in the row swept before become
-// edges. What the sweeps leave — paths that turn back more often — is finished by a
-// flood from every joinable pixel next to an edge; its stack holds each pixel at most
-// once.
+// The spreading runs in bands of rows at the same time, each on its own rows: it sweeps
+// the rows down, up and down again (EdgeSweep): in each row the runs of joinable pixels
+// that hold an edge or touch one in the row swept before become edges. What the sweeps
+// leave — paths that turn back more often — is finished by a flood from every joinable
+// pixel next to an edge; its stack holds each pixel at most once. Then floods from the
+// joinable pixels next to an edge across each border between the bands join what the
+// bands could not see of each other.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +62,10 @@ private:
     std::uint64_t* Joinable(int y) { return planes_.data() + At(y); }
     std::uint64_t* Edge(int y) { return planes_.data() + plane_ + At(y); }
     const std::uint64_t* Edge(int y) const { return planes_.data() + plane_ + At(y); }
-    void Flood(int x, int y);
+    // Grows the edges of rows [first, end) inside them.
+    void GrowBand(int first, int end);
+    // Every joinable pixel joined to pixel (x, y) through rows [first, end) becomes an edge.
+    void Flood(int x, int y, int first, int end, std::vector<std::uint32_t>& stack);
     struct Masks {
         int joinable, strong;
     };
@@ -76,8 +81,6 @@ private:
     // large pages (a fault and a clearing of the page for every 4 KiB would cost more than
     // the thresholds' pass).
     LargeBuffer<std::uint64_t> planes_;
-    std::vector<std::uint64_t> tops_; // the sweeps' scratch: a row's words' top runs
-    std::vector<std::uint32_t> stack_;
 };
 
 } // namespace ix::gfx

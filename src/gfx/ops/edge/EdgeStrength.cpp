@@ -228,7 +228,7 @@ void EdgeStrength::Leave(int y)
     }
 }
 
-std::size_t EdgeStrength::Row(int r, float* out)
+std::size_t EdgeStrength::Row(int r, float* out, int from, int to)
 {
     const int top = std::max(0, r - half_), bottom = std::min(h_ - 1, r + half_);
     if (top_ - 1 == top && bottom_ - 1 == bottom) {
@@ -270,11 +270,11 @@ std::size_t EdgeStrength::Row(int r, float* out)
         candidates += IsCandidate(out[x]);
     };
     // Inside, the window is whole across: contiguous loads the compiler vectorises.
-    const int inFrom = std::min(half_, w), inTo = std::max(inFrom, w - half_);
-    for (int x = 0; x < inFrom; ++x) at(x);
+    const int inFrom = std::clamp(half_, from, to), inTo = std::clamp(w - half_, inFrom, to);
+    for (int x = from; x < inFrom; ++x) at(x);
     const std::int32_t area = (2 * half_ + 1) * rows;
     candidates += Kernels().edgeInside(crossing, all, pos, count, out, inFrom, inTo, half_, area);
-    for (int x = inTo; x < w; ++x) at(x);
+    for (int x = inTo; x < to; ++x) at(x);
     return candidates;
 }
 

@@ -37,7 +37,10 @@ public:
     // The strengths of row r into out (-1 where there is no candidate); returns how many
     // candidates the row has. Rows are asked for from the last up, each once rows
     // r − half − 1 … r + half + 1 (inside the picture) have been added.
-    std::size_t Row(int r, float* out);
+    std::size_t Row(int r, float* out) { return Row(r, out, 0, w_); }
+    // The same for the columns [from, to) alone (0 <= from <= to <= width): out[x] for
+    // each of them, nothing else written.
+    std::size_t Row(int r, float* out, int from, int to);
 
 private:
     std::uint8_t* Positive(int y);

@@ -111,6 +111,25 @@ void SweepRow(const Word* joinable, Word* edge, const Word* prev, Word* tops, st
         carry = _addcarry_u64(carry, alive, seeds, &sum);
         edge[k] = ((sum ^ alive) | seeds) & alive;
     }
+#elif defined(__i386__) && defined(__GNUC__)
+    // Two adds with carry a word, on its halves: the comparisons that find a 64-bit
+    // add's carry cost a 32-bit processor several times as much. The halves are read and
+    // written as 32-bit values, where they are added, rather than moved through a vector
+    // register.
+    unsigned char carry = 0;
+    for (std::size_t k = 0; k < words; ++k) {
+        std::uint32_t alive[2], seeds[2], sum[2];
+        for (int i = 0; i < 2; ++i) {
+            std::memcpy(&alive[i], reinterpret_cast<const char*>(joinable + k) + 4 * i, 4);
+            std::memcpy(&seeds[i], reinterpret_cast<const char*>(edge + k) + 4 * i, 4);
+        }
+        carry = _addcarry_u32(carry, alive[0], seeds[0], &sum[0]);
+        carry = _addcarry_u32(carry, alive[1], seeds[1], &sum[1]);
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t out = ((sum[i] ^ alive[i]) | seeds[i]) & alive[i];
+            std::memcpy(reinterpret_cast<char*>(edge + k) + 4 * i, &out, 4);
+        }
+    }
 #else
     Word carry = 0;
     for (std::size_t k = 0; k < words; ++k) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <xmmintrin.h>
 
@@ -20,18 +21,20 @@ FloatRank::FloatRank() : upper_(2 * kUpperBins) {}
 
 void FloatRank::Count(const float* v, std::size_t n)
 {
-    // The non-negative values are found by their sign bits, 64 at a time, and only they
-    // are counted: two tables taken in turn, so that a run of values in one bin does not
-    // make each count wait for the one before.
+    // The non-negative values are found by their sign bits, a register's width of them at
+    // a time (a 32-bit processor shifts and scans a 64-bit mask in several steps), and
+    // only they are counted: two tables taken in turn, so that a run of values in one bin
+    // does not make each count wait for the one before.
+    using Mask = std::uintptr_t;
+    constexpr std::size_t kBlock = 8 * sizeof(Mask);
     std::uint32_t* tables[2] = {upper_.data(), upper_.data() + kUpperBins};
     std::size_t counted = 0;
-    for (std::size_t i0 = 0; i0 < n; i0 += 64) {
-        const std::size_t m = n - i0 < 64 ? n - i0 : 64;
-        std::uint64_t present = 0;
+    for (std::size_t i0 = 0; i0 < n; i0 += kBlock) {
+        const std::size_t m = n - i0 < kBlock ? n - i0 : kBlock;
+        Mask present = 0;
         std::size_t i = 0;
-        for (; i + 4 <= m; i += 4)
-            present |= static_cast<std::uint64_t>(_mm_movemask_ps(_mm_loadu_ps(v + i0 + i)) ^ 0xF) << i;
-        for (; i < m; ++i) present |= static_cast<std::uint64_t>(!std::signbit(v[i0 + i])) << i;
+        for (; i + 4 <= m; i += 4) present |= static_cast<Mask>(_mm_movemask_ps(_mm_loadu_ps(v + i0 + i)) ^ 0xF) << i;
+        for (; i < m; ++i) present |= static_cast<Mask>(!std::signbit(v[i0 + i])) << i;
         for (; present != 0; present &= present - 1) {
             const std::uint32_t bits =
                 std::bit_cast<std::uint32_t>(v[i0 + static_cast<std::size_t>(std::countr_zero(present))]);

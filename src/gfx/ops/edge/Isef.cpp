@@ -111,15 +111,19 @@ void RowStatesLoop(const float* rows, int w, float b, const int* cuts, int n, fl
     const auto keep = [&](float* out) {
         for (int g = 0; g < groups; ++g) L::Store(out + L::kFloats * g, c[g]);
     };
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
-    for (int x = 0, i = 0; i < n; ++x) {
-        step(x);
-        if (x + 1 == cuts[i]) keep(from + kRows * i++);
+    if (from != nullptr) {
+        for (int g = 0; g < groups; ++g) L::Load(c[g], rows + L::kFloats * g);
+        for (int x = 0, i = 0; i < n; ++x) {
+            step(x);
+            if (x + 1 == cuts[i]) keep(from + kRows * i++);
+        }
     }
-    for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
-    for (int x = w - 1, i = n - 1; i >= 0; --x) {
-        step(x);
-        if (x == cuts[i]) keep(to + kRows * i--);
+    if (to != nullptr) {
+        for (int g = 0; g < groups; ++g) L::Load(c[g], rows + kRows * (w - 1) + L::kFloats * g);
+        for (int x = w - 1, i = n - 1; i >= 0; --x) {
+            step(x);
+            if (x == cuts[i]) keep(to + kRows * i--);
+        }
     }
 }
 

@@ -36,7 +36,7 @@ void SmoothRows(float* rows, int w, float b, float* scratch, const float* from =
 // The borders of strips of sixteen interleaved rows of width w: for each of the n cuts
 // (ascending, 0 < cuts[i] < w), from[16·i …] becomes the causal values at column
 // cuts[i] − 1 and to[16·i …] the anticausal ones at column cuts[i], as SmoothRows wants
-// them for the strips on either side.
+// them for the strips on either side. A null `from` or `to`: that recursion is not run.
 void RowStates(const float* rows, int w, float b, const int* cuts, int n, float* from, float* to);
 
 // The causal recursion down the columns through `count` (1 to 16) interleaved rows: the

@@ -46,6 +46,12 @@ TEST(Isef, StripsStartedFromTheCutsSmoothExactlyAsTheWholeRows)
             const auto n = static_cast<int>(c.cuts.size());
             std::vector<float> from(c.cuts.size() * kRows), to(from.size());
             isef::RowStates(source.data(), c.w, b, c.cuts.data(), n, from.data(), to.data());
+            // Each recursion alone gives the same values.
+            std::vector<float> fromAlone(from.size(), -7.0f), toAlone(to.size(), -7.0f);
+            isef::RowStates(source.data(), c.w, b, c.cuts.data(), n, fromAlone.data(), nullptr);
+            isef::RowStates(source.data(), c.w, b, c.cuts.data(), n, nullptr, toAlone.data());
+            EXPECT_TRUE(SameBits(fromAlone.data(), from.data(), from.size())) << "the causal recursion alone";
+            EXPECT_TRUE(SameBits(toAlone.data(), to.data(), to.size())) << "the anticausal recursion alone";
             for (int i = 0; i <= n; ++i) {
                 const int x0 = i == 0 ? 0 : c.cuts[static_cast<std::size_t>(i) - 1];
                 const int x1 = i == n ? c.w : c.cuts[static_cast<std::size_t>(i)];
