@@ -1,6 +1,6 @@
 // Tests of the allocator of a picture's planes: large planes on large pages.
-#include "gfx/Picture.h"
 #include "gfx/UnfilledAllocator.h"
+#include "gfx/Picture.h"
 
 #include <gtest/gtest.h>
 
