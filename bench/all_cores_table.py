@@ -2,7 +2,9 @@
 """The all-core table of tools/bench: per heavy operation our time with every thread beside
 our single-threaded time from the same run (the speed-up), and beside each peer with its
 own default threads; ratio is ours / the fastest peer. Peak memory (peak_mb, from the
-benchmark's counter) is shown where a benchmark reports it.
+benchmark's counter) is shown where a benchmark reports it, and the bytes moved per
+second (gb_s) of the Bandwidth row: the machine's ceiling for a pass that streams whole
+pictures, one thread against all.
 
 Usage: all_cores_table.py SINGLE.json ALL_CORES.json
 """
@@ -30,7 +32,7 @@ def medians(path):
 def main():
     single, every = medians(sys.argv[1]), medians(sys.argv[2])
     print(f"{'operation':<22}{'ours 1t ms':>11}{'ours all ms':>12}{'speed-up':>9}  "
-          f"{'best peer':<16}{'peer ms':>9}{'ratio':>7}{'peak MB':>9}")
+          f"{'best peer':<16}{'peer ms':>9}{'ratio':>7}{'peak MB':>9}  GB/s")
     for op, by in every.items():
         if "ours" not in by:
             continue
@@ -40,6 +42,9 @@ def main():
         peers = sorted((t, who) for who, (t, _) in by.items() if who != "ours")
         peak = f"{row['peak_mb']:>9.0f}" if "peak_mb" in row else f"{'-':>9}"
         first = f"{one[0]:>11.2f}" if one else f"{'-':>11}"
+        if "gb_s" in row:
+            before = f"{one[1]['gb_s']:.1f} -> " if one and "gb_s" in one[1] else ""
+            peak += f"  {before}{row['gb_s']:.1f}"
         if peers:
             t, who = peers[0]
             print(f"{op:<22}{first}{ours:>12.2f}{speedup}  {who:<16}{t:>9.2f}{ours / t:>7.2f}{peak}")

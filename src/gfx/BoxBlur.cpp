@@ -364,6 +364,14 @@ void sse2::BoxColumn(std::int32_t* sum, const std::uint8_t* add, const std::uint
 }
 namespace {
 
+// Row y of the plane: where it lies, or made into `scratch` (as wide as a row).
+const std::uint8_t* SourceRow(const BoxBlurPlane& plane, int y, std::uint8_t* scratch)
+{
+    if (plane.make == nullptr) return plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride;
+    (*plane.make)(plane.top + y, scratch);
+    return scratch;
+}
+
 // The passes as a chain of stages pulled row by row. Stage 0 is the first row pass of
 // the source rows; stage k (1..passes − 1) is the k-th column pass over stage k − 1
 // followed by the next row pass; the last column pass writes straight into the row it is
@@ -380,6 +388,7 @@ public:
             stages_[k].ring.resize(bytes_ * static_cast<std::size_t>(slots_));
         zeros_.assign(bytes_, 0);
         column_.resize(bytes_);
+        if (plane.make) made_.resize(bytes_);
         // One pixel more than the window needs: the running sum reads one past its end.
         pad_.resize(bytes_ + static_cast<std::size_t>(2 * r_ + 1) * static_cast<std::size_t>(plane.channels));
         acc_.resize(bytes_);
@@ -414,7 +423,7 @@ private:
         while (s.next <= y) {
             std::uint8_t* out = RingRow(s, s.next);
             if (k == 0) {
-                RowPass(plane_.first + static_cast<std::ptrdiff_t>(s.next) * plane_.stride, out);
+                RowPass(SourceRow(plane_, s.next, made_.data()), out);
             } else {
                 ColumnStep(k, s.next, column_.data());
                 RowPass(column_.data(), out);
@@ -570,6 +579,7 @@ private:
     std::vector<Stage> stages_;
     std::vector<std::uint8_t> zeros_;
     std::vector<std::uint8_t> column_;                     // a column pass's row before its row pass
+    std::vector<std::uint8_t> made_;                       // a source row made on demand
     std::array<const std::uint8_t*, kMaxDirectTaps> at_{}; // a window's taps
     std::vector<std::uint8_t> pad_;
     std::vector<std::uint16_t> acc_;
@@ -637,7 +647,10 @@ bool InBands(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge, E
             const int top = std::max(0, first - halo);
             const int bottom = std::min(plane.height, end + halo);
             BoxBlurPlane part = plane;
-            part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+            if (plane.make == nullptr)
+                part.first = plane.first + static_cast<std::ptrdiff_t>(top) * plane.stride;
+            else
+                part.top = plane.top + top;
             part.height = bottom - top;
             Chain chain(part, radius, passes, edge);
             std::vector<std::uint8_t> scratch(bytes);
@@ -664,11 +677,12 @@ void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
                  const std::function<void(int y, const std::uint8_t* row)>& sink)
 {
     if (plane.width <= 0 || plane.height <= 0 || plane.channels <= 0) return;
+    const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
     if (radius <= 0 || passes <= 0) {
-        for (int y = 0; y < plane.height; ++y) sink(y, plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride);
+        std::vector<std::uint8_t> made(plane.make ? bytes : 0);
+        for (int y = 0; y < plane.height; ++y) sink(y, SourceRow(plane, y, made.data()));
         return;
     }
-    const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
     const auto emit = [&](Chain& chain, int index, int y, std::uint8_t* row) {
         chain.Result(index, row);
         sink(y, row);
@@ -689,8 +703,8 @@ void BoxBlurInto(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edg
     const std::size_t bytes = static_cast<std::size_t>(plane.width) * static_cast<std::size_t>(plane.channels);
     const auto out = [&](int y) { return target + static_cast<std::ptrdiff_t>(y) * targetStride; };
     if (radius <= 0 || passes <= 0) {
-        for (int y = 0; y < plane.height; ++y)
-            std::memmove(out(y), plane.first + static_cast<std::ptrdiff_t>(y) * plane.stride, bytes);
+        std::vector<std::uint8_t> made(plane.make ? bytes : 0);
+        for (int y = 0; y < plane.height; ++y) std::memmove(out(y), SourceRow(plane, y, made.data()), bytes);
         return;
     }
     const auto emit = [&](Chain& chain, int index, int y, std::uint8_t*) { chain.Result(index, out(y)); };

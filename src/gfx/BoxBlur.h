@@ -24,14 +24,24 @@ namespace ix::gfx {
 
 enum class BlurEdge { Repeat, Zero };
 
+// A source row made on demand: row y (of the whole plane) written into `row`, as wide as
+// the plane.
+using BoxBlurRowMaker = std::function<void(int y, std::uint8_t* row)>;
+
 struct BoxBlurPlane {
     const std::uint8_t* first = nullptr; // row 0
     std::ptrdiff_t stride = 0;           // bytes from one row to the next
     int width = 0;                       // pixels per row
     int height = 0;
     int channels = 1; // interleaved 8-bit values per pixel
+    // Instead of `first` and `stride`: a plane that is a cheap function of other data (a
+    // shifted alpha plane) made a row at a time as the passes read it, never held whole.
+    // `top` is the maker's row that is row 0 here.
+    const BoxBlurRowMaker* make = nullptr;
+    int top = 0;
 };
 
+// A plane with `make` is read only through it; BoxBlurInto's target is then another plane.
 void BoxBlurRows(const BoxBlurPlane& plane, int radius, int passes, BlurEdge edge,
                  const std::function<void(int y, const std::uint8_t* row)>& sink);
 

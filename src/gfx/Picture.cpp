@@ -70,6 +70,21 @@ Picture::Picture(Size size, Color fill, PixelFormat format) : format_(format)
     Fill(fill);
 }
 
+Picture Picture::ForOverwrite(Size size, bool alpha)
+{
+    const std::size_t bytes = CheckedByteCount(size, PixelFormat::Bgr24);
+    Picture p;
+    CheckedAllocation("picture: out of memory", [&] {
+        p.pixels_.resize(bytes);
+        if (alpha) p.alpha_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    });
+    p.width_ = size.width;
+    p.height_ = size.height;
+    p.stride_ = StrideOf(size.width, PixelFormat::Bgr24);
+    p.hasAlpha_ = alpha;
+    return p;
+}
+
 namespace {
 
 // A copy of a plane, written in one move of memory into `plane` (empty, or a buffer to use

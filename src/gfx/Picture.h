@@ -45,6 +45,11 @@ public:
     Picture() = default; // 0 × 0, Bgr24, no alpha
     // A picture of the given size filled with `fill` (opaque). Throws GfxError.
     explicit Picture(Size size, Color fill = colors::White, PixelFormat format = PixelFormat::Bgr24);
+    // A Bgr24 picture (with an alpha plane when asked) whose bytes are left as the system
+    // gave them, for an operation that writes every byte of every plane before anything
+    // reads one: a fill it overwrites would be a whole pass through memory for nothing.
+    // Throws GfxError like the constructor.
+    static Picture ForOverwrite(Size size, bool alpha);
     // A copy copies each plane in one move of memory (the planes' allocator leaves new
     // bytes as they are, so the copy writes them itself).
     Picture(const Picture& other);

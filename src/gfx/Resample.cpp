@@ -478,15 +478,19 @@ Picture Resampled(const Picture& src, Size size, ResampleFilter filter)
         out.ConvertTo(PixelFormat::BlackWhite1);
         return out;
     }
-    Picture out(size, colors::Black);
+    if (size.width <= 0 || size.height <= 0) {
+        Picture none(size, colors::Black);
+        none.SetDpi(src.DpiX(), src.DpiY());
+        return none;
+    }
+    // Both planes are written whole by the passes below.
+    Picture out = Picture::ForOverwrite(size, src.HasAlpha());
     out.SetDpi(src.DpiX(), src.DpiY());
-    if (out.IsEmpty()) return out;
     const Mode mode = filter == ResampleFilter::rfProjectBW   ? Mode::Min
                       : filter == ResampleFilter::rfProjectWB ? Mode::Max
                                                               : Mode::Convolve;
     ScalePlane<3>(src.Row(0), src.Width(), src.Height(), out.Row(0), out.Width(), out.Height(), filter, mode);
     if (src.HasAlpha()) {
-        out.EnsureAlpha(255);
         // Coverage is never "projected": a projection filter keeps the alpha of the nearest pixel.
         const ResampleFilter alphaFilter = mode == Mode::Convolve ? filter : ResampleFilter::rfNone;
         ScalePlane<1>(src.AlphaRow(0), src.Width(), src.Height(), out.AlphaRow(0), out.Width(), out.Height(),

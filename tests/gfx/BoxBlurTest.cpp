@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -35,6 +36,7 @@ TEST(BoxBlur, BandsGiveTheRowsOfOneRunForEveryThreadCount)
     const BlurCase cases[] = {
         {37, 200, 3, 3, 3, BlurEdge::Repeat}, {37, 200, 1, 2, 2, BlurEdge::Zero},   {50, 301, 3, 1, 3, BlurEdge::Zero},
         {20, 90, 1, 7, 1, BlurEdge::Repeat},  {13, 400, 4, 5, 3, BlurEdge::Repeat}, {9, 40, 3, 30, 3, BlurEdge::Repeat},
+        {11, 60, 3, 0, 3, BlurEdge::Zero},
     };
     for (const BlurCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " r" << c.radius << " p" << c.passes);
@@ -69,6 +71,22 @@ TEST(BoxBlur, BandsGiveTheRowsOfOneRunForEveryThreadCount)
             BoxBlurRows(plane, c.radius, c.passes, c.edge,
                         [&](int y, const std::uint8_t* row) { std::memcpy(rows.data() + bytes * y, row, bytes); });
             EXPECT_TRUE(rows == expected) << threads << " threads, row by row";
+            // The same plane made a row at a time as the passes read it (each band from its
+            // own rows of the maker), not held: row by row and into another plane.
+            const BoxBlurRowMaker make = [&](int y, std::uint8_t* row) {
+                ASSERT_GE(y, 0);
+                ASSERT_LT(y, c.height);
+                std::memcpy(row, source.data() + stride * y, bytes);
+            };
+            BoxBlurPlane made{nullptr, 0, c.width, c.height, c.channels};
+            made.make = &make;
+            std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+            BoxBlurRows(made, c.radius, c.passes, c.edge,
+                        [&](int y, const std::uint8_t* row) { std::memcpy(rows.data() + bytes * y, row, bytes); });
+            EXPECT_TRUE(rows == expected) << threads << " threads, made rows";
+            std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+            BoxBlurInto(made, c.radius, c.passes, c.edge, rows.data(), static_cast<std::ptrdiff_t>(bytes));
+            EXPECT_TRUE(rows == expected) << threads << " threads, made rows into a plane";
         }
     }
 }

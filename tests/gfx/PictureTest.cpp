@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace ix::gfx;
@@ -96,7 +97,33 @@ TEST(Picture, OutsideAccessIsIgnored)
 TEST(Picture, RefusedSizesThrowBeforeAllocating)
 {
     const Size cases[] = {{-1, 5}, {5, -1}, {Picture::kMaxSide + 1, 1}, {Picture::kMaxSide, Picture::kMaxSide}};
-    for (Size s : cases) EXPECT_THROW(Picture p(s), GfxError) << s.width << "x" << s.height;
+    for (Size s : cases) {
+        EXPECT_THROW(Picture p(s), GfxError) << s.width << "x" << s.height;
+        for (const bool alpha : {false, true})
+            EXPECT_THROW(Picture::ForOverwrite(s, alpha), GfxError) << s.width << "x" << s.height;
+    }
+}
+
+// A picture made for overwriting is, once every byte is written, the same value as one
+// made filled: size, stride, format, planes, alpha flag and resolution alike.
+TEST(Picture, MadeForOverwriteEqualsAFilledOneOnceWritten)
+{
+    const Color fill = Color::FromRgb(7, 99, 201);
+    for (const Size size : {Size{5, 3}, Size{1, 1}, Size{0, 4}, Size{333, 2}}) {
+        for (const bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " alpha " << alpha);
+            Picture made = Picture::ForOverwrite(size, alpha);
+            ASSERT_EQ(made.Dimensions(), size);
+            ASSERT_EQ(made.HasAlpha(), alpha);
+            for (int y = 0; y < made.Height(); ++y) {
+                for (int x = 0; x < made.Width(); ++x) made.SetPixel({x, y}, fill);
+                if (alpha) std::fill_n(made.AlphaRow(y), made.Width(), std::uint8_t{40});
+            }
+            Picture filled(size, fill);
+            if (alpha) filled.EnsureAlpha(40);
+            EXPECT_EQ(made, filled);
+        }
+    }
 }
 
 TEST(Picture, ResizeKeepsTopLeftAndMakesNewAreaOpaque)

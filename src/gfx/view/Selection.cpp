@@ -55,40 +55,69 @@ bool Selection::Start(Size picture)
 
 void Selection::UpdateBox() { UpdateBox(Rect::FromSize(size_)); }
 
+namespace {
+
+// Where the non-zero values of a row lie: from its first to one past its last (left ==
+// right when it has none).
+struct RowSpan {
+    int left = 0, right = 0;
+};
+
+RowSpan NonZeroSpan(const std::uint8_t* row, int width)
+{
+    const std::uint8_t* const stop = row + width;
+    const std::uint8_t* const lead = std::find_if(row, stop, [](std::uint8_t v) { return v != 0; });
+    if (lead == stop) return {};
+    const std::uint8_t* trail = stop - 1;
+    while (*trail == 0) --trail;
+    return {static_cast<int>(lead - row), static_cast<int>(trail - row) + 1};
+}
+
+// The box around rows' spans, met in whole numbers: the same in any order of rows.
+struct Extent {
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+
+    void Add(int y, int x, RowSpan span)
+    {
+        if (span.left == span.right) return;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+        left = std::min(left, x + span.left);
+        right = std::max(right, x + span.right);
+    }
+    void Add(const Extent& other)
+    {
+        *this = {std::min(left, other.left), std::max(right, other.right), std::min(top, other.top),
+                 std::max(bottom, other.bottom)};
+    }
+    Rect Box() const { return top <= bottom ? Rect{left, top, right, bottom} : Rect{}; }
+};
+
+} // namespace
+
 void Selection::UpdateBox(const Rect& within)
 {
-    ++version_;
-    solid_ = false; // the shapes that are solid say so after this
     Rect box;
     const Rect area = within.Intersected(Rect::FromSize(size_));
     if (!mask_.empty() && !area.IsEmpty()) {
         // The rows are looked at in bands; the bands' extents meet in whole numbers, so the
         // box is the same whatever the thread count.
-        struct Extent {
-            int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
-        };
-        const Extent e = TotalOverBands<Extent>(
-            area.Height(), area.Width(),
-            [&](int first, int end, Extent& part) {
-                for (int y = area.top + first; y < area.top + end; ++y) {
-                    const std::uint8_t* row = Row(y) + area.left;
-                    const std::uint8_t* const stop = row + area.Width();
-                    const std::uint8_t* const lead = std::find_if(row, stop, [](std::uint8_t v) { return v != 0; });
-                    if (lead == stop) continue;
-                    const std::uint8_t* trail = stop - 1;
-                    while (*trail == 0) --trail;
-                    part.top = std::min(part.top, y);
-                    part.bottom = std::max(part.bottom, y + 1);
-                    part.left = std::min(part.left, area.left + static_cast<int>(lead - row));
-                    part.right = std::max(part.right, area.left + static_cast<int>(trail - row) + 1);
-                }
-            },
-            [](Extent& total, const Extent& part) {
-                total = {std::min(total.left, part.left), std::max(total.right, part.right),
-                         std::min(total.top, part.top), std::max(total.bottom, part.bottom)};
-            });
-        if (e.top <= e.bottom) box = {e.left, e.top, e.right, e.bottom};
+        box = TotalOverBands<Extent>(
+                  area.Height(), area.Width(),
+                  [&](int first, int end, Extent& part) {
+                      for (int y = area.top + first; y < area.top + end; ++y)
+                          part.Add(y, area.left, NonZeroSpan(Row(y) + area.left, area.Width()));
+                  },
+                  [](Extent& total, const Extent& part) { total.Add(part); })
+                  .Box();
     }
+    SetBox(box);
+}
+
+void Selection::SetBox(const Rect& box)
+{
+    ++version_;
+    solid_ = false; // the shapes that are solid say so after this
     box_ = box;
     if (box_.IsEmpty()) {
         mask_.clear();
@@ -216,11 +245,18 @@ void Selection::Feather(double radius)
     // Outside the area counts as 0, so the selection fades out at the picture's edge too.
     std::uint8_t* first = mask_.data() + static_cast<std::size_t>(area.top) * size_.width + area.left;
     const BoxBlurPlane plane{first, size_.width, area.Width(), area.Height(), 1};
+    // Each blurred row's span is found while the row is at hand: a second pass over the
+    // whole mask for the box would read it all from memory again.
+    std::vector<RowSpan> spans;
+    CheckedAllocation("feather: out of memory", [&] { spans.resize(static_cast<std::size_t>(area.Height())); });
     BoxBlurRows(plane, r, 2, BlurEdge::Zero, [&](int y, const std::uint8_t* row) {
         std::copy_n(row, area.Width(), first + static_cast<std::size_t>(y) * size_.width);
+        spans[static_cast<std::size_t>(y)] = NonZeroSpan(row, area.Width());
     });
     // Nothing outside the area was selected or has changed.
-    UpdateBox(area);
+    Extent e;
+    for (int y = 0; y < area.Height(); ++y) e.Add(area.top + y, area.left, spans[static_cast<std::size_t>(y)]);
+    SetBox(e.Box());
 }
 
 void Selection::Threshold(std::uint8_t level)

@@ -75,6 +75,8 @@ private:
     // The box of the non-zero mask values; `within` holds every one of them.
     void UpdateBox();
     void UpdateBox(const Rect& within);
+    // The box found (the mask dropped when it is empty).
+    void SetBox(const Rect& box);
 
     Size size_;
     std::vector<std::uint8_t> mask_;

@@ -234,6 +234,23 @@ TEST(Selection, FeatheredBoxHoldsExactlyTheSelectedValues)
     }
 }
 
+// A selection so faint that feathering rounds every value to 0 selects nothing after it:
+// no box is left around values that are gone, whatever the thread count.
+TEST(Selection, FeatherThatLeavesNoValueEmptiesTheSelection)
+{
+    for (const int threads : {1, 2, 7}) {
+        const ScopedParallelSettings settings(threads, 0);
+        Selection s;
+        s.SelectRect({80, 120}, {30, 50, 33, 52}, 1);
+        ASSERT_FALSE(s.IsEmpty());
+        const auto version = s.Version();
+        s.Feather(10);
+        EXPECT_TRUE(s.IsEmpty()) << threads << " threads";
+        EXPECT_EQ(CountSelected(s), 0) << threads << " threads";
+        EXPECT_NE(s.Version(), version) << threads << " threads";
+    }
+}
+
 TEST(Selection, FeatherWithoutSelectionOrRadiusChangesNothing)
 {
     Selection s;
