@@ -71,13 +71,13 @@ struct HeavyCase {
 TEST(ResourceCeiling, OneParameterCannotExhaustTheHost)
 {
     const HeavyCase cases[] = {
-        // The grown picture (11401 x 11401 with alpha, 520 MB) and the shadow's buffers add
-        // up to more than one operation may hold: refused before anything is allocated,
-        // the picture unchanged.
-        {"shadow radius 1000 offset 3200",
+        // The grown picture (11601 x 11601 with alpha, 538 MB) is more than one operation
+        // may hold: refused before anything is allocated, the picture unchanged. (The
+        // shadow holds no plane of its own beside it: its opacity is made row by row.)
+        {"shadow radius 1000 offset 3300",
          1,
          1,
-         {{kProcAddShadow, {"Rect1", "1000", "3200", "3200", "100", "0,0,0"}}},
+         {{kProcAddShadow, {"Rect1", "1000", "3300", "3300", "100", "0,0,0"}}},
          false,
          false,
          false,
