@@ -34,20 +34,14 @@ const Picture& AsColour(const Picture& picture, Picture& scratch)
 
 void ChannelTableRun(Bgr* pixels, int n, const ChannelTable& table)
 {
-    // The same table for blue, green and red: the run is worked on as plain bytes. A copy
-    // of the table that no store can change lets four look-ups go ahead of their stores.
+    // A pixel read whole and written whole: a loop over single bytes through a byte
+    // pointer (which may alias anything) keeps the 32-bit build reloading its counters,
+    // two and a half times slower there.
     const ChannelTable t = table;
-    auto* bytes = reinterpret_cast<std::uint8_t*>(pixels);
-    const std::size_t count = 3 * static_cast<std::size_t>(std::max(n, 0));
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const std::uint8_t a = t[bytes[i]], b = t[bytes[i + 1]], c = t[bytes[i + 2]], d = t[bytes[i + 3]];
-        bytes[i] = a;
-        bytes[i + 1] = b;
-        bytes[i + 2] = c;
-        bytes[i + 3] = d;
+    for (int i = 0; i < n; ++i) {
+        const Bgr p = pixels[i];
+        pixels[i] = Bgr{t[p.b], t[p.g], t[p.r]};
     }
-    for (; i < count; ++i) bytes[i] = t[bytes[i]];
 }
 
 void ApplyChannelTable(Picture& picture, const ChannelTable& t, const SelectedArea& area)
