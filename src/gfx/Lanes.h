@@ -33,9 +33,6 @@ struct Sse2Lanes {
     static void Splat(Floats& v, float x) { v = _mm_set1_ps(x); }
     static void Load(Ints& v, const void* p) { v = _mm_loadu_si128(static_cast<const __m128i*>(p)); }
     static void Store(void* p, const Ints& v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-    // To p, aligned to kBytes, past the caches (a non-temporal store; StreamingDone after).
-    static void StoreStreaming(void* p, const Ints& v) { _mm_stream_si128(static_cast<__m128i*>(p), v); }
-    static void StreamingDone() { _mm_sfence(); }
 
     // kWords bytes from p, zero-extended to 16 bits; kWords 16-bit values (saturated to
     // 0..255) stored to p as bytes.
@@ -188,11 +185,6 @@ struct Avx2Lanes {
     {
         _mm256_storeu_si256(static_cast<__m256i*>(p), v);
     }
-    [[gnu::target("avx2")]] static void StoreStreaming(void* p, const Ints& v)
-    {
-        _mm256_stream_si256(static_cast<__m256i*>(p), v);
-    }
-    static void StreamingDone() { _mm_sfence(); }
 
     [[gnu::target("avx2")]] static void WidenBytes(Ints& words, const std::uint8_t* p)
     {

@@ -19,7 +19,7 @@ constexpr SimdKernels kSse2 = {
     .edgeInside = sse2::EdgeInside, .runningTotals = sse2::RunningTotals, .spreadDown = sse2::SpreadDown,
     .isefInterleave = sse2::IsefInterleave, .isefSmoothRows = sse2::IsefSmoothRows, .isefRowStates = sse2::IsefRowStates,
     .isefCausal = sse2::IsefCausal, .isefBoth = sse2::IsefBoth,
-    .expandCoverage = sse2::ExpandCoverage, .streamBytes = sse2::StreamBytes,
+    .expandCoverage = sse2::ExpandCoverage,
 };
 
 // SSSE3 adds the byte shuffles of the coverage expansion and of resampling's rows and
@@ -52,7 +52,7 @@ constexpr SimdKernels kAvx2 = {
     .edgeInside = avx2::EdgeInside, .runningTotals = avx2::RunningTotals, .spreadDown = avx2::SpreadDown,
     .isefInterleave = avx2::IsefInterleave, .isefSmoothRows = avx2::IsefSmoothRows, .isefRowStates = avx2::IsefRowStates,
     .isefCausal = avx2::IsefCausal, .isefBoth = avx2::IsefBoth,
-    .expandCoverage = ssse3::ExpandCoverage, .streamBytes = avx2::StreamBytes,
+    .expandCoverage = ssse3::ExpandCoverage,
 };
 // clang-format on
 

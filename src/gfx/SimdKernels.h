@@ -58,7 +58,6 @@ using IsefRowStatesFn = void(const float* rows, int w, float b, const int* cuts,
 using IsefColumnsFn = void(const float* rows, int count, int w, float b, bool end, float* state, float* const* out);
 using IsefBothFn = void(const float* rows, int count, int w, float b, bool first, bool last, float* causal, float* anticausal, float* const* out);
 using ExpandCoverageFn = void(const std::uint8_t* a, std::uint8_t* cov, int n);
-using StreamBytesFn = void(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
 // clang-format on
 
 struct SimdKernels {
@@ -93,7 +92,6 @@ struct SimdKernels {
     IsefColumnsFn* isefCausal;        // ops/edge/Isef
     IsefBothFn* isefBoth;             // ops/edge/Isef
     ExpandCoverageFn* expandCoverage; // Blend
-    StreamBytesFn* streamBytes;       // LargeCopy
 };
 
 // The table of the level in use (SimdLevelInUse), chosen once.
@@ -135,7 +133,6 @@ IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal;
 IsefBothFn IsefBoth;
 ExpandCoverageFn ExpandCoverage;
-StreamBytesFn StreamBytes;
 } // namespace sse2
 
 namespace ssse3 {
@@ -178,7 +175,6 @@ IsefSmoothRowsFn IsefSmoothRows;
 IsefRowStatesFn IsefRowStates;
 IsefColumnsFn IsefCausal;
 IsefBothFn IsefBoth;
-StreamBytesFn StreamBytes;
 } // namespace avx2
 
 } // namespace ix::gfx

@@ -86,24 +86,19 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
     }
 }
 
-// The loops that walk whole cache lines against their definitions, for runs starting
-// anywhere in a line and a source line not in step with the destination's; the bytes
-// around each run stay.
+// The loop that walks whole cache lines against its definition, for runs starting
+// anywhere in a line; the bytes around each run stay.
 TEST(SimdKernels, FloorLineLoopsMatchTheirDefinitionsFromAnywhereInALine)
 {
-    constexpr std::size_t kSourceAt = 5;
     for (const int offset : kOffsets)
         for (const int n : {0, 1, 47, 64, 65, 200, 4099}) {
             const auto at = static_cast<std::size_t>(offset), size = static_cast<std::size_t>(n);
-            const Bytes before = Noise(at + size + 1, 7), source = Noise(kSourceAt + size, 8);
-            Bytes inverted = before, copied = before;
+            const Bytes before = Noise(at + size + 1, 7);
+            Bytes inverted = before;
             Floor().invertBytes(inverted.data() + at, size);
-            Floor().streamBytes(copied.data() + at, source.data() + kSourceAt, size);
             for (std::size_t i = 0; i < before.size(); ++i) {
                 const bool inside = i >= at && i < at + size;
                 ASSERT_EQ(inverted[i], inside ? 255 - before[i] : before[i]) << offset << " + " << n << ": " << i;
-                ASSERT_EQ(copied[i], inside ? source[kSourceAt + i - at] : before[i])
-                    << offset << " + " << n << ": " << i;
             }
         }
 }

@@ -83,20 +83,6 @@ inline Bytes InvertBytesFromAnywhere(const SimdKernels& k)
     return out;
 }
 
-inline Bytes StreamBytes(const SimdKernels& k)
-{
-    Bytes out;
-    for (const int to : kOffsets)
-        for (const int from : {0, 5, 32})
-            for (const int n : {0, 1, 63, 64, 65, 127, 128, 200, 4099}) {
-                const Bytes source = Noise(static_cast<std::size_t>(from + n), 8);
-                Bytes copy = Noise(static_cast<std::size_t>(to + n + 1), 9);
-                k.streamBytes(copy.data() + to, source.data() + from, static_cast<std::size_t>(n));
-                Append(out, copy); // the bytes before and after the copy stay
-            }
-    return out;
-}
-
 inline Bytes AddTap(const SimdKernels& k)
 {
     Bytes out;
@@ -655,7 +641,6 @@ inline constexpr std::array kKernelRuns = {
     KernelRun{"spreadDown", SpreadDown, 0},
     KernelRun{"isef", Isef, 0},
     KernelRun{"expandCoverage", ExpandCoverage, 0},
-    KernelRun{"streamBytes", StreamBytes, 0},
 };
 
 // The largest byte difference of `a` from `b`, or 256 when their lengths differ.
