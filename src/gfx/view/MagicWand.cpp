@@ -88,11 +88,6 @@ void Flood(std::vector<std::uint8_t>& state, Size size, std::vector<Point>& stac
     }
 }
 
-std::vector<std::uint8_t> Zeros(std::size_t count)
-{
-    return CheckedAllocation("magic wand: out of memory", [&] { return std::vector<std::uint8_t>(count, 0); });
-}
-
 // 1 for every pixel of a row whose colour is close to the seed's (each channel inside
 // [lo, lo + span]), else 0: a loop the compiler vectorises (with AVX2 it gathers the
 // three channels by byte shuffles).
@@ -142,8 +137,19 @@ void MarkClose(const Picture& pic, Bgr seed, int tolerance, std::vector<std::uin
 
 std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int tolerance, MagicWandMode mode)
 {
+    std::vector<std::uint8_t> marks;
+    MagicWandMarks(picture, seed, tolerance, mode, marks);
+    return marks;
+}
+
+void MagicWandMarks(const Picture& picture, Point seed, int tolerance, MagicWandMode mode,
+                    std::vector<std::uint8_t>& state)
+{
     const Size size = picture.Dimensions();
-    if (!picture.Bounds().Contains(seed)) return {};
+    if (!picture.Bounds().Contains(seed)) {
+        state.clear();
+        return;
+    }
     const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
     Picture colour;
     const Picture* pic = &picture;
@@ -153,16 +159,25 @@ std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int
         pic = &colour;
     }
     // One state per pixel: 0 far from the seed's colour, 1 close, 2 in the area, 3 reached
-    // from the border around the area.
-    std::vector<std::uint8_t> state = Zeros(count);
-    if (tolerance < 0) return state; // nothing is that close, not even the seed
+    // from the border around the area. MarkClose writes every one of them, so what the
+    // buffer held before needs no clearing.
+    try {
+        CheckedAllocation("magic wand: out of memory", [&] { state.resize(count); });
+    } catch (...) {
+        state.clear();
+        throw;
+    }
+    if (tolerance < 0) { // nothing is that close, not even the seed
+        std::fill(state.begin(), state.end(), 0);
+        return;
+    }
     MarkClose(*pic, pic->BgrRow(seed.y)[seed.x], tolerance, state);
-    if (mode == MagicWandMode::Global) return state;
+    if (mode == MagicWandMode::Global) return;
     std::vector<Point> stack{seed};
     Flood(state, size, stack, 2, Open{0xFF, 1});
     if (mode == MagicWandMode::Exclusive) {
         for (std::size_t i = 0; i < count; ++i) state[i] = state[i] == 2;
-        return state;
+        return;
     }
     // Holes are the pixels outside the area that the picture's border cannot reach
     // through other such pixels: one flood from every border pixel, and whatever stays
@@ -177,7 +192,6 @@ std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int
     }
     Flood(state, size, stack, 3, Open{0xFE, 0});
     for (std::size_t i = 0; i < count; ++i) state[i] = state[i] != 3;
-    return state;
 }
 
 } // namespace ix::gfx

@@ -21,4 +21,13 @@ inline constexpr int kDefaultMagicWandTolerance = 15;
 // Width × height marks, 1 where selected; empty when the seed lies outside the picture.
 std::vector<std::uint8_t> MagicWandMarks(const Picture& picture, Point seed, int tolerance, MagicWandMode mode);
 
+// The same marks written into `marks`, whose storage is used again when it is large
+// enough: a caller that selects again and again (a tool following the pointer) then asks
+// the system for no new block. The 32-bit plug-in's allocator maps every block of more
+// than half a megabyte afresh and unmaps it when freed, so a new 12 MB result costs three
+// thousand page faults, more than marking the pixels. Nothing of what `marks` held before
+// survives; on an allocation failure it is left empty.
+void MagicWandMarks(const Picture& picture, Point seed, int tolerance, MagicWandMode mode,
+                    std::vector<std::uint8_t>& marks);
+
 } // namespace ix::gfx

@@ -521,27 +521,59 @@ TEST(ProcReference, EdgeDetectionAgreesWithWholePlanePassesAndDoubleSums)
             }
 }
 
+// Blocks of near colours with islands: holes for the inclusive mode.
+Picture WandScene(Size size)
+{
+    Picture p(size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const bool island = (x % 6 == 3 && y % 5 == 2) || (x / 9 + y / 7) % 3 == 1;
+            const auto v =
+                static_cast<std::uint8_t>(island ? 200 : 60 + (HashMix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
+            p.BgrRow(y)[x] = {v, static_cast<std::uint8_t>(v / 2), 90};
+        }
+    return p;
+}
+
+constexpr MagicWandMode kWandModes[] = {MagicWandMode::Exclusive, MagicWandMode::Inclusive, MagicWandMode::Global};
+
 TEST(ProcReference, MagicWandMatchesAPlainFloodInEveryMode)
 {
     for (const Size size : kSizes)
         for (const int tolerance : {-1, 0, 40, 300})
-            for (const MagicWandMode mode :
-                 {MagicWandMode::Exclusive, MagicWandMode::Inclusive, MagicWandMode::Global}) {
-                // Blocks of near colours with islands: holes for the inclusive mode.
-                Picture p(size);
-                for (int y = 0; y < size.height; ++y)
-                    for (int x = 0; x < size.width; ++x) {
-                        const bool island = (x % 6 == 3 && y % 5 == 2) || (x / 9 + y / 7) % 3 == 1;
-                        const auto v = static_cast<std::uint8_t>(
-                            island ? 200 : 60 + (HashMix(static_cast<std::uint32_t>(x * 13 + y)) & 31));
-                        p.BgrRow(y)[x] = {v, static_cast<std::uint8_t>(v / 2), 90};
-                    }
+            for (const MagicWandMode mode : kWandModes) {
+                const Picture p = WandScene(size);
                 for (const Point seed : {Point{0, 0}, Point{size.width / 2, size.height / 2}}) {
                     EXPECT_EQ(MagicWandMarks(p, seed, tolerance, mode), PlainWand(p, seed, tolerance, mode))
                         << size.width << "x" << size.height << " tolerance " << tolerance << " mode "
                         << static_cast<int>(mode);
                 }
             }
+}
+
+TEST(ProcReference, MagicWandIntoAUsedBufferKeepsNothingOfWhatItHeld)
+{
+    // One buffer through every case, the sizes growing and then shrinking, so that it is
+    // used again both larger and smaller than the result; before each call it is filled
+    // with a state no result has, and a seed outside the picture must leave it empty.
+    std::vector<Size> sizes = kSizes;
+    sizes.insert(sizes.end(), kSizes.rbegin(), kSizes.rend());
+    std::vector<std::uint8_t> marks;
+    for (const Size size : sizes) {
+        const Picture p = WandScene(size);
+        for (const int tolerance : {-1, 0, 40})
+            for (const MagicWandMode mode : kWandModes) {
+                const Point seed{size.width / 2, size.height / 2};
+                std::fill(marks.begin(), marks.end(), 7);
+                MagicWandMarks(p, seed, tolerance, mode, marks);
+                EXPECT_EQ(marks, PlainWand(p, seed, tolerance, mode))
+                    << size.width << "x" << size.height << " tolerance " << tolerance << " mode "
+                    << static_cast<int>(mode);
+                MagicWandMarks(p, {size.width, 0}, tolerance, mode, marks);
+                EXPECT_TRUE(marks.empty()) << size.width << "x" << size.height;
+                marks.assign(static_cast<std::size_t>(size.width) * size.height + 5, 7);
+            }
+    }
 }
 
 TEST(ProcReference, MagicWandRunsEndAnywhereInABlockOfSixteen)
