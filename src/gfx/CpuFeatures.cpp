@@ -17,6 +17,8 @@ constexpr std::uint32_t kOsXsave = 1u << 27;   // leaf 1 ECX: XGETBV enabled by 
 constexpr std::uint32_t kAvx = 1u << 28;       // leaf 1 ECX
 constexpr std::uint32_t kAvx2 = 1u << 5;       // leaf 7 EBX
 constexpr std::uint64_t kSseAndYmmState = 0x6; // XCR0: the system saves XMM and YMM registers
+constexpr std::uint32_t kErms = 1u << 9;       // leaf 7 EBX: enhanced REP MOVSB
+constexpr std::uint32_t kFsrm = 1u << 4;       // leaf 7 EDX: fast short REP MOVSB
 
 CpuidBits ReadCpuidBits()
 {
@@ -25,7 +27,10 @@ CpuidBits ReadCpuidBits()
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (__get_cpuid(1, &a, &b, &c, &d) == 0) return bits;
     bits.leaf1Ecx = c;
-    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) bits.leaf7Ebx = b;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) != 0) {
+        bits.leaf7Ebx = b;
+        bits.leaf7Edx = d;
+    }
     if ((bits.leaf1Ecx & kOsXsave) != 0) {
         // XGETBV by its name in the assembler: the intrinsic would need the XSAVE target
         // for the whole file, and this is the one instruction of it that runs.
@@ -62,6 +67,17 @@ SimdLevel ProcessorSimdLevel()
 {
     static const SimdLevel level = LevelOfBits(ReadCpuidBits());
     return level;
+}
+
+bool FastStringMoveOfBits(const CpuidBits& bits)
+{
+    return (bits.leaf7Ebx & kErms) != 0 || (bits.leaf7Edx & kFsrm) != 0;
+}
+
+bool FastStringMoveInUse()
+{
+    static const bool fast = FastStringMoveOfBits(ReadCpuidBits()) && std::getenv("IX_NO_ERMS") == nullptr;
+    return fast;
 }
 
 SimdLevel SimdLevelInUse()

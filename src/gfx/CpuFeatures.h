@@ -4,7 +4,7 @@
 //
 // Every x86 processor that runs the host has SSE2, the floor. IX_NO_AVX2, IX_NO_SSE41 and
 // IX_NO_SSSE3 in the environment hold the loops below that set, so that the narrower
-// paths can be run and timed on any machine.
+// paths can be run and timed on any machine; IX_NO_ERMS does the same for the string move.
 #pragma once
 
 #include <array>
@@ -25,11 +25,13 @@ constexpr std::string_view SimdLevelName(SimdLevel level)
 }
 
 // The processor's answers that decide the level: CPUID leaf 1 ECX, leaf 7 (sub-leaf 0) EBX
-// where the processor has leaf 7, and XCR0 where the system enabled XGETBV (OSXSAVE).
+// and EDX where the processor has leaf 7, and XCR0 where the system enabled XGETBV
+// (OSXSAVE).
 struct CpuidBits {
     std::uint32_t leaf1Ecx = 0;
     std::uint32_t leaf7Ebx = 0;
     std::uint64_t xcr0 = 0;
+    std::uint32_t leaf7Edx = 0;
 };
 
 // The widest level the bits allow. AVX2 also needs AVX, OSXSAVE and XCR0's SSE and YMM
@@ -52,5 +54,15 @@ SimdLevel ProcessorSimdLevel();
 
 // The level the loops use: the processor's, narrowed by the environment; read once.
 SimdLevel SimdLevelInUse();
+
+// Whether the processor says its string move (REP MOVSB) is fast: enhanced REP MOVSB
+// (leaf 7 EBX bit 9) or fast short REP MOVSB (leaf 7 EDX bit 4). Every x86 processor has
+// the instruction; these bits say it copies whole cache lines at a time, as fast as the
+// best loop of vector moves, while keeping the copy in the caches.
+bool FastStringMoveOfBits(const CpuidBits& bits);
+
+// The processor's answer, unless IX_NO_ERMS in the environment says to copy with the C
+// library's memcpy; read once.
+bool FastStringMoveInUse();
 
 } // namespace ix::gfx

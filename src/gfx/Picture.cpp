@@ -1,11 +1,11 @@
 #include "gfx/Picture.h"
 
 #include "gfx/CheckedAllocation.h"
+#include "gfx/CopyBytes.h"
 #include "gfx/GfxError.h"
 #include "gfx/Parallel.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -87,16 +87,16 @@ Picture Picture::ForOverwrite(Size size, bool alpha)
 
 namespace {
 
-// A copy of a plane, written in one memcpy into `plane` (empty, or a buffer to use again
-// that is large enough, so that resizing it cannot fail). Not with non-temporal stores:
-// they make the copy alone faster, but the operation that follows a copy reads it, and
-// finds it in memory instead of the cache (a hue, bump map or equalization after a copy
-// took 20-50 % longer).
+// A copy of a plane, written in one CopyBytes into `plane` (empty, or a buffer to use
+// again that is large enough, so that resizing it cannot fail). Not with non-temporal
+// stores: they make the copy alone faster, but the operation that follows a copy reads
+// it, and finds it in memory instead of the cache (a hue, bump map or equalization after
+// a copy took 20-50 % longer).
 template <typename Plane>
 Plane CopyOfPlane(const Plane& from, Plane plane = {})
 {
     plane.resize(from.size());
-    if (!plane.empty()) std::memcpy(plane.data(), from.data(), plane.size());
+    if (!plane.empty()) CopyBytes(plane.data(), from.data(), plane.size());
     return plane;
 }
 

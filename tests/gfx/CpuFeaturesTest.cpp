@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -85,6 +89,42 @@ TEST(CpuFeatures, ProcessorLevelAgreesWithTheCompilersReading)
     EXPECT_EQ(ix::gfx::ProcessorSimdLevel(), expected);
 #else
     GTEST_SKIP() << "not an x86 processor";
+#endif
+}
+
+TEST(CpuFeatures, StringMoveIsFastByEitherBit)
+{
+    constexpr std::uint32_t kErms = 1u << 9, kFsrm = 1u << 4;
+    struct Case {
+        const char* what;
+        CpuidBits bits;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"no leaf 7 bits", {}, false},
+        {"enhanced REP MOVSB", {0, kErms, 0, 0}, true},
+        {"fast short REP MOVSB", {0, 0, 0, kFsrm}, true},
+        {"both", {0, kErms, 0, kFsrm}, true},
+        // The same bit numbers in the other registers say something else.
+        {"bit 9 of EDX, bit 4 of EBX", {kErms | kFsrm, kFsrm, 0, kErms}, false},
+        {"every other leaf 7 bit", {~0u, ~kErms, ~std::uint64_t{0}, ~kFsrm}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ix::gfx::FastStringMoveOfBits(c.bits), c.fast) << c.what;
+}
+
+// The compiler's runtime has no name for these bits: CPUID asked here directly, so that
+// a register our reading loses (EBX is the 32-bit build's PIC register) shows up on a
+// processor that has the bit in it.
+TEST(CpuFeatures, StringMoveInUseFollowsTheProcessorAndTheEnvironment)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    const bool leaf7 = __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0;
+    const bool fast = leaf7 && ((b >> 9 & 1) != 0 || (d >> 4 & 1) != 0);
+    testing::Test::RecordProperty("fast_string_move", fast ? "yes" : "no");
+    EXPECT_EQ(ix::gfx::FastStringMoveInUse(), fast && std::getenv("IX_NO_ERMS") == nullptr);
+#else
+    EXPECT_FALSE(ix::gfx::FastStringMoveInUse());
 #endif
 }
 

@@ -1,8 +1,9 @@
 // The pixel loops' table in the 32-bit plug-in's own build: every level the processor has
 // (AVX2, SSSE3 and SSE2 under the same CPUID and XGETBV checks the DLL makes) gives the
-// SSE2 floor's bytes.
+// SSE2 floor's bytes; the string move of the planes' copy gives memcpy's.
 #include "win32/Harness.h"
 
+#include "support/CopyRuns.h"
 #include "support/SimdKernelRuns.h"
 
 #include <cstdlib>
@@ -34,4 +35,12 @@ IX_CASE(SimdKernelsInUseFollowsTheEnvironment)
     IX_CHECK(ix::gfx::SimdLevelInUse() <= ix::gfx::ProcessorSimdLevel());
     IX_CHECK(&ix::gfx::Kernels() == &ix::gfx::KernelsFor(ix::gfx::SimdLevelInUse()));
     if (std::getenv("IX_NO_AVX2") != nullptr) IX_CHECK(ix::gfx::SimdLevelInUse() < ix::gfx::SimdLevel::Avx2);
+}
+
+IX_CASE(CopyBytesGivesMemcpysBytes)
+{
+    for (const ix::test::copies::Copier& c : ix::test::copies::kCopiers) {
+        const std::string mismatch = ix::test::copies::FirstMismatch(c.copy);
+        if (!mismatch.empty()) ::ixwin::ReportFailure(__FILE__, __LINE__, std::string(c.name) + ": " + mismatch);
+    }
 }
