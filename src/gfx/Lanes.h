@@ -101,6 +101,7 @@ struct Sse2Lanes {
     static void ShiftRightSigned32(Ints& a, int n) { a = _mm_srai_epi32(a, n); }
     static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b) { v = _mm_madd_epi16(a, b); }
     static void And(Ints& a, const Ints& b) { a = _mm_and_si128(a, b); }
+    static void Xor(Ints& a, const Ints& b) { a = _mm_xor_si128(a, b); }
     static void Splat8(Ints& v, int x) { v = _mm_set1_epi8(static_cast<char>(x)); }
 
     // Comparisons give all ones (true) or zeros per lane; four registers of 32-bit masks
@@ -268,6 +269,7 @@ struct Avx2Lanes {
         v = _mm256_madd_epi16(a, b);
     }
     [[gnu::target("avx2")]] static void And(Ints& a, const Ints& b) { a = _mm256_and_si256(a, b); }
+    [[gnu::target("avx2")]] static void Xor(Ints& a, const Ints& b) { a = _mm256_xor_si256(a, b); }
     [[gnu::target("avx2")]] static void Splat8(Ints& v, int x) { v = _mm256_set1_epi8(static_cast<char>(x)); }
 
     [[gnu::target("avx2")]] static void Greater32(Ints& v, const Ints& a, const Ints& b)

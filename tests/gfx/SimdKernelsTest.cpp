@@ -91,7 +91,7 @@ TEST(SimdKernels, FloorMatchesTheScalarDefinitions)
 TEST(SimdKernels, FloorLineLoopsMatchTheirDefinitionsFromAnywhereInALine)
 {
     for (const int offset : kOffsets)
-        for (const int n : {0, 1, 47, 64, 65, 200, 4099}) {
+        for (const int n : kFromAnywhereLengths) {
             const auto at = static_cast<std::size_t>(offset), size = static_cast<std::size_t>(n);
             const Bytes before = Noise(at + size + 1, 7);
             Bytes inverted = before;

@@ -70,12 +70,15 @@ inline Bytes InvertBytes(const SimdKernels& k)
 // Runs starting anywhere in a cache line, so that the loops' heads before the first line
 // boundary take every length.
 inline constexpr std::array kOffsets = {0, 1, 15, 16, 17, 31, 32, 33, 63};
+// Their lengths: around a cache line and around four registers of either width (a step of
+// the line loops), and long.
+inline constexpr std::array kFromAnywhereLengths = {0, 1, 47, 64, 65, 127, 128, 129, 200, 255, 4099};
 
 inline Bytes InvertBytesFromAnywhere(const SimdKernels& k)
 {
     Bytes out;
     for (const int offset : kOffsets)
-        for (const int n : {0, 1, 47, 64, 65, 200, 4099}) {
+        for (const int n : kFromAnywhereLengths) {
             Bytes p = Noise(static_cast<std::size_t>(offset + n + 1), 7);
             k.invertBytes(p.data() + offset, static_cast<std::size_t>(n));
             Append(out, p); // the bytes before and after the run stay
