@@ -21,6 +21,17 @@ void Untangle(const float* rows, int x, int h, typename L::Floats (&out)[L::kFlo
     L::Transpose(out);
 }
 
+// Rows 4·q … 4·q + 3 of columns x … x + kFloats − 1 of the interleaved rows: out[i]
+// holds row 4·q + i's values. Four registers where Untangle fills kFloats.
+template <class L>
+void UntangleQuad(const float* rows, int x, int q, typename L::Floats (&out)[4])
+{
+    constexpr int upper = L::kFloats / 2; // the columns' offset of a register's upper half
+    for (int j = 0; j < 4; ++j)
+        L::LoadHalves(out[j], rows + kRows * (x + j) + 4 * q, rows + kRows * (x + j + upper) + 4 * q);
+    L::TransposeHalves(out);
+}
+
 template <class L>
 int InterleaveLoop(const float* const* rows, int x, int w, float* out)
 {
@@ -135,17 +146,19 @@ int CausalLoop(const float* rows, int count, int x, int w, float b, bool first, 
     L::Splat(va, 1.0f - b);
     L::Splat(vb, b);
     for (; x + L::kFloats <= w; x += L::kFloats) {
-        V in[L::kFloats], s;
-        int loaded = 0;
-        Untangle<L>(rows, x, loaded, in);
+        // Four rows' values at a time: the values, the state and the factors stay in
+        // registers even on the 32-bit target's eight.
+        V in[4], s;
+        int quad = 0;
+        UntangleQuad<L>(rows, x, quad, in);
         if (first)
             s = in[0];
         else
             L::Load(s, state + x);
         for (int r = 0; r < count; ++r) {
-            if (r / L::kFloats != loaded) Untangle<L>(rows, x, loaded = r / L::kFloats, in);
+            if (r / 4 != quad) UntangleQuad<L>(rows, x, quad = r / 4, in);
             V ain;
-            Step<L>(s, ain, in[r % L::kFloats], va, vb);
+            Step<L>(s, ain, in[r % 4], va, vb);
             if (out != nullptr) L::Store(out[r] + x, s);
         }
         L::Store(state + x, s);
