@@ -72,34 +72,69 @@ void StepAt(typename L::Floats& s, typename L::Floats& ain, const float* p, cons
     Step<L>(s, ain, in, va, vb);
 }
 
+// Both recursions at once, the causal one from the left end and the anticausal one from
+// the right: each is a chain of dependent steps, and two chains keep the processor twice
+// as busy as one. Until they meet each keeps its values in `scratch` (the causal ones in
+// the left half, the anticausal ones in the right); past that each combines its values
+// with the other's kept ones, in place. The same arithmetic as one recursion after the
+// other (the sum of the two values is the same in either order), so the same values.
 template <class L>
 void SmoothRowsLoop(float* rows, int w, float b, float* scratch, const float* from, const float* to)
 {
     using V = typename L::Floats;
     constexpr int groups = kRows / L::kFloats; // registers per interleaved column
-    V va, vb, norm, c[groups];
+    V va, vb, norm, c[groups], s[groups];
     L::Splat(va, 1.0f - b);
     L::Splat(vb, b);
     L::Splat(norm, 1.0f + b);
-    for (int g = 0; g < groups; ++g) L::Load(c[g], (from != nullptr ? from : rows) + L::kFloats * g);
-    for (int x = 0; x < w; ++x)
+    for (int g = 0; g < groups; ++g) {
+        L::Load(c[g], (from != nullptr ? from : rows) + L::kFloats * g);
+        L::Load(s[g], (to != nullptr ? to : rows + kRows * (w - 1)) + L::kFloats * g);
+    }
+    const auto keep = [&](V(&state)[groups], int x) {
         for (int g = 0; g < groups; ++g) {
             V ain;
-            StepAt<L>(c[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
-            L::Store(scratch + kRows * x + L::kFloats * g, c[g]);
+            StepAt<L>(state[g], ain, rows + kRows * x + L::kFloats * g, va, vb);
+            L::Store(scratch + kRows * x + L::kFloats * g, state[g]);
         }
-    for (int g = 0; g < groups; ++g) L::Load(c[g], (to != nullptr ? to : rows + kRows * (w - 1)) + L::kFloats * g);
-    for (int x = w - 1; x >= 0; --x)
+    };
+    const auto combine = [&](V(&state)[groups], int x) {
         for (int g = 0; g < groups; ++g) {
             float* at = rows + kRows * x + L::kFloats * g;
             V ain, sum;
-            StepAt<L>(c[g], ain, at, va, vb);
+            StepAt<L>(state[g], ain, at, va, vb);
             L::Load(sum, scratch + kRows * x + L::kFloats * g);
-            L::Add(sum, c[g]);
+            L::Add(sum, state[g]);
             L::Sub(sum, ain);
             L::Div(sum, norm);
             L::Store(at, sum);
         }
+    };
+    const int half = w / 2;
+    for (int x = 0; x < half; ++x) {
+        keep(c, x);
+        keep(s, w - 1 - x);
+    }
+    int x = half;
+    if (w % 2 != 0) {
+        // The middle column, which both reach at the same step.
+        for (int g = 0; g < groups; ++g) {
+            float* at = rows + kRows * x + L::kFloats * g;
+            V ain, sum;
+            StepAt<L>(c[g], ain, at, va, vb);
+            StepAt<L>(s[g], ain, at, va, vb);
+            sum = c[g];
+            L::Add(sum, s[g]);
+            L::Sub(sum, ain);
+            L::Div(sum, norm);
+            L::Store(at, sum);
+        }
+        ++x;
+    }
+    for (; x < w; ++x) {
+        combine(c, x);
+        combine(s, w - 1 - x);
+    }
 }
 
 // The two recursions of SmoothRowsLoop alone, the causal one up to the last cut and the
