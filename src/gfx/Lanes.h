@@ -19,6 +19,11 @@
 
 namespace ix::gfx {
 
+// The vector registers of the target: 16 on x86-64, 8 on 32-bit x86. A loop that holds
+// twice the values to keep the processor busier gains on the first and spills on the
+// second.
+inline constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+
 struct Sse2Lanes {
     using Ints = __m128i;
     using Floats = __m128;

@@ -214,6 +214,66 @@ void CausalRest(const float* rows, int count, int x, int w, float b, bool first,
     }
 }
 
+// Both recursions down and up the columns through one group of interleaved rows, two
+// registers of columns side by side: each recursion is a chain of dependent steps, and
+// two chains keep the processor busier than one. Four rows' values at a time, read again
+// on the way up, and the causal values kept in `out` (still in the first-level cache)
+// for the anticausal recursion to combine with. The same arithmetic as BothLoop. Only
+// where the target has sixteen vector registers: on eight, BothLoop alone is faster.
+template <class L>
+int BothPairsLoop(const float* rows, int count, int x, int w, float b, bool first, bool last, float* causal,
+                  float* anticausal, float* const* out)
+{
+    using V = typename L::Floats;
+    constexpr int n = L::kFloats;
+    V va, vb, norm;
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    L::Splat(norm, 1.0f + b);
+    for (; x + 2 * n <= w; x += 2 * n) {
+        V in[2][4], s[2];
+        int quad = 0;
+        const auto untangle = [&](int q) {
+            for (int k = 0; k < 2; ++k) UntangleQuad<L>(rows, x + k * n, q, in[k]);
+        };
+        untangle(quad);
+        for (int k = 0; k < 2; ++k)
+            if (first)
+                s[k] = in[k][0];
+            else
+                L::Load(s[k], causal + x + k * n);
+        for (int r = 0; r < count; ++r) {
+            if (r / 4 != quad) untangle(quad = r / 4);
+            for (int k = 0; k < 2; ++k) {
+                V ain;
+                Step<L>(s[k], ain, in[k][r % 4], va, vb);
+                L::Store(out[r] + x + k * n, s[k]);
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            L::Store(causal + x + k * n, s[k]);
+            if (last)
+                s[k] = in[k][(count - 1) % 4];
+            else
+                L::Load(s[k], anticausal + x + k * n);
+        }
+        for (int r = count - 1; r >= 0; --r) {
+            if (r / 4 != quad) untangle(quad = r / 4);
+            for (int k = 0; k < 2; ++k) {
+                V ain, sum;
+                Step<L>(s[k], ain, in[k][r % 4], va, vb);
+                L::Load(sum, out[r] + x + k * n);
+                L::Add(sum, s[k]);
+                L::Sub(sum, ain);
+                L::Div(sum, norm);
+                L::Store(out[r] + x + k * n, sum);
+            }
+        }
+        for (int k = 0; k < 2; ++k) L::Store(anticausal + x + k * n, s[k]);
+    }
+    return x;
+}
+
 // Both recursions down and up the columns through one group of interleaved rows, each
 // column's sixteen values read once: the causal values are kept in registers (or on the
 // stack) for the anticausal pass to combine with.
@@ -329,7 +389,10 @@ namespace ix::gfx {
 [[gnu::flatten]] void sse2::IsefBoth(const float* rows, int count, int w, float b, bool first, bool last, float* causal,
                                      float* anticausal, float* const* out)
 {
-    const int x = isef::BothLoop<Sse2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    int x = 0;
+    if constexpr (kVectorRegisters >= 16)
+        x = isef::BothPairsLoop<Sse2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
+    x = isef::BothLoop<Sse2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
     isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
 
@@ -359,7 +422,10 @@ namespace ix::gfx {
                                                           bool last, float* causal, float* anticausal,
                                                           float* const* out)
 {
-    int x = isef::BothLoop<Avx2Lanes>(rows, count, 0, w, b, first, last, causal, anticausal, out);
+    int x = 0;
+    if constexpr (kVectorRegisters >= 16)
+        x = isef::BothPairsLoop<Avx2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
+    x = isef::BothLoop<Avx2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
     x = isef::BothLoop<Sse2Lanes>(rows, count, x, w, b, first, last, causal, anticausal, out);
     isef::BothRest(rows, count, x, w, b, first, last, causal, anticausal, out);
 }
