@@ -26,7 +26,8 @@ void Untangle(const float* rows, int x, int h, typename L::Floats (&out)[L::kFlo
 template <class L>
 void UntangleQuad(const float* rows, int x, int q, typename L::Floats (&out)[4])
 {
-    constexpr int upper = L::kFloats / 2; // the columns' offset of a register's upper half
+    // The upper half's columns follow the lower's four, where a register has two halves.
+    constexpr int upper = L::kFloats > 4 ? 4 : 0;
     for (int j = 0; j < 4; ++j)
         L::LoadHalves(out[j], rows + kRows * (x + j) + 4 * q, rows + kRows * (x + j + upper) + 4 * q);
     L::TransposeHalves(out);
