@@ -174,6 +174,56 @@ void RowStatesLoop(const float* rows, int w, float b, const int* cuts, int n, fl
     }
 }
 
+// Two registers of columns side by side, x … x + 2·kFloats − 1: rows 4·q … 4·q + 3 of
+// each into in[k].
+template <class L>
+void UntanglePair(const float* rows, int x, int q, typename L::Floats (&in)[2][4])
+{
+    for (int k = 0; k < 2; ++k) UntangleQuad<L>(rows, x + k * L::kFloats, q, in[k]);
+}
+
+// The causal recursion down two registers of columns from x: the state from `state` (or
+// the first row's values), each row's values stored to out[r] (out null: not), the state
+// at the last row back to `state`. `in` and `quad` are left holding the last rows read.
+template <class L>
+void CausalPair(const float* rows, int count, int x, const typename L::Floats& va, const typename L::Floats& vb,
+                bool first, float* state, float* const* out, typename L::Floats (&in)[2][4], int& quad)
+{
+    using V = typename L::Floats;
+    constexpr int n = L::kFloats;
+    V s[2];
+    UntanglePair<L>(rows, x, quad = 0, in);
+    for (int k = 0; k < 2; ++k)
+        if (first)
+            s[k] = in[k][0];
+        else
+            L::Load(s[k], state + x + k * n);
+    for (int r = 0; r < count; ++r) {
+        if (r / 4 != quad) UntanglePair<L>(rows, x, quad = r / 4, in);
+        for (int k = 0; k < 2; ++k) {
+            V ain;
+            Step<L>(s[k], ain, in[k][r % 4], va, vb);
+            if (out != nullptr) L::Store(out[r] + x + k * n, s[k]);
+        }
+    }
+    for (int k = 0; k < 2; ++k) L::Store(state + x + k * n, s[k]);
+}
+
+// CausalLoop two registers of columns at a time, for the two chains of steps; where the
+// target has sixteen vector registers (BothPairsLoop says why).
+template <class L>
+int CausalPairsLoop(const float* rows, int count, int x, int w, float b, bool first, float* state, float* const* out)
+{
+    typename L::Floats va, vb, in[2][4];
+    L::Splat(va, 1.0f - b);
+    L::Splat(vb, b);
+    for (; x + 2 * L::kFloats <= w; x += 2 * L::kFloats) {
+        int quad = 0;
+        CausalPair<L>(rows, count, x, va, vb, first, state, out, in, quad);
+    }
+    return x;
+}
+
 template <class L>
 int CausalLoop(const float* rows, int count, int x, int w, float b, bool first, float* state, float* const* out)
 {
@@ -234,32 +284,14 @@ int BothPairsLoop(const float* rows, int count, int x, int w, float b, bool firs
     for (; x + 2 * n <= w; x += 2 * n) {
         V in[2][4], s[2];
         int quad = 0;
-        const auto untangle = [&](int q) {
-            for (int k = 0; k < 2; ++k) UntangleQuad<L>(rows, x + k * n, q, in[k]);
-        };
-        untangle(quad);
+        CausalPair<L>(rows, count, x, va, vb, first, causal, out, in, quad);
         for (int k = 0; k < 2; ++k)
-            if (first)
-                s[k] = in[k][0];
-            else
-                L::Load(s[k], causal + x + k * n);
-        for (int r = 0; r < count; ++r) {
-            if (r / 4 != quad) untangle(quad = r / 4);
-            for (int k = 0; k < 2; ++k) {
-                V ain;
-                Step<L>(s[k], ain, in[k][r % 4], va, vb);
-                L::Store(out[r] + x + k * n, s[k]);
-            }
-        }
-        for (int k = 0; k < 2; ++k) {
-            L::Store(causal + x + k * n, s[k]);
             if (last)
                 s[k] = in[k][(count - 1) % 4];
             else
                 L::Load(s[k], anticausal + x + k * n);
-        }
         for (int r = count - 1; r >= 0; --r) {
-            if (r / 4 != quad) untangle(quad = r / 4);
+            if (r / 4 != quad) UntanglePair<L>(rows, x, quad = r / 4, in);
             for (int k = 0; k < 2; ++k) {
                 V ain, sum;
                 Step<L>(s[k], ain, in[k][r % 4], va, vb);
@@ -384,7 +416,9 @@ namespace ix::gfx {
 [[gnu::flatten]] void sse2::IsefCausal(const float* rows, int count, int w, float b, bool first, float* state,
                                        float* const* out)
 {
-    const int x = isef::CausalLoop<Sse2Lanes>(rows, count, 0, w, b, first, state, out);
+    int x = 0;
+    if constexpr (kVectorRegisters >= 16) x = isef::CausalPairsLoop<Sse2Lanes>(rows, count, x, w, b, first, state, out);
+    x = isef::CausalLoop<Sse2Lanes>(rows, count, x, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
 [[gnu::flatten]] void sse2::IsefBoth(const float* rows, int count, int w, float b, bool first, bool last, float* causal,
@@ -415,7 +449,9 @@ namespace ix::gfx {
 [[gnu::target("avx2"), gnu::flatten]] void avx2::IsefCausal(const float* rows, int count, int w, float b, bool first,
                                                             float* state, float* const* out)
 {
-    int x = isef::CausalLoop<Avx2Lanes>(rows, count, 0, w, b, first, state, out);
+    int x = 0;
+    if constexpr (kVectorRegisters >= 16) x = isef::CausalPairsLoop<Avx2Lanes>(rows, count, x, w, b, first, state, out);
+    x = isef::CausalLoop<Avx2Lanes>(rows, count, x, w, b, first, state, out);
     x = isef::CausalLoop<Sse2Lanes>(rows, count, x, w, b, first, state, out);
     isef::CausalRest(rows, count, x, w, b, first, state, out);
 }
