@@ -27,6 +27,28 @@ TEST(FftFilter, LowPassSoftensHighPassKeepsDetailOnGrey)
     EXPECT_NEAR(stripes.Pixel({16, 16}).R(), 128, 12) << "the finest stripes average out";
 }
 
+// The filtered picture is made afresh and only its colour is written by the transform: its
+// alpha plane and resolution must still be the picture's own, for either pass and a
+// picture whose every row is filtered (odd height: the last row has no partner).
+TEST(FftFilter, KeepsTheAlphaPlaneAndTheResolution)
+{
+    for (const FftPass pass : {FftPass::LowPass, FftPass::HighPass}) {
+        Picture p = Gradient(37, 23);
+        p.SetDpi(300, 150);
+        p.EnsureAlpha(0);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) p.AlphaRow(y)[x] = static_cast<std::uint8_t>(7 * x + 11 * y);
+        const Picture before = p;
+        FftFilter(p, pass, 30);
+        ASSERT_TRUE(p.HasAlpha());
+        EXPECT_EQ(p.DpiX(), 300);
+        EXPECT_EQ(p.DpiY(), 150);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) ASSERT_EQ(p.AlphaRow(y)[x], before.AlphaRow(y)[x]) << x << "," << y;
+        EXPECT_NE(p, before) << "the colours are filtered";
+    }
+}
+
 TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
 {
 #ifdef __SANITIZE_ADDRESS__
