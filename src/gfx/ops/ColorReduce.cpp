@@ -53,9 +53,11 @@ double Distance2(const Vec& a, const Vec& b)
     return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// The bins of the picture's colours. Bands of rows fill tables of their own, added up in
-// whole numbers: the same sums whatever the thread count. A table is 8 MiB, so no more
-// are made than there are threads whose table fits under the working-memory ceiling.
+// The bins of the picture's colours. Bands of rows count into tables of their own, a table
+// for each thread that runs bands at once (at most as many as fit under the working-memory
+// ceiling: a table is 8 MiB), in whole numbers: the same sums whatever the thread count.
+// The tables are then added up and the occupied bins listed in ranges of bins at the same
+// time, the ranges' lists joined in the bins' order.
 std::vector<Sample> Histogram(const Picture& picture)
 {
     struct Sum {
@@ -65,10 +67,9 @@ std::vector<Sample> Histogram(const Picture& picture)
     using Sums = std::vector<Sum>;
     constexpr std::size_t kBins = std::size_t{1} << (3 * kBinBits);
     const int tables = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kBins * sizeof(Sum));
-    const Sums sums = TotalOverBands<Sums>(
-        picture.Height(), std::int64_t{picture.Width()} * kBinPixelCost,
-        [&](int first, int end, Sums& part) {
-            part.assign(kBins, Sum{{0, 0, 0}, 0});
+    std::vector<Sums> parts = PooledPartsOverBands<Sums>(
+        picture.Height(), std::int64_t{picture.Width()} * kBinPixelCost, tables, [&](int first, int end, Sums& part) {
+            if (part.empty()) part.assign(kBins, Sum{{0, 0, 0}, 0});
             for (int y = first; y < end; ++y) {
                 const std::uint8_t* p = picture.Row(y);
                 for (int x = 0; x < picture.Width(); ++x, p += 3) {
@@ -79,25 +80,28 @@ std::vector<Sample> Histogram(const Picture& picture)
                     ++s.n;
                 }
             }
-        },
-        [](Sums& total, const Sums& part) {
-            for (std::size_t i = 0; i < part.size(); ++i) {
-                for (int a = 0; a < 3; ++a) total[i].c[a] += part[i].c[a];
-                total[i].n += part[i].n;
+        });
+    std::erase_if(parts, [](const Sums& part) { return part.empty(); });
+    return TotalOverBands<std::vector<Sample>>(
+        static_cast<int>(kBins), static_cast<std::int64_t>(parts.size()) * kBinPixelCost,
+        [&](int first, int end, std::vector<Sample>& points) {
+            for (std::size_t i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) {
+                Sum s{{0, 0, 0}, 0};
+                for (const Sums& part : parts) {
+                    for (int a = 0; a < 3; ++a) s.c[a] += part[i].c[a];
+                    s.n += part[i].n;
+                }
+                if (s.n == 0) continue;
+                const double n = static_cast<double>(s.n);
+                points.push_back({{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n,
+                                   static_cast<double>(s.c[2]) / n},
+                                  n,
+                                  static_cast<int>(i)});
             }
         },
-        tables);
-    std::vector<Sample> points;
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        const Sum& s = sums[i];
-        if (s.n == 0) continue;
-        const double n = static_cast<double>(s.n);
-        points.push_back(
-            {{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n, static_cast<double>(s.c[2]) / n},
-             n,
-             static_cast<int>(i)});
-    }
-    return points;
+        [](std::vector<Sample>& total, const std::vector<Sample>& part) {
+            total.insert(total.end(), part.begin(), part.end());
+        });
 }
 
 // Median cut by variance: the box of points with the largest squared error is split, on
