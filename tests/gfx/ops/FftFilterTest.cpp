@@ -49,6 +49,25 @@ TEST(FftFilter, KeepsTheAlphaPlaneAndTheResolution)
     }
 }
 
+// Every pixel of the result is written by the transform: a flat picture stays that colour
+// everywhere, with an odd height (the last row without a partner) and an even one, sides
+// that are not powers of two and a single row.
+TEST(FftFilter, WritesEveryPixelOfTheResult)
+{
+    for (const Size size : {Size{37, 23}, Size{64, 34}, Size{5, 1}, Size{6, 2}}) {
+        Picture p(size, Rgb(40, 90, 210));
+        p.EnsureAlpha(200);
+        FftFilter(p, FftPass::LowPass, 25);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const Color c = p.Pixel({x, y});
+                ASSERT_NEAR(c.R(), 40, 1) << x << "," << y << " of " << size.width << "x" << size.height;
+                ASSERT_NEAR(c.G(), 90, 1) << x << "," << y << " of " << size.width << "x" << size.height;
+                ASSERT_NEAR(c.B(), 210, 1) << x << "," << y << " of " << size.width << "x" << size.height;
+            }
+    }
+}
+
 TEST(FftFilter, LargePicturesUpToTheWorkingMemoryCeiling)
 {
 #ifdef __SANITIZE_ADDRESS__
