@@ -305,14 +305,16 @@ void EdgeMap::Flood(int x, int y, int first, int end, std::vector<std::uint32_t>
 
 void EdgeMap::Paint(int y, std::uint8_t* out) const
 {
-    const Word* e = Edge(y);
-    // The bits of pixels x … x + 15 (past the row's end: the spare word's nothing).
+    // The words' bytes in memory order (the planes are little-endian words).
+    const auto* e = reinterpret_cast<const unsigned char*>(Edge(y));
+    // The bits of pixels x … x + 15 (past the row's end: the spare word's nothing), from
+    // four bytes read where the first bit lies: a 32-bit processor shifts a 64-bit word
+    // by a variable count in several steps and a branch.
     const auto bits = [e](int x) {
         const auto bit = static_cast<std::size_t>(x) + 1;
-        const std::size_t k = bit / 64, shift = bit % 64;
-        Word v = e[k] >> shift;
-        if (shift > 48) v |= e[k + 1] << (64 - shift);
-        return static_cast<unsigned>(v & 0xFFFF);
+        std::uint32_t v;
+        std::memcpy(&v, e + bit / 8, sizeof v);
+        return static_cast<unsigned>(v >> (bit % 8) & 0xFFFF);
     };
     const auto eight = [](unsigned v) { return kSpread[v & 0xFF].data(); };
     // Sixteen pixels are 48 bytes, three aligned 16-byte blocks once the row has reached
