@@ -496,24 +496,29 @@ inline Bytes EdgeWindows(const SimdKernels& k)
             cAll[i] = NoiseIn(static_cast<std::uint32_t>(i) + 4, 0, 255000 * (rows - 1)) + l;
             cPos[i] = (positive ? l : 0) + NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, cAll[i] - l);
         }
-        std::vector<std::uint32_t> tAll(size + 1, 7), tPos(size + 1, 7), tCount(size + 1, 7);
-        k.edgeWindow(in.data(), leaving.data(), {cAll.data(), cPos.data(), cCount.data()},
-                     {tAll.data(), tPos.data(), tCount.data()}, w);
-        Append(out, cAll);
-        Append(out, cPos);
-        Append(out, cCount);
-        Append(out, tAll);
-        Append(out, tPos);
-        Append(out, tCount);
         const std::vector<std::uint32_t> up = packedRow(22), at = packedRow(23), down = packedRow(24);
-        for (const int half : {1, 3}) {
-            if (w < 2 * half + 1) continue;
-            std::vector<float> strengths(size, 7.0f);
-            const std::uint32_t candidates =
-                k.edgeInside(up.data(), at.data(), down.data(), tAll.data(), tPos.data(), tCount.data(),
-                             strengths.data(), half, w - half, half, (2 * half + 1) * rows);
-            Append(out, &candidates, 1);
-            Append(out, strengths);
+        // Both ways of keeping the sums: the positive count apart, or joined to the positive
+        // luminance from bit 25 up (the count's own sums then untouched).
+        for (const bool joined : {false, true}) {
+            std::vector<std::int32_t> sAll = cAll, sPos = cPos, sCount = cCount;
+            std::vector<std::uint32_t> tAll(size + 1, 7), tPos(size + 1, 7), tCount(size + 1, 7);
+            k.edgeWindow(in.data(), leaving.data(), {sAll.data(), sPos.data(), sCount.data()},
+                         {tAll.data(), tPos.data(), tCount.data()}, w, joined);
+            Append(out, sAll);
+            Append(out, sPos);
+            Append(out, sCount);
+            Append(out, tAll);
+            Append(out, tPos);
+            Append(out, tCount);
+            for (const int half : {1, 3}) {
+                if (w < 2 * half + 1) continue;
+                std::vector<float> strengths(size, 7.0f);
+                const std::uint32_t candidates =
+                    k.edgeInside(up.data(), at.data(), down.data(), tAll.data(), tPos.data(), tCount.data(),
+                                 strengths.data(), half, w - half, half, (2 * half + 1) * rows, joined);
+                Append(out, &candidates, 1);
+                Append(out, strengths);
+            }
         }
     }
     return out;

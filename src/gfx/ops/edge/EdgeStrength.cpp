@@ -15,6 +15,34 @@ namespace {
 
 constexpr std::uint32_t kSign = 0x80000000u;
 
+// Small windows keep the positive pixels' luminance and their count in one 32-bit sum,
+// the count from bit 25 up: a window of at most kJoinedArea pixels, each at most
+// kMaxLuma, sums below 2^25 and counts below 2^7, so neither reaches into the other and
+// a window's difference of running totals (modulo 2^32) gives both exactly. One sum less
+// to slide, total and read.
+constexpr int kCountShift = 25;
+constexpr std::uint32_t kPosBits = (1u << kCountShift) - 1;
+constexpr std::int64_t kMaxLuma = 255000; // LuminanceThousandths of white
+constexpr int kJoinedArea = 121;          // 11 × 11
+static_assert(kJoinedArea * kMaxLuma < (std::int64_t{1} << kCountShift) && kJoinedArea < (1 << (32 - kCountShift)));
+
+// A window's sums from the running totals at its ends.
+struct WindowSums {
+    std::int32_t all, pos, count;
+};
+template <bool kJoined>
+[[gnu::always_inline]] inline WindowSums SumsBetween(const std::uint32_t* all, const std::uint32_t* pos,
+                                                     const std::uint32_t* count, int x0, int x1)
+{
+    const std::uint32_t p = pos[x1] - pos[x0];
+    if constexpr (kJoined)
+        return {static_cast<std::int32_t>(all[x1] - all[x0]), static_cast<std::int32_t>(p & kPosBits),
+                static_cast<std::int32_t>(p >> kCountShift)};
+    else
+        return {static_cast<std::int32_t>(all[x1] - all[x0]), static_cast<std::int32_t>(p),
+                static_cast<std::int32_t>(count[x1] - count[x0])};
+}
+
 // The strength of one pixel from its window's sums: luminance (thousandths) of all and
 // of the positive pixels, the positive count and the window's pixel count. No division
 // by zero is ever evaluated: a host may run with floating-point exceptions unmasked.
@@ -52,7 +80,9 @@ inline std::uint32_t IsCandidate(float strength) { return (std::bit_cast<std::ui
 
 // The strengths of the pixels whose window is whole across (x from `from` to `to`, each
 // with both neighbours in the row), from the packed rows above, at and below and the
-// running totals of the column sums; returns how many are candidates.
+// running totals of the column sums (`count` unused when joined); returns how many are
+// candidates.
+template <bool kJoined>
 [[gnu::always_inline]] inline std::uint32_t
 InsideBody(const std::uint32_t* __restrict up, const std::uint32_t* __restrict at, const std::uint32_t* __restrict down,
            const std::uint32_t* __restrict all, const std::uint32_t* __restrict pos,
@@ -60,10 +90,9 @@ InsideBody(const std::uint32_t* __restrict up, const std::uint32_t* __restrict a
 {
     std::uint32_t candidates = 0;
     for (int x = from; x < to; ++x) {
-        const float s = Strength(Crossing(at[x], at[x - 1], at[x + 1], up[x], down[x]),
-                                 static_cast<std::int32_t>(all[x + half + 1] - all[x - half]),
-                                 static_cast<std::int32_t>(pos[x + half + 1] - pos[x - half]),
-                                 static_cast<std::int32_t>(count[x + half + 1] - count[x - half]), area);
+        const WindowSums sums = SumsBetween<kJoined>(all, pos, count, x - half, x + half + 1);
+        const float s =
+            Strength(Crossing(at[x], at[x - 1], at[x + 1], up[x], down[x]), sums.all, sums.pos, sums.count, area);
         out[x] = s;
         candidates += IsCandidate(s);
     }
@@ -71,14 +100,16 @@ InsideBody(const std::uint32_t* __restrict up, const std::uint32_t* __restrict a
 }
 
 // The window's column sums moved by one packed row in and one out (a row of zeros for
-// none), and the running totals of the new sums (total[x] = col[0] + … + col[x − 1],
+// none), and the running totals of the new sums (two when joined: the count in the
+// positive luminance's upper bits) (total[x] = col[0] + … + col[x − 1],
 // total[0] = 0, modulo 2^32), in one pass: each register's sums by shifted additions,
 // the carry into the next by one addition, so that the three rows' chains of carries
 // overlap. Integer sums, so the totals are the same on every width.
-template <class L>
+template <class L, bool kJoined>
 void WindowLoop(const std::uint32_t* in, const std::uint32_t* out, std::int32_t* const (&col)[3],
                 std::uint32_t* const (&total)[3], int w)
 {
+    constexpr int kSums = kJoined ? 2 : 3;
     using V = typename L::Ints;
     // The rows' places held in locals: read through the arrays, each would be read again
     // after every store, which might have changed it.
@@ -86,7 +117,7 @@ void WindowLoop(const std::uint32_t* in, const std::uint32_t* out, std::int32_t*
     std::uint32_t* const totals[3] = {total[0], total[1], total[2]};
     V carry[3], lumaBits;
     L::Splat32(lumaBits, 0x7FFFFFFF);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kSums; ++i) {
         totals[i][0] = 0;
         L::Zero(carry[i]);
     }
@@ -111,7 +142,11 @@ void WindowLoop(const std::uint32_t* in, const std::uint32_t* out, std::int32_t*
         L::Sub32(delta[1], b);
         delta[2] = signB;
         L::Sub32(delta[2], signA);
-        for (int i = 0; i < 3; ++i) {
+        if constexpr (kJoined) {
+            L::ShiftLeft32(delta[2], kCountShift);
+            L::Add32(delta[1], delta[2]);
+        }
+        for (int i = 0; i < kSums; ++i) {
             V v, last;
             L::Load(v, sums[i] + x);
             L::Add32(v, delta[i]);
@@ -126,9 +161,10 @@ void WindowLoop(const std::uint32_t* in, const std::uint32_t* out, std::int32_t*
     for (; x < w; ++x) {
         const std::uint32_t a = in[x], b = out[x];
         const std::uint32_t la = a & 0x7FFFFFFFu, lb = b & 0x7FFFFFFFu;
-        const std::uint32_t delta[3] = {la - lb, (la & (0u - (a >> 31))) - (lb & (0u - (b >> 31))),
-                                        (a >> 31) - (b >> 31)};
-        for (int i = 0; i < 3; ++i) {
+        const std::uint32_t counted = (a >> 31) - (b >> 31);
+        const std::uint32_t positive = (la & (0u - (a >> 31))) - (lb & (0u - (b >> 31)));
+        const std::uint32_t delta[3] = {la - lb, kJoined ? positive + (counted << kCountShift) : positive, counted};
+        for (int i = 0; i < kSums; ++i) {
             sums[i][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(sums[i][x]) + delta[i]);
             totals[i][x + 1] = totals[i][x] + static_cast<std::uint32_t>(sums[i][x]);
         }
@@ -142,15 +178,19 @@ void sse2::EdgeSigns(const float* smooth, const float* grey, const std::int32_t*
     SignsBody(smooth, grey, luma, out, w);
 }
 [[gnu::flatten]] void sse2::EdgeWindow(const std::uint32_t* in, const std::uint32_t* out, std::int32_t* const (&col)[3],
-                                       std::uint32_t* const (&total)[3], int w)
+                                       std::uint32_t* const (&total)[3], int w, bool joined)
 {
-    WindowLoop<Sse2Lanes>(in, out, col, total, w);
+    if (joined)
+        WindowLoop<Sse2Lanes, true>(in, out, col, total, w);
+    else
+        WindowLoop<Sse2Lanes, false>(in, out, col, total, w);
 }
 std::uint32_t sse2::EdgeInside(const std::uint32_t* up, const std::uint32_t* at, const std::uint32_t* down,
                                const std::uint32_t* all, const std::uint32_t* pos, const std::uint32_t* count,
-                               float* out, int from, int to, int half, std::int32_t area)
+                               float* out, int from, int to, int half, std::int32_t area, bool joined)
 {
-    return InsideBody(up, at, down, all, pos, count, out, from, to, half, area);
+    return joined ? InsideBody<true>(up, at, down, all, pos, count, out, from, to, half, area)
+                  : InsideBody<false>(up, at, down, all, pos, count, out, from, to, half, area);
 }
 
 [[gnu::target("avx2")]] void avx2::EdgeSigns(const float* smooth, const float* grey, const std::int32_t* luma,
@@ -160,17 +200,21 @@ std::uint32_t sse2::EdgeInside(const std::uint32_t* up, const std::uint32_t* at,
 }
 [[gnu::target("avx2"), gnu::flatten]] void avx2::EdgeWindow(const std::uint32_t* in, const std::uint32_t* out,
                                                             std::int32_t* const (&col)[3],
-                                                            std::uint32_t* const (&total)[3], int w)
+                                                            std::uint32_t* const (&total)[3], int w, bool joined)
 {
-    WindowLoop<Avx2Lanes>(in, out, col, total, w);
+    if (joined)
+        WindowLoop<Avx2Lanes, true>(in, out, col, total, w);
+    else
+        WindowLoop<Avx2Lanes, false>(in, out, col, total, w);
 }
 // No fused multiply-add is enabled, so the strengths are the same as the SSE2 loop's.
 [[gnu::target("avx2")]] std::uint32_t avx2::EdgeInside(const std::uint32_t* up, const std::uint32_t* at,
                                                        const std::uint32_t* down, const std::uint32_t* all,
                                                        const std::uint32_t* pos, const std::uint32_t* count, float* out,
-                                                       int from, int to, int half, std::int32_t area)
+                                                       int from, int to, int half, std::int32_t area, bool joined)
 {
-    return InsideBody(up, at, down, all, pos, count, out, from, to, half, area);
+    return joined ? InsideBody<true>(up, at, down, all, pos, count, out, from, to, half, area)
+                  : InsideBody<false>(up, at, down, all, pos, count, out, from, to, half, area);
 }
 
 void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w)
@@ -180,10 +224,11 @@ void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma,
 
 EdgeStrength::EdgeStrength(int width, int height, int half, int end)
     : w_(width), h_(height), half_(half), ringRows_(2 * half + 3),
+      joined_((2 * half + 1) * (2 * half + 1) <= kJoinedArea),
       packed_(static_cast<std::size_t>(ringRows_) * static_cast<std::size_t>(width)),
       positive_(static_cast<std::size_t>(width), kSign), none_(static_cast<std::size_t>(width)),
-      colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(colAll_.size()),
-      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(sumAll_.size()),
+      colAll_(static_cast<std::size_t>(width)), colPos_(colAll_.size()), colCount_(joined_ ? 0 : colAll_.size()),
+      sumAll_(colAll_.size() + 1), sumPos_(sumAll_.size()), sumCount_(joined_ ? 0 : sumAll_.size()),
       top_(std::min(height, end + half)), bottom_(top_ - 1)
 {
 }
@@ -210,7 +255,8 @@ std::size_t EdgeStrength::Row(int r, float* out, int from, int to)
     while (top_ > top || bottom_ > bottom) {
         const std::uint32_t* in = top_ > top ? Packed(--top_) : none_.data();
         const std::uint32_t* leaving = bottom_ > bottom ? Packed(bottom_--) : none_.data();
-        Kernels().edgeWindow(in, leaving, {colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w_);
+        Kernels().edgeWindow(in, leaving, {colAll_.data(), colPos_.data(), colCount_.data()}, {all, pos, count}, w_,
+                             joined_);
     }
     const int rows = bottom - top + 1;
 
@@ -223,9 +269,10 @@ std::size_t EdgeStrength::Row(int r, float* out, int from, int to)
     const auto at = [&](int x) {
         const std::uint32_t left = x > 0 ? p[x - 1] : kSign, right = x + 1 < w ? p[x + 1] : kSign;
         const int x0 = std::max(0, x - half_), x1 = std::min(w, x + half_ + 1);
-        out[x] = Strength(Crossing(p[x], left, right, up[x], down[x]), static_cast<std::int32_t>(all[x1] - all[x0]),
-                          static_cast<std::int32_t>(pos[x1] - pos[x0]),
-                          static_cast<std::int32_t>(count[x1] - count[x0]), (x1 - x0) * rows);
+        const WindowSums sums =
+            joined_ ? SumsBetween<true>(all, pos, count, x0, x1) : SumsBetween<false>(all, pos, count, x0, x1);
+        out[x] =
+            Strength(Crossing(p[x], left, right, up[x], down[x]), sums.all, sums.pos, sums.count, (x1 - x0) * rows);
         candidates += IsCandidate(out[x]);
     };
     // Inside, the window is whole across (and both neighbours in the row): contiguous
@@ -233,7 +280,7 @@ std::size_t EdgeStrength::Row(int r, float* out, int from, int to)
     const int inFrom = std::clamp(std::max(half_, 1), from, to), inTo = std::clamp(w - half_, inFrom, to);
     for (int x = from; x < inFrom; ++x) at(x);
     const std::int32_t area = (2 * half_ + 1) * rows;
-    candidates += Kernels().edgeInside(up, p, down, all, pos, count, out, inFrom, inTo, half_, area);
+    candidates += Kernels().edgeInside(up, p, down, all, pos, count, out, inFrom, inTo, half_, area, joined_);
     for (int x = inTo; x < to; ++x) at(x);
     return candidates;
 }

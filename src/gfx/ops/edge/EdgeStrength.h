@@ -20,7 +20,7 @@
 namespace ix::gfx {
 
 // A row's signs of the band-limited Laplacian (smoothed − original luminance, 1 where
-// positive) and its luminance in thousandths (LuminanceThousandths, below 2^31) packed
+// positive) and its luminance in thousandths (LuminanceThousandths, at most 255000) packed
 // into one 32-bit word a pixel, sign on top, stored as the bits of a float: so the
 // smoothed row's plane carries all the strengths need of it. `out` may be `smooth`.
 void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w);
@@ -47,9 +47,10 @@ private:
     std::uint32_t* Packed(int y); // row y's place in the ring
 
     int w_, h_, half_, ringRows_;
-    std::vector<std::uint32_t> packed_;                     // the ring of rows as PackSigns packed them
+    bool joined_;                       // the positive count kept in the positive luminance's sum (small windows)
+    std::vector<std::uint32_t> packed_; // the ring of rows as PackSigns packed them
     std::vector<std::uint32_t> positive_, none_;            // rows beyond the picture; a row of nothing
-    std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows
+    std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows (no count when joined)
     std::vector<std::uint32_t> sumAll_, sumPos_, sumCount_; // running totals along the row
     int top_, bottom_;                                      // the window's rows now summed
 };

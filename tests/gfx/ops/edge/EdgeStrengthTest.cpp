@@ -113,20 +113,25 @@ float DirectStrength(const std::vector<std::uint32_t>& packed, int w, int h, int
 TEST(EdgeStrength, EveryRowsStrengthsAreTheWindowMeansCountedDirectly)
 {
     // Windows wider and taller than the picture, rows shorter than a vector and longer
-    // than two, sign patterns sparse and dense (all positive: no crossing at all).
+    // than two, sign patterns sparse and dense (all positive: no crossing at all), and
+    // bright pictures whose windows of the largest size that keeps the count beside the
+    // positive luminance sum to nearly all its bits.
     struct Case {
-        int w, h, half, positiveIn; // a pixel is positive with chance 1 in positiveIn
+        int w, h, half, positivePercent, lumaFrom;
     };
-    const Case cases[] = {{40, 12, 3, 2}, {37, 9, 1, 3},  {5, 4, 3, 2},   {1, 6, 1, 2},
-                          {70, 3, 7, 2},  {33, 20, 2, 1}, {19, 19, 9, 5}, {100, 8, 31, 2}};
+    const Case cases[] = {{40, 12, 3, 50, 0},      {37, 9, 1, 33, 0},       {5, 4, 3, 50, 0},       {1, 6, 1, 50, 0},
+                          {70, 3, 7, 50, 0},       {33, 20, 2, 100, 0},     {19, 19, 9, 20, 0},     {100, 8, 31, 50, 0},
+                          {60, 30, 5, 97, 245000}, {60, 30, 4, 97, 245000}, {60, 30, 6, 97, 245000}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " half " << c.half << " positive 1 in "
-                                        << c.positiveIn);
-        std::mt19937 rng(static_cast<std::uint32_t>(c.w * 131 + c.h));
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " half " << c.half << " positive " << c.positivePercent
+                                        << "% luminance from " << c.lumaFrom);
+        std::mt19937 rng(static_cast<std::uint32_t>(c.w * 131 + c.h + c.half));
         std::vector<std::uint32_t> packed(static_cast<std::size_t>(c.w) * c.h);
-        for (std::uint32_t& v : packed)
-            v = static_cast<std::uint32_t>(rng() % static_cast<std::uint32_t>(c.positiveIn) == 0) << 31 |
-                rng() % 255001;
+        for (std::uint32_t& v : packed) {
+            const bool positive = static_cast<int>(rng() % 100) < c.positivePercent;
+            v = static_cast<std::uint32_t>(positive) << 31 |
+                (static_cast<std::uint32_t>(c.lumaFrom) + rng() % (255001u - static_cast<std::uint32_t>(c.lumaFrom)));
+        }
         std::size_t candidates = 0;
         const std::vector<float> got = Strengths(packed, c.w, c.h, c.half, -1, 0, candidates);
         std::size_t expectedCandidates = 0;
