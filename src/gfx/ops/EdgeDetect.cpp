@@ -268,9 +268,9 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // thresholds' bit planes (three bits a pixel with their frames); and each thread's
     // scratch, sixteen rows of the smoothing (five buffers of four bytes a pixel), the
     // strengths' ring of rows (four bytes a pixel), their column sums and totals with
-    // the rows beyond the picture, and a sample's ranking. Asked before anything is converted or
-    // allocated, so that a refused call leaves the picture as it was; the threads are as
-    // many as the ceiling leaves room for.
+    // the rows beyond the picture, and a sample's ranking. Asked before anything is
+    // converted or allocated, so that a refused call leaves the picture as it was; the
+    // threads are as many as the ceiling leaves room for.
     const int margin = half + 1;
     const std::int64_t wide = std::int64_t{w} + 2 * margin;
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
