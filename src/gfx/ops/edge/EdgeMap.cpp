@@ -37,6 +37,10 @@ std::size_t AboveWordsLoop(const float* s, int n, const std::int32_t* t, RowWord
     std::size_t k = 0;
     for (int x0 = 0; x0 < n; x0 += 64, ++k) {
         const int m = n - x0 < 64 ? n - x0 : 64;
+        // The plane comes from memory, and the processor's own prefetching stops at every
+        // 4 KiB: its lines asked for 2 KiB ahead (a prefetch past the row never faults).
+        for (int line = 0; line < 4; ++line)
+            _mm_prefetch(reinterpret_cast<const char*>(s + x0) + 2048 + 64 * line, _MM_HINT_T0);
         Word w[kAbove] = {};
         int x = 0;
         for (; x + 4 * L::kInts <= m; x += 4 * L::kInts) {
