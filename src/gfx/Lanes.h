@@ -19,6 +19,11 @@
 
 namespace ix::gfx {
 
+// The vector registers of the target: 16 on x86-64, 8 on 32-bit x86. A loop that holds
+// twice the values to keep the processor busier gains on the first and spills on the
+// second.
+inline constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+
 struct Sse2Lanes {
     using Ints = __m128i;
     using Floats = __m128;
@@ -154,6 +159,10 @@ struct Sse2Lanes {
     static void Sqrt(Floats& a) { a = _mm_sqrt_ps(a); }
     // kFloats registers of kFloats values as a square, transposed: v[j][i] becomes v[i][j].
     static void Transpose(Floats (&v)[kFloats]) { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
+    // Four floats from p0 into the (lower) half, from p1 into the upper half where there is one.
+    static void LoadHalves(Floats& v, const float* p0, const float*) { Load(v, p0); }
+    // In each half: four registers' four values as a square, transposed.
+    static void TransposeHalves(Floats (&v)[4]) { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
 };
 
 struct Ssse3Lanes : Sse2Lanes {
@@ -334,6 +343,19 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void Div(Floats& a, const Floats& b) { a = _mm256_div_ps(a, b); }
     [[gnu::target("avx2")]] static void Min(Floats& a, const Floats& b) { a = _mm256_min_ps(a, b); }
     [[gnu::target("avx2")]] static void Sqrt(Floats& a) { a = _mm256_sqrt_ps(a); }
+    [[gnu::target("avx2")]] static void LoadHalves(Floats& v, const float* p0, const float* p1)
+    {
+        v = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p0)), _mm_loadu_ps(p1), 1);
+    }
+    [[gnu::target("avx2")]] static void TransposeHalves(Floats (&v)[4])
+    {
+        const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+        v[0] = _mm256_shuffle_ps(t0, t2, 0x44);
+        v[1] = _mm256_shuffle_ps(t0, t2, 0xEE);
+        v[2] = _mm256_shuffle_ps(t1, t3, 0x44);
+        v[3] = _mm256_shuffle_ps(t1, t3, 0xEE);
+    }
     [[gnu::target("avx2")]] static void Transpose(Floats (&v)[kFloats])
     {
         const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
