@@ -103,6 +103,8 @@ struct Sse2Lanes {
         q = _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
     }
     static void Add32(Ints& a, const Ints& b) { a = _mm_add_epi32(a, b); }
+    static void Sub32(Ints& a, const Ints& b) { a = _mm_sub_epi32(a, b); }
+    static void ShiftLeft32(Ints& a, int n) { a = _mm_slli_epi32(a, n); }
     static void ShiftRightSigned32(Ints& a, int n) { a = _mm_srai_epi32(a, n); }
     static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b) { v = _mm_madd_epi16(a, b); }
     static void And(Ints& a, const Ints& b) { a = _mm_and_si128(a, b); }
@@ -272,6 +274,8 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void Abs16(Ints& v, const Ints& a) { v = _mm256_abs_epi16(a); }
     [[gnu::target("avx2")]] static void Sign16(Ints& q, const Ints& d) { q = _mm256_sign_epi16(q, d); }
     [[gnu::target("avx2")]] static void Add32(Ints& a, const Ints& b) { a = _mm256_add_epi32(a, b); }
+    [[gnu::target("avx2")]] static void Sub32(Ints& a, const Ints& b) { a = _mm256_sub_epi32(a, b); }
+    [[gnu::target("avx2")]] static void ShiftLeft32(Ints& a, int n) { a = _mm256_slli_epi32(a, n); }
     [[gnu::target("avx2")]] static void ShiftRightSigned32(Ints& a, int n) { a = _mm256_srai_epi32(a, n); }
     [[gnu::target("avx2")]] static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b)
     {

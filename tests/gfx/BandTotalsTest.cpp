@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,54 @@ TEST(BandTotals, NoRowsGiveAnEmptyTotal)
     EXPECT_TRUE(Gathered(0, 4, calls).empty());
     EXPECT_TRUE(Gathered(-3, 4, calls).empty());
     EXPECT_EQ(calls.load(), 0);
+}
+
+// A pooled part: the bands it counted and how many bands hold it at once (never more than
+// one).
+struct Pooled {
+    Bands bands;
+    std::atomic<int> holders{0};
+    int mostHolders = 0;
+};
+
+TEST(BandTotals, PooledPartsCountEveryRowOnceOneBandAtATime)
+{
+    for (const int threads : {1, 2, 7}) {
+        const ScopedParallelSettings settings(threads, 0);
+        for (const int maxParts : {1, 2, 3, 7, 100}) {
+            for (const int rows : {1, 2, 10, 997}) {
+                SCOPED_TRACE(testing::Message() << rows << " rows, " << threads << " threads, at most " << maxParts);
+                const std::vector<Pooled> parts =
+                    PooledPartsOverBands<Pooled>(rows, 1, maxParts, [](int first, int end, Pooled& part) {
+                        const int holders = ++part.holders;
+                        part.mostHolders = std::max(part.mostHolders, holders);
+                        part.bands.emplace_back(first, end);
+                        // Long enough for another band to try the same part if it could.
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                        --part.holders;
+                    });
+                EXPECT_LE(static_cast<int>(parts.size()), std::min(maxParts, threads));
+                EXPECT_GE(parts.size(), 1u);
+                Bands all;
+                for (const Pooled& part : parts) {
+                    EXPECT_LE(part.mostHolders, 1) << "two bands counted into one part at once";
+                    all.insert(all.end(), part.bands.begin(), part.bands.end());
+                }
+                ixtest::ExpectTiled(all, rows);
+                if (threads > 1 && rows >= 100) {
+                    EXPECT_GT(all.size(), 1u) << "the rows were split";
+                }
+            }
+        }
+    }
+}
+
+TEST(BandTotals, PooledPartsOfNoRowsAreEmpty)
+{
+    int calls = 0;
+    const std::vector<Bands> parts = PooledPartsOverBands<Bands>(0, 1, 4, [&](int, int, Bands&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    for (const Bands& part : parts) EXPECT_TRUE(part.empty());
 }
 
 } // namespace

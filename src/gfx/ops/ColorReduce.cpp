@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -53,9 +55,11 @@ double Distance2(const Vec& a, const Vec& b)
     return d0 * d0 + d1 * d1 + d2 * d2;
 }
 
-// The bins of the picture's colours. Bands of rows fill tables of their own, added up in
-// whole numbers: the same sums whatever the thread count. A table is 8 MiB, so no more
-// are made than there are threads whose table fits under the working-memory ceiling.
+// The bins of the picture's colours. Bands of rows count into tables of their own, a table
+// for each thread that runs bands at once (at most as many as fit under the working-memory
+// ceiling: a table is 8 MiB), in whole numbers: the same sums whatever the thread count.
+// The tables are then added up and the occupied bins listed in ranges of bins at the same
+// time, the ranges' lists joined in the bins' order.
 std::vector<Sample> Histogram(const Picture& picture)
 {
     struct Sum {
@@ -65,10 +69,9 @@ std::vector<Sample> Histogram(const Picture& picture)
     using Sums = std::vector<Sum>;
     constexpr std::size_t kBins = std::size_t{1} << (3 * kBinBits);
     const int tables = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kBins * sizeof(Sum));
-    const Sums sums = TotalOverBands<Sums>(
-        picture.Height(), std::int64_t{picture.Width()} * kBinPixelCost,
-        [&](int first, int end, Sums& part) {
-            part.assign(kBins, Sum{{0, 0, 0}, 0});
+    std::vector<Sums> parts = PooledPartsOverBands<Sums>(
+        picture.Height(), std::int64_t{picture.Width()} * kBinPixelCost, tables, [&](int first, int end, Sums& part) {
+            if (part.empty()) part.assign(kBins, Sum{{0, 0, 0}, 0});
             for (int y = first; y < end; ++y) {
                 const std::uint8_t* p = picture.Row(y);
                 for (int x = 0; x < picture.Width(); ++x, p += 3) {
@@ -79,29 +82,39 @@ std::vector<Sample> Histogram(const Picture& picture)
                     ++s.n;
                 }
             }
-        },
-        [](Sums& total, const Sums& part) {
-            for (std::size_t i = 0; i < part.size(); ++i) {
-                for (int a = 0; a < 3; ++a) total[i].c[a] += part[i].c[a];
-                total[i].n += part[i].n;
+        });
+    std::erase_if(parts, [](const Sums& part) { return part.empty(); });
+    return TotalOverBands<std::vector<Sample>>(
+        static_cast<int>(kBins), static_cast<std::int64_t>(parts.size()) * kBinPixelCost,
+        [&](int first, int end, std::vector<Sample>& points) {
+            for (std::size_t i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) {
+                Sum s{{0, 0, 0}, 0};
+                for (const Sums& part : parts) {
+                    for (int a = 0; a < 3; ++a) s.c[a] += part[i].c[a];
+                    s.n += part[i].n;
+                }
+                if (s.n == 0) continue;
+                const double n = static_cast<double>(s.n);
+                points.push_back({{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n,
+                                   static_cast<double>(s.c[2]) / n},
+                                  n,
+                                  static_cast<int>(i)});
             }
         },
-        tables);
-    std::vector<Sample> points;
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        const Sum& s = sums[i];
-        if (s.n == 0) continue;
-        const double n = static_cast<double>(s.n);
-        points.push_back(
-            {{static_cast<double>(s.c[0]) / n, static_cast<double>(s.c[1]) / n, static_cast<double>(s.c[2]) / n},
-             n,
-             static_cast<int>(i)});
-    }
-    return points;
+        [](std::vector<Sample>& total, const std::vector<Sample>& part) {
+            total.insert(total.end(), part.begin(), part.end());
+        });
 }
 
 // Median cut by variance: the box of points with the largest squared error is split, on
 // its axis of largest variance, where the two halves' errors along that axis are least.
+//
+// A box's split depends on its points alone, in the order they have when it is split, and
+// they keep that order until then: so while the worst box is split, the other threads
+// split the next worst ones ahead, each into a sorted copy of its own, and a split made
+// ahead is put into place only when its box is the worst. The boxes are split in the same
+// order with the same results whatever the thread count; a split made ahead for a box that
+// is never split is only time another thread spent.
 std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
 {
     struct Box {
@@ -109,17 +122,19 @@ std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
         double error;
         int axis;
     };
-    const auto measure = [&](std::size_t begin, std::size_t end) {
+    // The box of the samples [from, to), which lie at points[begin] on.
+    const auto measure = [](const Sample* from, const Sample* to, std::size_t begin) {
         Vec mean{0, 0, 0}, square{0, 0, 0};
         double w = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            w += points[i].w;
+        for (const Sample* p = from; p < to; ++p) {
+            w += p->w;
             for (int a = 0; a < 3; ++a) {
-                mean[a] += points[i].w * points[i].c[a];
-                square[a] += points[i].w * points[i].c[a] * points[i].c[a];
+                mean[a] += p->w * p->c[a];
+                square[a] += p->w * p->c[a] * p->c[a];
             }
         }
-        Box box{begin, end, 0, 0};
+        const auto count = static_cast<std::size_t>(to - from);
+        Box box{begin, begin + count, 0, 0};
         double widest = -1;
         for (int a = 0; a < 3; ++a) {
             const double variance = square[a] - mean[a] * mean[a] / w;
@@ -129,27 +144,39 @@ std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
                 box.axis = a;
             }
         }
-        if (end - begin < 2) box.error = -1; // cannot be split
+        if (count < 2) box.error = -1; // cannot be split
         return box;
     };
-    std::vector<Box> boxes{measure(0, points.size())};
-    std::vector<double> prefixW, prefixC, prefixC2;
-    while (static_cast<int>(boxes.size()) < n) {
-        const auto worst =
-            std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
-        if (worst->error <= 0) break;
-        const Box box = *worst;
+    struct Split {
+        std::vector<Sample> sorted; // made ahead: the box's points in their order along its axis
+        Box left, right;
+    };
+    // The running sums along the axis, for the cut: those of the split made now kept from
+    // one split to the next (one such split runs at a time), those of a split made ahead
+    // its own.
+    struct Prefix {
+        std::vector<double> w, c, c2;
+    };
+    Prefix nowPrefix;
+    // The worst box is sorted in place, being split now; a box split ahead into a copy.
+    const auto split = [&](const Box& box, bool now) {
+        Split s;
         const int axis = box.axis;
-        std::sort(points.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                  points.begin() + static_cast<std::ptrdiff_t>(box.end),
-                  [axis](const Sample& a, const Sample& b) { return a.c[axis] < b.c[axis]; });
-        // The cut minimising the two parts' squared error along the axis.
+        const auto from = points.begin() + static_cast<std::ptrdiff_t>(box.begin);
+        const auto to = points.begin() + static_cast<std::ptrdiff_t>(box.end);
+        if (!now) s.sorted.assign(from, to);
+        Sample* const sorted = now ? &*from : s.sorted.data();
         const std::size_t count = box.end - box.begin;
+        std::sort(sorted, sorted + count, [axis](const Sample& a, const Sample& b) { return a.c[axis] < b.c[axis]; });
+        // The cut minimising the two parts' squared error along the axis.
+        Prefix aheadPrefix;
+        Prefix& prefix = now ? nowPrefix : aheadPrefix;
+        std::vector<double>&prefixW = prefix.w, &prefixC = prefix.c, &prefixC2 = prefix.c2;
         prefixW.assign(count + 1, 0);
         prefixC.assign(count + 1, 0);
         prefixC2.assign(count + 1, 0);
         for (std::size_t i = 0; i < count; ++i) {
-            const Sample& p = points[box.begin + i];
+            const Sample& p = sorted[i];
             prefixW[i + 1] = prefixW[i] + p.w;
             prefixC[i + 1] = prefixC[i] + p.w * p.c[axis];
             prefixC2[i + 1] = prefixC2[i] + p.w * p.c[axis] * p.c[axis];
@@ -165,8 +192,58 @@ std::vector<Vec> MedianCut(std::vector<Sample>& points, int n)
                 cut = i;
             }
         }
-        *worst = measure(box.begin, box.begin + cut);
-        boxes.push_back(measure(box.begin + cut, box.end));
+        s.left = measure(sorted, sorted + cut, box.begin);
+        s.right = measure(sorted + cut, sorted + count, box.begin + cut);
+        return s;
+    };
+    // The work of sorting a box's point, in the parallel pool's pixel operations.
+    constexpr std::int64_t kSortPointCost = 256;
+    std::vector<Box> boxes{measure(points.data(), points.data() + points.size(), 0)};
+    std::map<std::size_t, Split> ready; // splits made ahead, by their box's first point
+    std::vector<const Box*> work;
+    while (static_cast<int>(boxes.size()) < n) {
+        const auto worst =
+            std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
+        if (worst->error <= 0) break;
+        if (!ready.contains(worst->begin)) {
+            work.assign(1, &*worst);
+            const auto size = [](const Box* b) { return static_cast<std::int64_t>(b->end - b->begin); };
+            // Ahead, when the threads would run a second box beside this one: the next worst
+            // boxes no larger than it, so that the worst box's split waits for none of them.
+            if (BandRows(2, size(work[0]) * kSortPointCost) < 2) {
+                std::vector<const Box*> others;
+                for (const Box& b : boxes)
+                    if (&b != work[0] && b.error > 0 && size(&b) <= size(work[0]) && !ready.contains(b.begin))
+                        others.push_back(&b);
+                const auto ahead =
+                    std::min<std::size_t>(others.size(), static_cast<std::size_t>(ParallelThreads() - 1));
+                std::partial_sort(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(ahead), others.end(),
+                                  [](const Box* a, const Box* b) { return a->error > b->error; });
+                work.insert(work.end(), others.begin(), others.begin() + static_cast<std::ptrdiff_t>(ahead));
+            }
+            // A split ahead that no thread has begun by the time the worst box's is made is
+            // left: only a thread with nothing else to do makes one.
+            std::vector<Split> made(work.size());
+            std::vector<char> begun(work.size(), 0);
+            std::atomic<bool> worstMade{false};
+            ParallelBands(static_cast<int>(work.size()), 1, [&](int first, int end) {
+                for (int i = first; i < end; ++i) {
+                    const auto k = static_cast<std::size_t>(i);
+                    if (i > 0 && worstMade) continue;
+                    begun[k] = 1;
+                    made[k] = split(*work[k], i == 0);
+                    if (i == 0) worstMade = true;
+                }
+            });
+            for (std::size_t i = 0; i < work.size(); ++i)
+                if (begun[i]) ready.emplace(work[i]->begin, std::move(made[i]));
+        }
+        auto node = ready.extract(worst->begin);
+        const Split& s = node.mapped();
+        if (!s.sorted.empty())
+            std::copy(s.sorted.begin(), s.sorted.end(), points.begin() + static_cast<std::ptrdiff_t>(worst->begin));
+        *worst = s.left;
+        boxes.push_back(s.right);
     }
     std::vector<Vec> palette;
     for (const Box& b : boxes) {

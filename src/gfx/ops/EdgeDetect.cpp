@@ -269,10 +269,10 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // with the columns the strips repeat at their sides), and the edge map's and the
     // thresholds' bit planes (three bits a pixel with their frames); and each thread's
     // scratch, sixteen rows of the smoothing (five buffers of four bytes a pixel), the
-    // strengths' ring of rows (five bytes a pixel), their column sums and a row of
-    // strengths, and a sample's ranking. Asked before anything is converted or
-    // allocated, so that a refused call leaves the picture as it was; the threads are as
-    // many as the ceiling leaves room for.
+    // strengths' ring of rows (four bytes a pixel), their column sums and totals with
+    // the rows beyond the picture, and a sample's ranking. Asked before anything is
+    // converted or allocated, so that a refused call leaves the picture as it was; the
+    // threads are as many as the ceiling leaves room for.
     const int margin = half + 1;
     const std::int64_t wide = std::int64_t{w} + 2 * margin;
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
@@ -281,7 +281,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         BufferBytes(w, h, 4) + BufferBytes(w + std::int64_t{2} * margin * (kMaxThreads - 1),
                                            (std::int64_t{h} + isef::kRows - 1) / isef::kRows, 4);
     const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
-    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 5) +
+    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 4) +
                                     BufferBytes(wide, 1, 32) + FloatRank::kCountBytes;
     CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
     const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now

@@ -229,7 +229,15 @@ void FftFilter(Picture& picture, FftPass pass, int cutoff, const SelectedArea& a
     EnsureColourPicture(picture);
     const double sigma = std::clamp(cutoff, 1, 100) / 100.0 * 0.5; // in cycles per pixel
 
-    Picture out = picture;
+    // The three channels of every row are written by the backward pass: the filtered copy
+    // needs none of the picture's colour bytes, only its alpha. A copy of the whole picture
+    // would be a pass through memory on the calling thread alone.
+    Picture out = Picture::ForOverwrite(picture.Dimensions(), picture.HasAlpha());
+    out.SetDpi(picture.DpiX(), picture.DpiY());
+    if (picture.HasAlpha())
+        ParallelRows(h, w, [&](int first, int end) {
+            for (int y = first; y < end; ++y) std::copy_n(picture.AlphaRow(y), w, out.AlphaRow(y));
+        });
     ChannelFilter filter(pw, ph, AxisGaussian(pw, sigma), AxisGaussian(ph, sigma), pass,
                          ThreadsWithinMemory(held, ChannelFilter::BandBytes(pw, ph)));
     for (int channel = 0; channel < 3; ++channel) filter.Run(picture, channel, out);

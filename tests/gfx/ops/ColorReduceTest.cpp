@@ -152,22 +152,26 @@ TEST(ProcColorReduce, PixelsMapAsBeforeTheBranchFreeSearch)
     // ties included, from a handful of colours up to the largest palette.
     const std::pair<int, std::uint64_t> cases[] = {
         {3, 0x370e5f516972965bu}, {16, 0x978d27eca5d1da71u}, {256, 0x87b75903e84cabcbu}, {1000, 0xe821ec62a4578597u}};
-    for (const auto& [n, hash] : cases) {
-        Picture p({601, 457});
-        std::uint32_t s = 7;
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) {
-                s = s * 1664525u + 1013904223u;
-                p.BgrRow(y)[x] = Bgr{static_cast<std::uint8_t>((x + (s >> 28)) & 255),
-                                     static_cast<std::uint8_t>((y * 3 + (s >> 29)) & 255),
-                                     static_cast<std::uint8_t>(((x ^ y) + (s >> 26)) & 255)};
-            }
-        ReduceColors(p, n);
-        std::uint64_t h = 1469598103934665603u; // FNV-1a over the rows' bytes
-        for (int y = 0; y < p.Height(); ++y)
-            for (int i = 0; i < p.Width() * 3; ++i) h = (h ^ p.Row(y)[i]) * 1099511628211u;
-        EXPECT_EQ(h, hash) << n << " colours";
-    }
+    // With 2 and 7 threads and every box worth splitting ahead, too: the boxes split ahead
+    // on other threads must leave the palette as one thread makes it.
+    for (const int threads : {1, 2, 7})
+        for (const auto& [n, hash] : cases) {
+            const ScopedParallelSettings settings(threads, 0);
+            Picture p({601, 457});
+            std::uint32_t s = 7;
+            for (int y = 0; y < p.Height(); ++y)
+                for (int x = 0; x < p.Width(); ++x) {
+                    s = s * 1664525u + 1013904223u;
+                    p.BgrRow(y)[x] = Bgr{static_cast<std::uint8_t>((x + (s >> 28)) & 255),
+                                         static_cast<std::uint8_t>((y * 3 + (s >> 29)) & 255),
+                                         static_cast<std::uint8_t>(((x ^ y) + (s >> 26)) & 255)};
+                }
+            ReduceColors(p, n);
+            std::uint64_t h = 1469598103934665603u; // FNV-1a over the rows' bytes
+            for (int y = 0; y < p.Height(); ++y)
+                for (int i = 0; i < p.Width() * 3; ++i) h = (h ^ p.Row(y)[i]) * 1099511628211u;
+            EXPECT_EQ(h, hash) << n << " colours, " << threads << " threads";
+        }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the same rules (one pixel at a time, whole-picture copies, strided column walks): on
 // pictures of awkward sizes, with and without soft selections and moved layers, they
 // must give exactly the same pixels.
+#include "gfx/Parallel.h"
 #include "gfx/ops/Blur.h"
 #include "gfx/ops/EdgeDetect.h"
 #include "gfx/ops/Flip.h"
@@ -444,17 +445,23 @@ TEST(ProcReference, SobelMatchesTheDoubleSquareRoot)
     }
 }
 
+// With every thread count and bands of every size: a set of marks taken by several bands in
+// turn must keep the colours of each.
 TEST(ProcReference, ColourCountMatchesASetOfColours)
 {
-    for (const Size size : kSizes)
-        for (const Rect rect : {Rect{0, 0, 1000, 1000}, Rect{1, 1, 6, 3}, Rect{5, 0, 64, 2}}) {
-            const Picture p = Noisy(size, 11);
-            std::set<std::uint32_t> colours;
-            const Rect r = rect.Intersected(p.Bounds());
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) colours.insert(p.Pixel({x, y}).Value());
-            EXPECT_EQ(CountColors(p, rect), static_cast<int>(colours.size())) << size.width << "x" << size.height;
-        }
+    for (const int threads : {1, 2, 7}) {
+        const ScopedParallelSettings settings(threads, 0);
+        for (const Size size : kSizes)
+            for (const Rect rect : {Rect{0, 0, 1000, 1000}, Rect{1, 1, 6, 3}, Rect{5, 0, 64, 2}}) {
+                const Picture p = Noisy(size, 11);
+                std::set<std::uint32_t> colours;
+                const Rect r = rect.Intersected(p.Bounds());
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) colours.insert(p.Pixel({x, y}).Value());
+                EXPECT_EQ(CountColors(p, rect), static_cast<int>(colours.size()))
+                    << size.width << "x" << size.height << ", " << threads << " threads";
+            }
+    }
 }
 
 TEST(ProcReference, FlipVerticalMatchesRowByRowCopies)

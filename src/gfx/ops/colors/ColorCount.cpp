@@ -4,6 +4,7 @@
 #include "gfx/WorkingMemory.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,11 +53,12 @@ constexpr std::size_t kSeenWords = (std::size_t{1} << 24) / kWordBits;
 // A pixel's mark, in the parallel pool's pixel operations.
 constexpr std::int64_t kMarkPixelCost = 2;
 
-// The colours of rows [first, end) of `r`, one bit each. Every colour's bit is set without
-// looking first: no branch per pixel and no chain of dependent updates.
+// The colours of rows [first, end) of `r` added to `seen` (empty: none yet), one bit each.
+// Every colour's bit is set without looking first: no branch per pixel and no chain of
+// dependent updates.
 void Mark(const Picture& picture, const Rect& r, int first, int end, Seen& seen)
 {
-    seen.assign(kSeenWords, 0);
+    if (seen.empty()) seen.assign(kSeenWords, 0);
     Word* bits = seen.data();
     const auto mark = [bits](std::uint32_t v) { bits[v >> kWordShift] |= Word{1} << (v & (kWordBits - 1)); };
     for (int y = first; y < end; ++y) {
@@ -84,17 +86,30 @@ int CountColors(const Picture& picture, const Rect& area)
     if (picture.Format() == PixelFormat::BlackWhite1) return 2;
     const Rect r = area.Intersected(picture.Bounds());
     if (r.IsEmpty()) return 0;
-    // Bands of rows mark sets of their own, joined at the end: no more sets than threads
-    // whose 2 MiB fit under the working-memory ceiling.
+    // Bands of rows mark sets of their own, a set for each thread that runs bands at once
+    // (no more than fit under the working-memory ceiling at 2 MiB each); the sets are then
+    // joined and their bits counted in ranges of words at the same time.
     const int sets = ThreadsWithinMemory(BufferBytes(picture.Width(), picture.Height(), 3), kSeenWords * sizeof(Word));
-    const Seen seen = TotalOverBands<Seen>(
-        r.Height(), std::int64_t{r.Width()} * kMarkPixelCost,
-        [&](int first, int end, Seen& part) { Mark(picture, r, r.top + first, r.top + end, part); },
-        [](Seen& total, const Seen& part) {
-            for (std::size_t i = 0; i < part.size(); ++i) total[i] |= part[i];
+    std::vector<Seen> parts = PooledPartsOverBands<Seen>(
+        r.Height(), std::int64_t{r.Width()} * kMarkPixelCost, sets,
+        [&](int first, int end, Seen& part) { Mark(picture, r, r.top + first, r.top + end, part); });
+    std::erase_if(parts, [](const Seen& part) { return part.empty(); });
+    // Ranges of kJoinWords words, so that a range's joined words fit in the first cache.
+    constexpr int kJoinWords = 512;
+    const std::int64_t total = TotalOverBands<std::int64_t>(
+        static_cast<int>(kSeenWords / kJoinWords), kJoinWords * static_cast<std::int64_t>(parts.size()),
+        [&](int first, int end, std::int64_t& count) {
+            std::array<Word, kJoinWords> joined;
+            for (std::size_t at = static_cast<std::size_t>(first) * kJoinWords;
+                 at < static_cast<std::size_t>(end) * kJoinWords; at += kJoinWords) {
+                joined.fill(0);
+                for (const Seen& part : parts)
+                    for (std::size_t i = 0; i < kJoinWords; ++i) joined[i] |= part[at + i];
+                count += CountBits(joined.data(), joined.size());
+            }
         },
-        sets);
-    return static_cast<int>(CountBits(seen.data(), seen.size()));
+        [](std::int64_t& sum, std::int64_t part) { sum += part; });
+    return static_cast<int>(total);
 }
 
 } // namespace ix::gfx
