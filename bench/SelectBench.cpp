@@ -26,10 +26,10 @@ const gfx::Picture& Scene()
 void WandOurs(benchmark::State& state, gfx::MagicWandMode mode)
 {
     const gfx::Picture& p = Scene();
-    // Into the same buffer each time, as the peer writes into its result matrix.
+    // The form the view's click calls: a new result each time.
     std::vector<std::uint8_t> marks;
     for (auto _ : state) {
-        gfx::MagicWandMarks(p, kSeed, kTolerance, mode, marks);
+        marks = gfx::MagicWandMarks(p, kSeed, kTolerance, mode);
         benchmark::DoNotOptimize(marks.data());
     }
     // Counted outside the timing: the peers are not timed counting theirs either.
