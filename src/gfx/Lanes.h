@@ -19,6 +19,11 @@
 
 namespace ix::gfx {
 
+// The vector registers of the target: 16 on x86-64, 8 on 32-bit x86. A loop that holds
+// twice the values to keep the processor busier gains on the first and spills on the
+// second.
+inline constexpr int kVectorRegisters = sizeof(void*) == 8 ? 16 : 8;
+
 struct Sse2Lanes {
     using Ints = __m128i;
     using Floats = __m128;
@@ -98,6 +103,8 @@ struct Sse2Lanes {
         q = _mm_sub_epi16(_mm_xor_si128(q, negative), negative);
     }
     static void Add32(Ints& a, const Ints& b) { a = _mm_add_epi32(a, b); }
+    static void Sub32(Ints& a, const Ints& b) { a = _mm_sub_epi32(a, b); }
+    static void ShiftLeft32(Ints& a, int n) { a = _mm_slli_epi32(a, n); }
     static void ShiftRightSigned32(Ints& a, int n) { a = _mm_srai_epi32(a, n); }
     static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b) { v = _mm_madd_epi16(a, b); }
     static void And(Ints& a, const Ints& b) { a = _mm_and_si128(a, b); }
@@ -152,6 +159,10 @@ struct Sse2Lanes {
     static void Sqrt(Floats& a) { a = _mm_sqrt_ps(a); }
     // kFloats registers of kFloats values as a square, transposed: v[j][i] becomes v[i][j].
     static void Transpose(Floats (&v)[kFloats]) { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
+    // Four floats from p0 into the (lower) half, from p1 into the upper half where there is one.
+    static void LoadHalves(Floats& v, const float* p0, const float*) { Load(v, p0); }
+    // In each half: four registers' four values as a square, transposed.
+    static void TransposeHalves(Floats (&v)[4]) { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
 };
 
 struct Ssse3Lanes : Sse2Lanes {
@@ -262,6 +273,8 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void Abs16(Ints& v, const Ints& a) { v = _mm256_abs_epi16(a); }
     [[gnu::target("avx2")]] static void Sign16(Ints& q, const Ints& d) { q = _mm256_sign_epi16(q, d); }
     [[gnu::target("avx2")]] static void Add32(Ints& a, const Ints& b) { a = _mm256_add_epi32(a, b); }
+    [[gnu::target("avx2")]] static void Sub32(Ints& a, const Ints& b) { a = _mm256_sub_epi32(a, b); }
+    [[gnu::target("avx2")]] static void ShiftLeft32(Ints& a, int n) { a = _mm256_slli_epi32(a, n); }
     [[gnu::target("avx2")]] static void ShiftRightSigned32(Ints& a, int n) { a = _mm256_srai_epi32(a, n); }
     [[gnu::target("avx2")]] static void MulAddPairs16(Ints& v, const Ints& a, const Ints& b)
     {
@@ -330,6 +343,19 @@ struct Avx2Lanes {
     [[gnu::target("avx2")]] static void Div(Floats& a, const Floats& b) { a = _mm256_div_ps(a, b); }
     [[gnu::target("avx2")]] static void Min(Floats& a, const Floats& b) { a = _mm256_min_ps(a, b); }
     [[gnu::target("avx2")]] static void Sqrt(Floats& a) { a = _mm256_sqrt_ps(a); }
+    [[gnu::target("avx2")]] static void LoadHalves(Floats& v, const float* p0, const float* p1)
+    {
+        v = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p0)), _mm_loadu_ps(p1), 1);
+    }
+    [[gnu::target("avx2")]] static void TransposeHalves(Floats (&v)[4])
+    {
+        const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+        v[0] = _mm256_shuffle_ps(t0, t2, 0x44);
+        v[1] = _mm256_shuffle_ps(t0, t2, 0xEE);
+        v[2] = _mm256_shuffle_ps(t1, t3, 0x44);
+        v[3] = _mm256_shuffle_ps(t1, t3, 0xEE);
+    }
     [[gnu::target("avx2")]] static void Transpose(Floats (&v)[kFloats])
     {
         const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);

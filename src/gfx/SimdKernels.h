@@ -48,9 +48,8 @@ using LensRowFn = void(const LensSource& lens, Bgr* out, int y, int x0, int x1);
 using KernelRowFn = void(const KernelTaps& taps, int divisor, int bias, std::uint8_t* out, std::size_t n);
 using AboveWordsFn = std::size_t(const float* s, int n, const std::int32_t* t, RowWords& out);
 using EdgeSignsFn = void(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w);
-using EdgeSlideFn = void(const std::uint8_t* pin, const std::int32_t* lin, const std::uint8_t* pout, const std::int32_t* lout, std::int32_t* all, std::int32_t* pos, std::int32_t* count, int w);
-using EdgeInsideFn = std::uint32_t(const std::uint8_t* crossing, const std::uint32_t* all, const std::uint32_t* pos, const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area);
-using RunningTotalsFn = void(const std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w);
+using EdgeWindowFn = void(const std::uint32_t* in, const std::uint32_t* out, std::int32_t* const (&col)[3], std::uint32_t* const (&total)[3], int w, bool joined);
+using EdgeInsideFn = std::uint32_t(const std::uint32_t* up, const std::uint32_t* at, const std::uint32_t* down, const std::uint32_t* all, const std::uint32_t* pos, const std::uint32_t* count, float* out, int from, int to, int half, std::int32_t area, bool joined);
 using SpreadDownFn = void(const std::uint64_t* joinable, std::uint64_t* edge, const std::uint64_t* prev, std::uint64_t* tops, std::size_t words);
 using IsefInterleaveFn = void(const float* const* rows, int w, float* out);
 using IsefSmoothRowsFn = void(float* rows, int w, float b, float* scratch, const float* from, const float* to);
@@ -82,9 +81,8 @@ struct SimdKernels {
     KernelRowFn* kernelRow;           // ops/relief/KernelRow
     AboveWordsFn* aboveWords;         // ops/edge/EdgeMap
     EdgeSignsFn* edgeSigns;           // ops/edge/EdgeStrength
-    EdgeSlideFn* edgeSlide;           // ops/edge/EdgeStrength
+    EdgeWindowFn* edgeWindow;         // ops/edge/EdgeStrength
     EdgeInsideFn* edgeInside;         // ops/edge/EdgeStrength
-    RunningTotalsFn* runningTotals;   // ops/edge/EdgeStrength
     SpreadDownFn* spreadDown;         // ops/edge/EdgeSweep
     IsefInterleaveFn* isefInterleave; // ops/edge/Isef
     IsefSmoothRowsFn* isefSmoothRows; // ops/edge/Isef
@@ -123,9 +121,8 @@ LensRowFn LensRow;
 KernelRowFn KernelRow;
 AboveWordsFn AboveWords;
 EdgeSignsFn EdgeSigns;
-EdgeSlideFn EdgeSlide;
+EdgeWindowFn EdgeWindow;
 EdgeInsideFn EdgeInside;
-RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;
@@ -166,9 +163,8 @@ LensRowFn LensRow;
 KernelRowFn KernelRow;
 AboveWordsFn AboveWords;
 EdgeSignsFn EdgeSigns;
-EdgeSlideFn EdgeSlide;
+EdgeWindowFn EdgeWindow;
 EdgeInsideFn EdgeInside;
-RunningTotalsFn RunningTotals;
 SpreadDownFn SpreadDown;
 IsefInterleaveFn IsefInterleave;
 IsefSmoothRowsFn IsefSmoothRows;

@@ -473,45 +473,52 @@ inline Bytes EdgeWindows(const SimdKernels& k)
         Append(out, signs);
         Append(out, inPlace);
 
-        const Bytes pin = Noise(size, 20), pout = Noise(size, 21);
-        std::vector<std::int32_t> lin(size), lout(size), all(size), pos(size), count(size);
-        Bytes in01(size), out01(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            in01[i] = pin[i] & 1;
-            out01[i] = pout[i] & 1;
-            lin[i] = NoiseIn(static_cast<std::uint32_t>(i) + 1, 0, 255000);
-            lout[i] = NoiseIn(static_cast<std::uint32_t>(i) + 2, 0, 255000);
-            all[i] = 3000000 + lout[i];
-            pos[i] = 1000000 + (out01[i] != 0 ? lout[i] : 0);
-            count[i] = 9 + out01[i];
-        }
-        k.edgeSlide(in01.data(), lin.data(), out01.data(), lout.data(), all.data(), pos.data(), count.data(), w);
-        Append(out, all);
-        Append(out, pos);
-        Append(out, count);
-
-        // Running totals of the column sums, then the strengths of a window 2·half + 1 wide.
-        std::vector<std::uint32_t> tAll(size + 1), tPos(size + 1), tCount(size + 1);
-        std::vector<std::int32_t> cAll(size), cPos(size), cCount(size);
+        // Packed rows (sign on top, luminance below) entering and leaving the window's
+        // column sums, whose running totals come with them; then the strengths of a window
+        // 2·half + 1 wide over those totals, the crossings from three packed rows.
+        const auto packedRow = [&](std::uint32_t seed) {
+            std::vector<std::uint32_t> row(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                const auto key = seed * 7919u + static_cast<std::uint32_t>(i);
+                row[i] = static_cast<std::uint32_t>(NoiseIn(key, 0, 1)) << 31 |
+                         static_cast<std::uint32_t>(NoiseIn(key + 3, 0, 255000));
+            }
+            return row;
+        };
+        const std::vector<std::uint32_t> in = packedRow(20), leaving = packedRow(21);
         constexpr int rows = 7;
+        std::vector<std::int32_t> cAll(size), cPos(size), cCount(size);
         for (std::size_t i = 0; i < size; ++i) {
-            cCount[i] = NoiseIn(static_cast<std::uint32_t>(i) + 3, 0, rows);
-            cAll[i] = NoiseIn(static_cast<std::uint32_t>(i) + 4, 0, 255000 * rows);
-            cPos[i] = cCount[i] == 0 ? 0 : NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, cAll[i]);
+            // Sums that hold the leaving row among `rows` of them.
+            const std::int32_t l = static_cast<std::int32_t>(leaving[i] & 0x7FFFFFFFu);
+            const bool positive = leaving[i] >> 31 != 0;
+            cCount[i] = NoiseIn(static_cast<std::uint32_t>(i) + 3, 0, rows - 1) + (positive ? 1 : 0);
+            cAll[i] = NoiseIn(static_cast<std::uint32_t>(i) + 4, 0, 255000 * (rows - 1)) + l;
+            cPos[i] = (positive ? l : 0) + NoiseIn(static_cast<std::uint32_t>(i) + 5, 0, cAll[i] - l);
         }
-        k.runningTotals({cAll.data(), cPos.data(), cCount.data()}, {tAll.data(), tPos.data(), tCount.data()}, w);
-        Append(out, tAll);
-        Append(out, tPos);
-        Append(out, tCount);
-        for (const int half : {1, 3}) {
-            if (w < 2 * half + 1) continue;
-            std::vector<float> strengths(size, 7.0f);
-            const Bytes crossing = Noise(size, 22);
-            const std::uint32_t candidates =
-                k.edgeInside(crossing.data(), tAll.data(), tPos.data(), tCount.data(), strengths.data(), half, w - half,
-                             half, (2 * half + 1) * rows);
-            Append(out, &candidates, 1);
-            Append(out, strengths);
+        const std::vector<std::uint32_t> up = packedRow(22), at = packedRow(23), down = packedRow(24);
+        // Both ways of keeping the sums: the positive count apart, or joined to the positive
+        // luminance from bit 25 up (the count's own sums then untouched).
+        for (const bool joined : {false, true}) {
+            std::vector<std::int32_t> sAll = cAll, sPos = cPos, sCount = cCount;
+            std::vector<std::uint32_t> tAll(size + 1, 7), tPos(size + 1, 7), tCount(size + 1, 7);
+            k.edgeWindow(in.data(), leaving.data(), {sAll.data(), sPos.data(), sCount.data()},
+                         {tAll.data(), tPos.data(), tCount.data()}, w, joined);
+            Append(out, sAll);
+            Append(out, sPos);
+            Append(out, sCount);
+            Append(out, tAll);
+            Append(out, tPos);
+            Append(out, tCount);
+            for (const int half : {1, 3}) {
+                if (w < 2 * half + 1) continue;
+                std::vector<float> strengths(size, 7.0f);
+                const std::uint32_t candidates =
+                    k.edgeInside(up.data(), at.data(), down.data(), tAll.data(), tPos.data(), tCount.data(),
+                                 strengths.data(), half, w - half, half, (2 * half + 1) * rows, joined);
+                Append(out, &candidates, 1);
+                Append(out, strengths);
+            }
         }
     }
     return out;
@@ -637,7 +644,7 @@ inline constexpr std::array kKernelRuns = {
     KernelRun{"lensRow", LensRow, 1},
     KernelRun{"kernelRow", KernelRow, 0},
     KernelRun{"aboveWords", AboveWords, 0},
-    KernelRun{"edgeSigns/Slide/Inside/runningTotals", EdgeWindows, 0},
+    KernelRun{"edgeSigns/Window/Inside", EdgeWindows, 0},
     KernelRun{"spreadDown", SpreadDown, 0},
     KernelRun{"isef", Isef, 0},
     KernelRun{"expandCoverage", ExpandCoverage, 0},

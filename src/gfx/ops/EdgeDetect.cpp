@@ -160,7 +160,7 @@ class StripRows {
 public:
     StripRows(const Picture& picture, int x0, int x1, float b)
         : picture_(picture), x0_(x0), w_(x1 - x0), b_(b), grey_(static_cast<std::size_t>(isef::kRows) * w_),
-          smooth_(grey_.size()), scratch_(grey_.size()), luma_(grey_.size())
+          smooth_(grey_.size()), luma_(grey_.size())
     {
     }
 
@@ -184,9 +184,11 @@ public:
     }
 
     // The loaded rows smoothed along x; `from` and `to` as isef::SmoothRows takes them.
-    void Smooth(const float* from, const float* to)
+    // `scratch`: sixteen rows the caller has no use for meanwhile (the luminance rows
+    // when they are not wanted after): one buffer less going through the caches.
+    void Smooth(const float* from, const float* to, float* scratch)
     {
-        isef::SmoothRows(smooth_.data(), w_, b_, scratch_.data(), from, to);
+        isef::SmoothRows(smooth_.data(), w_, b_, scratch, from, to);
     }
 
     float* Grey(int r) { return grey_.data() + static_cast<std::size_t>(r) * w_; }
@@ -199,7 +201,7 @@ private:
     GreyRowFn* greyRow_ = Kernels().greyRow;
     int x0_, w_;
     float b_;
-    std::vector<float> grey_, smooth_, scratch_;
+    std::vector<float> grey_, smooth_;
     std::vector<std::int32_t> luma_;
 };
 
@@ -267,10 +269,10 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
     // with the columns the strips repeat at their sides), and the edge map's and the
     // thresholds' bit planes (three bits a pixel with their frames); and each thread's
     // scratch, sixteen rows of the smoothing (five buffers of four bytes a pixel), the
-    // strengths' ring of rows (five bytes a pixel), their column sums and a row of
-    // strengths, and a sample's ranking. Asked before anything is converted or
-    // allocated, so that a refused call leaves the picture as it was; the threads are as
-    // many as the ceiling leaves room for.
+    // strengths' ring of rows (four bytes a pixel), their column sums and totals with
+    // the rows beyond the picture, and a sample's ranking. Asked before anything is
+    // converted or allocated, so that a refused call leaves the picture as it was; the
+    // threads are as many as the ceiling leaves room for.
     const int margin = half + 1;
     const std::int64_t wide = std::int64_t{w} + 2 * margin;
     const std::int64_t bitRow = (std::int64_t{w} + 2 + 63) / 64 + 1;
@@ -279,7 +281,7 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         BufferBytes(w, h, 4) + BufferBytes(w + std::int64_t{2} * margin * (kMaxThreads - 1),
                                            (std::int64_t{h} + isef::kRows - 1) / isef::kRows, 4);
     const std::uint64_t bits = BufferBytes(bitRow, std::int64_t{h} + 2, 3 * sizeof(std::uint64_t));
-    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 5) +
+    const std::uint64_t perThread = BufferBytes(wide, isef::kRows, 20) + BufferBytes(wide, 2 * half + 3, 4) +
                                     BufferBytes(wide, 1, 32) + FloatRank::kCountBytes;
     CheckWorkingMemory({colour, floats, bits, perThread}, "edge detection");
     const int memoryThreads = ThreadsWithinMemory(colour + floats + bits, perThread); // all within the ceiling now
@@ -364,6 +366,12 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
         [&](int first, int /*end*/) {
             const Strip& strip = layout[static_cast<std::size_t>(first)];
             StripRows rows(picture, strip.e0, strip.e1, b);
+            const int sw = rows.Width();
+            std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
+                smooth(static_cast<std::size_t>(isef::kRows) * sw);
+            // On the way down the luminance rows are not wanted after they are
+            // interleaved, and on the way up the smoothed rows are written only after the
+            // rows' smoothing: either serves as its scratch.
             const auto load = [&](int g, bool luma) {
                 const auto gs = static_cast<std::size_t>(g);
                 rows.Load(g * isef::kRows, luma);
@@ -372,14 +380,12 @@ void EdgeDetect(Picture& picture, double smoothing, double ratio, int window, do
                                 : nullptr,
                             strip.to >= 0
                                 ? to.data() + toPerGroup * gs + static_cast<std::size_t>(strip.to) * isef::kRows
-                                : nullptr);
+                                : nullptr,
+                            luma ? smooth.data() : rows.Grey(0));
             };
-            const int sw = rows.Width();
             const auto checkpoint = [&](int g) {
                 return checkpoints.data() + static_cast<std::size_t>(g) * columns + strip.at;
             };
-            std::vector<float> causal(static_cast<std::size_t>(sw)), anticausal(causal.size()),
-                smooth(static_cast<std::size_t>(isef::kRows) * sw);
             float* out[isef::kRows];
             for (int r = 0; r < isef::kRows; ++r) out[r] = smooth.data() + static_cast<std::size_t>(r) * sw;
             // Every group but the last is whole; the last one needs no state below it.

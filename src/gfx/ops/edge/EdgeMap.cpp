@@ -37,6 +37,10 @@ std::size_t AboveWordsLoop(const float* s, int n, const std::int32_t* t, RowWord
     std::size_t k = 0;
     for (int x0 = 0; x0 < n; x0 += 64, ++k) {
         const int m = n - x0 < 64 ? n - x0 : 64;
+        // The plane comes from memory, and the processor's own prefetching stops at every
+        // 4 KiB: its lines asked for 2 KiB ahead (a prefetch past the row never faults).
+        for (int line = 0; line < 4; ++line)
+            _mm_prefetch(reinterpret_cast<const char*>(s + x0) + 2048 + 64 * line, _MM_HINT_T0);
         Word w[kAbove] = {};
         int x = 0;
         for (; x + 4 * L::kInts <= m; x += 4 * L::kInts) {
@@ -305,14 +309,16 @@ void EdgeMap::Flood(int x, int y, int first, int end, std::vector<std::uint32_t>
 
 void EdgeMap::Paint(int y, std::uint8_t* out) const
 {
-    const Word* e = Edge(y);
-    // The bits of pixels x … x + 15 (past the row's end: the spare word's nothing).
+    // The words' bytes in memory order (the planes are little-endian words).
+    const auto* e = reinterpret_cast<const unsigned char*>(Edge(y));
+    // The bits of pixels x … x + 15 (past the row's end: the spare word's nothing), from
+    // four bytes read where the first bit lies: a 32-bit processor shifts a 64-bit word
+    // by a variable count in several steps and a branch.
     const auto bits = [e](int x) {
         const auto bit = static_cast<std::size_t>(x) + 1;
-        const std::size_t k = bit / 64, shift = bit % 64;
-        Word v = e[k] >> shift;
-        if (shift > 48) v |= e[k + 1] << (64 - shift);
-        return static_cast<unsigned>(v & 0xFFFF);
+        std::uint32_t v;
+        std::memcpy(&v, e + bit / 8, sizeof v);
+        return static_cast<unsigned>(v >> (bit % 8) & 0xFFFF);
     };
     const auto eight = [](unsigned v) { return kSpread[v & 0xFF].data(); };
     // Sixteen pixels are 48 bytes, three aligned 16-byte blocks once the row has reached

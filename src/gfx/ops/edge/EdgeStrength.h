@@ -8,8 +8,9 @@
 // Rows arrive from the bottom of the picture (or of a band of it) up, and the strengths of
 // a row are asked for once the rows its window needs have arrived, so only a ring of rows
 // is kept: the sign and the luminance (in thousandths, integers, so that the window sums
-// are exact) of the window's rows and one more on each side. The window sums are per-column sums over the
-// window's rows, moved up one row at a time, and running totals along the row.
+// are exact) of the window's rows and one more on each side, as the packed words they
+// arrive in. The window sums are per-column sums over the window's rows, moved up one
+// row at a time, and running totals along the row, both found in one pass.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@
 namespace ix::gfx {
 
 // A row's signs of the band-limited Laplacian (smoothed − original luminance, 1 where
-// positive) and its luminance in thousandths (LuminanceThousandths, below 2^31) packed
+// positive) and its luminance in thousandths (LuminanceThousandths, at most 255000) packed
 // into one 32-bit word a pixel, sign on top, stored as the bits of a float: so the
 // smoothed row's plane carries all the strengths need of it. `out` may be `smooth`.
 void PackSigns(const float* smooth, const float* grey, const std::int32_t* luma, float* out, int w);
@@ -43,15 +44,13 @@ public:
     std::size_t Row(int r, float* out, int from, int to);
 
 private:
-    std::uint8_t* Positive(int y);
-    std::int32_t* Luma(int y);
-    void Enter(int y); // the window takes in row y
-    void Leave(int y); // the window lets go of row y
+    std::uint32_t* Packed(int y); // row y's place in the ring
 
     int w_, h_, half_, ringRows_;
-    std::vector<std::uint8_t> positive_, ones_, crossing_;
-    std::vector<std::int32_t> luma_;
-    std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows
+    bool joined_;                       // the positive count kept in the positive luminance's sum (small windows)
+    std::vector<std::uint32_t> packed_; // the ring of rows as PackSigns packed them
+    std::vector<std::uint32_t> positive_, none_;            // rows beyond the picture; a row of nothing
+    std::vector<std::int32_t> colAll_, colPos_, colCount_;  // per column over the window's rows (no count when joined)
     std::vector<std::uint32_t> sumAll_, sumPos_, sumCount_; // running totals along the row
     int top_, bottom_;                                      // the window's rows now summed
 };

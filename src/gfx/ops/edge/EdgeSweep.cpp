@@ -112,23 +112,21 @@ void SweepRow(const Word* joinable, Word* edge, const Word* prev, Word* tops, st
         edge[k] = ((sum ^ alive) | seeds) & alive;
     }
 #elif defined(__i386__) && defined(__GNUC__)
-    // Two adds with carry a word, on its halves: the comparisons that find a 64-bit
-    // add's carry cost a 32-bit processor several times as much. The halves are read and
-    // written as 32-bit values, where they are added, rather than moved through a vector
-    // register.
+    // One add with carry for each 32-bit half of the words, in memory order (low half
+    // first): the comparisons that find a 64-bit add's carry cost a 32-bit processor
+    // several times as much. One half a step, read and written as a 32-bit value, leaves
+    // the compiler registers enough to keep the carry and the sum out of memory (two
+    // halves a step spill both).
+    const auto* alive = reinterpret_cast<const unsigned char*>(joinable);
+    auto* seeds = reinterpret_cast<unsigned char*>(edge);
     unsigned char carry = 0;
-    for (std::size_t k = 0; k < words; ++k) {
-        std::uint32_t alive[2], seeds[2], sum[2];
-        for (int i = 0; i < 2; ++i) {
-            std::memcpy(&alive[i], reinterpret_cast<const char*>(joinable + k) + 4 * i, 4);
-            std::memcpy(&seeds[i], reinterpret_cast<const char*>(edge + k) + 4 * i, 4);
-        }
-        carry = _addcarry_u32(carry, alive[0], seeds[0], &sum[0]);
-        carry = _addcarry_u32(carry, alive[1], seeds[1], &sum[1]);
-        for (int i = 0; i < 2; ++i) {
-            const std::uint32_t out = ((sum[i] ^ alive[i]) | seeds[i]) & alive[i];
-            std::memcpy(reinterpret_cast<char*>(edge + k) + 4 * i, &out, 4);
-        }
+    for (std::size_t i = 0; i < 2 * words; ++i) {
+        std::uint32_t a, s, sum;
+        std::memcpy(&a, alive + 4 * i, 4);
+        std::memcpy(&s, seeds + 4 * i, 4);
+        carry = _addcarry_u32(carry, a, s, &sum);
+        const std::uint32_t out = ((sum ^ a) | s) & a;
+        std::memcpy(seeds + 4 * i, &out, 4);
     }
 #else
     Word carry = 0;

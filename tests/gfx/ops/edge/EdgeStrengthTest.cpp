@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -75,6 +77,73 @@ TEST(EdgeStrength, ARangeOfColumnsGetsTheWholeRowsStrengthsThereAndNothingElse)
         if (c.w * c.h >= 100) {
             EXPECT_GT(wholeCount, 0u) << "random signs give crossings";
         }
+    }
+}
+
+// The strength of pixel (x, y) counted out directly: a zero crossing (positive, with a
+// 4-neighbour that is not; beyond the picture counts as positive) gets the difference of
+// the mean luminance of the positive and the other pixels of its window, clipped to the
+// picture; every other pixel −1.
+float DirectStrength(const std::vector<std::uint32_t>& packed, int w, int h, int half, int x, int y)
+{
+    const auto positive = [&](int px, int py) {
+        if (px < 0 || px >= w || py < 0 || py >= h) return true;
+        return packed[static_cast<std::size_t>(py) * w + px] >> 31 != 0;
+    };
+    const bool crossing =
+        positive(x, y) && !(positive(x - 1, y) && positive(x + 1, y) && positive(x, y - 1) && positive(x, y + 1));
+    std::int64_t all = 0, pos = 0, count = 0, area = 0;
+    for (int py = std::max(0, y - half); py <= std::min(h - 1, y + half); ++py)
+        for (int px = std::max(0, x - half); px <= std::min(w - 1, x + half); ++px) {
+            const std::uint32_t v = packed[static_cast<std::size_t>(py) * w + px];
+            const std::int64_t luma = v & 0x7FFFFFFFu;
+            all += luma;
+            ++area;
+            if (v >> 31 != 0) {
+                pos += luma;
+                ++count;
+            }
+        }
+    if (!crossing || count == 0 || count == area) return -1.0f;
+    const float meanPos = static_cast<float>(pos) / static_cast<float>(count);
+    const float meanRest = static_cast<float>(all - pos) / static_cast<float>(area - count);
+    return std::fabs(meanPos - meanRest) * 0.001f;
+}
+
+TEST(EdgeStrength, EveryRowsStrengthsAreTheWindowMeansCountedDirectly)
+{
+    // Windows wider and taller than the picture, rows shorter than a vector and longer
+    // than two, sign patterns sparse and dense (all positive: no crossing at all), and
+    // bright pictures whose windows of the largest size that keeps the count beside the
+    // positive luminance sum to nearly all its bits.
+    struct Case {
+        int w, h, half, positivePercent, lumaFrom;
+    };
+    const Case cases[] = {{40, 12, 3, 50, 0},      {37, 9, 1, 33, 0},       {5, 4, 3, 50, 0},       {1, 6, 1, 50, 0},
+                          {70, 3, 7, 50, 0},       {33, 20, 2, 100, 0},     {19, 19, 9, 20, 0},     {100, 8, 31, 50, 0},
+                          {60, 30, 5, 97, 245000}, {60, 30, 4, 97, 245000}, {60, 30, 6, 97, 245000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " half " << c.half << " positive " << c.positivePercent
+                                        << "% luminance from " << c.lumaFrom);
+        std::mt19937 rng(static_cast<std::uint32_t>(c.w * 131 + c.h + c.half));
+        std::vector<std::uint32_t> packed(static_cast<std::size_t>(c.w) * c.h);
+        for (std::uint32_t& v : packed) {
+            const bool positive = static_cast<int>(rng() % 100) < c.positivePercent;
+            v = static_cast<std::uint32_t>(positive) << 31 |
+                (static_cast<std::uint32_t>(c.lumaFrom) + rng() % (255001u - static_cast<std::uint32_t>(c.lumaFrom)));
+        }
+        std::size_t candidates = 0;
+        const std::vector<float> got = Strengths(packed, c.w, c.h, c.half, -1, 0, candidates);
+        std::size_t expectedCandidates = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const float want = DirectStrength(packed, c.w, c.h, c.half, x, y);
+                const float have = got[static_cast<std::size_t>(y) * c.w + x];
+                ASSERT_EQ(std::memcmp(&have, &want, sizeof(float)), 0)
+                    << "at " << x << "," << y << ": " << have << " instead of " << want;
+                expectedCandidates += want >= 0.0f;
+            }
+        EXPECT_EQ(candidates, expectedCandidates);
     }
 }
 

@@ -25,6 +25,49 @@ std::vector<float> Rows(int w)
 
 bool SameBits(const float* a, const float* b, std::size_t n) { return std::memcmp(a, b, n * sizeof(float)) == 0; }
 
+// The filter along each of the sixteen rows as written down: the causal recursion to
+// the right end, then the anticausal one back, combined; one value at a time.
+std::vector<float> SmoothedOneAfterTheOther(const std::vector<float>& rows, int w, float b, const float* from,
+                                            const float* to)
+{
+    const float a = 1.0f - b;
+    std::vector<float> causal(rows.size()), out(rows.size());
+    for (int r = 0; r < kRows; ++r) {
+        const auto at = [&](int x) { return static_cast<std::size_t>(kRows * x + r); };
+        float c = from != nullptr ? from[r] : rows[at(0)];
+        for (int x = 0; x < w; ++x) causal[at(x)] = c = a * rows[at(x)] + b * c;
+        float s = to != nullptr ? to[r] : rows[at(w - 1)];
+        for (int x = w - 1; x >= 0; --x) {
+            s = a * rows[at(x)] + b * s;
+            out[at(x)] = (causal[at(x)] + s - a * rows[at(x)]) / (1.0f + b);
+        }
+    }
+    return out;
+}
+
+TEST(Isef, RowsSmoothExactlyAsOneRecursionAfterTheOther)
+{
+    // Odd and even widths (the two recursions meet on a column or between two), widths
+    // around the vector steps, from the rows' own ends and from given states.
+    for (const int w : {1, 2, 3, 4, 5, 8, 9, 16, 17, 31, 100, 101})
+        for (const float b : {0.3f, 0.9f, 0.999f})
+            for (const bool given : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "width " << w << " b " << b << (given ? " from states" : ""));
+                const std::vector<float> source = Rows(w);
+                std::vector<float> from(kRows), to(kRows);
+                for (int r = 0; r < kRows; ++r) {
+                    from[static_cast<std::size_t>(r)] = 10.0f + static_cast<float>(r) * 7.5f;
+                    to[static_cast<std::size_t>(r)] = 200.0f - static_cast<float>(r) * 3.25f;
+                }
+                const float* f = given ? from.data() : nullptr;
+                const float* t = given ? to.data() : nullptr;
+                const std::vector<float> expected = SmoothedOneAfterTheOther(source, w, b, f, t);
+                std::vector<float> rows = source, scratch(source.size());
+                isef::SmoothRows(rows.data(), w, b, scratch.data(), f, t);
+                EXPECT_TRUE(SameBits(rows.data(), expected.data(), rows.size()));
+            }
+}
+
 TEST(Isef, StripsStartedFromTheCutsSmoothExactlyAsTheWholeRows)
 {
     // Widths around the vector steps; cuts that leave strips of one column, of a vector's
