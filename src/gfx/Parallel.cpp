@@ -15,12 +15,17 @@
 namespace ix::gfx {
 namespace {
 
-// One ParallelRows call: its bands are claimed one at a time through `next`.
+// One call's rows, claimed a band at a time through `next`. Bands of a fixed height
+// (ParallelBands) are counted by `next`; otherwise (ParallelRows) `next` is the first row
+// not yet claimed and each claim takes a share of the rows left, from `bandRows` up to
+// `tallest` rows, so that the bands shrink towards the end and the threads finish together.
 struct Job {
     const RowBand* body;
     int rows;
     int bandRows;
-    int bands;
+    int bands;       // 0: shares of the rows left
+    int tallest = 0; // shares: the most rows one takes
+    int threads = 1; // shares: the threads they are made for
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     int seats = 0;            // workers still to join, under the pool's lock
@@ -121,11 +126,10 @@ public:
     static void Work(Job& job)
     {
         runningBand = true;
-        for (int band = job.next++; band < job.bands; band = job.next++) {
+        for (int first = 0, end = 0; Claim(job, first, end);) {
             if (job.failed) continue;
-            const int first = band * job.bandRows;
             try {
-                (*job.body)(first, std::min(job.rows, first + job.bandRows));
+                (*job.body)(first, end);
             } catch (...) {
                 Pool& pool = Instance();
                 std::lock_guard lock(pool.mutex_);
@@ -134,6 +138,27 @@ public:
             }
         }
         runningBand = false;
+    }
+
+    // The next band's rows [first, end); false when every row has been claimed.
+    static bool Claim(Job& job, int& first, int& end)
+    {
+        if (job.bands > 0) {
+            const int band = job.next++;
+            if (band >= job.bands) return false;
+            first = band * job.bandRows;
+            end = std::min(job.rows, first + job.bandRows);
+            return true;
+        }
+        // Half of an even split of the rows left: a thread that got less processor time,
+        // or started late, leaves the others only a short band to wait for at the end.
+        first = job.next.load();
+        do {
+            if (first >= job.rows) return false;
+            const int share = std::clamp((job.rows - first) / (2 * job.threads), job.bandRows, job.tallest);
+            end = first + std::min(job.rows - first, share);
+        } while (!job.next.compare_exchange_weak(first, end));
+        return true;
     }
 
 private:
@@ -242,7 +267,30 @@ void ParallelBands(int rows, int bandRows, const RowBand& body, int maxThreads)
 
 void ParallelRows(int rows, std::int64_t rowCost, const RowBand& body)
 {
-    ParallelBands(rows, BandRows(rows, rowCost), body);
+    const int bandRows = BandRows(rows, rowCost);
+    const int threads = runningBand ? 1 : ParallelThreads();
+    if (rows <= 0 || bandRows >= rows || threads <= 1) {
+        ParallelBands(rows, bandRows, body);
+        return;
+    }
+    // Bands made as the threads come for them, the last ones short: none shorter than
+    // kFinestBandsPerThread bands per thread would be, nor holding less work than the
+    // threshold of a band of its own, nor taller than BandRows' bands.
+    const std::int64_t cost = std::max<std::int64_t>(rowCost, 1);
+    const std::int64_t worthRows = (std::max<std::int64_t>(Pool::Instance().MinBandWork(), 1) + cost - 1) / cost;
+    const int fewestRows = (rows + threads * kFinestBandsPerThread - 1) / (threads * kFinestBandsPerThread);
+    Job job;
+    job.body = &body;
+    job.rows = rows;
+    job.bandRows = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(worthRows, fewestRows), bandRows));
+    job.bands = 0;
+    job.tallest = bandRows;
+    job.threads = threads;
+    if (!Pool::Instance().Run(job, threads - 1)) {
+        ParallelBands(rows, bandRows, body, 1);
+        return;
+    }
+    if (job.error) std::rethrow_exception(job.error);
 }
 
 int ParallelThreads() { return Pool::Instance().Threads(); }

@@ -3,7 +3,10 @@
 // ParallelRows(rows, rowCost, body) calls body(first, end) for bands of consecutive rows
 // that together cover [0, rows) once each, and returns when all have run. Bands run at
 // the same time, so body must write only its own rows and read nothing another band
-// writes; then the result is the same bytes whatever the number of threads.
+// writes; then the result is the same bytes whatever the number of threads. The bands
+// are cut as the threads come for them, each a share of the rows left, so they shrink
+// towards the end: a thread that started late or lost the processor for a while leaves
+// the others only a short band to wait for. Where they fall is therefore not fixed.
 //
 // Work below a threshold (rows × rowCost, in pixel operations) runs on the calling thread
 // in one band: a thread's start and hand-over cost more than small work brings. The
@@ -29,14 +32,18 @@ inline constexpr int kMaxThreads = 16;
 inline constexpr int kIdleSeconds = 10;
 // The least work (pixel operations) worth a band of its own.
 inline constexpr std::int64_t kMinBandWork = 1 << 16;
+// ParallelRows' shortest bands: the rows split in this many bands per thread (unless
+// that is less than kMinBandWork). A band is claimed with one atomic step.
+inline constexpr int kFinestBandsPerThread = 16;
 
 using RowBand = std::function<void(int first, int end)>;
 
 void ParallelRows(int rows, std::int64_t rowCost, const RowBand& body);
 
 // The same in two steps, for work that must prepare each border between bands first:
-// BandRows gives the height of the bands ParallelRows would use now (rows: one band), and
-// ParallelBands runs bands of exactly that height (the last may be shorter).
+// BandRows gives a height of bands for the work now (a few bands per thread; rows: one
+// band, where ParallelRows too runs it on the calling thread), and ParallelBands runs
+// bands of exactly that height (the last may be shorter).
 int BandRows(int rows, std::int64_t rowCost);
 void ParallelBands(int rows, int bandRows, const RowBand& body);
 // The same on at most maxThreads threads at once (the caller's included), for bands that

@@ -113,6 +113,35 @@ TEST(Parallel, LargeWorkIsSplitIntoBands)
     ExpectTiled(calls.bands, 1000);
 }
 
+// The bands shrink towards the end: the last row's band is among the shortest, so a
+// thread that was held up leaves the others little to wait for. None is taller than
+// BandRows' bands, none but the last shorter than the finest split, and together they
+// cover every row once.
+TEST(Parallel, RowBandsShrinkTowardsTheEnd)
+{
+    constexpr int kRows = 3200;
+    constexpr std::int64_t kRowCost = kMinBandWork / 4; // every 4 rows worth a band
+    for (const int threads : {2, 7}) {
+        ScopedParallelSettings settings(threads, kMinBandWork);
+        Calls calls;
+        ParallelRows(kRows, kRowCost, Recording(calls));
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        ExpectTiled(calls.bands, kRows);
+        const int finest = (kRows + threads * kFinestBandsPerThread - 1) / (threads * kFinestBandsPerThread);
+        const int tallest = BandRows(kRows, kRowCost);
+        for (const auto& [first, end] : calls.bands) {
+            EXPECT_LE(end - first, tallest) << first;
+            if (end < kRows) {
+                EXPECT_GE(end - first, finest) << first;
+            }
+        }
+        const auto last = std::find_if(calls.bands.begin(), calls.bands.end(),
+                                       [](const std::pair<int, int>& band) { return band.second == kRows; });
+        ASSERT_NE(last, calls.bands.end());
+        EXPECT_LE(last->second - last->first, finest);
+    }
+}
+
 TEST(Parallel, OneThreadRunsEverythingOnTheCaller)
 {
     ScopedParallelSettings settings(1, 0);

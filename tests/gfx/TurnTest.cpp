@@ -119,5 +119,46 @@ TEST(Turn, SameBytesForEveryThreadCount)
     }
 }
 
+// Laid over a background, every pixel is the turned picture's colour mixed with the
+// background by its coverage: none is left as the memory held it, wherever the turn
+// reaches (corners outside, antialiased edges, the interior) and whatever the
+// background (a grey is one byte, a colour three).
+TEST(Turn, OverABackgroundEveryPixelIsTheTurnMixedWithIt)
+{
+    for (const bool alpha : {false, true}) {
+        const Picture src = ixtest::RandomPicture({83, 57}, 11, alpha);
+        const TurnPlacement at{50.0, 40.0, 83.0, 57.0};
+        for (const Color background : {Color(0x204080), colors::White}) {
+            for (const double degrees : {3.7, 33.0, 89.5, 200.0}) {
+                const Rect box = TurnedBox(Rect{8, 11, 91, 68}, degrees);
+                for (const TurnFilter filter : {TurnFilter::Nearest, TurnFilter::Smooth}) {
+                    SCOPED_TRACE(testing::Message() << alpha << " " << degrees << " " << int(filter));
+                    Picture turned;
+                    TurnInto(src, at, degrees, box, filter, turned);
+                    const Picture over = TurnedOver(src, at, degrees, box, filter, background);
+                    ASSERT_EQ(over.Dimensions(), turned.Dimensions());
+                    ASSERT_EQ(over.HasAlpha(), alpha);
+                    const Bgr back = background.ToBgr();
+                    int wrong = 0;
+                    for (int y = 0; y < over.Height(); ++y)
+                        for (int x = 0; x < over.Width(); ++x) {
+                            const unsigned a = turned.AlphaRow(y)[x];
+                            const Bgr c = turned.BgrRow(y)[x];
+                            const Bgr want = a == 0     ? back
+                                             : a == 255 ? c
+                                                        : Bgr{static_cast<std::uint8_t>(MixLevel(c.b, back.b, a)),
+                                                              static_cast<std::uint8_t>(MixLevel(c.g, back.g, a)),
+                                                              static_cast<std::uint8_t>(MixLevel(c.r, back.r, a))};
+                            const Bgr got = over.BgrRow(y)[x];
+                            if (got.b != want.b || got.g != want.g || got.r != want.r) ++wrong;
+                            if (alpha && over.AlphaRow(y)[x] != a) ++wrong;
+                        }
+                    EXPECT_EQ(wrong, 0);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace ix::gfx

@@ -5,6 +5,7 @@
 #include "gfx/ops/OpTestSupport.h"
 #include "gfx/ops/SkewDetect.h"
 #include "gfx/ops/TextPage.h"
+#include "support/ThreadCounts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,22 @@ TEST(ProcRotate, QuarterTurnsMoveCornersCounterClockwise)
     Picture four = p;
     for (int i = 0; i < 4; ++i) Rotate(four, 90, true, colors::White);
     EXPECT_EQ(four, p);
+}
+
+// A whole picture turned in bands of tile rows over the threads: the same bytes for any
+// thread count, smooth and nearest, opaque and with alpha, over a colour background.
+TEST(ProcRotate, SameBytesForEveryThreadCount)
+{
+    for (const bool alpha : {false, true}) {
+        const Picture src = ixtest::RandomPicture({97, 61}, 3, alpha);
+        for (const double degrees : {3.7, -21.0, 135.0}) {
+            for (const bool antialias : {true, false}) {
+                SCOPED_TRACE(testing::Message() << alpha << " " << degrees << " " << antialias);
+                ixtest::ExpectSameForEveryThreadCount(
+                    [&] { return Rotated(src, degrees, antialias, Color::FromRgb(30, 140, 200)); });
+            }
+        }
+    }
 }
 
 TEST(ProcRotate, ZeroEmptyAndNonFiniteAnglesChangeNothing)

@@ -234,6 +234,33 @@ TEST(Selection, FeatheredBoxHoldsExactlyTheSelectedValues)
     }
 }
 
+// Feathering runs in bands of rows, each working out its margins again: the mask is the
+// same bytes whatever the thread count, for a shape across the bands' borders and one
+// past the picture's edges, and for a radius wider than a band can be (one band).
+TEST(Selection, FeatherSameMaskForEveryThreadCount)
+{
+    const Size size{120, 300};
+    for (const double radius : {3.0, 10.0, 41.0}) {
+        for (const Rect ellipse : {Rect{10, 20, 110, 280}, Rect{60, 200, 150, 330}}) {
+            std::vector<std::uint8_t> single;
+            for (const int threads : {1, 2, 7}) {
+                SCOPED_TRACE(testing::Message() << "radius " << radius << ", ellipse at " << ellipse.left << ","
+                                                << ellipse.top << ", " << threads << " threads");
+                const ScopedParallelSettings settings(threads, 0);
+                Selection s;
+                s.SelectEllipse(size, ellipse, 230);
+                s.Feather(radius);
+                std::vector<std::uint8_t> mask;
+                for (int y = 0; y < size.height; ++y) mask.insert(mask.end(), s.Row(y), s.Row(y) + size.width);
+                if (threads == 1)
+                    single = mask;
+                else
+                    EXPECT_TRUE(mask == single);
+            }
+        }
+    }
+}
+
 // A selection so faint that feathering rounds every value to 0 selects nothing after it:
 // no box is left around values that are gone, whatever the thread count.
 TEST(Selection, FeatherThatLeavesNoValueEmptiesTheSelection)
