@@ -18,6 +18,9 @@ void StringMoveBytes(void* to, const void* from, std::size_t n)
 
 void CopyBytes(void* to, const void* from, std::size_t n)
 {
+    // An empty plane may have no storage at all, and memcpy must not be given a null
+    // pointer even for no bytes.
+    if (n == 0) return;
     if (n >= kStringMoveFrom && FastStringMoveInUse())
         StringMoveBytes(to, from, n);
     else
