@@ -17,15 +17,17 @@ using namespace ix;
 
 namespace {
 
-void BandwidthOurs(benchmark::State& state)
+// Copies the bytes of a colour picture of `size` into another buffer in bands of rows
+// through gfx/Parallel, once an iteration; counts the bytes read and written per second.
+void BandedCopy(benchmark::State& state, gfx::Size size)
 {
-    const int rows = bench::kPhoto.height;
-    const std::size_t rowBytes = static_cast<std::size_t>(bench::kPhoto.width) * 3;
+    const int rows = size.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 3;
     // Both buffers written once before timing, so that no page is first touched inside.
     std::vector<std::uint8_t> from(rowBytes * static_cast<std::size_t>(rows), 1);
     std::vector<std::uint8_t> to(from.size(), 2);
     for (auto _ : state) {
-        gfx::ParallelRows(rows, bench::kPhoto.width, [&](int first, int end) {
+        gfx::ParallelRows(rows, size.width, [&](int first, int end) {
             const std::size_t at = rowBytes * static_cast<std::size_t>(first);
             std::memcpy(to.data() + at, from.data() + at, rowBytes * static_cast<std::size_t>(end - first));
         });
@@ -36,6 +38,15 @@ void BandwidthOurs(benchmark::State& state)
     state.counters["gb_s"] =
         benchmark::Counter(moved * static_cast<double>(state.iterations()) / 1e9, benchmark::Counter::kIsRate);
 }
+
+void BandwidthOurs(benchmark::State& state) { BandedCopy(state, bench::kPhoto); }
 BENCHMARK(BandwidthOurs)->Name("Bandwidth/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The hand-over of a short job to the workers and back: the same banded copy of a
+// 1000 × 750 picture (2.25 MB), a job of a fraction of a millisecond such as an
+// operation's small passes, one after another. Its time beside the Bandwidth row's shows
+// what starting the workers and waiting for them costs.
+void HandOffOurs(benchmark::State& state) { BandedCopy(state, bench::kQuarter); }
+BENCHMARK(HandOffOurs)->Name("HandOff/ours")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
